@@ -1,0 +1,304 @@
+#include "core/engine/pedigree.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+bool in_range(const Pedigree* p, int x) { return p != nullptr && x >= 0 && x < p->total; }
+
+// The slot a parent of this sex fills: father for a male, mother otherwise.
+std::vector<int>& slot_for(Pedigree* p, int parent) {
+    return p->sex[parent] == 1 ? p->father : p->mother;
+}
+
+// Walks up from b; `seen` keeps a malformed (cyclic) link set from looping forever.
+bool is_ancestor_from(const Pedigree* p, int a, int b, std::vector<char>& seen) {
+    if (b < 0 || b >= p->total) return false;
+    if (a == b) return true;
+    if (seen[b]) return false;
+    seen[b] = 1;
+    return is_ancestor_from(p, a, p->father[b], seen) || is_ancestor_from(p, a, p->mother[b], seen);
+}
+
+void collect_ancestors(const Pedigree* p, int x, std::vector<char>& mark) {
+    if (x < 0 || x >= p->total || mark[x]) return;
+    mark[x] = 1;
+    collect_ancestors(p, p->father[x], mark);
+    collect_ancestors(p, p->mother[x], mark);
+}
+
+// depth[x]: -1 not yet known, -2 being computed (a cycle counts as no generation).
+int depth_of(const Pedigree* p, int x, std::vector<int>& depth) {
+    if (depth[x] >= 0) return depth[x];
+    if (depth[x] == -2) return 0;
+    depth[x] = -2;
+    int best = 0;
+    for (int parent : {p->father[x], p->mother[x]}) {
+        if (parent < 0 || parent >= p->total) continue;
+        const int d = depth_of(p, parent, depth);
+        if (d > 0 || parent < p->named) best = std::max(best, d + 1);
+    }
+    depth[x] = best;
+    return best;
+}
+
+// Shifts every link at or above `from` by `delta`.
+void shift_links(Pedigree* p, int from, int delta) {
+    for (auto* links : {&p->father, &p->mother})
+        for (int& v : *links)
+            if (v >= from) v += delta;
+}
+
+void insert_person(Pedigree* p, int at, int sex) {
+    shift_links(p, at, 1);
+    p->sex.insert(p->sex.begin() + at, sex);
+    p->father.insert(p->father.begin() + at, -1);
+    p->mother.insert(p->mother.begin() + at, -1);
+    ++p->total;
+}
+
+void relink(pedigree_set* set) {
+    set->pedigree_count = static_cast<int>(set->owned.size());
+    set->first = set->owned.empty() ? nullptr : set->owned.front().get();
+    set->last = set->owned.empty() ? nullptr : set->owned.back().get();
+    for (size_t i = 0; i < set->owned.size(); ++i)
+        set->owned[i]->next = i + 1 < set->owned.size() ? set->owned[i + 1].get() : nullptr;
+}
+
+}  // namespace
+
+Pedigree::Pedigree(int extra_females, int extra_males, int named_count, const int* named_sex,
+                   const int* relations) {
+    extra_females = std::max(extra_females, 0);
+    extra_males = std::max(extra_males, 0);
+    named = std::max(named_count, 0);
+    total = named + extra_females + extra_males;
+    sex.assign(total, 0);
+    for (int i = 0; i < named; ++i) sex[i] = named_sex != nullptr && named_sex[i] == 1 ? 1 : 0;
+    for (int i = named + extra_females; i < total; ++i) sex[i] = 1;
+    father.assign(total, -1);
+    mother.assign(total, -1);
+    if (relations == nullptr) return;
+    for (int child = 0; child < total; ++child)
+        for (int parent = 0; parent < total; ++parent)
+            if (relations[parent + child * total] != 0)
+                (sex[parent] == 1 ? father : mother)[child] = parent;
+}
+
+Pedigree::Pedigree(const Pedigree& other)
+    : Element(other), next(nullptr), total(other.total), named(other.named), sex(other.sex),
+      father(other.father), mother(other.mother) {}
+
+Pedigree& Pedigree::operator=(const Pedigree& other) {
+    if (this != &other) {
+        total = other.total;
+        named = other.named;
+        sex = other.sex;
+        father = other.father;
+        mother = other.mother;
+    }
+    return *this;
+}
+
+bool pedigree_equal(const Pedigree* a, const Pedigree* b) {
+    if (a == nullptr || b == nullptr) return a == b;
+    return a->total == b->total && a->named == b->named && a->sex == b->sex &&
+           a->father == b->father && a->mother == b->mother;
+}
+
+void pedigree_to_matrix(const Pedigree* p, int* matrix) {
+    const int n = p->total;
+    std::fill(matrix, matrix + static_cast<size_t>(n) * n, 0);
+    for (int c = 0; c < n; ++c) {
+        if (in_range(p, p->mother[c])) matrix[p->mother[c] + c * n] = 1;
+        if (in_range(p, p->father[c])) matrix[p->father[c] + c * n] = 1;
+    }
+}
+
+int pedigree_extra_females(const Pedigree* p) {
+    return static_cast<int>(std::count(p->sex.begin() + p->named, p->sex.end(), 0));
+}
+
+int pedigree_extra_males(const Pedigree* p) {
+    return static_cast<int>(std::count(p->sex.begin() + p->named, p->sex.end(), 1));
+}
+
+void pedigree_insert_named_person(Pedigree* p, int sex) {
+    insert_person(p, p->named, sex);
+    ++p->named;
+}
+
+void pedigree_add_extra_person(Pedigree* p, int sex) {
+    if (sex == 1) {
+        insert_person(p, p->total, 1);
+        return;
+    }
+    int at = p->named;
+    while (at < p->total && p->sex[at] == 0) ++at;
+    insert_person(p, at, 0);
+}
+
+void pedigree_remove_person(Pedigree* p, int a) {
+    if (!in_range(p, a)) return;
+    for (auto* links : {&p->father, &p->mother})
+        for (int& v : *links) {
+            if (v == a) v = -1;
+            else if (v > a) --v;
+        }
+    p->sex.erase(p->sex.begin() + a);
+    p->father.erase(p->father.begin() + a);
+    p->mother.erase(p->mother.begin() + a);
+    if (a < p->named) --p->named;
+    --p->total;
+}
+
+void pedigree_add_parent(int parent, Pedigree* p, int child, int* code) {
+    int result = 1;
+    if (in_range(p, parent) && in_range(p, child) && parent != child &&
+        !pedigree_is_ancestor(p, child, parent)) {
+        std::vector<int>& slot = slot_for(p, parent);
+        if (slot[child] == -1 || slot[child] == parent) {
+            slot[child] = parent;
+            result = 0;
+        }
+    }
+    if (code != nullptr) *code = result;
+}
+
+void pedigree_remove_parent(Pedigree* p, int child, int parent) {
+    if (!in_range(p, child) || !in_range(p, parent)) return;
+    slot_for(p, parent)[child] = -1;
+}
+
+bool pedigree_is_ancestor(const Pedigree* p, int a, int b) {
+    if (!in_range(p, a) || !in_range(p, b)) return false;
+    std::vector<char> seen(p->total, 0);
+    return is_ancestor_from(p, a, b, seen);
+}
+
+bool pedigree_related(const Pedigree* p, int x, int y) {
+    if (!in_range(p, x) || !in_range(p, y)) return false;
+    std::vector<char> of_x(p->total, 0), of_y(p->total, 0);
+    collect_ancestors(p, x, of_x);
+    collect_ancestors(p, y, of_y);
+    for (int i = 0; i < p->total; ++i)
+        if (of_x[i] && of_y[i]) return true;
+    return false;
+}
+
+int pedigree_ancestry_depth(const Pedigree* p, int x) {
+    if (!in_range(p, x)) return 0;
+    std::vector<int> depth(p->total, -1);
+    return depth_of(p, x, depth);
+}
+
+void pedigree_set_init(pedigree_set* set) { pedigree_set_clear(set); }
+
+void pedigree_set_clear(pedigree_set* set) {
+    set->named_count = 0;
+    set->sex.clear();
+    set->relations.clear();
+    set->owned.clear();
+    relink(set);
+}
+
+Pedigree* pedigree_set_at(const pedigree_set* set, int n) {
+    if (n < 0 || n >= static_cast<int>(set->owned.size())) return nullptr;
+    return set->owned[n].get();
+}
+
+bool pedigree_set_add_person(pedigree_set* set, int sex) {
+    if (sex != 0 && sex != 1) return false;
+    const int n = set->named_count;
+    std::vector<int> grown(static_cast<size_t>(n + 1) * (n + 1), 0);
+    for (int c = 0; c < n; ++c)
+        for (int p = 0; p < n; ++p) grown[p + c * (n + 1)] = set->relations[p + c * n];
+    set->relations = std::move(grown);
+    set->sex.push_back(sex);
+    set->named_count = n + 1;
+    for (auto& pedigree : set->owned) pedigree_insert_named_person(pedigree.get(), sex);
+    return true;
+}
+
+void pedigree_set_remove_person(pedigree_set* set, int a) {
+    const int n = set->named_count;
+    if (a < 0 || a >= n) return;
+    std::vector<int> shrunk;
+    shrunk.reserve(static_cast<size_t>(n - 1) * (n - 1));
+    for (int c = 0; c < n; ++c) {
+        if (c == a) continue;
+        for (int p = 0; p < n; ++p)
+            if (p != a) shrunk.push_back(set->relations[p + c * n]);
+    }
+    set->relations = std::move(shrunk);
+    set->sex.erase(set->sex.begin() + a);
+    set->named_count = n - 1;
+    for (auto& pedigree : set->owned) pedigree_remove_person(pedigree.get(), a);
+}
+
+void pedigree_set_add_relation(int child, pedigree_set* set, int parent, int* refusal) {
+    const int n = set->named_count;
+    const int count = set->pedigree_count;
+    const bool valid = child >= 0 && child < n && parent >= 0 && parent < n;
+    if (!valid || set->relations[parent + child * n] != 0) {
+        if (refusal != nullptr) std::fill(refusal, refusal + count, valid ? 0 : 1);
+        return;
+    }
+    set->relations[parent + child * n] = 1;
+    std::vector<std::unique_ptr<Pedigree>> kept;
+    for (int i = 0; i < count; ++i) {
+        int code = 0;
+        pedigree_add_parent(parent, set->owned[i].get(), child, &code);
+        if (refusal != nullptr) refusal[i] = code;
+        if (code == 0) kept.push_back(std::move(set->owned[i]));
+    }
+    set->owned = std::move(kept);
+    relink(set);
+}
+
+void pedigree_set_remove_relation(pedigree_set* set, int child, int parent) {
+    if (!pedigree_set_is_known_relation(set, parent, child)) return;
+    set->relations[parent + child * set->named_count] = 0;
+    for (auto& pedigree : set->owned) pedigree_remove_parent(pedigree.get(), child, parent);
+}
+
+bool pedigree_set_is_known_relation(const pedigree_set* set, int parent, int child) {
+    const int n = set->named_count;
+    return child >= 0 && child < n && parent >= 0 && parent < n &&
+           set->relations[parent + child * n] != 0;
+}
+
+int pedigree_set_add_pedigree(pedigree_set* set, int extra_females, int extra_males) {
+    if (extra_females < 0 || extra_males < 0) return -1;
+    auto pedigree = std::make_unique<Pedigree>(extra_females, extra_males, set->named_count,
+                                               set->sex.data(), nullptr);
+    const int n = set->named_count;
+    for (int c = 0; c < n; ++c)
+        for (int p = 0; p < n; ++p)
+            if (set->relations[p + c * n] != 0) (set->sex[p] == 1 ? pedigree->father : pedigree->mother)[c] = p;
+    return pedigree_set_append(set, std::move(pedigree));
+}
+
+int pedigree_set_append(pedigree_set* set, std::unique_ptr<Pedigree> pedigree) {
+    if (!pedigree || pedigree->named != set->named_count || pedigree->total < pedigree->named ||
+        static_cast<int>(pedigree->sex.size()) != pedigree->total ||
+        static_cast<int>(pedigree->father.size()) != pedigree->total ||
+        static_cast<int>(pedigree->mother.size()) != pedigree->total ||
+        !std::equal(set->sex.begin(), set->sex.end(), pedigree->sex.begin()))
+        return -1;
+    Pedigree* added = pedigree.get();
+    added->next = nullptr;
+    if (set->last != nullptr) set->last->next = added;
+    set->owned.push_back(std::move(pedigree));
+    set->first = set->owned.front().get();
+    set->last = added;
+    set->pedigree_count = static_cast<int>(set->owned.size());
+    return set->pedigree_count - 1;
+}
+
+void pedigree_set_remove_pedigree(int n, pedigree_set* set) {
+    if (n < 0 || n >= static_cast<int>(set->owned.size())) return;
+    set->owned.erase(set->owned.begin() + n);
+    relink(set);
+}
