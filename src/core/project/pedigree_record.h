@@ -1,0 +1,81 @@
+#pragma once
+// PedigreeRecord: one alternative pedigree of the case, a DVI reference or template pedigree, or
+// one result of a search (DVI, blind-search or familial-search match).
+
+#include <string>
+#include <vector>
+
+#include "core/project/item_list.h"
+#include "core/project/person_record.h"
+#include "core/project/relation_record.h"
+
+// Working data of the simulation, held with each pedigree; its meaning belongs to the simulation.
+struct PedigreeSimulationState {
+    std::vector<bool> flags1;
+    std::vector<bool> flags2;
+    std::vector<std::vector<double>> values1;
+    std::vector<std::vector<double>> values2;
+    std::vector<double> results1;
+    std::vector<double> results2;
+};
+
+struct PedigreeRecord {
+    explicit PedigreeRecord(std::string pedigree_name);
+    PedigreeRecord(std::string pedigree_name, int index_value);
+    explicit PedigreeRecord(int index_value);  // empty name
+    PedigreeRecord(const PedigreeRecord&) = delete;
+    PedigreeRecord& operator=(const PedigreeRecord&) = delete;
+
+    std::string GetName() const { return name; }
+    std::string GetMatchName() const { return match_name; }
+    std::string GetRelationship() const { return relationship; }
+
+    // n entries in each per-system vector: likelihoods -1.0, LRs 1.0, no system used or excluding.
+    void ResetSystemResults(int n);
+    // Marks system i (0-based); an index beyond the vectors is ignored.
+    void MarkSystemUsed(int i);
+    void MarkSystemExcluding(int i);
+    int CountUsedSystems() const;
+    int CountExcludingSystems() const;
+
+    // which 1: the extra females; any other value: the extra males.
+    ItemList<PersonRecord>* GetExtraPersons(int which);
+    // Sets the count and refills the list with that many persons named "ExtraFemale"/"ExtraMale".
+    void SetExtraFemaleCount(int n);
+    void SetExtraMaleCount(int n);
+    // flag set: the family position; else the unidentified position.
+    int GetMatchIndex(bool family) const { return family ? family_position : unidentified_position; }
+
+    std::string name;
+    int profile_position = 0;       // reference profile of a familial-search match
+    int candidate_position = 0;     // candidate of a familial-search match
+    std::string match_name;         // person 2, the candidate or the unidentified person
+    std::string hypothesis_name;    // template pedigree of a DVI match
+    std::string relationship = "None";
+    int direct_match_count = 0;     // systems with LR below 1 in a direct-match pedigree
+    int family_position = -1;       // reference family of a DVI match
+    int unidentified_position = 0;  // unidentified person of a DVI match
+    int template_position = 0;      // template pedigree of a DVI match in its family
+    bool confirmed_template = false;
+    bool quick_scan_match = false;
+    int extra_males = 0;
+    int extra_females = 0;
+    double ln_likelihood = 0.0;
+    double prior = 0.0;
+    bool prior_set = false;
+    double posterior = 0.0;
+    double lr = -1.0;               // -1.0: not computed
+    std::vector<double> system_likelihoods;  // -1.0: zero or unusable
+    std::vector<double> system_lrs;          // 1.0: not used
+    std::vector<bool> excluding_systems;
+    std::vector<bool> used_systems;
+    ItemList<RelationRecord> relations;
+    int match_sex = 0;              // familial-search candidate: 1 male, 2 female
+    ItemList<PersonRecord> extra_male_persons;
+    ItemList<PersonRecord> extra_female_persons;
+    PedigreeSimulationState simulation;
+    int index = 0;                  // case pedigree: position in the engine's pedigree set; match: person index
+    int systems_used = 0;           // DVI match
+    int system_count = 0;           // entries of the per-system vectors
+    bool reference = false;         // the reference of the LRs
+};

@@ -1,0 +1,153 @@
+#include "core/project/item_list.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Counts how many items are alive, so that the tests see every destruction.
+struct Tracked {
+    explicit Tracked(std::string v, int* alive_count) : value(std::move(v)), alive(alive_count) { ++*alive; }
+    ~Tracked() { --*alive; }
+    std::string value;
+    int* alive;
+};
+
+std::vector<std::string> Values(const ItemList<Tracked>& list) {
+    std::vector<std::string> out;
+    for (const Tracked& t : list) out.push_back(t.value);
+    return out;
+}
+
+using Strings = std::vector<std::string>;
+
+TEST(ItemList, NewListIsEmptyAndPositionZeroIsNone) {
+    ItemList<Tracked> list;
+    EXPECT_EQ(list.GetCount(), 0);
+    EXPECT_EQ(list.GetAt(0), nullptr);
+    EXPECT_EQ(list.GetAt(1), nullptr);
+    EXPECT_EQ(list.First(), nullptr);
+    EXPECT_EQ(list.Last(), nullptr);
+}
+
+TEST(ItemList, InsertionOrder) {
+    int alive = 0;
+    ItemList<Tracked> list;
+    list.Append(new Tracked("a", &alive));
+    list.Append(new Tracked("b", &alive));
+    list.Append(new Tracked("c", &alive));
+    list.InsertAt(1, new Tracked("x", &alive));
+    EXPECT_EQ(Values(list), (Strings{"x", "a", "b", "c"}));
+    list.InsertAt(3, new Tracked("y", &alive));  // between the old items 2 and 3 (a and b)
+    EXPECT_EQ(Values(list), (Strings{"x", "a", "y", "b", "c"}));
+    EXPECT_EQ(list.GetCount(), 5);
+    EXPECT_EQ(list.GetAt(3)->value, "y");
+    EXPECT_EQ(list.GetAt(5)->value, "c");
+    // Past the end there is no item, never a crash.
+    EXPECT_EQ(list.GetAt(6), nullptr);
+    EXPECT_EQ(list.GetAt(-1), nullptr);
+    // Inserting at count + 1 (or beyond) appends.
+    list.InsertAt(6, new Tracked("z", &alive));
+    list.InsertAt(100, new Tracked("w", &alive));
+    EXPECT_EQ(Values(list), (Strings{"x", "a", "y", "b", "c", "z", "w"}));
+    EXPECT_EQ(alive, 7);
+}
+
+TEST(ItemList, InsertIntoEmptyListMakesTheOnlyItem) {
+    int alive = 0;
+    ItemList<Tracked> list;
+    list.InsertAt(5, new Tracked("x", &alive));
+    EXPECT_EQ(list.GetCount(), 1);
+    EXPECT_EQ(list.GetAt(1)->value, "x");
+    EXPECT_EQ(list.First(), list.Last());
+}
+
+TEST(ItemList, RemoveKeepsOrderAndDestroysTheItem) {
+    int alive = 0;
+    ItemList<Tracked> list;
+    for (const char* v : {"a", "b", "c", "d"}) list.Append(new Tracked(v, &alive));
+    EXPECT_TRUE(list.RemoveAt(1));
+    EXPECT_EQ(Values(list), (Strings{"b", "c", "d"}));
+    EXPECT_EQ(list.First()->item->value, "b");
+    EXPECT_EQ(list.First()->prev, nullptr);
+    EXPECT_TRUE(list.RemoveAt(3));
+    EXPECT_EQ(Values(list), (Strings{"b", "c"}));
+    EXPECT_EQ(list.Last()->item->value, "c");
+    EXPECT_EQ(list.Last()->next, nullptr);
+    EXPECT_FALSE(list.RemoveAt(3));  // out of range: nothing happens
+    EXPECT_FALSE(list.RemoveAt(0));
+    EXPECT_EQ(alive, 2);
+    list.RemoveAt(2);
+    list.RemoveAt(1);
+    EXPECT_EQ(list.GetCount(), 0);
+    EXPECT_EQ(list.First(), nullptr);
+    EXPECT_EQ(list.Last(), nullptr);
+    EXPECT_EQ(alive, 0);
+    list.Append(new Tracked("again", &alive));
+    EXPECT_EQ(Values(list), (Strings{"again"}));
+}
+
+TEST(ItemList, DestroyingTheListDestroysEveryItem) {
+    int alive = 0;
+    {
+        ItemList<Tracked> list;
+        for (int i = 0; i < 10; ++i) list.Append(new Tracked(std::to_string(i), &alive));
+        EXPECT_EQ(alive, 10);
+    }
+    EXPECT_EQ(alive, 0);
+}
+
+TEST(ItemList, ReleaseHandsTheItemOver) {
+    int alive = 0;
+    ItemList<Tracked> list;
+    list.Append(new Tracked("a", &alive));
+    list.Append(new Tracked("b", &alive));
+    std::unique_ptr<Tracked> b = list.Release(2);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->value, "b");
+    EXPECT_EQ(list.GetCount(), 1);
+    EXPECT_EQ(alive, 2);
+    EXPECT_EQ(list.Release(5), nullptr);
+}
+
+TEST(ItemList, MovingTransfersOwnership) {
+    int alive = 0;
+    ItemList<Tracked> a;
+    a.Append(new Tracked("a", &alive));
+    ItemList<Tracked> b(std::move(a));
+    EXPECT_EQ(a.GetCount(), 0);
+    EXPECT_EQ(Values(b), (Strings{"a"}));
+    ItemList<Tracked> c;
+    c.Append(new Tracked("c", &alive));
+    c = std::move(b);
+    EXPECT_EQ(Values(c), (Strings{"a"}));
+    EXPECT_EQ(alive, 1);
+}
+
+TEST(ItemList, CountAboveTheWalkLimitComesFromTheHead) {
+    int alive = 0;
+    ItemList<Tracked> list;
+    for (int i = 0; i < ItemList<Tracked>::kWalkLimit + 1; ++i) list.Append(new Tracked("", &alive));
+    EXPECT_EQ(list.GetCount(), 150001);
+    list.RemoveAt(1);
+    EXPECT_EQ(list.GetCount(), 150000);
+    EXPECT_EQ(list.StoredCount(), 150000);
+}
+
+TEST(ItemList, IteratorsWalkBothWays) {
+    int alive = 0;
+    ItemList<Tracked> list;
+    for (const char* v : {"a", "b", "c"}) list.Append(new Tracked(v, &alive));
+    auto it = list.end();
+    --it;
+    EXPECT_EQ(it->value, "c");
+    --it;
+    EXPECT_EQ(it->value, "b");
+    EXPECT_EQ(list.IndexOf(&*it), 2);
+    EXPECT_EQ(list.Remove(&*it), 2);
+    EXPECT_EQ(Values(list), (Strings{"a", "c"}));
+}
+
+}  // namespace
