@@ -1,0 +1,241 @@
+#include "core/project/pairwise_model.h"
+
+#include <algorithm>
+
+namespace {
+
+// Theta as the formulas use it: a value of 0 or below means plain frequencies.
+double EffectiveTheta(const PairMarker& m) { return m.theta > 0.0 ? m.theta : 0.0; }
+
+// Frequency of one allele in a mixture, and the genotype weight of two mixture positions.
+double MixtureGenotypeWeight(const std::vector<double>& q, int i, int k) {
+    return i == k ? q[i] * q[i] : 2.0 * q[i] * q[k];
+}
+
+// Mixture positions as bit masks: a set of genotypes covers the mixture when their masks
+// together hold every position.
+struct MixtureCover {
+    int m = 0;
+    unsigned full = 0;
+    std::vector<double> q;  // plain frequency per position
+
+    static unsigned Mask(int i, int k) { return (1u << i) | (1u << k); }
+};
+
+bool MakeCover(const PairMarker& marker, std::span<const int> mixture, MixtureCover& cover) {
+    cover.m = static_cast<int>(mixture.size());
+    cover.full = (1u << cover.m) - 1u;
+    cover.q.clear();
+    for (int allele : mixture) {
+        if (!marker.Holds(allele)) return false;
+        cover.q.push_back(marker.freq[allele]);
+    }
+    return true;
+}
+
+// W(i, k): the summed weights of the unknown contributors that, with the genotype of mask `known`,
+// cover the mixture: one unknown up to 4 alleles, two for 5 or 6.
+double UnknownWeight(const MixtureCover& c, unsigned known) {
+    double total = 0.0;
+    if (c.m <= 4) {
+        for (int r = 0; r < c.m; ++r)
+            for (int t = r; t < c.m; ++t)
+                if ((known | MixtureCover::Mask(r, t)) == c.full) total += MixtureGenotypeWeight(c.q, r, t);
+        return total;
+    }
+    for (int r1 = 0; r1 < c.m; ++r1)
+        for (int t1 = r1; t1 < c.m; ++t1) {
+            const unsigned first = known | MixtureCover::Mask(r1, t1);
+            const double w1 = MixtureGenotypeWeight(c.q, r1, t1);
+            for (int r2 = 0; r2 < c.m; ++r2)
+                for (int t2 = r2; t2 < c.m; ++t2)
+                    if ((first | MixtureCover::Mask(r2, t2)) == c.full)
+                        total += w1 * MixtureGenotypeWeight(c.q, r2, t2);
+        }
+    return total;
+}
+
+// Sum over the mixture's contributor genotypes (i, k) of R(i, k) W(i, k).
+template <class Formula>
+std::optional<double> SumOverContributor(const PairMarker& marker, std::span<const int> mixture, int a, int b,
+                                         Formula formula) {
+    if (mixture.empty() || static_cast<int>(mixture.size()) > kMaxMixtureAlleles) return std::nullopt;
+    if (!marker.Holds(a) || !marker.Holds(b)) return std::nullopt;
+    MixtureCover cover;
+    if (!MakeCover(marker, mixture, cover)) return std::nullopt;
+    PairMarker plain = marker;
+    plain.theta = 0.0;
+    double total = 0.0;
+    for (int i = 0; i < cover.m; ++i)
+        for (int k = i; k < cover.m; ++k) {
+            const double w = UnknownWeight(cover, MixtureCover::Mask(i, k));
+            if (w != 0.0) total += formula(plain, mixture[i], mixture[k]) * w;
+        }
+    return total;
+}
+
+}  // namespace
+
+SampledFrequencies SampleFrequencies(const PairMarker& m, int a1, int a2, int b1, int b2) {
+    const double t = EffectiveTheta(m);
+    const double* p = m.freq.data();
+    if (t == 0.0) return {p[a1], p[a2], p[b1], p[b2]};
+    const int h = (a1 == b1) + (a2 == b1);
+    const int g = (a1 == b2) + (a2 == b2) + (b1 == b2);
+    return {p[a1], (1.0 - t) * p[a2] + (a2 == a1 ? t : 0.0), ((1.0 - t) * p[b1] + h * t) / (1.0 + t),
+            ((1.0 - t) * p[b2] + g * t) / (1.0 + 2.0 * t)};
+}
+
+double IbdPair(const PairMarker& m, int a1, int a2, int b1, int b2, IbdCoefficients k) {
+    const double t = EffectiveTheta(m);
+    const auto [p1, p2, p3, p4] = SampleFrequencies(m, a1, a2, b1, b2);
+    const double p12 = p1 * p2;
+    const double all = p12 * p3 * p4;
+    // P4 re-conditioned on person 1's two alleles only: the other allele of a shared-allele (k1) pair.
+    const double p4_given_1 = p4 * (2.0 * t + 1.0) / (1.0 + t);
+    if (a1 == a2) {
+        const int a = a1;
+        if (b1 == a && b2 == a) return p12 * (k.k0 * p3 * p4 + k.k1 * p3 + k.k2);
+        if (b1 == b2) return k.k0 * all;
+        if (b1 == a) return 2.0 * k.k0 * all + k.k1 * p12 * p4_given_1;
+        if (b2 == a) return 2.0 * k.k0 * all + k.k1 * p12 * p3;
+        return 2.0 * k.k0 * all;
+    }
+    const bool b1_shared = b1 == a1 || b1 == a2;
+    const bool b2_shared = b2 == a1 || b2 == a2;
+    if (b1 == b2) return b1_shared ? 2.0 * k.k0 * all + k.k1 * p12 * p3 : 2.0 * k.k0 * all;
+    if (b1_shared && b2_shared) return 4.0 * k.k0 * all + 2.0 * k.k2 * p12 + k.k1 * p12 * (p3 + p4_given_1);
+    if (b2_shared) return 4.0 * k.k0 * all + k.k1 * p12 * p3;
+    if (b1_shared) return 4.0 * k.k0 * all + k.k1 * p12 * p4_given_1;
+    return 4.0 * k.k0 * all;
+}
+
+double ParentChildPair(const PairMarker& m, const MutationRows& mutation, int x, int y, int c1, int c2) {
+    const double t = EffectiveTheta(m);
+    const double* p = m.freq.data();
+    const double p1 = p[x];
+    const double p2 = t == 0.0 ? p[y] : (1.0 - t) * p[y] + (y == x ? t : 0.0);
+    double p3 = p[c1], p4 = p[c2];
+    if (t != 0.0) {
+        p3 = ((1.0 - t) * p[c1] + ((x == c1) + (y == c1)) * t) / (1.0 + t);
+        p4 = ((1.0 - t) * p[c2] + ((x == c2) + (y == c2)) * t) / (1.0 + t);
+    }
+    const std::vector<double>& mx = mutation[x];
+    const std::vector<double>& my = mutation[y];
+    if (x == y) {
+        if (c1 == c2) return p1 * p2 * p3 * mx[c1] + p1 * m.silent * p3;
+        return p1 * p2 * (p3 * mx[c2] + p4 * mx[c1]);
+    }
+    if (c1 == c2) return 2.0 * p1 * p2 * p3 * (mx[c1] + my[c1]) / 2.0;
+    return 2.0 * p1 * p2 * ((mx[c2] * p3 + mx[c1] * p4) / 2.0 + (my[c2] * p3 + my[c1] * p4) / 2.0);
+}
+
+double ObservationProbability(int o1, int o2, int i, int j, double q1, double q2, const ObservationErrors& err) {
+    const double e = err.typing_error, d = err.dropout, c = err.drop_in;
+    if (i == j) {
+        const double big_d = d * d;
+        if (o1 == i && o2 == i) return (1 - c) * (1 - e) * (1 - big_d);
+        if (o1 == o2) return (1 - c) * e * (1 - big_d) + q1 * q1 * c * c * big_d * (1 - e);
+        if (o1 == i) return (1 - big_d) * e * (1 - c) + q2 * c * (1 - e) * (1 - big_d);
+        if (o2 == i) return (1 - big_d) * e * (1 - c) + q1 * c * (1 - e) * (1 - big_d);
+        return (1 - big_d) * e * (1 - c) + big_d * c * c * q1 * q2 * (1 - e);
+    }
+    const bool in1 = o1 == i || o1 == j;
+    const bool in2 = o2 == i || o2 == j;
+    const double both_seen = (1 - d) * (1 - d);
+    if (o1 == o2) {
+        if (in1) return d * (1 - d) * (1 - e) * (1 - c) + both_seen * (1 - c) * e;
+        return e * (1 - c) * both_seen + d * d * c * q1 * (1 - e);
+    }
+    if (in1 && in2) return (1 - c) * (1 - e) * both_seen;
+    if (in1) return e * (1 - c) * both_seen + d * c * q2 * (1 - e);
+    if (in2) return e * (1 - c) * both_seen + d * c * q1 * (1 - e);
+    return e * (1 - c) * both_seen + d * d * c * c * q1 * q2 * (1 - e);
+}
+
+double DirectMatchClosedForm(const PairMarker& m, const ObservationErrors& err, int a1, int a2, int b1, int b2) {
+    const double e = err.typing_error, d = err.dropout, c = err.drop_in;
+    const auto [p1, p2, p3, p4] = SampleFrequencies(m, a1, a2, b1, b2);
+    if (a1 == a2) {
+        const int a = a1;
+        if (b1 == a && b2 == a) return p1 * p2;
+        if (b1 == b2) return 2.0 * p1 * p3 * d * d * (1 - d) * (1 - d);
+        if (b1 == a) return 2.0 * p1 * p4 * d * (1 - d) + p1 * p2 * p4 * c * (1 - d * d);
+        if (b2 == a) return 2.0 * p1 * p3 * d * (1 - d) + p1 * p2 * p3 * c * (1 - d * d);
+        return 4.0 * p1 * p3 * p4 * c * d * (1 - d);
+    }
+    const bool b1_shared = b1 == a1 || b1 == a2;
+    const bool b2_shared = b2 == a1 || b2 == a2;
+    if (b1 == b2) {
+        if (b1 == a1) return 2.0 * p1 * p2 * d * (1 - d) + p2 * p3 * p4 * c * (1 - d * d);
+        if (b1 == a2) return 2.0 * p1 * p2 * d * (1 - d) + p1 * p3 * p4 * c * (1 - d * d);
+        return 4.0 * p1 * p2 * p3 * c * d * (1 - d);
+    }
+    if (b1_shared && b2_shared) return 2.0 * p1 * p2;
+    if (b1_shared || b2_shared) return p1 * p2 * p3 * p4 * c * c * (1 - d) * (1 - d);
+    return 2.0 * e * (p1 * p2 + p3 * p4);
+}
+
+double DirectMatchExactSum(const PairMarker& m, const ObservationErrors& err, int a1, int a2, int b1, int b2) {
+    const double t = EffectiveTheta(m);
+    const auto [p1, p2, p3, p4] = SampleFrequencies(m, a1, a2, b1, b2);
+    const double* p = m.freq.data();
+    const int n = m.AlleleCount();
+    double total = 0.0;
+    for (int i = 0; i < n; ++i) {
+        total += p[i] * (t + (1 - t) * p[i]) * ObservationProbability(a1, a2, i, i, p1, p2, err) *
+                 ObservationProbability(b1, b2, i, i, p3, p4, err);
+        for (int j = i + 1; j < n; ++j)
+            total += 2.0 * p[i] * p[j] * (1 - t) * ObservationProbability(a1, a2, i, j, p1, p2, err) *
+                     ObservationProbability(b1, b2, i, j, p3, p4, err);
+    }
+    return total;
+}
+
+double DirectMatchPair(const PairMarker& m, const ObservationErrors& err, bool closed_form, int a1, int a2, int b1,
+                       int b2) {
+    if (!closed_form && err.Any()) return DirectMatchExactSum(m, err, a1, a2, b1, b2);
+    return DirectMatchClosedForm(m, err, a1, a2, b1, b2);
+}
+
+std::optional<double> DirectMatchMixturePair(const PairMarker& m, const ObservationErrors& err,
+                                             std::span<const int> mixture, int a, int b) {
+    const int size = static_cast<int>(mixture.size());
+    if (size == 0 || size > kMaxDirectMatchMixtureAlleles) return std::nullopt;
+    if (!m.Holds(a) || !m.Holds(b)) return std::nullopt;
+    MixtureCover cover;
+    if (!MakeCover(m, mixture, cover)) return std::nullopt;
+    const double pa = m.freq[a], pb = m.freq[b];
+    const double typed = a == b ? pa * pa : 2.0 * pa * pb;
+    double total = 0.0;
+    for (int i = 0; i < size; ++i)
+        for (int k = i; k < size; ++k) {
+            const unsigned unknown = MixtureCover::Mask(i, k);
+            const double w = MixtureGenotypeWeight(cover.q, i, k);
+            for (int r = 0; r < size; ++r)
+                for (int t = r; t < size; ++t)
+                    if ((unknown | MixtureCover::Mask(r, t)) == cover.full)
+                        total += w * ObservationProbability(a, b, mixture[r], mixture[t], pa, pb, err);
+        }
+    return typed * total;
+}
+
+std::optional<double> IbdMixturePair(const PairMarker& m, std::span<const int> mixture, int a, int b,
+                                     IbdCoefficients k) {
+    return SumOverContributor(m, mixture, a, b,
+                              [&](const PairMarker& plain, int x, int y) { return IbdPair(plain, x, y, a, b, k); });
+}
+
+std::optional<double> ParentChildMixturePair(const PairMarker& m, const MutationRows& mutation,
+                                             std::span<const int> mixture, int a, int b) {
+    // Every mixture allele and the child's must have a row and a column in the matrix.
+    const auto fits = [&](int allele) {
+        return allele >= 0 && allele < static_cast<int>(mutation.size()) &&
+               allele < static_cast<int>(mutation[allele].size());
+    };
+    for (int allele : mixture)
+        if (!fits(allele) || static_cast<int>(mutation[allele].size()) <= std::max(a, b)) return std::nullopt;
+    return SumOverContributor(m, mixture, a, b, [&](const PairMarker& plain, int x, int y) {
+        return ParentChildPair(plain, mutation, x, y, a, b);
+    });
+}

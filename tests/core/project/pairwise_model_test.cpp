@@ -1,0 +1,281 @@
+#include "core/project/pairwise_model.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// A 0.1, B 0.2, C 0.3, D 0.4
+constexpr int A = 0, B = 1, C = 2, D = 3;
+const std::vector<double> kFreq = {0.1, 0.2, 0.3, 0.4};
+
+PairMarker Marker(double theta = 0.0, double silent = 0.0) { return PairMarker{kFreq, theta, silent}; }
+
+MutationRows Identity(int n) {
+    MutationRows m(n, std::vector<double>(n, 0.0));
+    for (int i = 0; i < n; ++i) m[i][i] = 1.0;
+    return m;
+}
+
+bool SameGenotype(int u1, int u2, int a, int b) { return (u1 == a && u2 == b) || (u1 == b && u2 == a); }
+
+// Balding-Nichols sequential sampling: probability of drawing the alleles in this order.
+double UrnProbability(const std::vector<double>& p, double t, const std::vector<int>& draws) {
+    double prob = 1.0;
+    for (size_t n = 0; n < draws.size(); ++n) {
+        const int seen = static_cast<int>(std::count(draws.begin(), draws.begin() + n, draws[n]));
+        prob *= (seen * t + (1 - t) * p[draws[n]]) / (1 + (static_cast<double>(n) - 1) * t);
+    }
+    return prob;
+}
+
+// P(G1 = a1/a2, G2 = b1/b2) for IBD state probabilities k by enumerating founder alleles:
+// IBD 0 draws four alleles, IBD 1 three (one passed to both), IBD 2 two.
+double BruteForceIbd(const std::vector<double>& p, double t, int a1, int a2, int b1, int b2, IbdCoefficients k) {
+    const int n = static_cast<int>(p.size());
+    double ibd0 = 0, ibd1 = 0, ibd2 = 0;
+    for (int u1 = 0; u1 < n; ++u1)
+        for (int u2 = 0; u2 < n; ++u2) {
+            if (!SameGenotype(u1, u2, a1, a2)) continue;
+            if (SameGenotype(u1, u2, b1, b2)) ibd2 += UrnProbability(p, t, {u1, u2});
+            for (int v = 0; v < n; ++v) {
+                // person 2 receives u1 or u2 (each 1/2) and v
+                if (SameGenotype(u1, v, b1, b2)) ibd1 += 0.5 * UrnProbability(p, t, {u1, u2, v});
+                if (SameGenotype(u2, v, b1, b2)) ibd1 += 0.5 * UrnProbability(p, t, {u1, u2, v});
+                for (int w = 0; w < n; ++w)
+                    if (SameGenotype(v, w, b1, b2)) ibd0 += UrnProbability(p, t, {u1, u2, v, w});
+            }
+        }
+    // Unordered person-2 genotypes were counted once per matching order, which is what we want.
+    return k.k0 * ibd0 + k.k1 * ibd1 + k.k2 * ibd2;
+}
+
+// Parent x/y, child c1/c2: the parent passes one allele (1/2 each), mutated by M; the child's other
+// allele is drawn given the parent's two.
+double BruteForceParentChild(const std::vector<double>& p, double t, const MutationRows& m, int x, int y, int c1,
+                             int c2) {
+    const int n = static_cast<int>(p.size());
+    double total = 0;
+    for (int u1 = 0; u1 < n; ++u1)
+        for (int u2 = 0; u2 < n; ++u2) {
+            if (!SameGenotype(u1, u2, x, y)) continue;
+            for (int s = 0; s < 2; ++s) {
+                const int passed = s == 0 ? u1 : u2;
+                for (int w = 0; w < n; ++w)
+                    for (int v = 0; v < n; ++v) {
+                        if (!SameGenotype(w, v, c1, c2)) continue;
+                        total += 0.5 * UrnProbability(p, t, {u1, u2, v}) * m[passed][w];
+                    }
+            }
+        }
+    return total;
+}
+
+double Unrelated(const PairMarker& m, int a1, int a2, int b1, int b2) { return IbdPair(m, a1, a2, b1, b2, kUnrelated); }
+
+}  // namespace
+
+TEST(PairwiseModel, UrnHelperReadsLikeTheTextbook) {
+    // p(A) then A again: pA (t + (1 - t) pA)
+    EXPECT_NEAR(UrnProbability(kFreq, 0.1, {A, A}), 0.1 * (0.1 + 0.9 * 0.1), 1e-15);
+}
+
+TEST(PairwiseModel, PaternityIndexWithoutMutation) {
+    const PairMarker m = Marker();
+    const MutationRows id = Identity(4);
+    struct Case {
+        int x, y, c1, c2;
+        double pi;
+    };
+    const Case cases[] = {{A, A, A, A, 10.0}, {A, A, A, C, 5.0}, {A, B, A, C, 2.5}, {A, B, A, B, 3.75}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(ParentChildPair(m, id, c.x, c.y, c.c1, c.c2) / Unrelated(m, c.x, c.y, c.c1, c.c2), c.pi, 1e-12);
+}
+
+TEST(PairwiseModel, IbdRelationshipsAgainstUnrelated) {
+    const PairMarker m = Marker();
+    struct Case {
+        IbdCoefficients k;
+        int a1, a2, b1, b2;
+        double lr;
+    };
+    const Case cases[] = {
+        {kSiblings, A, A, A, A, 30.25}, {kSiblings, A, B, A, B, 8.375}, {kSiblings, A, B, C, D, 0.25},
+        {kHalfSiblings, A, B, A, C, 1.75}, {kCousins, A, A, A, B, 2.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(IbdPair(m, c.a1, c.a2, c.b1, c.b2, c.k) / Unrelated(m, c.a1, c.a2, c.b1, c.b2), c.lr, 1e-12);
+    // Siblings A/A and A/A: p^2 (0.25 p^2 + 0.5 p + 0.25)
+    EXPECT_NEAR(IbdPair(m, A, A, A, A, kSiblings), 0.01 * (0.25 * 0.01 + 0.05 + 0.25), 1e-15);
+    // Unrelated is the product of the genotype probabilities.
+    EXPECT_NEAR(Unrelated(m, A, B, C, C), 2 * 0.1 * 0.2 * 0.09, 1e-15);
+}
+
+TEST(PairwiseModel, IbdMatchesFounderEnumerationForEveryGenotypePairAndTheta) {
+    const IbdCoefficients kinds[] = {kUnrelated, kSiblings, kHalfSiblings, kCousins, kDoubleCousins, kSecondCousins};
+    for (double t : {0.0, 0.03, 0.2})
+        for (const IbdCoefficients& k : kinds)
+            for (int a1 = 0; a1 < 4; ++a1)
+                for (int a2 = 0; a2 < 4; ++a2)
+                    for (int b1 = 0; b1 < 4; ++b1)
+                        for (int b2 = 0; b2 < 4; ++b2) {
+                            const double expected = BruteForceIbd(kFreq, t, a1, a2, b1, b2, k);
+                            EXPECT_NEAR(IbdPair(Marker(t), a1, a2, b1, b2, k), expected, 1e-14)
+                                << "t " << t << " k0 " << k.k0 << " " << a1 << a2 << "/" << b1 << b2;
+                        }
+}
+
+TEST(PairwiseModel, ParentChildMatchesTransmissionEnumeration) {
+    // A mutation matrix with unequal rows, so that a wrong row or column shows.
+    MutationRows mut = {{0.97, 0.01, 0.015, 0.005}, {0.02, 0.95, 0.02, 0.01}, {0.001, 0.002, 0.99, 0.007},
+                        {0.03, 0.0, 0.01, 0.96}};
+    for (double t : {0.0, 0.05})
+        for (int x = 0; x < 4; ++x)
+            for (int y = 0; y < 4; ++y)
+                for (int c1 = 0; c1 < 4; ++c1)
+                    for (int c2 = 0; c2 < 4; ++c2)
+                        EXPECT_NEAR(ParentChildPair(Marker(t), mut, x, y, c1, c2),
+                                    BruteForceParentChild(kFreq, t, mut, x, y, c1, c2), 1e-15)
+                            << "t " << t << " " << x << y << "->" << c1 << c2;
+}
+
+TEST(PairwiseModel, ParentChildEdgeCases) {
+    // Identity matrix, t = 0, parent A/A, child A/B: p(A)^2 p(B).
+    EXPECT_NEAR(ParentChildPair(Marker(), Identity(4), A, A, A, B), 0.01 * 0.2, 1e-15);
+    // With theta, P3 counts the parent's two A, P4 none (both over 1 + t).
+    const double t = 0.1;
+    const double p3 = (0.9 * 0.1 + 2 * t) / 1.1, p4 = 0.9 * 0.2 / 1.1;
+    MutationRows mut = Identity(4);
+    mut[A][A] = 0.99;
+    mut[A][B] = 0.01;
+    EXPECT_NEAR(ParentChildPair(Marker(t), mut, A, A, A, B), 0.1 * (t + 0.9 * 0.1) * (p3 * 0.01 + p4 * 0.99), 1e-15);
+    // Homozygous parent and child count a silent allele the parent may carry.
+    EXPECT_NEAR(ParentChildPair(Marker(0.0, 0.05), Identity(4), A, A, C, C), 0.1 * 0.05 * 0.3, 1e-15);
+}
+
+TEST(PairwiseModel, ThetaEntersAsTheNrcMatchProbabilities) {
+    // Direct match over the unrelated baseline is 1 / match probability (NRC II 4.10).
+    for (double t : {0.01, 0.03}) {
+        const PairMarker m = Marker(t);
+        const double p = 0.1, q = 0.2;
+        const double homo = (2 * t + (1 - t) * p) * (3 * t + (1 - t) * p) / ((1 + t) * (1 + 2 * t));
+        const double het = 2 * (t + (1 - t) * p) * (t + (1 - t) * q) / ((1 + t) * (1 + 2 * t));
+        const ObservationErrors none;
+        EXPECT_NEAR(DirectMatchPair(m, none, false, A, A, A, A) / Unrelated(m, A, A, A, A), 1 / homo, 1e-9);
+        EXPECT_NEAR(DirectMatchPair(m, none, false, A, B, A, B) / Unrelated(m, A, B, A, B), 1 / het, 1e-9);
+        EXPECT_NEAR(DirectMatchPair(m, none, false, A, B, B, A) / Unrelated(m, A, B, B, A), 1 / het, 1e-9);
+    }
+}
+
+TEST(PairwiseModel, DirectMatchWithoutErrors) {
+    const PairMarker m = Marker();
+    const ObservationErrors none;
+    EXPECT_NEAR(DirectMatchPair(m, none, false, A, B, A, B) / Unrelated(m, A, B, A, B), 25.0, 1e-12);
+    EXPECT_NEAR(DirectMatchPair(m, none, false, A, A, A, A) / Unrelated(m, A, A, A, A), 100.0, 1e-12);
+    for (int a1 = 0; a1 < 4; ++a1)
+        for (int a2 = 0; a2 < 4; ++a2)
+            for (int b1 = 0; b1 < 4; ++b1)
+                for (int b2 = 0; b2 < 4; ++b2) {
+                    const double expected =
+                        SameGenotype(a1, a2, b1, b2) ? (a1 == a2 ? kFreq[a1] * kFreq[a1] : 2 * kFreq[a1] * kFreq[a2]) : 0.0;
+                    EXPECT_NEAR(DirectMatchClosedForm(m, none, a1, a2, b1, b2), expected, 1e-15);
+                    EXPECT_NEAR(DirectMatchExactSum(m, none, a1, a2, b1, b2), expected, 1e-15);
+                }
+}
+
+TEST(PairwiseModel, DirectMatchWithDropout) {
+    const PairMarker m = Marker();
+    ObservationErrors err;
+    err.dropout = 0.1;
+    // Closed form: A/A against A/B is 2 p(A) p(B) d (1 - d).
+    EXPECT_NEAR(DirectMatchPair(m, err, true, A, A, A, B), 2 * 0.1 * 0.2 * 0.09, 1e-15);
+    // Exact sum by hand: only the true genotypes A/A and A/B can show A/B in person 2 without
+    // drop-in or typing error; A/A shows A/A as (1 - d^2), A/B shows A/A as d (1 - d) and A/B as (1 - d)^2.
+    const double d = 0.1;
+    const double true_aa = 0.01 * (1 - d * d) * 0.0;  // A/A cannot show a B without drop-in
+    const double true_ab = 2 * 0.1 * 0.2 * (d * (1 - d)) * ((1 - d) * (1 - d));
+    EXPECT_NEAR(DirectMatchPair(m, err, false, A, A, A, B), true_aa + true_ab, 1e-15);
+}
+
+TEST(PairwiseModel, ObservationModelRows) {
+    ObservationErrors err{0.01, 0.1, 0.05};
+    const double e = 0.01, d = 0.1, c = 0.05, q1 = 0.3, q2 = 0.4;
+    EXPECT_NEAR(ObservationProbability(A, A, A, A, q1, q2, err), (1 - c) * (1 - e) * (1 - d * d), 1e-15);
+    EXPECT_NEAR(ObservationProbability(A, B, A, B, q1, q2, err), (1 - c) * (1 - e) * (1 - d) * (1 - d), 1e-15);
+    EXPECT_NEAR(ObservationProbability(B, A, A, B, q1, q2, err), (1 - c) * (1 - e) * (1 - d) * (1 - d), 1e-15);
+    EXPECT_NEAR(ObservationProbability(A, C, A, B, q1, q2, err), e * (1 - c) * (1 - d) * (1 - d) + d * c * q2 * (1 - e),
+                1e-15);
+    EXPECT_NEAR(ObservationProbability(C, A, A, B, q1, q2, err), e * (1 - c) * (1 - d) * (1 - d) + d * c * q1 * (1 - e),
+                1e-15);
+    EXPECT_NEAR(ObservationProbability(C, D, A, A, q1, q2, err), (1 - d * d) * e * (1 - c) + d * d * c * c * q1 * q2 * (1 - e),
+                1e-15);
+}
+
+TEST(PairwiseModel, MixtureFormsEnumerateContributors) {
+    const PairMarker m = Marker(0.3);  // theta is not applied to mixtures
+    const PairMarker plain = Marker();
+    const std::vector<int> mix = {A, B, C};
+    // IBD with one unknown: sum over contributor (i, k) of R(i, k) times the weight of the unknowns
+    // that complete the mixture. Computed here by enumerating every ordered pair of genotypes.
+    double expected = 0.0;
+    for (int i = 0; i < 3; ++i)
+        for (int k = i; k < 3; ++k)
+            for (int r = 0; r < 3; ++r)
+                for (int t = r; t < 3; ++t) {
+                    std::vector<int> seen = {mix[i], mix[k], mix[r], mix[t]};
+                    bool covers = true;
+                    for (int allele : mix) covers = covers && std::count(seen.begin(), seen.end(), allele) > 0;
+                    if (!covers) continue;
+                    const double w = r == t ? kFreq[mix[r]] * kFreq[mix[r]] : 2 * kFreq[mix[r]] * kFreq[mix[t]];
+                    expected += IbdPair(plain, mix[i], mix[k], A, D, kSiblings) * w;
+                }
+    EXPECT_NEAR(*IbdMixturePair(m, mix, A, D, kSiblings), expected, 1e-15);
+
+    // Direct match, no errors: the typed person is one of the contributors.
+    // Mixture A/B/C, typed A/B: unknown must hold C: C/C, A/C or B/C.
+    const ObservationErrors none;
+    const double pa = 0.1, pb = 0.2, pc = 0.3;
+    const double unknowns = pc * pc + 2 * pa * pc + 2 * pb * pc;
+    EXPECT_NEAR(*DirectMatchMixturePair(plain, none, mix, A, B), 2 * pa * pb * unknowns, 1e-15);
+}
+
+TEST(PairwiseModel, LargeMixturesAreNotEvaluable) {
+    std::vector<double> freq(8, 0.125);
+    const PairMarker m{freq, 0.0, 0.0};
+    MutationRows id(8, std::vector<double>(8, 0.0));
+    for (int i = 0; i < 8; ++i) id[i][i] = 1.0;
+    const std::vector<int> five = {0, 1, 2, 3, 4};
+    const std::vector<int> seven = {0, 1, 2, 3, 4, 5, 6};
+    EXPECT_FALSE(DirectMatchMixturePair(m, {}, five, 0, 1).has_value());
+    EXPECT_TRUE(IbdMixturePair(m, five, 0, 1, kSiblings).has_value());
+    EXPECT_GT(*IbdMixturePair(m, five, 0, 1, kSiblings), 0.0);
+    EXPECT_TRUE(ParentChildMixturePair(m, id, five, 0, 1).has_value());
+    EXPECT_FALSE(IbdMixturePair(m, seven, 0, 1, kSiblings).has_value());
+    EXPECT_FALSE(ParentChildMixturePair(m, id, seven, 0, 1).has_value());
+    // An allele outside the marker is not evaluable either.
+    EXPECT_FALSE(IbdMixturePair(m, std::vector<int>{0, 1, 9}, 0, 1, kSiblings).has_value());
+}
+
+TEST(PairwiseModel, FiveAlleleMixtureSumsOverTwoUnknowns) {
+    std::vector<double> freq = {0.1, 0.15, 0.2, 0.25, 0.3};
+    const PairMarker m{freq, 0.0, 0.0};
+    const std::vector<int> mix = {0, 1, 2, 3, 4};
+    double expected = 0.0;
+    const auto w = [&](int r, int t) { return r == t ? freq[r] * freq[r] : 2 * freq[r] * freq[t]; };
+    for (int i = 0; i < 5; ++i)
+        for (int k = i; k < 5; ++k)
+            for (int r1 = 0; r1 < 5; ++r1)
+                for (int t1 = r1; t1 < 5; ++t1)
+                    for (int r2 = 0; r2 < 5; ++r2)
+                        for (int t2 = r2; t2 < 5; ++t2) {
+                            std::vector<bool> seen(5, false);
+                            for (int v : {i, k, r1, t1, r2, t2}) seen[v] = true;
+                            if (std::find(seen.begin(), seen.end(), false) != seen.end()) continue;
+                            expected += IbdPair(m, i, k, 0, 4, kHalfSiblings) * w(r1, t1) * w(r2, t2);
+                        }
+    EXPECT_NEAR(*IbdMixturePair(m, mix, 0, 4, kHalfSiblings), expected, 1e-15);
+}

@@ -1,0 +1,49 @@
+#include "core/project/pairwise_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+const std::vector<double> kFreq = {0.05, 0.1, 0.15, 0.2, 0.5};
+}
+
+TEST(PairwiseTable, GenotypeIndexIsDenseAndUnordered) {
+    std::vector<int> seen(PairwiseTable::GenotypeCount(5), 0);
+    for (int a = 0; a < 5; ++a)
+        for (int b = a; b < 5; ++b) {
+            EXPECT_EQ(PairwiseTable::GenotypeIndex(a, b), PairwiseTable::GenotypeIndex(b, a));
+            ++seen[PairwiseTable::GenotypeIndex(a, b)];
+        }
+    for (int count : seen) EXPECT_EQ(count, 1);
+}
+
+TEST(PairwiseTable, LookupsEqualTheFormulasInEitherOrder) {
+    const PairMarker m{kFreq, 0.03, 0.0};
+    MutationRows mut(5, std::vector<double>(5, 0.001));
+    for (int i = 0; i < 5; ++i) mut[i][i] = 0.996;
+    const PairwiseTable ibd = BuildIbdTable(m, kSiblings);
+    const PairwiseTable pc = BuildParentChildTable(m, mut);
+    const PairwiseTable unrelated = BuildIbdTable(m, kUnrelated);
+    const PairwiseTable lr = PairwiseTable::Ratio(ibd, unrelated);
+    for (int a1 = 0; a1 < 5; ++a1)
+        for (int a2 = 0; a2 < 5; ++a2)
+            for (int b1 = 0; b1 < 5; ++b1)
+                for (int b2 = 0; b2 < 5; ++b2) {
+                    EXPECT_NEAR(ibd.At(a1, a2, b1, b2), IbdPair(m, a1, a2, b1, b2, kSiblings), 1e-16);
+                    EXPECT_NEAR(pc.At(a1, a2, b1, b2), ParentChildPair(m, mut, a1, a2, b1, b2), 1e-16);
+                    EXPECT_NEAR(lr.At(a1, a2, b1, b2),
+                                IbdPair(m, a1, a2, b1, b2, kSiblings) / IbdPair(m, a1, a2, b1, b2, kUnrelated), 1e-12);
+                }
+    // A matrix smaller than the allele list gives no table rather than a read past its end.
+    EXPECT_EQ(BuildParentChildTable(m, MutationRows(3, std::vector<double>(3, 0.0))).GenotypeCount(), 0);
+}
+
+TEST(PairwiseTable, RatioOfZeroOverZeroIsNoEvidence) {
+    const std::vector<double> freq = {0.0, 1.0};
+    const PairMarker m{freq, 0.0, 0.0};
+    const PairwiseTable lr = PairwiseTable::Ratio(BuildIbdTable(m, kSiblings), BuildIbdTable(m, kUnrelated));
+    EXPECT_EQ(lr.At(0, 0, 0, 0), 1.0);
+    EXPECT_NEAR(lr.At(1, 1, 1, 1), 1.0, 1e-15);
+}
