@@ -1,0 +1,69 @@
+#include "io/dna_comparison_table.h"
+
+#include <sstream>
+
+#include "core/project/project_data.h"
+#include "io/report_file.h"
+#include "io/report_sections.h"
+#include "ui/services.h"
+
+namespace {
+
+enum class Mode { Result, SinglePerson, Plain };
+
+}  // namespace
+
+std::string ComposeCompareTable(const ProjectData& project, bool result,
+                                const ItemList<PersonRecord>& persons, const PedigreeRecord* record,
+                                const std::vector<double>& values) {
+    const Mode mode = result ? Mode::Result
+                             : (persons.GetCount() == 1 ? Mode::SinglePerson : Mode::Plain);
+    std::ostringstream out;
+    out.precision(project.decimals);
+    out << "System\t";
+    if (mode == Mode::Result) out << "LR\t";
+    if (mode == Mode::SinglePerson) out << "1/RMP\t";
+    for (const PersonRecord& person : persons) out << person.name << '\t';
+    out << '\n';
+
+    const FrequencyDatabase* active = project.GetActiveDatabase();
+    if (active != nullptr) {
+        std::size_t j = 0;
+        for (const AlleleSystem& system : active->systems) {
+            out << system.name << '\t';
+            if (mode == Mode::Result) {
+                if (record != nullptr && j < record->system_lrs.size()) out << record->system_lrs[j];
+                out << '\t';
+            } else if (mode == Mode::SinglePerson) {
+                if (j < values.size()) out << values[j];
+                out << '\t';
+            }
+            for (const PersonRecord& person : persons) {
+                if (std::optional<DnaObservation> observation =
+                        FirstObservation(person, static_cast<int>(j) + 1)) {
+                    out << AlleleNameText(system, observation->allele1) << ", "
+                        << AlleleNameText(system, observation->allele2);
+                }
+                out << '\t';
+            }
+            out << '\n';
+            ++j;
+        }
+    }
+    if (mode != Mode::Plain) {
+        out << (mode == Mode::Result ? "Total LR: " : "Total 1/RMP: ");
+        if (!values.empty()) out << values.back();
+        out << '\n';
+    }
+    return out.str();
+}
+
+int SaveCompareTable(const ProjectData& project, const std::string& path, bool result,
+                     const ItemList<PersonRecord>& persons, const PedigreeRecord* record,
+                     const std::vector<double>& values) {
+    if (!WriteTextFile(path, ComposeCompareTable(project, result, persons, record, values))) {
+        ui::MessageBox("Could not open output file");
+        return -1;
+    }
+    return 0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The DNA comparison table: what the DNA comparison window shows, saved as TAB-separated text: one
+// row per allele system of the active database with the value column (a result's per-system LR, or
+// one person's 1/RMP) and each person's alleles, then the total.
+
+#include <string>
+#include <vector>
+
+#include "core/project/item_list.h"
+
+class ProjectData;
+struct PedigreeRecord;
+struct PersonRecord;
+
+// Modes: result (result switch set: the record's per-system LRs, the total is the last element of
+// values); single person (no result, exactly one person: values holds the 1/RMP of every system
+// in database order, then the total); plain (no value column, no total). Numbers are written at
+// the project's number of decimals. A value the list or the record does not hold leaves its cell
+// empty. Returns 0 when written; -1 with the message "Could not open output file" (application
+// title) when the file cannot be opened or written, and nothing is left at the path then.
+int SaveCompareTable(const ProjectData& project, const std::string& path, bool result,
+                     const ItemList<PersonRecord>& persons, const PedigreeRecord* record,
+                     const std::vector<double>& values);
+
+// The text SaveCompareTable writes.
+std::string ComposeCompareTable(const ProjectData& project, bool result,
+                                const ItemList<PersonRecord>& persons, const PedigreeRecord* record,
+                                const std::vector<double>& values);

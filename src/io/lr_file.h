@@ -1,0 +1,9 @@
+#pragma once
+// The LR file: one likelihood ratio alone in a text file, for use outside the program.
+
+#include <string>
+
+// Writes the LR as LrFileText gives it ("%10.10g" with the exponent written "E+12", "E-7"), with
+// no line break. Returns 0 when written, -1 when the file could not be opened or written (nothing
+// is left at the path then); no message is shown.
+int WriteLrOnlyFile(const std::string& path, double lr);

@@ -1,0 +1,72 @@
+#pragma once
+// Sections shared by every report of the program: the frame of rule lines, the banner, the tables
+// of persons and relations, the detailed block per pedigree and the settings with the allele
+// systems. The case reports use them, and so do the reports of blind search, familial searching,
+// DVI and simulation with their own lists and switches.
+//
+// Numbers that these sections write without a format of their own take the stream's default
+// notation and precision, which the calling report sets.
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "core/project/dna_observation.h"
+#include "core/project/item_list.h"
+
+class ProjectData;
+struct AlleleSystem;
+struct FrequencyDatabase;
+struct PedigreeRecord;
+struct PersonRecord;
+struct RelationRecord;
+
+// "*", 69 hyphens and "*".
+extern const char* const kRuleLine;
+
+// The rule line and a line break.
+void WriteRuleLine(std::ostream& out);
+// The rule line and two line breaks (an empty line after it).
+void WriteRuleLineBlank(std::ostream& out);
+// The rule line alone, as the last line of a report.
+void WriteBareRuleLine(std::ostream& out);
+
+// The frame's head: title, version, date, project name and, when the project has a database, its
+// active database (with the theta line when asked for), closed by a rule line and an empty line.
+void WriteReportBanner(std::ostream& out, const ProjectData& project, const std::string& project_name,
+                       const ItemList<FrequencyDatabase>& databases, bool with_theta);
+
+// Name, gender, year of birth with the is-child mark, and the consider-dropout flag of each person.
+void WritePersonsTable(std::ostream& out, const ItemList<PersonRecord>& persons);
+
+// One line per parent-child relation, or "| No relations". Person indices are 0-based (1-based
+// when one_based is set); positions past the named persons are the pedigree's extra females, then
+// its extra males; -1 is the missing person.
+void WriteRelationsTable(std::ostream& out, int extra_female_count,
+                         const ItemList<RelationRecord>& relations,
+                         const ItemList<PersonRecord>& persons, bool one_based);
+
+// The text WriteRelationsTable gives one person index.
+std::string RelationPersonText(int index, int extra_female_count,
+                               const ItemList<PersonRecord>& persons, bool one_based);
+
+// One block per pedigree: relations, prior, posterior, ln likelihood, and per allele system of the
+// active database its likelihood and, for every pedigree but the reference, the LR against it.
+void WritePedigreeDetails(std::ostream& out, const ProjectData& project,
+                          const ItemList<PedigreeRecord>& pedigrees,
+                          const ItemList<PersonRecord>& persons,
+                          const ItemList<FrequencyDatabase>& databases);
+
+// General settings and every allele system of the active database with its mutation settings,
+// alleles and (unless brief) the observations of the given persons, or of the case persons when
+// none or an empty list is given. Ends with a bare rule line.
+std::ostream& WriteSettingsAndSystems(const ProjectData& project, std::ostream& out,
+                                      const ItemList<PersonRecord>* persons, bool brief);
+
+// The name of the allele at a 1-based position of the system's list, or the no-allele text for 0
+// or a position the list does not hold.
+std::string AlleleNameText(const AlleleSystem& system, int position);
+
+// A copy of the person's first observation of the given system position (1-based), if any; also
+// for a person whose typings are packed.
+std::optional<DnaObservation> FirstObservation(const PersonRecord& person, int system_position);

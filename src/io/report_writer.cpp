@@ -1,0 +1,127 @@
+#include "io/report_writer.h"
+
+#include <sstream>
+
+#include "core/project/pedigree_record.h"
+#include "core/project/person_record.h"
+#include "core/project/project_data.h"
+#include "io/report_file.h"
+#include "io/report_format.h"
+#include "io/report_sections.h"
+
+namespace {
+
+constexpr std::size_t kPedigreeNameWidth = 20;
+
+int Length(const std::string& text) { return static_cast<int>(text.size()); }
+
+std::string Padded(const std::string& text, int width) { return text + PadSpaces(width - Length(text)); }
+
+// Persons and fixed relations, common to the three depths; the Complete report has an extra "|".
+void WritePersonsAndRelations(std::ostream& out, const ItemList<PersonRecord>& persons,
+                              const ItemList<RelationRecord>& relations, bool complete) {
+    WriteRuleLine(out);
+    out << "| List of involved persons\n";
+    WriteRuleLine(out);
+    WritePersonsTable(out, persons);
+    WriteRuleLineBlank(out);
+    WriteRuleLine(out);
+    out << "| List of fixed relations\n";
+    WriteRuleLine(out);
+    if (complete) out << "|\n";
+    WriteRelationsTable(out, 0, relations, persons, false);
+    WriteRuleLineBlank(out);
+}
+
+void WriteSimplePedigreeTable(std::ostream& out, const ItemList<PedigreeRecord>* pedigrees) {
+    WriteRuleLine(out);
+    out << "| List of pedigrees\n";
+    WriteRuleLine(out);
+    if (pedigrees != nullptr) {
+        out << "| Name" << std::string(16, ' ') << "Prior" << std::string(4, ' ') << "Posterior"
+            << std::string(4, ' ') << "LR" << std::string(12, ' ') << "Systems used\n";
+        out << "| ----" << std::string(16, ' ') << "-----" << std::string(4, ' ') << "---------"
+            << std::string(4, ' ') << "--" << std::string(12, ' ') << "------------\n";
+        for (const PedigreeRecord& pedigree : *pedigrees) {
+            out << "| " << CutText(pedigree.name, kPedigreeNameWidth)
+                << PadSpaces(static_cast<int>(kPedigreeNameWidth) - Length(pedigree.name));
+            out << Padded(FormatF(pedigree.prior, 4), 9);
+            out << Padded(SimplePosteriorText(pedigree.posterior), 13);
+            out << Padded(FormatG(pedigree.lr, 6), 19);
+            out << pedigree.systems_used;
+            out << "\n| " << std::string(69, '-') << '\n';
+        }
+    }
+    WriteRuleLine(out);
+}
+
+int Save(const std::string& path, const std::string& text) {
+    return WriteTextFile(path, text) ? kReportWritten : kReportFailed;
+}
+
+}  // namespace
+
+std::string ComposeSimpleReport(const ProjectData& project, const ItemList<PedigreeRecord>* pedigrees,
+                                const ItemList<PersonRecord>& persons,
+                                const ItemList<FrequencyDatabase>& databases,
+                                const ItemList<RelationRecord>& relations,
+                                const std::string& project_name) {
+    std::ostringstream out;
+    WriteReportBanner(out, project, project_name, databases, false);
+    WritePersonsAndRelations(out, persons, relations, false);
+    WriteSimplePedigreeTable(out, pedigrees);
+    return out.str();
+}
+
+std::string ComposeModerateReport(const ProjectData& project, const std::string& project_name,
+                                  const ItemList<PedigreeRecord>& pedigrees,
+                                  const ItemList<PersonRecord>& persons,
+                                  const ItemList<FrequencyDatabase>& databases,
+                                  const ItemList<RelationRecord>& relations) {
+    std::ostringstream out;
+    out.precision(project.decimals);
+    WriteReportBanner(out, project, project_name, databases, true);
+    WritePersonsAndRelations(out, persons, relations, false);
+    WritePedigreeDetails(out, project, pedigrees, persons, databases);
+    WriteBareRuleLine(out);
+    return out.str();
+}
+
+std::string ComposeCompleteReport(const ProjectData& project, const std::string& project_name,
+                                  const ItemList<PedigreeRecord>& pedigrees,
+                                  const ItemList<PersonRecord>& persons,
+                                  const ItemList<FrequencyDatabase>& databases,
+                                  const ItemList<RelationRecord>& relations) {
+    std::ostringstream out;
+    out.precision(project.decimals);
+    const std::string name = project_name.empty() ? project.GetFilePath() : project_name;
+    WriteReportBanner(out, project, name, databases, true);
+    WritePersonsAndRelations(out, persons, relations, true);
+    WritePedigreeDetails(out, project, pedigrees, persons, databases);
+    WriteRuleLineBlank(out);
+    WriteSettingsAndSystems(project, out, &persons, false);
+    return out.str();
+}
+
+int WriteSimpleReport(const ProjectData& project, const std::string& path,
+                      const ItemList<PedigreeRecord>* pedigrees, const ItemList<PersonRecord>& persons,
+                      const ItemList<FrequencyDatabase>& databases,
+                      const ItemList<RelationRecord>& relations, const std::string& project_name) {
+    return Save(path, ComposeSimpleReport(project, pedigrees, persons, databases, relations, project_name));
+}
+
+int WriteModerateReport(const ProjectData& project, const std::string& path,
+                        const std::string& project_name, const ItemList<PedigreeRecord>& pedigrees,
+                        const ItemList<PersonRecord>& persons,
+                        const ItemList<FrequencyDatabase>& databases,
+                        const ItemList<RelationRecord>& relations) {
+    return Save(path, ComposeModerateReport(project, project_name, pedigrees, persons, databases, relations));
+}
+
+int WriteCompleteReport(const ProjectData& project, const std::string& path,
+                        const std::string& project_name, const ItemList<PedigreeRecord>& pedigrees,
+                        const ItemList<PersonRecord>& persons,
+                        const ItemList<FrequencyDatabase>& databases,
+                        const ItemList<RelationRecord>& relations) {
+    return Save(path, ComposeCompleteReport(project, project_name, pedigrees, persons, databases, relations));
+}

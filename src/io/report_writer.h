@@ -1,0 +1,60 @@
+#pragma once
+// The three case reports: Simple (one table row per pedigree), Moderate (a detailed block per
+// pedigree) and Complete (Moderate followed by the settings, the allele systems and the observed
+// genotypes). Plain text in fixed-width columns inside a frame of rule lines, also when saved
+// under an ".rtf" name.
+//
+// The case passes its pedigrees, its persons, the project's database list, the known relations and
+// the project name; the other tools pass their own lists.
+
+#include <string>
+
+#include "core/project/item_list.h"
+
+class ProjectData;
+struct FrequencyDatabase;
+struct PedigreeRecord;
+struct PersonRecord;
+struct RelationRecord;
+
+// Results of the writers: 0 after the whole report was written; -1 when the file could not be
+// opened or written (nothing is left at the path then: a partly written file is removed). The
+// writers show no message; the caller tells the user and must not open the file after -1.
+inline constexpr int kReportWritten = 0;
+inline constexpr int kReportFailed = -1;
+
+// pedigrees may be null: the pedigree section then has its headings only.
+int WriteSimpleReport(const ProjectData& project, const std::string& path,
+                      const ItemList<PedigreeRecord>* pedigrees, const ItemList<PersonRecord>& persons,
+                      const ItemList<FrequencyDatabase>& databases,
+                      const ItemList<RelationRecord>& relations, const std::string& project_name);
+
+int WriteModerateReport(const ProjectData& project, const std::string& path,
+                        const std::string& project_name, const ItemList<PedigreeRecord>& pedigrees,
+                        const ItemList<PersonRecord>& persons,
+                        const ItemList<FrequencyDatabase>& databases,
+                        const ItemList<RelationRecord>& relations);
+
+// An empty project name is replaced by the project's file path.
+int WriteCompleteReport(const ProjectData& project, const std::string& path,
+                        const std::string& project_name, const ItemList<PedigreeRecord>& pedigrees,
+                        const ItemList<PersonRecord>& persons,
+                        const ItemList<FrequencyDatabase>& databases,
+                        const ItemList<RelationRecord>& relations);
+
+// The texts the writers put into the file.
+std::string ComposeSimpleReport(const ProjectData& project, const ItemList<PedigreeRecord>* pedigrees,
+                                const ItemList<PersonRecord>& persons,
+                                const ItemList<FrequencyDatabase>& databases,
+                                const ItemList<RelationRecord>& relations,
+                                const std::string& project_name);
+std::string ComposeModerateReport(const ProjectData& project, const std::string& project_name,
+                                  const ItemList<PedigreeRecord>& pedigrees,
+                                  const ItemList<PersonRecord>& persons,
+                                  const ItemList<FrequencyDatabase>& databases,
+                                  const ItemList<RelationRecord>& relations);
+std::string ComposeCompleteReport(const ProjectData& project, const std::string& project_name,
+                                  const ItemList<PedigreeRecord>& pedigrees,
+                                  const ItemList<PersonRecord>& persons,
+                                  const ItemList<FrequencyDatabase>& databases,
+                                  const ItemList<RelationRecord>& relations);

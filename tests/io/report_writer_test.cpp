@@ -1,0 +1,136 @@
+#include "io/report_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "io/report_case.h"
+
+namespace {
+
+struct ReportKind {
+    const char* fixture;
+    int (*write)(const ProjectData&, const std::string&);
+};
+
+int Simple(const ProjectData& p, const std::string& path) {
+    return WriteSimpleReport(p, path, &p.pedigrees, p.persons, p.databases, p.known_relations, p.name);
+}
+int Moderate(const ProjectData& p, const std::string& path) {
+    return WriteModerateReport(p, path, p.name, p.pedigrees, p.persons, p.databases, p.known_relations);
+}
+int Complete(const ProjectData& p, const std::string& path) {
+    return WriteCompleteReport(p, path, p.name, p.pedigrees, p.persons, p.databases, p.known_relations);
+}
+
+const ReportKind kReports[] = {
+    {"trio_simple_report.txt", Simple},
+    {"trio_moderate_report.txt", Moderate},
+    {"trio_complete_report.txt", Complete},
+};
+
+}  // namespace
+
+TEST(CaseReports, SmallCaseMatchesTheExpectedFiles) {
+    auto project = MakeReportCase();
+    const std::string folder = TestOutputFolder("CaseReports.SmallCase");
+    for (const ReportKind& kind : kReports) {
+        SCOPED_TRACE(kind.fixture);
+        const std::string path = folder + "/" + kind.fixture;
+        ASSERT_EQ(kind.write(*project, path), 0);
+        const std::string written = ReadWholeFile(path);
+        // The date line is the local time in the ctime form.
+        EXPECT_TRUE(std::regex_search(written, std::regex("\n\\| Date: (Sun|Mon|Tue|Wed|Thu|Fri|Sat) "
+                                                           "(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) "
+                                                           "[ 123][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9] [0-9]{4}\n")));
+        const std::string expected = ReadFixture(kind.fixture);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_EQ(MaskDateLine(written), expected);
+    }
+}
+
+TEST(CaseReports, UnopenableFileGivesMinusOneAndLeavesNothing) {
+    auto project = MakeReportCase();
+    const std::string folder = TestOutputFolder("CaseReports.Unopenable");
+    for (const ReportKind& kind : kReports) {
+        SCOPED_TRACE(kind.fixture);
+        // A folder that does not exist, and a path that is a folder.
+        EXPECT_EQ(kind.write(*project, folder + "/missing/report.rtf"), -1);
+        EXPECT_FALSE(std::filesystem::exists(folder + "/missing"));
+        EXPECT_EQ(kind.write(*project, folder), -1);
+        EXPECT_TRUE(std::filesystem::is_directory(folder));
+    }
+}
+
+TEST(CaseReports, ExistingFileIsReplaced) {
+    auto project = MakeReportCase();
+    const std::string folder = TestOutputFolder("CaseReports.Replace");
+    const std::string path = folder + "/report.rtf";
+    ASSERT_EQ(Moderate(*project, path), 0);
+    project->pedigrees.RemoveAt(3);
+    ASSERT_EQ(Simple(*project, path), 0);
+    const std::string written = ReadWholeFile(path);
+    EXPECT_EQ(written.find("Half siblings"), std::string::npos);
+    EXPECT_EQ(written.find("Ln likelihood"), std::string::npos);
+}
+
+TEST(CaseReports, CompleteReportUsesTheFilePathWhenTheNameIsEmpty) {
+    auto project = MakeReportCase();
+    std::string text = ComposeCompleteReport(*project, "", project->pedigrees, project->persons,
+                                             project->databases, project->known_relations);
+    EXPECT_NE(text.find("| Project name: /cases/trio.gnr\n"), std::string::npos);
+    text = ComposeModerateReport(*project, "", project->pedigrees, project->persons,
+                                 project->databases, project->known_relations);
+    EXPECT_NE(text.find("| Project name: \n"), std::string::npos);
+}
+
+TEST(CaseReports, ProjectWithoutDatabaseHasNoDatabaseLines) {
+    auto project = MakeReportCase();
+    project->databases.RemoveAll();
+    for (const std::string& text :
+         {ComposeSimpleReport(*project, &project->pedigrees, project->persons, project->databases,
+                              project->known_relations, "x"),
+          ComposeModerateReport(*project, "x", project->pedigrees, project->persons,
+                                project->databases, project->known_relations)}) {
+        EXPECT_EQ(text.find("| Database: "), std::string::npos);
+        EXPECT_EQ(text.find("| Theta (Fst) parameter: "), std::string::npos);
+        EXPECT_NE(text.find("| Project name: x\n*---"), std::string::npos);
+    }
+}
+
+TEST(SimpleReport, PedigreeTableEdges) {
+    auto project = MakeReportCase();
+    PedigreeRecord& first = *project->pedigrees.GetAt(1);
+    first.name = "A pedigree name of 25 ch";  // 24 characters
+    first.name += "x";
+    first.posterior = 0.99995;
+    project->pedigrees.GetAt(2)->posterior = 0.999999;
+    project->pedigrees.GetAt(3)->posterior = 0.9999999;
+    const std::string text = ComposeSimpleReport(*project, &project->pedigrees, project->persons,
+                                                 project->databases, project->known_relations, "x");
+    EXPECT_NE(text.find("| A pedigree name of 2 0.3333   0.999950     2.77778"), std::string::npos);
+    EXPECT_NE(text.find("| Unrelated           0.3333   1            1 "), std::string::npos);
+    EXPECT_NE(text.find("| Half siblings       0.3333   >0.999999    0 "), std::string::npos);
+}
+
+TEST(SimpleReport, WithoutPedigreeListHasHeadingsOnly) {
+    auto project = MakeReportCase();
+    const std::string text = ComposeSimpleReport(*project, nullptr, project->persons, project->databases,
+                                                 project->known_relations, "x");
+    const std::string rule = std::string("*") + std::string(69, '-') + "*\n";
+    EXPECT_NE(text.rfind(rule + "| List of pedigrees\n" + rule + rule), std::string::npos);
+    EXPECT_EQ(text.find("| Name                Prior"), std::string::npos);
+}
+
+TEST(SimpleReport, EmptyListsGiveHeadersOnly) {
+    ProjectData project;
+    ItemList<PedigreeRecord> pedigrees;
+    const std::string text = ComposeSimpleReport(project, &pedigrees, project.persons, project.databases,
+                                                 project.known_relations, "Empty");
+    EXPECT_NE(text.find("| ----                    ------     -------------   ----------------\n*"),
+              std::string::npos);
+    EXPECT_NE(text.find("| No relations\n"), std::string::npos);
+    EXPECT_NE(text.find("| ----                -----    ---------    --            ------------\n*"),
+              std::string::npos);
+}
