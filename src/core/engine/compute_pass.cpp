@@ -1,0 +1,212 @@
+#include "core/engine/compute_pass.h"
+
+#include <algorithm>
+#include <new>
+#include <utility>
+
+#include "core/engine/engine.h"
+#include "core/engine/evaluation.h"
+#include "core/engine/generation.h"
+#include "core/engine/working_data.h"
+
+std::string extra_person_prefix(const kinship_engine& e) {
+    for (int n = 1;; ++n) {
+        std::string prefix = "E" + std::to_string(n);
+        bool taken = std::any_of(e.person_ids.begin(), e.person_ids.end(),
+                                 [&](const std::string& id) { return id.compare(0, prefix.size(), prefix) == 0; });
+        if (!taken) return prefix;
+    }
+}
+
+std::vector<int> pedigree_cut_persons(const Pedigree* pedigree) {
+    const int total = pedigree->total;
+    std::vector<int> mark = pedigree_redundant_extras(pedigree);
+    mark.resize(total, 0);
+    for (int& m : mark) m = m == 1 ? 1 : 0;
+    std::vector<std::vector<int>> children(total);
+    for (int c = 0; c < total; ++c) {
+        const int f = pedigree->father[c];
+        const int m = pedigree->mother[c];
+        if (f >= 0 && f < total) children[f].push_back(c);
+        if (m >= 0 && m < total && m != f) children[m].push_back(c);
+    }
+    auto usable = [&](int p) { return p >= 0 && p < total && mark[p] != 1; };
+    for (int x = 0; x < total; ++x) {
+        if (mark[x] == 1) continue;
+        int k = -1;
+        for (int c : children[x])
+            if (usable(c)) { k = c; break; }
+        if (k < 0 && usable(pedigree->father[x])) k = pedigree->father[x];
+        if (k < 0 && usable(pedigree->mother[x])) k = pedigree->mother[x];
+        if (k < 0) continue;
+        std::vector<char> visited(total, 0);
+        visited[x] = 1;
+        std::vector<int> stack{k};
+        visited[k] = 1;
+        while (!stack.empty()) {
+            const int p = stack.back();
+            stack.pop_back();
+            std::vector<int> next = children[p];
+            next.push_back(pedigree->father[p]);
+            next.push_back(pedigree->mother[p]);
+            for (int q : next) {
+                if (!usable(q) || visited[q]) continue;
+                visited[q] = 1;
+                stack.push_back(q);
+            }
+        }
+        // Redundant extras are never visited, so they count as cut off; marking more cut persons
+        // than needed only costs work, the cut sets that separate nothing dissolve again.
+        if (std::find(visited.begin(), visited.end(), 0) != visited.end()) mark[x] = 2;
+    }
+    return mark;
+}
+
+namespace {
+
+// Enters a genotype into the structure, building the structure first when there is none.
+bool observe_genotype(kinship_engine& e, const system_node& s, const genotype_node& g, const system_context& ctx) {
+    if (!e.structure) e.structure = std::make_unique<peeling_structure>(e.persons, ctx.theta == 0.0);
+    pers* p = g.person->element;
+    if (p == nullptr) return false;
+    p->typed = true;
+    p->observed_a = s.working_map[g.allele1];
+    p->observed_b = s.working_map[g.allele2];
+    return true;
+}
+
+}  // namespace
+
+Code engine_compute_systems(kinship_engine& e, int system) {
+    for (std::size_t i = 0; i < e.systems.size(); ++i) {
+        system_node& s = *e.systems[i];
+        if (system >= 0 && static_cast<int>(i) != system) {
+            s.likelihood = 0.0;
+            continue;
+        }
+        if (s.rebuild && !build_working_data(s)) return Code::Inconsistent;
+        system_context ctx = make_system_context(s);
+        bool entered = true;
+        for (const genotype_node& g : s.genotypes) entered = entered && observe_genotype(e, s, g, ctx);
+        if (!e.structure) e.structure = std::make_unique<peeling_structure>(e.persons, ctx.theta == 0.0);
+        double value = 1.0;
+        const bool ok = entered && evaluate_structure(e.structure->root(), ctx, value);
+        ++e.evaluation_count;
+        s.likelihood = value;
+        e.structure->root().clear_observations();
+        if (!entered) return Code::Inconsistent;
+        if (!ok) return Code::BadArgument;
+    }
+    return Code::Ok;
+}
+
+namespace {
+
+// What a pass added to the person list, so that it can be taken out again.
+struct pass_additions {
+    std::vector<std::pair<std::string, std::string>> links;  // parent id, child id
+    std::vector<std::pair<std::string, int>> extras;          // id, sex
+};
+
+void undo_pass(kinship_engine& e, const pass_additions& added) {
+    e.cut_persons_set = 0;
+    e.structure.reset();
+    for (const auto& [parent, child] : added.links) {
+        Code c = Code::Ok;
+        if (e.persons.unlink_parent(parent, child, c)) e.needs_recompute = 1;
+    }
+    for (const auto& [id, sex] : added.extras) {
+        Code c = Code::Ok;
+        std::unique_ptr<person_node> node = e.persons.unlink_node(id, sex, c);
+        if (!node) continue;
+        e.needs_recompute = 1;
+        for (auto& s : e.systems) s->remove_genotype(node.get());
+    }
+}
+
+Code run_pass(kinship_engine& e, const Pedigree& ped, const std::string& prefix, bool theta_zero, int system,
+              pass_additions& added) {
+    if (ped.named != e.person_count || ped.total < ped.named || static_cast<int>(ped.sex.size()) != ped.total ||
+        static_cast<int>(ped.father.size()) != ped.total || static_cast<int>(ped.mother.size()) != ped.total)
+        return Code::Inconsistent;
+    std::vector<std::string> ids(ped.total);
+    for (int p = 0; p < ped.total; ++p) ids[p] = p < ped.named ? e.person_ids[p] : prefix + std::to_string(p);
+
+    for (int p = ped.named; p < ped.total; ++p) {
+        Code c = Code::Ok;
+        if (!e.persons.add_node(ids[p], ped.sex[p], c)) return Code::Inconsistent;
+        added.extras.emplace_back(ids[p], ped.sex[p]);
+        e.needs_recompute = 1;
+    }
+    for (int c = 0; c < ped.total; ++c) {
+        for (int parent : {ped.mother[c], ped.father[c]}) {
+            if (parent < 0) continue;
+            if (parent >= ped.total) return Code::Inconsistent;
+            if (parent < ped.named && c < ped.named && pedigree_set_is_known_relation(&e.pedigrees, parent, c))
+                continue;
+            Code code = Code::Ok;
+            if (e.persons.link_parent(ids[parent], ids[c], code)) {
+                added.links.emplace_back(ids[parent], ids[c]);
+                e.needs_recompute = 1;
+            } else if (code != Code::Ok) {
+                // A link the person list refuses would leave a different pedigree evaluated.
+                return Code::Inconsistent;
+            }
+        }
+    }
+    if (theta_zero) {
+        const std::vector<int> marks = pedigree_cut_persons(&ped);
+        for (int p = 0; p < ped.total; ++p) {
+            if (marks[p] != 2) continue;
+            e.cut_persons_set = 1;
+            if (!e.structure) e.structure = std::make_unique<peeling_structure>(e.persons, true);
+            person_node* node = e.persons.find(ids[p]);
+            if (node == nullptr || node->element == nullptr) return Code::Inconsistent;
+            if (!e.structure->add_cut_person(*node->element)) return Code::Inconsistent;
+            e.structure->close_cut_set();
+        }
+    }
+    const bool reusable = e.needs_recompute == 0 && e.cut_persons_set == 0 && e.stored_system == system &&
+                          std::none_of(e.systems.begin(), e.systems.end(), [](const auto& s) { return s->rebuild; });
+    if (!reusable) {
+        if (e.persons.empty()) return Code::Inconsistent;
+        e.stored_system = -2;
+        const Code c = engine_compute_systems(e, system);
+        if (c != Code::Ok) return c;
+        e.needs_recompute = 0;
+        e.stored_system = system;
+    }
+    return Code::Ok;
+}
+
+}  // namespace
+
+Code compute_pedigree_likelihoods(kinship_engine& e, const Pedigree& pedigree, const std::string& prefix,
+                                  bool theta_zero, int system, std::vector<double>& values) {
+    pass_additions added;
+    Code result = Code::Ok;
+    try {
+        result = run_pass(e, pedigree, prefix, theta_zero, system, added);
+    } catch (const std::bad_alloc&) {
+        result = Code::Inconsistent;
+    }
+    if (result != Code::Ok) e.stored_system = -2;
+    values.clear();
+    for (const auto& s : e.systems) values.push_back(s->likelihood);
+    undo_pass(e, added);
+    return result;
+}
+
+Code compute_all_pedigrees(kinship_engine& e, bool theta_zero, int system, double* likelihoods) {
+    const std::string prefix = extra_person_prefix(e);
+    const std::size_t count = e.systems.size();
+    Code result = Code::Ok;
+    std::vector<double> values;
+    std::size_t p = 0;
+    for (const Pedigree* ped = e.pedigrees.first; ped != nullptr; ped = ped->next, ++p) {
+        if (compute_pedigree_likelihoods(e, *ped, prefix, theta_zero, system, values) != Code::Ok)
+            result = Code::Inconsistent;
+        std::copy(values.begin(), values.end(), likelihoods + p * count);
+    }
+    return result;
+}

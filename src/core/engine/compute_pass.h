@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/engine/engine_code.h"
+
+struct kinship_engine;
+struct Pedigree;
+
+// Prefix of the ids given to extra persons during a pass: the first "E<n>" that begins no named id.
+std::string extra_person_prefix(const kinship_engine& e);
+
+// Per person of the pedigree: 1 for a redundant extra person, 2 for a person whose removal leaves
+// some person unreachable from one of its neighbours (a cut person), 0 otherwise.
+std::vector<int> pedigree_cut_persons(const Pedigree* pedigree);
+
+// Evaluates every system (or only `system`, the others storing 0) over the current person list and
+// stores each value in the system. Fails with BadArgument when a memo table exceeds its limit and
+// with Inconsistent when the working data cannot be built.
+Code engine_compute_systems(kinship_engine& e, int system);
+
+// One pedigree: adds its extra persons and links to the person list, marks cut persons when theta is
+// 0, evaluates (or reuses stored values when nothing they depend on changed), writes one value per
+// system into `values`, and restores the person list. Returns Ok or the failure.
+Code compute_pedigree_likelihoods(kinship_engine& e, const Pedigree& pedigree, const std::string& prefix,
+                                  bool theta_zero, int system, std::vector<double>& values);
+
+// Every pedigree in set order; pedigree p's values go to likelihoods[p * system_count ...].
+// Inconsistent when the pass failed for any pedigree (the others are still computed).
+Code compute_all_pedigrees(kinship_engine& e, bool theta_zero, int system, double* likelihoods);

@@ -1,0 +1,433 @@
+#include "core/engine/engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "core/engine/compute_pass.h"
+#include "core/engine/generation.h"
+#include "core/engine/priors.h"
+#include "core/engine/working_data.h"
+
+namespace {
+
+// Runs one operation body and writes its code; no exception leaves the engine. Running out of
+// memory halfway is reported as an inconsistency (code 2).
+template <class Body>
+void guarded(int* code, Body&& body) {
+    Code c = Code::Inconsistent;
+    try {
+        c = body();
+    } catch (...) {
+        c = Code::Inconsistent;
+    }
+    if (code != nullptr) *code = to_int(c);
+}
+
+std::string next_id(kinship_engine& e) { return std::to_string(++e.next_id); }
+
+bool is_flag(int v) { return v == 0 || v == 1; }
+bool valid_theta(double t) { return t >= 0.0 && t < 1.0; }
+bool valid_person(const kinship_engine& e, int p) { return p >= 0 && p < e.person_count; }
+bool valid_system(const kinship_engine& e, int s) { return s >= 0 && s < e.system_count; }
+
+void reset(kinship_engine& e) {
+    e.structure.reset();
+    e.persons.clear();
+    e.systems.clear();
+    e.needs_recompute = 1;
+    e.cut_persons_set = 0;
+    e.theta = -1.0;
+    e.person_count = 0;
+    e.person_sex.clear();
+    e.person_is_child.clear();
+    e.person_ids.clear();
+    e.next_id = 0;
+    e.person_birth_year.clear();
+    e.system_count = 0;
+    e.system_ids.clear();
+    e.allele_counts.clear();
+    e.allele_ids.clear();
+    pedigree_set_init(&e.pedigrees);
+    e.stored_system = -2;
+    e.evaluation_count = 0;
+}
+
+// A parent must be born before its child, and a person flagged is-child is nobody's parent.
+bool years_forbid(const kinship_engine& e, int parent, int child) {
+    const int yp = e.person_birth_year[parent];
+    const int yc = e.person_birth_year[child];
+    return (yp != -1 && yc != -1 && yp >= yc) || e.person_is_child[parent] == 1;
+}
+
+// The frequency table refuses a value that takes its sum above the limit; entered one by one.
+bool frequencies_fit(int count, const double* frequencies) {
+    double sum = 0.0;
+    for (int i = 0; i < count; ++i) {
+        if (!(frequencies[i] > 0.0) || !std::isfinite(frequencies[i])) return false;
+        if (frequencies[i] + sum > kFrequencySumLimit) return false;
+        sum += frequencies[i];
+    }
+    return true;
+}
+
+mutation_parameters make_parameters(int female_model, int male_model, double female_rate, double male_rate,
+                                    double female_range, double male_range) {
+    mutation_parameters m;
+    m.female_model = female_model;
+    m.male_model = male_model;
+    m.female_rate = female_rate;
+    m.male_rate = male_rate;
+    m.female_range = female_range;
+    m.male_range = male_range;
+    return m;
+}
+
+}  // namespace
+
+void engine_init(kinship_engine* e) {
+    if (e != nullptr) reset(*e);
+}
+
+void engine_clear(kinship_engine* e) {
+    if (e != nullptr) reset(*e);
+}
+
+void engine_add_person(kinship_engine* e, int sex, int birth_year, int is_child, int* position, int* code) {
+    guarded(code, [&] {
+        if (e == nullptr || !is_flag(sex) || !is_flag(is_child)) return Code::BadArgument;
+        const std::string id = next_id(*e);
+        Code c = Code::Ok;
+        e->persons.add_node(id, sex, c);
+        pedigree_set_add_person(&e->pedigrees, sex);
+        e->person_sex.push_back(sex);
+        e->person_is_child.push_back(is_child);
+        e->person_ids.push_back(id);
+        e->person_birth_year.push_back(birth_year);
+        if (position != nullptr) *position = e->person_count;
+        ++e->person_count;
+        e->needs_recompute = 1;
+        return Code::Ok;
+    });
+}
+
+void engine_remove_person(kinship_engine* e, int position, int* code) {
+    guarded(code, [&] {
+        if (e == nullptr || !valid_person(*e, position)) return Code::BadArgument;
+        Code c = Code::Ok;
+        std::unique_ptr<person_node> node = e->persons.unlink_node(e->person_ids[position], e->person_sex[position], c);
+        if (node)
+            for (auto& s : e->systems) s->remove_genotype(node.get());
+        pedigree_set_remove_person(&e->pedigrees, position);
+        e->person_sex.erase(e->person_sex.begin() + position);
+        e->person_is_child.erase(e->person_is_child.begin() + position);
+        e->person_ids.erase(e->person_ids.begin() + position);
+        e->person_birth_year.erase(e->person_birth_year.begin() + position);
+        --e->person_count;
+        e->needs_recompute = 1;
+        return Code::Ok;
+    });
+}
+
+void engine_add_relation(kinship_engine* e, int parent, int child, int* refusal, int* code) {
+    guarded(code, [&] {
+        if (e == nullptr || !valid_person(*e, parent) || !valid_person(*e, child)) return Code::BadArgument;
+        if (years_forbid(*e, parent, child)) return Code::Inconsistent;
+        Code c = Code::Ok;
+        const bool added = e->persons.link_parent(e->person_ids[parent], e->person_ids[child], c);
+        if (c != Code::Ok) return c;
+        if (added) e->needs_recompute = 1;
+        pedigree_set_add_relation(child, &e->pedigrees, parent, refusal);
+        return Code::Ok;
+    });
+}
+
+void engine_remove_relation(kinship_engine* e, int parent, int child, int* code) {
+    guarded(code, [&] {
+        if (e == nullptr || !valid_person(*e, parent) || !valid_person(*e, child)) return Code::BadArgument;
+        Code c = Code::Ok;
+        if (e->persons.unlink_parent(e->person_ids[parent], e->person_ids[child], c)) e->needs_recompute = 1;
+        pedigree_set_remove_relation(&e->pedigrees, child, parent);
+        return Code::Ok;
+    });
+}
+
+void engine_generate_pedigrees(kinship_engine* e, int extra_females, int extra_males, int* code) {
+    guarded(code, [&] {
+        if (e == nullptr || extra_females < 0 || extra_males < 0) return Code::BadArgument;
+        const int r = pedigree_set_generate(&e->pedigrees, e->person_birth_year.data(), e->person_is_child.data(),
+                                            extra_females, extra_males);
+        return r == 0 ? Code::Ok : Code::BadArgument;
+    });
+}
+
+void engine_add_pedigree_relation(kinship_engine* e, int pedigree, int parent, int child, int* code) {
+    guarded(code, [&] {
+        if (e == nullptr) return Code::BadArgument;
+        Pedigree* p = pedigree_set_at(&e->pedigrees, pedigree);
+        if (p == nullptr || parent < 0 || parent >= p->total || child < 0 || child >= p->total) return Code::BadArgument;
+        if (parent < p->named && child < p->named) {
+            const int yp = e->person_birth_year[parent];
+            const int yc = e->person_birth_year[child];
+            if (yp != -1 && yc != -1 && yp >= yc) return Code::Inconsistent;
+        }
+        if (parent < p->named && e->person_is_child[parent] == 1) return Code::Inconsistent;
+        int c = 0;
+        pedigree_add_parent(parent, p, child, &c);
+        return c == 0 ? Code::Ok : Code::SamePerson;
+    });
+}
+
+void engine_remove_pedigree_relation(kinship_engine* e, int pedigree, int parent, int child, int* code) {
+    guarded(code, [&] {
+        if (e == nullptr) return Code::BadArgument;
+        Pedigree* p = pedigree_set_at(&e->pedigrees, pedigree);
+        if (p == nullptr || parent < 0 || parent >= p->total || child < 0 || child >= p->total) return Code::BadArgument;
+        if (parent < p->named && child < p->named && pedigree_set_is_known_relation(&e->pedigrees, parent, child))
+            return Code::Inconsistent;
+        pedigree_remove_parent(p, child, parent);
+        return Code::Ok;
+    });
+}
+
+void engine_add_system(kinship_engine* e, int allele_count, const double* frequencies, int silent, int female_model,
+                       int male_model, double female_rate, double male_rate, double female_range, double male_range,
+                       double theta, int full_allele_count, int* position, int* code) {
+    guarded(code, [&] {
+        if (e == nullptr || allele_count < 1 || frequencies == nullptr || !is_flag(silent) || !valid_theta(theta))
+            return Code::BadArgument;
+        mutation_parameters m = make_parameters(female_model, male_model, female_rate, male_rate, female_range, male_range);
+        if (check_mutation_parameters(m) != Code::Ok) return Code::BadArgument;
+        if (!frequencies_fit(allele_count, frequencies)) return Code::BadArgument;
+        const std::vector<double> freqs(frequencies, frequencies + allele_count);
+        if (!mutation_factors_nonnegative(m, freqs, 0.0)) return Code::BadArgument;
+
+        auto s = std::make_unique<system_node>();
+        s->id = next_id(*e);
+        s->mutation = m;
+        s->theta = theta;
+        s->full_allele_count = full_allele_count;
+        std::vector<std::string> ids;
+        for (int a = 0; a < allele_count; ++a) {
+            ids.push_back(next_id(*e));
+            s->allele_ids.push_back(ids.back());
+            s->frequencies.push_back(freqs[a]);
+        }
+        if (silent == 1) {
+            s->has_silent = true;
+            s->silent_position = allele_count - 1;
+        }
+        e->system_ids.push_back(s->id);
+        e->allele_counts.push_back(allele_count);
+        e->allele_ids.push_back(std::move(ids));
+        e->systems.push_back(std::move(s));
+        if (position != nullptr) *position = e->system_count;
+        ++e->system_count;
+        e->needs_recompute = 1;
+        return Code::Ok;
+    });
+}
+
+void engine_remove_system(kinship_engine* e, int position, int* code) {
+    guarded(code, [&] {
+        if (e == nullptr || !valid_system(*e, position)) return Code::BadArgument;
+        e->systems.erase(e->systems.begin() + position);
+        e->system_ids.erase(e->system_ids.begin() + position);
+        e->allele_counts.erase(e->allele_counts.begin() + position);
+        e->allele_ids.erase(e->allele_ids.begin() + position);
+        --e->system_count;
+        e->needs_recompute = 1;
+        return Code::Ok;
+    });
+}
+
+void engine_change_alleles(kinship_engine* e, int system, int new_count, const double* frequencies,
+                           const int* allele_map, int silent, int female_model, int male_model, double female_rate,
+                           double male_rate, double female_range, double male_range, double theta, int* code) {
+    guarded(code, [&] {
+        if (e == nullptr || !valid_system(*e, system) || new_count < 1 || frequencies == nullptr || !is_flag(silent) ||
+            !valid_theta(theta))
+            return Code::BadArgument;
+        system_node& s = *e->systems[system];
+        const int old_count = s.allele_count();
+        if (old_count > 0 && allele_map == nullptr) return Code::BadArgument;
+        mutation_parameters m = make_parameters(female_model, male_model, female_rate, male_rate, female_range, male_range);
+        if (check_mutation_parameters(m) != Code::Ok) return Code::BadArgument;
+
+        std::vector<int> source(new_count, -1);  // old allele at each new position, -1 for a new allele
+        for (int i = 0; i < old_count; ++i) {
+            const int to = allele_map[i];
+            if (to < -1 || to >= new_count) return Code::BadArgument;
+            if (to == -1) continue;
+            if (source[to] != -1) return Code::BadArgument;
+            source[to] = i;
+        }
+        // Kept alleles hold a placeholder first, so the sum limit is checked against the new values only.
+        constexpr double kPlaceholder = 1e-30;
+        double sum = kPlaceholder * static_cast<double>(std::count_if(source.begin(), source.end(), [](int v) { return v >= 0; }));
+        for (int k = 0; k < new_count; ++k) {
+            const double f = frequencies[k];
+            if (!(f > 0.0) || !std::isfinite(f)) return Code::BadArgument;
+            if (source[k] >= 0) {
+                if (f + sum - kPlaceholder >= kFrequencySumLimit) return Code::BadArgument;
+                sum += f - kPlaceholder;
+            } else {
+                if (f + sum > kFrequencySumLimit) return Code::BadArgument;
+                sum += f;
+            }
+        }
+        const std::vector<double> freqs(frequencies, frequencies + new_count);
+        system_node probe;
+        probe.mutation = s.mutation;
+        const bool replaced = probe.update_parameters(m, theta, new_count);
+        if (!mutation_factors_nonnegative(probe.mutation, freqs, s.minimum_frequency)) return Code::BadArgument;
+
+        // Apply: nothing below can refuse.
+        bool identity = old_count == new_count;
+        std::vector<std::string> ids(new_count);
+        for (int k = 0; k < new_count; ++k) {
+            if (source[k] >= 0) {
+                ids[k] = s.allele_ids[source[k]];
+                identity = identity && source[k] == k;
+            } else {
+                ids[k] = next_id(*e);
+                identity = false;
+            }
+        }
+        std::vector<genotype_node> kept;
+        for (const genotype_node& g : s.genotypes) {
+            const int a = allele_map[g.allele1];
+            const int b = allele_map[g.allele2];
+            if (a >= 0 && b >= 0) kept.push_back({g.person, a, b});
+        }
+        s.genotypes = std::move(kept);
+        s.allele_ids = ids;
+        s.frequencies = freqs;
+        s.has_silent = silent == 1;
+        s.silent_position = silent == 1 ? new_count - 1 : 0;
+        if (replaced) s.update_parameters(m, theta, new_count);
+        if (!identity) {
+            // A caller's matrix is over the old alleles; it no longer fits.
+            s.female_caller = caller_matrix{};
+            s.male_caller = caller_matrix{};
+        }
+        s.rebuild = true;
+        e->allele_counts[system] = new_count;
+        e->allele_ids[system] = std::move(ids);
+        e->needs_recompute = 1;
+        return Code::Ok;
+    });
+}
+
+int engine_set_mutation_matrix(kinship_engine* e, int system, int side, const double* const* matrix) {
+    try {
+        if (e == nullptr || !valid_system(*e, system) || !is_flag(side) || matrix == nullptr) return 0;
+        system_node& s = *e->systems[system];
+        const int n = s.allele_count();
+        caller_matrix copy;
+        copy.size = n;
+        copy.values.reserve(static_cast<std::size_t>(n) * n);
+        for (int j = 0; j < n; ++j) {
+            if (matrix[j] == nullptr) return 0;
+            for (int k = 0; k < n; ++k) {
+                const double v = matrix[j][k];
+                if (!(v >= 0.0) || !std::isfinite(v)) return 0;
+                copy.values.push_back(v);
+            }
+        }
+        (side == 0 ? s.female_caller : s.male_caller) = std::move(copy);
+        s.rebuild = true;
+        e->needs_recompute = 1;
+        return 1;
+    } catch (...) {
+        return 0;
+    }
+}
+
+int engine_set_mutation_parameters(kinship_engine* e, int system, int female_model, int male_model, double female_rate,
+                                   double male_rate, double female_range, double male_range) {
+    if (e == nullptr || !valid_system(*e, system)) return 0;
+    system_node& s = *e->systems[system];
+    mutation_parameters m = make_parameters(female_model, male_model, female_rate, male_rate, female_range, male_range);
+    if (check_mutation_parameters(m) != Code::Ok) return 0;
+    if (!mutation_factors_nonnegative(m, s.frequencies, s.minimum_frequency)) return 0;
+    s.mutation = m;
+    s.rebuild = true;
+    e->needs_recompute = 1;
+    return 1;
+}
+
+void engine_set_minimum_frequency(kinship_engine* e, int system, double frequency, int* code) {
+    guarded(code, [&] {
+        if (e == nullptr || (system != -1 && !valid_system(*e, system))) return Code::BadArgument;
+        if (!(frequency >= 0.0 && frequency <= 1.0)) return Code::BadArgument;
+        std::vector<system_node*> targets;
+        for (int i = 0; i < e->system_count; ++i)
+            if (system == -1 || i == system) targets.push_back(e->systems[i].get());
+        for (const system_node* s : targets)
+            if (!mutation_factors_nonnegative(s->mutation, s->frequencies, frequency)) return Code::BadArgument;
+        for (system_node* s : targets) {
+            if (s->minimum_frequency == frequency) continue;
+            s->minimum_frequency = frequency;
+            s->rebuild = true;
+        }
+        e->needs_recompute = 1;
+        return Code::Ok;
+    });
+}
+
+void engine_set_genotype(kinship_engine* e, int person, int system, int allele1, int allele2, int* code) {
+    guarded(code, [&] {
+        if (e == nullptr || !valid_person(*e, person) || !valid_system(*e, system)) return Code::BadArgument;
+        system_node& s = *e->systems[system];
+        if (allele1 < 0 || allele1 >= s.allele_count() || allele2 < 0 || allele2 >= s.allele_count())
+            return Code::BadArgument;
+        person_node* node = e->persons.find(e->person_ids[person]);
+        if (node == nullptr) return Code::Inconsistent;
+        if (s.set_genotype(node, allele1, allele2)) e->needs_recompute = 1;
+        return Code::Ok;
+    });
+}
+
+void engine_remove_genotype(kinship_engine* e, std::string_view system_id, std::string_view person_id, int* code) {
+    guarded(code, [&] {
+        if (e == nullptr) return Code::BadArgument;
+        auto sit = std::find(e->system_ids.begin(), e->system_ids.end(), system_id);
+        auto pit = std::find(e->person_ids.begin(), e->person_ids.end(), person_id);
+        if (sit == e->system_ids.end() || pit == e->person_ids.end()) return Code::BadArgument;
+        const person_node* node = e->persons.find(person_id);
+        if (node == nullptr) return Code::Inconsistent;
+        if (e->systems[sit - e->system_ids.begin()]->remove_genotype(node)) e->needs_recompute = 1;
+        return Code::Ok;
+    });
+}
+
+void engine_compute(kinship_engine* e, int compute_likelihoods, int system, double generation, double inbreeding,
+                    double promiscuity, double theta, int max_generations, double* priors, double* likelihoods,
+                    int* code) {
+    guarded(code, [&] {
+        if (e == nullptr || priors == nullptr) return Code::BadArgument;
+        if (max_generations < -1 || !(inbreeding >= 0.0) || !(promiscuity >= 0.0) || !valid_theta(theta))
+            return Code::BadArgument;
+        if (system != -1 && !valid_system(*e, system)) return Code::BadArgument;
+        const bool wants_likelihoods = compute_likelihoods != 0 && e->system_count > 0;
+        if (wants_likelihoods && likelihoods == nullptr) return Code::BadArgument;
+
+        const int p = compute_priors(&e->pedigrees, e->person_is_child.data(), generation, inbreeding, promiscuity,
+                                     max_generations, priors);
+        if (p == 1) return Code::BadArgument;
+        if (p != 0) return Code::Inconsistent;
+        if (!wants_likelihoods) return Code::Ok;
+
+        // Every system evaluated with its own theta differing from the one asked for takes it, also a
+        // system added or changed since the last pass.
+        for (auto& s : e->systems) {
+            if (s->theta == theta) continue;
+            s->theta = theta;
+            s->rebuild = true;
+            e->needs_recompute = 1;
+        }
+        e->theta = theta;
+        return compute_all_pedigrees(*e, theta == 0.0, system, likelihoods);
+    });
+}

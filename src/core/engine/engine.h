@@ -1,0 +1,92 @@
+#pragma once
+
+// The likelihood engine: persons with their parent links, allele systems with frequencies,
+// genotypes, working data and mutation matrices, the set of alternative pedigrees, and during a
+// likelihood pass the peeling structure. Operations take the engine record and 0-based positions;
+// every operation that can refuse its input writes an int result code (see engine_code.h):
+// 0 success, 1 bad argument, 2 inconsistent (years, is-child flags, known relations) or a failed
+// compute, 3 same person or refused by a pedigree, 4 cycle, 5 the child already has such a parent.
+// A refused operation changes nothing. No operation ends the program or lets an exception out.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/engine/engine_code.h"
+#include "core/engine/pedigree.h"
+#include "core/engine/peeling_structure.h"
+#include "core/engine/person_node.h"
+#include "core/engine/system_node.h"
+
+struct kinship_engine {
+    person_list persons;  // named persons in the order added; during a pass also the pedigree's extras
+    std::unique_ptr<peeling_structure> structure;  // only during a likelihood pass
+    std::vector<std::unique_ptr<system_node>> systems;  // in the order added
+    int needs_recompute = 1;  // 1 after any change that can alter a likelihood
+    int cut_persons_set = 0;  // 1 while the current pass has marked cut persons
+    double theta = -1.0;      // theta last handed to the systems by engine_compute
+
+    int person_count = 0;
+    std::vector<int> person_sex;         // 1 male, 0 female
+    std::vector<int> person_is_child;    // 1: can never be a parent or an ancestor
+    std::vector<std::string> person_ids;
+    int next_id = 0;                     // counter of internal ids shared by persons, systems, alleles
+    std::vector<int> person_birth_year;  // -1 when unknown
+
+    int system_count = 0;
+    std::vector<std::string> system_ids;
+    std::vector<int> allele_counts;  // silent allele included
+    std::vector<std::vector<std::string>> allele_ids;
+
+    pedigree_set pedigrees;
+
+    // Stored likelihoods are reused only for the same system selection (-1 all); -2: nothing stored.
+    int stored_system = -2;
+    // Number of system evaluations run so far (lets a caller see that stored values were reused).
+    long evaluation_count = 0;
+};
+
+void engine_init(kinship_engine* e);
+void engine_clear(kinship_engine* e);
+
+void engine_add_person(kinship_engine* e, int sex, int birth_year, int is_child, int* position, int* code);
+void engine_remove_person(kinship_engine* e, int position, int* code);
+// refusal: one entry per pedigree (the set's count before the call); may be null.
+void engine_add_relation(kinship_engine* e, int parent, int child, int* refusal, int* code);
+void engine_remove_relation(kinship_engine* e, int parent, int child, int* code);
+void engine_generate_pedigrees(kinship_engine* e, int extra_females, int extra_males, int* code);
+void engine_add_pedigree_relation(kinship_engine* e, int pedigree, int parent, int child, int* code);
+void engine_remove_pedigree_relation(kinship_engine* e, int pedigree, int parent, int child, int* code);
+
+// Frequencies: one per allele, each above 0, summing to at most 1.001. With silent = 1 the last
+// allele is the silent allele. Models 0..5 (4, 5: a matrix from engine_set_mutation_matrix).
+void engine_add_system(kinship_engine* e, int allele_count, const double* frequencies, int silent,
+                       int female_model, int male_model, double female_rate, double male_rate,
+                       double female_range, double male_range, double theta, int full_allele_count,
+                       int* position, int* code);
+void engine_remove_system(kinship_engine* e, int position, int* code);
+// allele_map: one entry per current allele, its new position or -1 when the allele is dropped
+// (genotypes using a dropped allele are removed).
+void engine_change_alleles(kinship_engine* e, int system, int new_count, const double* frequencies,
+                           const int* allele_map, int silent, int female_model, int male_model,
+                           double female_rate, double male_rate, double female_range, double male_range,
+                           double theta, int* code);
+// side 0 female, 1 male; matrix: one row per allele (row = parent's allele). The engine keeps a copy.
+// Returns 1 when stored, 0 (nothing changed) for a bad position or side, a missing row or an entry
+// that is negative or not a number.
+int engine_set_mutation_matrix(kinship_engine* e, int system, int side, const double* const* matrix);
+// Returns 1 when applied, 0 (nothing changed) for a bad position, a parameter out of range, or
+// parameters under which a mutation probability would be negative.
+int engine_set_mutation_parameters(kinship_engine* e, int system, int female_model, int male_model,
+                                   double female_rate, double male_rate, double female_range, double male_range);
+// system -1: every system.
+void engine_set_minimum_frequency(kinship_engine* e, int system, double frequency, int* code);
+void engine_set_genotype(kinship_engine* e, int person, int system, int allele1, int allele2, int* code);
+// Ids as in system_ids and person_ids; the caller keeps its texts.
+void engine_remove_genotype(kinship_engine* e, std::string_view system_id, std::string_view person_id, int* code);
+// priors: pedigree_count entries; likelihoods: pedigree_count * system_count entries, pedigree p and
+// system s at p * system_count + s (only read when likelihoods are asked for and there is a system).
+void engine_compute(kinship_engine* e, int compute_likelihoods, int system, double generation, double inbreeding,
+                    double promiscuity, double theta, int max_generations, double* priors, double* likelihoods,
+                    int* code);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <vector>
+
+class cutset;
+class system_node;
+
+// What the enumeration needs of the system being evaluated.
+struct system_context {
+    int n = 0;                            // working allele count
+    const double* frequencies = nullptr;  // working frequencies
+    std::vector<int> counts;              // founder alleles of each working allele drawn so far
+    int total = 0;                        // founder alleles drawn so far
+    double theta = 0.0;
+    const double* female_matrix = nullptr;  // n x n, row = mother's allele, column = allele passed
+    const double* male_matrix = nullptr;
+    bool has_silent = false;
+    int silent = 0;  // working allele of the silent allele
+};
+
+// Context over a system whose working data are built.
+system_context make_system_context(const system_node& s);
+
+// Probability of the observations entered into the structure under `root`; false (value 1) when a
+// memo table would exceed its limit or could not be allocated.
+bool evaluate_structure(cutset& root, system_context& ctx, double& value);

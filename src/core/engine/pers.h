@@ -1,0 +1,43 @@
+#pragma once
+
+#include <vector>
+
+#include "core/engine/peeling_element.h"
+
+class cutset;
+struct person_node;
+
+// One person inside a peeling structure: the person's links translated to the structure's own
+// elements, the observed genotype of the system being evaluated, and the genotype being tried.
+class pers final : public peeling_element {
+public:
+    explicit pers(person_node* person_node_in);
+
+    person_node* node;
+    bool is_male;
+    pers* mother = nullptr;
+    pers* father = nullptr;
+    std::vector<pers*> children;  // children through this person's own parent slot
+
+    cutset* cut_of = nullptr;  // the cut set when this person is one of its cut persons
+
+    bool typed = false;
+    int observed_a = 0;  // working alleles of the observed genotype
+    int observed_b = 0;
+    int allele_paternal = 0;  // genotype currently tried by the enumeration
+    int allele_maternal = 0;
+    bool busy = false;  // 1 while the genotype is fixed by a running enumeration
+
+    // The branch this person lies in: its own, or, for a cut person, the branch holding its cut set.
+    branch* home() const;
+    // The element that holds this person in its branch: itself, or its cut set.
+    peeling_element* holder();
+
+    void collect_from(branch& source) override;
+    bool prepare(int) override { return true; }
+    void release() override {}
+    void clear_observations() override { typed = false; }
+    double execute(system_context& ctx, const branch& owner_branch, std::size_t index) override;
+    void reorder() override {}
+    bool is_typed() const override { return typed; }
+};

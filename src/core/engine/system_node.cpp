@@ -1,0 +1,120 @@
+#include "core/engine/system_node.h"
+
+#include <algorithm>
+
+int system_node::find_allele(std::string_view allele_id) const {
+    for (std::size_t i = 0; i < allele_ids.size(); ++i)
+        if (allele_ids[i] == allele_id) return static_cast<int>(i);
+    return -1;
+}
+
+bool system_node::update_parameters(const mutation_parameters& m, double new_theta, int full_count) {
+    const mutation_parameters& o = mutation;
+    bool same = o.female_rate == m.female_rate && o.male_rate == m.male_rate &&
+                o.female_model == m.female_model && o.male_model == m.male_model &&
+                (m.female_model < 2 || o.female_range == m.female_range) &&
+                (m.male_model < 2 || o.male_range == m.male_range);
+    if (same) return false;
+    mutation = m;
+    theta = new_theta;
+    full_allele_count = full_count;
+    rebuild = true;
+    return true;
+}
+
+double system_node::frequency_sum() const {
+    double s = 0.0;
+    for (double f : frequencies) s += f;
+    return s;
+}
+
+Code system_node::set_frequency(std::string_view allele_id, double frequency) {
+    if (!(frequency > 0.0)) return Code::BadArgument;
+    const double sum = frequency_sum();
+    const int pos = find_allele(allele_id);
+    if (pos >= 0) {
+        const double old = frequencies[pos];
+        if (old == frequency) return Code::Ok;
+        if (frequency + sum - old >= kFrequencySumLimit) return Code::BadArgument;
+        frequencies[pos] = frequency;
+    } else {
+        if (frequency + sum > kFrequencySumLimit) return Code::BadArgument;
+        allele_ids.emplace_back(allele_id);
+        frequencies.push_back(frequency);
+    }
+    rebuild = true;
+    return Code::Ok;
+}
+
+Code system_node::set_silent(std::string_view allele_id) {
+    const int pos = find_allele(allele_id);
+    if (pos < 0) return Code::BadArgument;
+    silent_position = pos;
+    has_silent = true;
+    rebuild = true;
+    return Code::Ok;
+}
+
+Code system_node::remove_allele(std::string_view allele_id) {
+    const int pos = find_allele(allele_id);
+    if (pos < 0) return Code::BadArgument;
+    for (const genotype_node& g : genotypes)
+        if (g.allele1 == pos || g.allele2 == pos) return Code::BadArgument;
+    for (genotype_node& g : genotypes) {
+        if (g.allele1 > pos) --g.allele1;
+        if (g.allele2 > pos) --g.allele2;
+    }
+    allele_ids.erase(allele_ids.begin() + pos);
+    frequencies.erase(frequencies.begin() + pos);
+    if (has_silent) {
+        if (silent_position == pos) {
+            has_silent = false;
+            silent_position = 0;
+        } else if (silent_position > pos) {
+            --silent_position;
+        }
+    }
+    rebuild = true;
+    return Code::Ok;
+}
+
+const genotype_node* system_node::genotype_of(const person_node* person) const {
+    for (const genotype_node& g : genotypes)
+        if (g.person == person) return &g;
+    return nullptr;
+}
+
+bool system_node::set_genotype(person_node* person, int allele1, int allele2) {
+    for (genotype_node& g : genotypes) {
+        if (g.person != person) continue;
+        if ((g.allele1 == allele1 && g.allele2 == allele2) || (g.allele1 == allele2 && g.allele2 == allele1))
+            return false;
+        g.allele1 = allele1;
+        g.allele2 = allele2;
+        rebuild = true;
+        return true;
+    }
+    genotypes.push_back({person, allele1, allele2});
+    rebuild = true;
+    return true;
+}
+
+bool system_node::remove_genotype(const person_node* person) {
+    auto it = std::find_if(genotypes.begin(), genotypes.end(), [&](const genotype_node& g) { return g.person == person; });
+    if (it == genotypes.end()) return false;
+    genotypes.erase(it);
+    rebuild = true;
+    return true;
+}
+
+Code check_mutation_parameters(mutation_parameters& m) {
+    auto rate_ok = [](double r) { return r >= 0.0 && r < 1.0; };
+    auto model_ok = [](int x) { return x >= 0 && x <= 5; };
+    auto range_ok = [](double r) { return r > 0.0 && r < 1.0; };
+    if (m.female_rate == 0.0) m.female_range = 0.1;
+    if (m.male_rate == 0.0) m.male_range = 0.1;
+    if (!rate_ok(m.female_rate) || !rate_ok(m.male_rate)) return Code::BadArgument;
+    if (!model_ok(m.female_model) || !model_ok(m.male_model)) return Code::BadArgument;
+    if (!range_ok(m.female_range) || !range_ok(m.male_range)) return Code::BadArgument;
+    return Code::Ok;
+}

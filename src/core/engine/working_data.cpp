@@ -1,0 +1,168 @@
+#include "core/engine/working_data.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+double int_power(double r, int n) {
+    if (n < 0) return 0.0;
+    double v = 1.0;
+    for (int i = 0; i < n; ++i) v *= r;
+    return v;
+}
+
+namespace {
+
+std::vector<double> model0(double K, int q, int J, bool lumped) {
+    std::vector<double> M(static_cast<std::size_t>(q) * q, 0.0);
+    if (J <= 1) {  // one allele: nothing to mutate to
+        for (int j = 0; j < q; ++j) M[j * q + j] = 1.0;
+        return M;
+    }
+    const double off = K / (J - 1);
+    for (int j = 0; j < q; ++j)
+        for (int k = 0; k < q; ++k) M[j * q + k] = j == k ? 1.0 - K : off;
+    if (lumped) {
+        M[0] = 1.0 - K * (q - 1) / (J - 1);
+        for (int j = 1; j < q; ++j) M[j * q + 0] = K * (J - q + 1) / (J - 1);
+    }
+    return M;
+}
+
+std::vector<double> model1(double K, const std::vector<double>& p, const std::vector<double>& table) {
+    const int q = static_cast<int>(p.size());
+    double c = 0.0;
+    for (double f : table) c += f * (1.0 - f);
+    if (c == 0.0 || table.empty()) c = 1.0;
+    const double P = K / c;
+    std::vector<double> M(static_cast<std::size_t>(q) * q);
+    for (int j = 0; j < q; ++j)
+        for (int k = 0; k < q; ++k) M[j * q + k] = P * p[k] + (j == k ? 1.0 - P : 0.0);
+    return M;
+}
+
+std::vector<double> model2(double K, double r, int q) {
+    std::vector<double> M(static_cast<std::size_t>(q) * q, 0.0);
+    for (int j = 0; j < q; ++j) {
+        M[j * q + j] = 1.0 - K;
+        if (q < 2) continue;
+        const double scale = K * (1.0 - r) / r / (2.0 - int_power(r, j) - int_power(r, q - 1 - j));
+        for (int k = 0; k < q; ++k)
+            if (k != j) M[j * q + k] = scale * int_power(r, std::abs(j - k));
+    }
+    return M;
+}
+
+std::vector<double> model3(double K, double r, const std::vector<double>& p) {
+    const int q = static_cast<int>(p.size());
+    std::vector<double> M(static_cast<std::size_t>(q) * q, 0.0);
+    const double C = q < 2 ? 0.0 : K * (1.0 - r) * (1.0 - r) / (2.0 * r * (int_power(r, q) + q - q * r - 1.0));
+    for (int j = 0; j < q; ++j) {
+        double others = 0.0;
+        for (int k = 0; k < q; ++k) {
+            if (k == j) continue;
+            M[j * q + k] = C * int_power(r, std::abs(j - k)) / p[j];
+            others += M[j * q + k];
+        }
+        M[j * q + j] = 1.0 - others;
+    }
+    return M;
+}
+
+}  // namespace
+
+std::vector<double> build_model_matrix(int model, double rate, double range, const std::vector<double>& p,
+                                       const std::vector<double>& table, bool lumped) {
+    const int q = static_cast<int>(p.size());
+    const int J = static_cast<int>(table.size());
+    switch (model) {
+        case 1: return model1(rate, p, table);
+        case 2: return model2(rate, range, q);
+        case 3: return model3(rate, range, p);
+        default: return model0(rate, q, J, lumped);
+    }
+}
+
+bool build_working_data(system_node& s) {
+    s.working_map.clear();
+    s.working_frequencies.clear();
+    s.female_matrix.clear();
+    s.male_matrix.clear();
+    s.working_count = 0;
+    const int J = s.allele_count();
+    s.full_allele_count = J;
+
+    const mutation_parameters& m = s.mutation;
+    int female = m.female_model;
+    int male = m.male_model;
+    if ((m.female_rate == 0.0 && m.male_rate == 0.0) || s.genotypes.empty()) female = male = 0;
+
+    bool lumped = false;
+    if (female > 0 || male > 0) {
+        for (int a = 0; a < J; ++a) s.working_map.push_back(a);
+        s.working_frequencies = s.frequencies;
+    } else {
+        std::vector<char> marked(J, 0);
+        for (const genotype_node& g : s.genotypes) {
+            marked[g.allele1] = 1;
+            marked[g.allele2] = 1;
+        }
+        if (s.has_silent) marked[s.silent_position] = 1;
+        if (std::all_of(marked.begin(), marked.end(), [](char c) { return c != 0; })) {
+            for (int a = 0; a < J; ++a) s.working_map.push_back(a);
+            s.working_frequencies = s.frequencies;
+        } else {
+            // Working allele 0 is the lump of every allele that no genotype shows.
+            lumped = true;
+            double lump = 1.0;
+            s.working_frequencies.push_back(0.0);
+            s.working_map.assign(J, 0);
+            for (int a = 0; a < J; ++a) {
+                if (!marked[a]) continue;
+                s.working_map[a] = static_cast<int>(s.working_frequencies.size());
+                s.working_frequencies.push_back(s.frequencies[a]);
+                lump -= s.frequencies[a];
+            }
+            s.working_frequencies[0] = lump;
+        }
+    }
+    for (double& f : s.working_frequencies) f = std::max(f, s.minimum_frequency);
+    // Rounded frequencies may overshoot 1 and leave the lump below 0; a frequency is never negative.
+    for (double& f : s.working_frequencies) f = std::max(f, 0.0);
+    s.working_count = static_cast<int>(s.working_frequencies.size());
+
+    auto side = [&](int stored, int effective, double rate, double range, const caller_matrix& given,
+                    std::vector<double>& out) {
+        if (stored >= 4 && effective >= 4) {
+            if (given.size != J || lumped) return false;
+            out = given.values;
+            return true;
+        }
+        // Model 4 or 5 without effect (no mutation, or nothing observed): the engine's own model 0 matrix.
+        out = build_model_matrix(effective >= 4 ? 0 : effective, rate, range, s.working_frequencies, s.frequencies,
+                                 lumped);
+        return true;
+    };
+    const bool ok = side(m.female_model, female, m.female_rate, m.female_range, s.female_caller, s.female_matrix) &&
+                    side(m.male_model, male, m.male_rate, m.male_range, s.male_caller, s.male_matrix);
+    if (!ok) {
+        s.female_matrix.clear();
+        s.male_matrix.clear();
+        return false;
+    }
+    s.rebuild = false;
+    return true;
+}
+
+bool mutation_factors_nonnegative(const mutation_parameters& m, const std::vector<double>& frequencies,
+                                  double minimum_frequency) {
+    std::vector<double> p = frequencies;
+    for (double& f : p) f = std::max(f, minimum_frequency);
+    auto side_ok = [&](int model, double rate, double range) {
+        if (model < 1 || model > 3 || rate == 0.0) return true;
+        for (double v : build_model_matrix(model, rate, range, p, frequencies, false))
+            if (!(v >= 0.0)) return false;
+        return true;
+    };
+    return side_ok(m.female_model, m.female_rate, m.female_range) && side_ok(m.male_model, m.male_rate, m.male_range);
+}

@@ -1,0 +1,127 @@
+#pragma once
+
+// An independent likelihood for small pedigrees: the plain sum over every ordered genotype of every
+// person of founder-allele probabilities (with the theta correction in closed form), transmissions
+// through full allele-by-allele mutation matrices and the observation indicator. Nothing here
+// uses the engine, so the engine is checked against the definition, not against itself.
+
+#include <cmath>
+#include <vector>
+
+namespace brute {
+
+struct Person {
+    int sex = 0;  // 1 male
+    int father = -1;
+    int mother = -1;
+    bool typed = false;
+    int a = 0;  // observed unordered pair (allele positions)
+    int b = 0;
+};
+
+using Matrix = std::vector<std::vector<double>>;  // [parent allele][allele passed]
+
+// Observation rule: the pair itself, or for an observed homozygote a/a also a with the silent allele.
+inline bool observed(const Person& p, int x, int y, int silent) {
+    if ((x == p.a && y == p.b) || (x == p.b && y == p.a)) return true;
+    if (silent >= 0 && p.a == p.b) return (x == p.a && y == silent) || (x == silent && y == p.a);
+    return false;
+}
+
+// Probability of one sequence of founder alleles with the given counts per allele (Polya urn form).
+inline double founder_probability(const std::vector<int>& counts, const std::vector<double>& p, double theta) {
+    double num = 1.0;
+    int total = 0;
+    for (std::size_t a = 0; a < p.size(); ++a) {
+        for (int i = 0; i < counts[a]; ++i) num *= (1.0 - theta) * p[a] + i * theta;
+        total += counts[a];
+    }
+    double den = 1.0;
+    for (int i = 0; i < total; ++i) den *= (1.0 - theta) + i * theta;
+    return num / den;
+}
+
+inline double likelihood(const std::vector<Person>& persons, const std::vector<double>& p, double theta,
+                         const Matrix& female, const Matrix& male, int silent) {
+    const int n = static_cast<int>(persons.size());
+    const int J = static_cast<int>(p.size());
+    std::vector<std::vector<std::pair<int, int>>> candidates(n);
+    for (int i = 0; i < n; ++i)
+        for (int x = 0; x < J; ++x)
+            for (int y = 0; y < J; ++y)
+                if (!persons[i].typed || observed(persons[i], x, y, silent)) candidates[i].push_back({x, y});
+    std::vector<std::pair<int, int>> g(n);
+    std::vector<int> counts(J);
+    double sum = 0.0;
+    auto leaf = [&] {
+        std::fill(counts.begin(), counts.end(), 0);
+        double prob = 1.0;
+        for (int i = 0; i < n; ++i) {
+            const Person& q = persons[i];
+            if (q.father < 0) ++counts[g[i].first];
+            else prob *= 0.5 * male[g[q.father].first][g[i].first] + 0.5 * male[g[q.father].second][g[i].first];
+            if (q.mother < 0) ++counts[g[i].second];
+            else prob *= 0.5 * female[g[q.mother].first][g[i].second] + 0.5 * female[g[q.mother].second][g[i].second];
+        }
+        return prob * founder_probability(counts, p, theta);
+    };
+    auto rec = [&](auto& self, int i) -> void {
+        if (i == n) {
+            sum += leaf();
+            return;
+        }
+        for (const auto& c : candidates[i]) {
+            g[i] = c;
+            self(self, i + 1);
+        }
+    };
+    rec(rec, 0);
+    return sum;
+}
+
+// The mutation models written out over all J alleles (row = parent's allele).
+inline Matrix equal_model(int J, double K) {
+    Matrix m(J, std::vector<double>(J, J > 1 ? K / (J - 1) : 0.0));
+    for (int j = 0; j < J; ++j) m[j][j] = 1.0 - K;
+    if (J == 1) m[0][0] = 1.0;
+    return m;
+}
+
+inline Matrix proportional_model(const std::vector<double>& p, double K) {
+    const int J = static_cast<int>(p.size());
+    double c = 0.0;
+    for (double f : p) c += f * (1.0 - f);
+    const double P = K / c;
+    Matrix m(J, std::vector<double>(J));
+    for (int j = 0; j < J; ++j)
+        for (int k = 0; k < J; ++k) m[j][k] = P * p[k] + (j == k ? 1.0 - P : 0.0);
+    return m;
+}
+
+// Unstationary stepwise: off-diagonal mass K shared geometrically by distance, normalised per row.
+inline Matrix stepwise_model(int J, double K, double r) {
+    Matrix m(J, std::vector<double>(J, 0.0));
+    for (int j = 0; j < J; ++j) {
+        double w = 0.0;
+        for (int k = 0; k < J; ++k)
+            if (k != j) w += std::pow(r, std::abs(j - k));
+        for (int k = 0; k < J; ++k) m[j][k] = k == j ? 1.0 - K : K * std::pow(r, std::abs(j - k)) / w;
+    }
+    return m;
+}
+
+// Stationary stepwise: m[j][k] p[j] symmetric, so p is stationary.
+inline Matrix stationary_stepwise_model(const std::vector<double>& p, double K, double r) {
+    const int J = static_cast<int>(p.size());
+    const double C = K * (1 - r) * (1 - r) / (2 * r * (std::pow(r, J) + J - J * r - 1));
+    Matrix m(J, std::vector<double>(J, 0.0));
+    for (int j = 0; j < J; ++j) {
+        double off = 0.0;
+        for (int k = 0; k < J; ++k)
+            if (k != j) off += m[j][k] = C * std::pow(r, std::abs(j - k)) / p[j];
+        m[j][j] = 1.0 - off;
+    }
+    return m;
+}
+
+}  // namespace brute

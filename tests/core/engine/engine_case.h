@@ -1,0 +1,125 @@
+#pragma once
+
+// Builds an engine holding one small case: named persons (typed or not), a pedigree over them
+// plus extra persons, and one allele system; used to compare the engine with brute::likelihood.
+
+#include <vector>
+
+#include "brute_force.h"
+#include "core/engine/engine.h"
+
+namespace engine_case {
+
+struct SystemSpec {
+    std::vector<double> p;
+    bool silent = false;  // the last allele is silent
+    int female_model = 0;
+    int male_model = 0;
+    double female_rate = 0.0;
+    double male_rate = 0.0;
+    double female_range = 0.5;
+    double male_range = 0.5;
+    brute::Matrix female_given;  // for model 4
+    brute::Matrix male_given;
+};
+
+// Persons stand named first, then extra females, then extra males. With `known`, links between
+// named persons are known relations; every other link is a link of pedigree 1 only.
+// The engine holds pedigree 0 (nothing but the known relations) and pedigree 1 (the case).
+struct Case {
+    std::vector<brute::Person> persons;
+    int named = 0;
+    bool known = false;
+};
+
+class CaseEngine {
+public:
+    CaseEngine() { engine_init(&e); }
+    ~CaseEngine() { engine_clear(&e); }
+    CaseEngine(const CaseEngine&) = delete;
+    CaseEngine& operator=(const CaseEngine&) = delete;
+    kinship_engine e;
+};
+
+inline int add_system(kinship_engine& e, const SystemSpec& s) {
+    int pos = -1, code = -1;
+    engine_add_system(&e, static_cast<int>(s.p.size()), s.p.data(), s.silent ? 1 : 0, s.female_model, s.male_model,
+                      s.female_rate, s.male_rate, s.female_range, s.male_range, 0.0, static_cast<int>(s.p.size()), &pos,
+                      &code);
+    if (code != 0) return -1;
+    auto give = [&](int side, const brute::Matrix& m) {
+        std::vector<const double*> rows;
+        for (const auto& r : m) rows.push_back(r.data());
+        return engine_set_mutation_matrix(&e, pos, side, rows.data());
+    };
+    if (s.female_model >= 4 && give(0, s.female_given) != 1) return -1;
+    if (s.male_model >= 4 && give(1, s.male_given) != 1) return -1;
+    return pos;
+}
+
+// Fills the engine; returns false when an operation refused.
+inline bool build(kinship_engine& e, const Case& c, const SystemSpec& s) {
+    int code = 0, pos = 0;
+    for (int i = 0; i < c.named; ++i) {
+        engine_add_person(&e, c.persons[i].sex, -1, 0, &pos, &code);
+        if (code != 0) return false;
+    }
+    auto both_named = [&](int parent, int child) { return parent < c.named && child < c.named; };
+    if (c.known) {
+        for (int i = 0; i < c.named; ++i)
+            for (int parent : {c.persons[i].father, c.persons[i].mother})
+                if (parent >= 0 && both_named(parent, i)) {
+                    engine_add_relation(&e, parent, i, nullptr, &code);
+                    if (code != 0) return false;
+                }
+    }
+    int females = 0, males = 0;
+    for (std::size_t i = c.named; i < c.persons.size(); ++i) (c.persons[i].sex == 1 ? males : females)++;
+    if (pedigree_set_add_pedigree(&e.pedigrees, 0, 0) != 0) return false;
+    if (pedigree_set_add_pedigree(&e.pedigrees, females, males) != 1) return false;
+    for (std::size_t i = 0; i < c.persons.size(); ++i)
+        for (int parent : {c.persons[i].father, c.persons[i].mother}) {
+            if (parent < 0 || (c.known && both_named(parent, static_cast<int>(i)))) continue;
+            engine_add_pedigree_relation(&e, 1, parent, static_cast<int>(i), &code);
+            if (code != 0) return false;
+        }
+    const int sys = add_system(e, s);
+    if (sys < 0) return false;
+    for (int i = 0; i < c.named; ++i) {
+        if (!c.persons[i].typed) continue;
+        engine_set_genotype(&e, i, sys, c.persons[i].a, c.persons[i].b, &code);
+        if (code != 0) return false;
+    }
+    return true;
+}
+
+// The persons of pedigree 0: named persons with only their known links; extras left out (an
+// untyped person without relatives contributes a factor 1).
+inline std::vector<brute::Person> unrelated(const Case& c) {
+    std::vector<brute::Person> out(c.persons.begin(), c.persons.begin() + c.named);
+    for (int i = 0; i < c.named; ++i) {
+        brute::Person& p = out[i];
+        if (!c.known || p.father >= c.named) p.father = -1;
+        if (!c.known || p.mother >= c.named) p.mother = -1;
+    }
+    return out;
+}
+
+// The matrices the engine should be using for this system, over all alleles.
+inline void full_matrices(const SystemSpec& s, brute::Matrix& female, brute::Matrix& male) {
+    const int J = static_cast<int>(s.p.size());
+    auto side = [&](int model, double rate, double range, const brute::Matrix& given) {
+        if (s.female_rate == 0.0 && s.male_rate == 0.0) return brute::equal_model(J, 0.0);
+        switch (model) {
+            case 1: return brute::proportional_model(s.p, rate);
+            case 2: return brute::stepwise_model(J, rate, range);
+            case 3: return brute::stationary_stepwise_model(s.p, rate, range);
+            case 4: return given;
+            default: return brute::equal_model(J, rate);
+        }
+    };
+    female = side(s.female_model, s.female_rate, s.female_range, s.female_given);
+    male = side(s.male_model, s.male_rate, s.male_range, s.male_given);
+}
+
+}  // namespace engine_case
