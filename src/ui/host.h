@@ -1,0 +1,54 @@
+#pragma once
+// The interface both backends implement: the headless host for tests and the wx host for
+// the real program. Windows never call it directly; Dialog, Frame and the services do.
+
+#include <ctime>
+#include <functional>
+#include <string>
+
+#include "ui/services.h"
+
+namespace ui {
+
+class Dialog;
+class Frame;
+class Window;
+struct MenuTemplate;
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Runs a dialog modally: BeginRun, show, handle input until the end is marked, FinishRun.
+  virtual int RunModal(Dialog& dialog) = 0;
+  virtual bool CreateModeless(Dialog& dialog, Window* owner) = 0;
+  virtual void DestroyModeless(Dialog& dialog) = 0;
+
+  virtual int ShowMessageBox(Window* owner, const std::string& text, const std::string& caption,
+                             unsigned type) = 0;
+  virtual FileAnswer AskFile(Window* owner, const FileRequest& request) = 0;
+  virtual void OpenShell(const std::string& target) = 0;
+  virtual ProfileStore& Settings() = 0;
+  virtual std::time_t Clock() = 0;
+
+  // The main window.
+  virtual void CreateFrame(Frame& frame) = 0;
+  virtual void DestroyFrame(Frame& frame) = 0;
+  // A pop-up menu at a screen position; the chosen command or 0.
+  virtual int PopupMenu(Frame& frame, const MenuTemplate& menu, int x, int y) = 0;
+  // Ends the message loop once the current handler returns.
+  virtual void PostQuit(int code) = 0;
+
+  // A program fault (a control id a dialog does not have, ...). Tests fail on it.
+  virtual void Fault(const std::string& what) = 0;
+
+  // Called with every modal dialog once it is shown; returns true when it drove the dialog.
+  // Lets a scripted run (the smoke test) answer real windows.
+  std::function<bool(Dialog&)> autopilot;
+};
+
+Host& CurrentHost();          // a fault when none is installed
+Host* CurrentHostOrNull();
+void SetCurrentHost(Host* host);
+
+}  // namespace ui
