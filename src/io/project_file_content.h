@@ -1,0 +1,107 @@
+#pragma once
+// What a project file holds, as plain values: the writer renders it and the parser fills it, so the text
+// grammar can be written and tested without a project object or an engine. Indices follow the project's
+// records (1-based system and allele positions, 0 = none; 0-based person indices in case relations;
+// 1-based family positions with -1 for a missing person in family relations) and mutation models are
+// numbered as in AlleleSystem (1 to 5, 6 for a user matrix); the text layer does the file's "minus one".
+
+#include <string>
+#include <vector>
+
+namespace project_file {
+
+struct Observation {
+    int system = 0;            // 1-based position in the active database
+    int allele1 = 0;           // 1-based position in that system's allele list
+    int allele2 = 0;
+    std::vector<int> alleles;  // every allele position (a mixture holds more than two)
+    double peak1 = 0.0;
+    double peak2 = 0.0;
+};
+
+struct Person {
+    std::string name;
+    int year = -1;             // -1: not given
+    bool consider_dropout = false;
+    bool is_child = false;
+    int sex = 0;               // 1 male
+    bool mixture = false;
+    std::vector<Observation> dna;
+};
+
+struct Relation {
+    int parent = 0;
+    int child = 0;
+    bool direct = false;
+};
+
+struct Pedigree {
+    std::string name;
+    int extra_females = 0;
+    int extra_males = 0;
+    std::vector<Relation> relations;
+};
+
+struct Allele {
+    std::string name;
+    double frequency = 0.0;
+};
+
+// A square matrix over a system's alleles (silent allele last), row = parent's allele.
+using Matrix = std::vector<std::vector<double>>;
+
+struct System {
+    std::string name;
+    double female_rate = 0.0, male_rate = 0.0;
+    int female_model = 1, male_model = 1;                     // 1..6 as in AlleleSystem
+    double female_range = 0.1, male_range = 0.1;
+    double female_rate2 = 1e-05, male_rate2 = 1e-05;
+    double silent_frequency = 0.0;
+    int database_size = 2500;
+    double dropout_probability = 0.0;
+    double minor_allele_frequency = 0.0;                       // carried for the active database only
+    bool has_minor_allele_frequency = false;                   // the file gave a value in (0, 1]
+    std::vector<Allele> alleles;
+    Matrix female_matrix, male_matrix;                         // user matrices (model 6); empty when none
+};
+
+struct Database {
+    std::string name;
+    double theta = 0.0;
+    std::vector<System> systems;
+};
+
+struct Family {
+    std::string name;
+    std::vector<Person> persons;
+    std::vector<Pedigree> pedigrees;                           // the first is the reference pedigree
+};
+
+// Project modes as the project object numbers them.
+enum Mode : int { kModeUnspecified = 0, kModeCase = 1, kModeDvi = 2, kModeFamilial = 3 };
+
+struct Content {
+    std::string version = "3.1.9.2";
+    int mode = kModeCase;          // what the writer writes / what the reader found (1, 2 or 3)
+    std::string notes;
+    bool has_notes = false;        // older files have no notes line
+    bool peak_heights = false;     // logistic dropout switch: DNA lines carry peak heights
+    bool theta_given = false;      // the database line gave a theta
+    double theta = 0.0;            // the calculation parameters' theta
+    std::vector<Person> persons;   // the person block: case persons, or the DVI unidentified persons in mode 2
+    std::vector<Relation> known_relations;
+    std::vector<Pedigree> pedigrees;
+    std::vector<Database> databases;  // the active database (the case part's) first, then the others in order
+    int active_database = 1;          // writer: which of `databases` is active (1-based); reader: always 1
+    // DVI
+    std::vector<Person> unidentified;  // named form, written in "[DVI]" (the reader takes the person block)
+    std::vector<Family> families;
+    bool prior_read = false;
+    bool dvi_use_list = true;
+    int dvi_case_size = 0;
+    // Familial searching
+    std::vector<Person> familial_database;
+    std::vector<Person> familial_profiles;
+};
+
+}  // namespace project_file

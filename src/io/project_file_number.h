@@ -1,0 +1,13 @@
+#pragma once
+// Number conversions shared by the project file reader and the importers. Always the "C" notation (a point
+// as decimal mark), whatever the user's locale.
+
+#include <string>
+#include <string_view>
+
+// The real number at the start of the text (leading blanks skipped, anything after it ignored);
+// -1.0 when no number can be read there. A comma is not a decimal mark.
+double ParseNumber(std::string_view text);
+
+// The leading number as the C library's text-to-number conversion reads it: 0.0 when there is none.
+double LeadingNumber(std::string_view text);

@@ -1,0 +1,779 @@
+#include "io/project_file_parser.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "io/project_file_number.h"
+#include "io/project_file_text.h"
+
+namespace project_file {
+namespace {
+
+constexpr std::string_view kHeaderMessage =
+    "Missing information in the start of the file, should contain Output from genarium, version x.xx";
+constexpr std::string_view kDuplicateAllele = "Allele name already exists";
+constexpr std::string_view kDuplicateInDatabases = "Duplicate allele names detected";
+constexpr std::string_view kMissingPerson = "Missing person";
+constexpr std::string_view kMixtureMark = " (mixture)";
+// Extra persons are not backed by lines of the file; no pedigree the engines can evaluate has this many.
+constexpr long long kMaxExtraPersons = 1000;
+
+// Thrown inside the parser only; ParseProjectFile turns it into its result.
+struct Failure {
+    int code;
+    std::string message;
+};
+
+bool StartsWith(std::string_view s, std::string_view prefix) {
+    return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
+}
+bool EndsWith(std::string_view s, std::string_view suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Lower(a[i]) != Lower(b[i])) return false;
+    return true;
+}
+
+std::string Shorten(std::string_view s) {
+    std::string out;
+    for (char c : s.substr(0, 40)) out += (static_cast<unsigned char>(c) < 0x20) ? '?' : c;
+    if (s.size() > 40) out += "...";
+    return out;
+}
+
+// One file's entry of the case part before the allele positions are known: file values, 0-based.
+struct RawEntry {
+    long long allele1, allele2, system;
+    double peak1, peak2;
+};
+
+class Parser {
+public:
+    Parser(std::string_view text, const ReaderDialogs& dialogs, Content& content)
+        : in_(text), dialogs_(dialogs), content_(content) {}
+
+    bool is_dvi_file() const { return is_dvi_; }
+    void Run();
+
+private:
+    [[noreturn]] void Malformed(const std::string& expected, const std::string& found = {}) const {
+        std::string message = "Malformed project file, line " + std::to_string(in_.LineNumber()) +
+                              ": expected " + expected;
+        if (!found.empty()) message += ", found \"" + Shorten(found) + "\"";
+        throw Failure{-1, message};
+    }
+    std::string NeedLine(const char* what) {
+        auto line = in_.Line();
+        if (!line) Malformed(what, "the end of the file");
+        return *line;
+    }
+    std::string NeedWord(const char* what) {
+        auto word = in_.Word();
+        if (!word) Malformed(what, "the end of the file");
+        return *word;
+    }
+    long long NeedInteger(const char* what) {
+        auto value = in_.Integer();
+        if (!value) Malformed(what, in_.AtEnd() ? "the end of the file" : PeekLine());
+        return *value;
+    }
+    int NeedInt(const char* what) {
+        const long long v = NeedInteger(what);
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) Malformed(what, std::to_string(v));
+        return static_cast<int>(v);
+    }
+    // A count of items that follow in the file; negative counts mean none, as the format always read them.
+    long long NeedCount(const char* what) {
+        const long long v = NeedInteger(what);
+        return v < 0 ? 0 : v;
+    }
+    double NeedReal(const char* what) {
+        auto value = in_.Real();
+        if (!value) Malformed(what, in_.AtEnd() ? "the end of the file" : PeekLine());
+        return *value;
+    }
+    std::string PeekLine() const {
+        TextCursor copy = in_;
+        auto line = copy.Rest();
+        return line;
+    }
+    void SkipLinesUntil(std::string_view marker, const char* what) {
+        for (;;) {
+            auto line = in_.Line();
+            if (!line) Malformed(what, "the end of the file");
+            if (*line == marker) return;
+        }
+    }
+    // Key and value on one line ("Name= text"): the key is one word, the value the rest after its blank.
+    std::string KeyedText(const char* what) {
+        NeedWord(what);
+        return ValueText(NeedLine(what));
+    }
+
+    void Header();
+    void PersonBlock();
+    void KnownRelations();
+    void Pedigrees();
+    void DatabaseLine();
+    void CaseSystems();
+    std::string AlleleNameRules(std::string name, bool case_part);
+    void ResolveCaseDna();
+    void OtherDatabases();
+    void Dvi();
+    Observation NamedObservation(const std::string& system_name, const std::vector<std::string>& allele_names);
+    Person FamilialProfile();
+    void Matrices();
+    static void Normalise(System& system, const std::string& where);
+
+    TextCursor in_;
+    const ReaderDialogs& dialogs_;
+    Content& content_;
+
+    std::string version_line_;
+    double version_ = 0.0;
+    bool version_zero_ = false;
+    bool is_dvi_ = false;
+    bool familial_ = false;
+    long long database_count_ = 1;
+    double database_theta_ = 0.0;
+    long long case_system_count_ = 0;
+    std::vector<std::vector<RawEntry>> raw_dna_;        // per person of the person block
+    std::vector<std::vector<int>> position_maps_;       // per case-part system: file order -> sorted position
+    bool comma_answer_yes_ = true;                      // the last answer (Yes before any question)
+    bool comma_asked_ = false;
+    bool comma_without_asking_ = false;
+};
+
+void Parser::Run() {
+    Header();
+    PersonBlock();
+    KnownRelations();
+    Pedigrees();
+    DatabaseLine();
+    CaseSystems();
+    ResolveCaseDna();
+    if (database_count_ > 1) OtherDatabases();
+    if (is_dvi_) Dvi();
+    if (familial_) {
+        content_.mode = kModeFamilial;
+        SkipLinesUntil("[Familial searching]", "the line [Familial searching]");
+        NeedLine("the line [[Database]]");
+        long long n = NeedCount("the number of familial-search database elements");
+        in_.Rest();
+        for (long long i = 0; i < n; ++i) content_.familial_database.push_back(FamilialProfile());
+        NeedLine("the line [[Profiles]]");
+        n = NeedCount("the number of familial-search profiles");
+        in_.Rest();
+        for (long long i = 0; i < n; ++i) content_.familial_profiles.push_back(FamilialProfile());
+    }
+    Matrices();
+}
+
+void Parser::Header() {
+    content_.mode = kModeCase;
+    auto first = in_.Line();
+    if (!first || first->size() < 9 || first->compare(1, 6, "Output") != 0) throw Failure{-1, std::string(kHeaderMessage)};
+    NeedLine("the second header line");
+    version_line_ = NeedLine("the version line");
+    version_ = ParseNumber(version_line_);
+    const std::string& v = version_line_;
+    if (version_ >= 3 || version_ == 0) {
+        version_zero_ = version_ == 0;
+        content_.notes = DecodeText(QuotedText(NeedLine("the case notes")));
+        content_.has_notes = true;
+        if (v.size() >= 6 && EndsWith(v, "(DVI)")) {
+            is_dvi_ = true;
+        } else if (v.size() >= 5 && EndsWith(v, "(FS)")) {
+            familial_ = true;
+        }
+    } else if (v == "1.97") {
+        content_.notes = DecodeText(QuotedText(NeedLine("the case notes")));
+        content_.has_notes = true;
+    }
+}
+
+void Parser::PersonBlock() {
+    const long long n = NeedCount("the number of persons");
+    in_.Rest();
+    for (long long i = 0; i < n; ++i) {
+        Person person;
+        person.name = DecodeText(QuotedText(NeedLine("a person's name")));
+        NeedLine("the year-of-birth flag");
+        person.year = NeedInt("the year of birth");
+        const std::string year_rest = in_.Rest();
+        person.consider_dropout = year_rest.size() >= 20 && year_rest.compare(1, 19, "(Consider dropouts)") == 0;
+        person.is_child = NeedWord("the is-child flag") == "#TRUE#";
+        in_.Rest();
+        person.sex = NeedLine("the sex flag") == "#TRUE#" ? 1 : 0;
+        const long long m = NeedCount("the number of DNA entries");
+        const std::string count_rest = in_.Rest();
+        const bool peaks = count_rest.size() >= 15 && count_rest.compare(1, 14, "(Peak heights)") == 0;
+        if (peaks) content_.peak_heights = true;
+        std::vector<RawEntry> entries;
+        for (long long k = 0; k < m; ++k) {
+            RawEntry e{};
+            e.allele1 = NeedInteger("an allele position");
+            std::string rest = in_.Rest();
+            if (peaks) e.peak1 = TextCursor(rest).Real().value_or(0.0);
+            e.allele2 = NeedInteger("an allele position");
+            rest = in_.Rest();
+            if (peaks) e.peak2 = TextCursor(rest).Real().value_or(0.0);
+            e.system = NeedInteger("a system position");
+            in_.Rest();
+            entries.push_back(e);
+        }
+        raw_dna_.push_back(std::move(entries));
+        content_.persons.push_back(std::move(person));
+    }
+}
+
+void Parser::KnownRelations() {
+    NeedLine("the line \"Known relations\"");
+    NeedLine("a line 0");
+    NeedLine("a line 0");
+    const long long r = NeedCount("the number of known relations");
+    in_.Rest();
+    const long long persons = static_cast<long long>(content_.persons.size());
+    for (long long i = 0; i < r; ++i) {
+        const long long parent = NeedInteger("a parent index");
+        in_.Rest();
+        const long long child = NeedInteger("a child index");
+        in_.Rest();
+        // The known relations of a DVI file name case persons that the file does not hold.
+        if (is_dvi_) continue;
+        if (parent < 0 || parent >= persons || child < 0 || child >= persons)
+            Malformed("a known relation between two of the " + std::to_string(persons) + " persons",
+                      std::to_string(parent) + " " + std::to_string(child));
+        content_.known_relations.push_back({static_cast<int>(parent), static_cast<int>(child), false});
+    }
+}
+
+void Parser::Pedigrees() {
+    const long long p = NeedCount("the number of pedigrees");
+    in_.Rest();
+    const long long persons = static_cast<long long>(content_.persons.size());
+    for (long long i = 0; i < p; ++i) {
+        Pedigree pedigree;
+        NeedLine("the pedigree number");
+        pedigree.name = DecodeText(QuotedText(NeedLine("a pedigree name")));
+        const long long f = NeedInteger("the number of extra females");
+        in_.Rest();
+        const long long m = NeedInteger("the number of extra males");
+        in_.Rest();
+        if (f < 0 || m < 0 || f > kMaxExtraPersons || m > kMaxExtraPersons)
+            Malformed("numbers of extra persons from 0 to " + std::to_string(kMaxExtraPersons),
+                      std::to_string(f) + " " + std::to_string(m));
+        pedigree.extra_females = static_cast<int>(f);
+        pedigree.extra_males = static_cast<int>(m);
+        const long long k = NeedCount("the number of relations");
+        in_.Rest();
+        const long long total = persons + f + m;
+        for (long long j = 0; j < k; ++j) {
+            const long long parent = NeedInteger("a parent index");
+            const std::string rest = in_.Rest();
+            const bool direct = rest.size() >= 9 && rest.compare(1, 8, "(Direct)") == 0;
+            const long long child = NeedInteger("a child index");
+            in_.Rest();
+            if (is_dvi_) continue;
+            if (parent < 0 || parent >= total || child < 0 || child >= total)
+                Malformed("a relation between two of the " + std::to_string(total) + " persons of the pedigree",
+                          std::to_string(parent) + " " + std::to_string(child));
+            bool known = false;
+            for (const Relation& r : content_.known_relations)
+                if (r.parent == parent && r.child == child) known = true;
+            if (!known) pedigree.relations.push_back({static_cast<int>(parent), static_cast<int>(child), direct});
+        }
+        if (!is_dvi_) content_.pedigrees.push_back(std::move(pedigree));
+    }
+}
+
+void Parser::DatabaseLine() {
+    const std::string line = NeedLine("the database line");
+    case_system_count_ = NeedCount("the number of allele systems");
+    if (line == "#TRUE#") {
+        // An older layout that stored results after the count: skip them.
+        in_.Rest();
+        const long long pedigrees = static_cast<long long>(content_.pedigrees.size());
+        const long long skip = (case_system_count_ + 1) * pedigrees + 6;  // both below the file's size
+        for (long long i = 0; i < skip; ++i) NeedLine("the stored results of an older layout");
+    } else if (StartsWith(line, "#FALSE# (#Databases:")) {
+        TextCursor l(line);
+        l.SkipPast(':');
+        const long long d = l.Integer().value_or(1);
+        database_count_ = d < 1 ? 1 : d;
+        l.SkipPast(':');
+        if (auto theta = l.Real()) {
+            content_.theta = *theta;
+            content_.theta_given = true;
+            database_theta_ = *theta;
+        }
+        in_.Rest();
+    } else {
+        in_.Rest();
+    }
+}
+
+std::string Parser::AlleleNameRules(std::string name, bool case_part) {
+    const std::size_t comma = name.find(',');
+    if (comma != std::string::npos) {
+        if (comma_without_asking_) {
+            name[comma] = '.';
+        } else if (!(comma_asked_ && !comma_answer_yes_)) {
+            const std::string question =
+                case_part ? "Detected ',' in allele name (" + name + "). Change to '.' instead for all alleles?"
+                          : "Detected ',' in allele name (). Change to '.' instead for all alleles?";
+            comma_answer_yes_ = dialogs_.ask_yes_no ? dialogs_.ask_yes_no(question) : true;
+            comma_asked_ = true;
+            if (comma_answer_yes_) comma_without_asking_ = true;
+            name[comma] = '.';
+        }
+    }
+    const double number = ParseNumber(name);
+    if (number != -1.0 && comma_answer_yes_ && !(case_part && StartsWith(name, "0"))) {
+        const std::string formatted = FormatGeneral(number, 6);
+        if (!formatted.empty()) name = formatted;
+    }
+    return name;
+}
+
+// The place of a new allele among sorted ones: text order when either name is no number or zero, numeric
+// order otherwise. Returns the 0-based index to insert before, or the list size to append.
+std::size_t SortedPlace(const std::vector<Allele>& alleles, const std::string& name) {
+    const double v = LeadingNumber(name);
+    for (std::size_t i = 0; i < alleles.size(); ++i) {
+        const double w = LeadingNumber(alleles[i].name);
+        if (v == 0.0 || w == 0.0) {
+            if (alleles[i].name.compare(name) > 0) return i;
+        } else if (v < w) {
+            return i;
+        }
+    }
+    return alleles.size();
+}
+
+void Parser::Normalise(System& system, const std::string& where) {
+    double sum = system.silent_frequency;
+    for (const Allele& a : system.alleles) sum += a.frequency;
+    if (!(sum > 0.0) || !std::isfinite(sum))
+        throw Failure{-1, "Malformed project file: the frequencies of allele system \"" + Shorten(system.name) +
+                              "\"" + where + " add up to " + FormatGeneral(sum, 6) + ", not a positive number"};
+    for (Allele& a : system.alleles) a.frequency /= sum;
+}
+
+void Parser::CaseSystems() {
+    Database db;
+    db.name = "New database";
+    db.theta = database_theta_;
+    if (LeadingNumber(version_line_) > 1.61) {
+        if (NeedLine("the database flag") == "#TRUE#") db.name = DecodeText(QuotedText(NeedLine("the database name")));
+    }
+    double female_rate2 = 1e-05, male_rate2 = 1e-05;
+    for (long long i = 0; i < case_system_count_; ++i) {
+        System s;
+        s.name = DecodeText(QuotedText(NeedLine("an allele system's name")));
+        s.female_rate = NeedReal("the female mutation rate");
+        in_.Rest();
+        s.male_rate = NeedReal("the male mutation rate");
+        in_.Rest();
+        const int female_model = NeedInt("the female mutation model");
+        in_.Rest();
+        const int male_model = NeedInt("the male mutation model");
+        in_.Rest();
+        NeedInteger("the number of alleles");
+        in_.Rest();
+        s.female_range = NeedReal("the female mutation range");
+        in_.Rest();
+        s.male_range = NeedReal("the male mutation range");
+        if (version_ >= 3 && !version_zero_) {
+            in_.Rest();
+            female_rate2 = NeedReal("the female second mutation rate");
+            in_.Rest();
+            male_rate2 = NeedReal("the male second mutation rate");
+        }
+        s.female_rate2 = female_rate2;
+        s.male_rate2 = male_rate2;
+        in_.Rest();
+        const std::string silent_flag = NeedWord("the silent-allele flag");
+        in_.Rest();
+        if (silent_flag == "#TRUE#") s.silent_frequency = NeedReal("the silent-allele frequency");
+        in_.Rest();
+        const long long n = NeedCount("the number of alleles");
+        const std::string r = in_.Rest();
+        if (!r.empty()) {
+            TextCursor rc(r);
+            if (rc.SkipPast('=')) {
+                if (auto size = rc.Integer()) {
+                    if (*size < std::numeric_limits<int>::min() || *size > std::numeric_limits<int>::max())
+                        Malformed("a database size", r);
+                    s.database_size = static_cast<int>(*size);
+                }
+                if (rc.SkipPast('=')) {
+                    s.dropout_probability = rc.Real().value_or(0.0);
+                    if (rc.SkipPast('=')) {
+                        if (auto x = rc.Real(); x && *x > 0.0 && *x <= 1.0) {
+                            s.minor_allele_frequency = *x;
+                            s.has_minor_allele_frequency = true;
+                        }
+                    }
+                }
+            }
+        }
+        std::vector<int> map;
+        for (long long k = 1; k <= n; ++k) {
+            const std::string line = NeedLine("an allele name");
+            if (line.size() < 3) break;  // the format's end of an allele list
+            map.push_back(static_cast<int>(k));
+            const std::string name = AlleleNameRules(DecodeText(QuotedText(line)), true);
+            const double frequency = NeedReal("an allele frequency");
+            in_.Rest();
+            for (const Allele& a : s.alleles)
+                if (a.name == name) throw Failure{-2, std::string(kDuplicateAllele)};
+            const std::size_t place = SortedPlace(s.alleles, name);
+            const int q = static_cast<int>(place) + 1;
+            if (place < s.alleles.size()) {
+                for (std::size_t j = 0; j + 1 < map.size(); ++j)
+                    if (map[j] >= q) ++map[j];
+                map.back() = q;
+            } else {
+                map.back() = static_cast<int>(s.alleles.size()) + 1;
+            }
+            s.alleles.insert(s.alleles.begin() + static_cast<std::ptrdiff_t>(place), Allele{name, frequency});
+        }
+        s.female_model = female_model + 1;
+        s.male_model = male_model + 1;
+        Normalise(s, "");
+        position_maps_.push_back(std::move(map));
+        db.systems.push_back(std::move(s));
+    }
+    content_.databases.push_back(std::move(db));
+    content_.active_database = 1;
+}
+
+void Parser::ResolveCaseDna() {
+    const Database& db = content_.databases.front();
+    for (std::size_t i = 0; i < content_.persons.size(); ++i) {
+        Person& person = content_.persons[i];
+        for (const RawEntry& e : raw_dna_[i]) {
+            const long long s = e.system + 1;
+            if (s < 1 || s > static_cast<long long>(db.systems.size()))
+                throw Failure{-1, "Malformed project file: a DNA entry of \"" + Shorten(person.name) +
+                                      "\" names allele system " + std::to_string(s) + " of " +
+                                      std::to_string(db.systems.size())};
+            const std::vector<int>& map = position_maps_[static_cast<std::size_t>(s - 1)];
+            const int allele_count = static_cast<int>(db.systems[static_cast<std::size_t>(s - 1)].alleles.size());
+            auto resolve = [&](long long file_allele) {
+                const long long a = file_allele + 1;
+                const int mapped = (a >= 1 && a <= static_cast<long long>(map.size())) ? map[static_cast<std::size_t>(a - 1)] : 0;
+                if (mapped < 1 || mapped > allele_count)
+                    throw Failure{-1, "Malformed project file: a DNA entry of \"" + Shorten(person.name) +
+                                          "\" names allele " + std::to_string(a) + " of allele system \"" +
+                                          Shorten(db.systems[static_cast<std::size_t>(s - 1)].name) + "\", which has " +
+                                          std::to_string(allele_count)};
+                return mapped;
+            };
+            Observation obs;
+            obs.system = static_cast<int>(s);
+            obs.allele1 = resolve(e.allele1);
+            obs.allele2 = resolve(e.allele2);
+            obs.alleles = {obs.allele1, obs.allele2};
+            obs.peak1 = e.peak1;
+            obs.peak2 = e.peak2;
+            person.dna.push_back(std::move(obs));
+        }
+    }
+}
+
+void Parser::OtherDatabases() {
+    SkipLinesUntil("[Databases]", "the section [Databases]");
+    NeedLine("the number of databases");
+    for (long long d = 1; d < database_count_; ++d) {
+        Database db;
+        db.name = DecodeText(KeyedText("a database name"));
+        NeedWord("the key Theta=");
+        db.theta = NeedReal("a database theta");
+        in_.Rest();
+        NeedLine("the line [[Systems]]");
+        NeedWord("the key nSystems=");
+        const long long n = NeedCount("the number of allele systems");
+        in_.Rest();
+        for (long long i = 0; i < n; ++i) {
+            System s;
+            s.name = DecodeText(KeyedText("an allele system's name"));
+            NeedLine("the line [[[System parameters]]]");
+            auto real = [this](const char* what) {
+                NeedWord(what);
+                const double v = NeedReal(what);
+                in_.Rest();
+                return v;
+            };
+            auto integer = [this](const char* what) {
+                NeedWord(what);
+                const int v = NeedInt(what);
+                in_.Rest();
+                return v;
+            };
+            s.female_rate = real("the female mutation rate");
+            s.male_rate = real("the male mutation rate");
+            s.female_model = integer("the female mutation model") + 1;
+            s.male_model = integer("the male mutation model") + 1;
+            s.female_range = real("the female mutation range");
+            s.male_range = real("the male mutation range");
+            s.female_rate2 = real("the female second mutation rate");
+            s.male_rate2 = real("the male second mutation rate");
+            s.silent_frequency = real("the silent-allele frequency");
+            s.database_size = integer("the database size");
+            s.dropout_probability = real("the dropout probability");
+            NeedLine("the line [[[Alleles]]]");
+            NeedWord("the key nAlleles=");
+            const long long a = NeedCount("the number of alleles");
+            in_.Rest();
+            NeedLine("the line Name<TAB>Frequency");
+            for (long long k = 0; k < a; ++k) {
+                auto raw = in_.UntilTab();
+                if (!raw) Malformed("an allele name and a TAB", in_.AtEnd() ? "the end of the file" : PeekLine());
+                std::string name = AlleleNameRules(DecodeText(*raw), false);
+                const double frequency = NeedReal("an allele frequency");
+                in_.Rest();
+                bool duplicate = false;
+                for (const Allele& x : s.alleles)
+                    if (x.name == name) duplicate = true;
+                if (duplicate) {
+                    if (dialogs_.tell) dialogs_.tell(std::string(kDuplicateInDatabases));
+                    s.alleles.push_back(Allele{name + " x", frequency});
+                } else {
+                    s.alleles.insert(s.alleles.begin() + static_cast<std::ptrdiff_t>(SortedPlace(s.alleles, name)),
+                                     Allele{name, frequency});
+                }
+            }
+            Normalise(s, " of database \"" + Shorten(db.name) + "\"");
+            db.systems.push_back(std::move(s));
+        }
+        content_.databases.push_back(std::move(db));
+    }
+}
+
+int IndexOfNameNoCase(std::size_t count, const std::function<const std::string&(std::size_t)>& name_at,
+                      std::string_view name) {
+    for (std::size_t i = 0; i < count; ++i)
+        if (EqualNoCase(name_at(i), name)) return static_cast<int>(i) + 1;
+    return -1;
+}
+
+}  // namespace
+
+int IndexOfSystemByName(const Database& db, std::string_view name) {
+    return IndexOfNameNoCase(db.systems.size(), [&](std::size_t i) -> const std::string& { return db.systems[i].name; },
+                             name);
+}
+
+int IndexOfAlleleByName(const System& system, std::string_view name) {
+    return IndexOfNameNoCase(system.alleles.size(),
+                             [&](std::size_t i) -> const std::string& { return system.alleles[i].name; }, name);
+}
+
+namespace {
+
+Observation Parser::NamedObservation(const std::string& system_name, const std::vector<std::string>& allele_names) {
+    const Database& db = content_.databases.front();
+    const int s = IndexOfSystemByName(db, system_name);
+    if (s < 1) Malformed("an allele system of database \"" + Shorten(db.name) + "\"", system_name);
+    const System& system = db.systems[static_cast<std::size_t>(s - 1)];
+    Observation obs;
+    obs.system = s;
+    for (const std::string& name : allele_names) {
+        int a = IndexOfAlleleByName(system, name);
+        if (a < 1) {
+            // The case part changes some names as it reads them (a comma, a number's notation); these names
+            // went through the same rules when the file was written from a project that held them.
+            std::string changed = name;
+            if (const std::size_t comma = changed.find(','); comma != std::string::npos) changed[comma] = '.';
+            if (const double number = ParseNumber(changed); number != -1.0) changed = FormatGeneral(number, 6);
+            a = IndexOfAlleleByName(system, changed);
+        }
+        if (a < 1) Malformed("an allele of allele system \"" + Shorten(system.name) + "\"", name);
+        obs.alleles.push_back(a);
+    }
+    obs.allele1 = obs.alleles.at(0);
+    obs.allele2 = obs.alleles.at(1);
+    return obs;
+}
+
+void Parser::Dvi() {
+    content_.mode = kModeDvi;
+    SkipLinesUntil("[[Reference Families]]", "the line [[Reference Families]]");
+    NeedWord("the key nFamilies=");
+    const long long families = NeedCount("the number of reference families");
+    in_.Rest();
+    for (long long f = 0; f < families; ++f) {
+        Family family;
+        NeedLine("a family's opening line");
+        family.name = DecodeText(KeyedText("a family name"));
+        NeedLine("the line [[[[Persons]]]]");
+        NeedWord("the key nPersons=");
+        const long long persons = NeedCount("the number of the family's persons");
+        in_.Rest();
+        for (long long j = 0; j < persons; ++j) {
+            Person person;
+            NeedLine("a person's opening line");
+            person.name = DecodeText(KeyedText("a person's name"));
+            NeedWord("the key Gender=");
+            person.sex = NeedWord("a gender") == "Male" ? 1 : 0;
+            in_.Rest();
+            NeedLine("the line [[[[[[DNA data]]]]]]");
+            NeedWord("the key nSystems=");
+            const long long entries = NeedCount("the number of DNA entries");
+            in_.Rest();
+            for (long long e = 0; e < entries; ++e) {
+                const std::string system = DecodeText(KeyedText("a system name"));
+                const std::string a1 = DecodeText(KeyedText("an allele name"));
+                const std::string a2 = DecodeText(KeyedText("an allele name"));
+                person.dna.push_back(NamedObservation(system, {a1, a2}));
+            }
+            family.persons.push_back(std::move(person));
+        }
+        NeedLine("the line [[[[Pedigrees]]]]");
+        NeedWord("the key nPedigrees=");
+        const long long pedigrees = NeedCount("the number of the family's pedigrees");
+        in_.Rest();
+        auto person_index = [&](const std::string& raw) {
+            if (raw == kMissingPerson) return -1;
+            const std::string name = DecodeText(raw);
+            for (std::size_t i = 0; i < family.persons.size(); ++i)
+                if (EqualNoCase(family.persons[i].name, name)) return static_cast<int>(i) + 1;
+            if (EqualNoCase(name, kMissingPerson)) return -1;
+            Malformed("a person of family \"" + Shorten(family.name) + "\" or Missing person", raw);
+        };
+        for (long long m = 0; m < pedigrees; ++m) {
+            Pedigree pedigree;
+            NeedLine("a pedigree's opening line");
+            pedigree.name = DecodeText(KeyedText("a pedigree name"));
+            NeedWord("the key nRelations=");
+            const long long relations = NeedCount("the number of relations");
+            in_.Rest();
+            for (long long r = 0; r < relations; ++r) {
+                NeedWord("the key Parent=");
+                const int parent = person_index(ValueText(NeedLine("a parent's name")));
+                const std::string key = NeedWord("the key Child= or DirectRef=");
+                const int child = person_index(ValueText(NeedLine("a child's name")));
+                pedigree.relations.push_back({parent, child, key == "DirectRef="});
+            }
+            family.pedigrees.push_back(std::move(pedigree));
+        }
+        content_.families.push_back(std::move(family));
+    }
+    if (!in_.AtEnd()) {
+        TextCursor before = in_;
+        if (in_.Line() == std::optional<std::string>("[Prior]")) {
+            NeedWord("the key UseList=");
+            content_.dvi_use_list = NeedWord("Yes or No") == "Yes";
+            in_.Rest();
+            NeedWord("the key Size=");
+            content_.dvi_case_size = NeedInt("the prior size");
+            in_.Rest();
+            content_.prior_read = true;
+        } else {
+            in_ = before;
+        }
+    }
+}
+
+Person Parser::FamilialProfile() {
+    Person person;
+    NeedLine("a profile's opening line");
+    std::string raw_name = KeyedText("a profile name");
+    if (EndsWith(raw_name, kMixtureMark)) {
+        raw_name.resize(raw_name.size() - kMixtureMark.size());
+        person.mixture = true;
+    }
+    person.name = DecodeText(raw_name);
+    NeedWord("the key Gender=");
+    person.sex = NeedWord("a gender") == "Male" ? 1 : 0;
+    in_.Rest();
+    NeedLine("the line [[[[DNA data]]]]");
+    NeedWord("the key nSystems=");
+    const long long entries = NeedCount("the number of DNA entries");
+    in_.Rest();
+    for (long long e = 0; e < entries; ++e) {
+        const std::string system = DecodeText(KeyedText("a system name"));
+        NeedWord("the key NumOfAlleles=");
+        const long long k = NeedInteger("the number of alleles");
+        in_.Rest();
+        if (k < 2) Malformed("at least two alleles in a DNA entry of \"" + Shorten(person.name) + "\"", std::to_string(k));
+        std::vector<std::string> names;
+        for (long long j = 0; j < k; ++j) {
+            const std::string key = NeedWord("the key Allele=");
+            if (!StartsWith(key, "Allele") || StartsWith(key, "AlleleS"))
+                Malformed(std::to_string(k) + " alleles in a DNA entry of \"" + Shorten(person.name) + "\"", key);
+            names.push_back(DecodeText(ValueText(NeedLine("an allele name"))));
+        }
+        person.dna.push_back(NamedObservation(system, names));
+    }
+    return person;
+}
+
+void Parser::Matrices() {
+    // Only files written with user mutation matrices hold this section; it is always the last one.
+    for (;;) {
+        auto line = in_.Line();
+        if (!line) return;
+        if (*line == "[User mutation matrices]") break;
+    }
+    NeedWord("the key nMatrices=");
+    const long long count = NeedCount("the number of matrices");
+    in_.Rest();
+    for (long long i = 0; i < count; ++i) {
+        NeedWord("the key Matrix=");
+        const long long d = NeedInteger("a database number");
+        const long long s = NeedInteger("a system number");
+        const std::string side = NeedWord("Female or Male");
+        const long long size = NeedInteger("a matrix size");
+        in_.Rest();
+        if (d < 1 || d > static_cast<long long>(content_.databases.size()))
+            Malformed("a database number from 1 to " + std::to_string(content_.databases.size()), std::to_string(d));
+        Database& db = content_.databases[static_cast<std::size_t>(d - 1)];
+        if (s < 1 || s > static_cast<long long>(db.systems.size()))
+            Malformed("a system number from 1 to " + std::to_string(db.systems.size()), std::to_string(s));
+        System& system = db.systems[static_cast<std::size_t>(s - 1)];
+        const long long n = static_cast<long long>(system.alleles.size()) + (system.silent_frequency > 0.0 ? 1 : 0);
+        if (size != n) Malformed("a matrix of size " + std::to_string(n), std::to_string(size));
+        if (side != "Female" && side != "Male") Malformed("Female or Male", side);
+        Matrix m(static_cast<std::size_t>(n), std::vector<double>(static_cast<std::size_t>(n), 0.0));
+        for (auto& row : m)
+            for (double& x : row) {
+                x = NeedReal("a matrix entry");
+                if (!std::isfinite(x) || x < 0.0 || x > 1.0) Malformed("a probability", FormatGeneral(x, 6));
+            }
+        in_.Rest();
+        (side == "Female" ? system.female_matrix : system.male_matrix) = std::move(m);
+    }
+}
+
+}  // namespace
+
+ParseResult ParseProjectFile(std::string_view text, const ReaderDialogs& dialogs, Content& content) {
+    ParseResult result;
+    content = Content{};
+    Parser parser(text, dialogs, content);
+    try {
+        parser.Run();
+    } catch (const Failure& failure) {
+        result.code = failure.code;
+        result.message = failure.message;
+        content = Content{};
+        return result;
+    }
+    result.is_dvi_file = parser.is_dvi_file();
+    return result;
+}
+
+}  // namespace project_file

@@ -1,0 +1,64 @@
+#pragma once
+// The text layer of project files: a cursor with the reading primitives the format is defined by (line,
+// word, integer, real, rest), numbers in the "C" notation whatever the user's locale, and the escaping that
+// keeps line breaks and the format's own markers inside a single line.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace project_file {
+
+// Reading primitives over the whole file held in memory. Every primitive that must find something fails
+// (returns nullopt / false) at the end of the input instead of producing a value, so no loop driven by the
+// file can outrun it. Lines may end in LF or CR LF; a CR before the LF is never part of a value.
+class TextCursor {
+public:
+    explicit TextCursor(std::string_view text) : text_(text) {}
+
+    bool AtEnd() const { return pos_ >= text_.size(); }
+    // 1-based number of the line the cursor is on (for messages).
+    int LineNumber() const;
+
+    // The characters up to the next line break, which is consumed. Fails at the end of the input.
+    std::optional<std::string> Line();
+    // The next blank-delimited word; blanks and line breaks before it are skipped.
+    std::optional<std::string> Word();
+    // The next integer / real as a stream reads it: leading blanks and line breaks skipped, the longest
+    // number taken, what follows left for the next primitive. Fails when no number starts there.
+    std::optional<long long> Integer();
+    std::optional<double> Real();
+    // The remainder of the current line (possibly empty); the line break is consumed. Never fails.
+    std::string Rest();
+    // The text up to the next TAB on the current line; the TAB is consumed. Fails when the line ends first.
+    std::optional<std::string> UntilTab();
+    // Skips past the next occurrence of `c` on any line; false when there is none.
+    bool SkipPast(char c);
+
+private:
+    void SkipSpace();
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
+
+// A quoted line without its first and last characters; shorter lines give an empty text.
+std::string QuotedText(const std::string& line);
+// A keyed value: the rest after the key without its first character (the blank after the key).
+std::string ValueText(const std::string& rest);
+
+// Real numbers as printf "%.*g" writes them in the "C" locale, with the given significant digits.
+std::string FormatGeneral(double value, int digits);
+
+// Escaping of texts written on one line. Line breaks, TABs and the escape character itself are written
+// as the escape character (ESC, 0x1B) followed by a letter; any other character after ESC stands for
+// itself, which the writer uses to break up the format's markers inside names. Older files never hold ESC,
+// so they read unchanged.
+std::string EncodeText(std::string_view text);
+std::string DecodeText(std::string_view text);
+// Writes the character at `index` of an encoded text as ESC and that character, so that the text no longer
+// equals or ends in one of the format's markers ("Missing person", " (mixture)") while it still decodes to
+// itself. The character must be a plain one (not part of an escape, not n, r or t).
+std::string ProtectCharacter(std::string_view encoded, std::size_t index);
+
+}  // namespace project_file
