@@ -5,6 +5,12 @@
 #include <cmath>
 #include <system_error>
 
+#include "core/project/allele_record.h"
+#include "core/project/allele_system.h"
+#include "core/project/item_list.h"
+#include "core/project/mutation_model.h"
+#include "core/project/project_data.h"
+
 MutationMatrix::MutationMatrix(int size)
     : size_(size > 0 ? size : 0), cells_(static_cast<size_t>(size_) * size_, 0.0) {
     LinkRows();
@@ -287,4 +293,99 @@ void AppendCumulativeRows(const MutationMatrix& m, int allele_count, bool silent
         last[n] = 1.0;
         out.push_back(std::move(last));
     }
+}
+
+namespace {
+
+std::vector<MutationAllele> AllelesOf(const ItemList<AlleleRecord>& list) {
+    std::vector<MutationAllele> alleles;
+    for (const AlleleRecord& allele : list) alleles.push_back({allele.name, allele.frequency});
+    return alleles;
+}
+
+// A model that was never set counts as equal probability, as it does in the engines.
+MutationParameters SexParameters(const AlleleSystem& system, bool male) {
+    MutationParameters p = male ? MutationParameters{system.male_rate, system.male_range, system.male_second_rate,
+                                                     system.male_model}
+                                : MutationParameters{system.female_rate, system.female_range,
+                                                     system.female_second_rate, system.female_model};
+    if (p.model == 0) p.model = kMutationEqual;
+    return p;
+}
+
+// The system's matrix for one sex: the user's own for model 6 (when it fits the allele list),
+// else built from the model's formula.
+MutationMatrixResult SystemMatrix(const AlleleSystem& system, bool male, const std::vector<MutationAllele>& alleles) {
+    const MutationParameters params = SexParameters(system, male);
+    const bool silent = system.HasSilentAllele();
+    if (params.model == kMutationUserMatrix) {
+        const SharedMatrix& user = male ? system.male_matrix : system.female_matrix;
+        const int n = static_cast<int>(alleles.size());
+        MutationMatrixResult result;
+        if (!user || user->Size() < n) {
+            result.error = "The user mutation matrix does not match the allele list.";
+            return result;
+        }
+        result.matrix = MutationMatrix(silent ? n + 1 : n);
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) result.matrix.At(i, j) = user->At(i, j);
+        if (silent) result.matrix.At(n, n) = 1.0;
+        return result;
+    }
+    return BuildMutationMatrix(params, alleles, silent);
+}
+
+}  // namespace
+
+MutationMatrixResult BuildMutationMatrix(double rate, double range, double second_rate,
+                                         const ItemList<AlleleRecord>& alleles, bool silent, int model) {
+    return BuildMutationMatrix({rate, range, second_rate, model}, AllelesOf(alleles), silent);
+}
+
+MutationMatrixResult BuildDviMutationMatrix(const ItemList<AlleleRecord>& alleles, bool silent, double rate,
+                                            double range, double second_rate, int model) {
+    return BuildDviMutationMatrix({rate, range, second_rate, model}, AllelesOf(alleles), silent);
+}
+
+std::string BuildSystemMutationMatrix(int s, std::vector<std::vector<double>>& out, const ProjectData& project,
+                                      int sex) {
+    const ItemList<AlleleSystem>* systems = project.GetActiveSystems();
+    const AlleleSystem* system = systems ? systems->GetAt(s) : nullptr;
+    if (system == nullptr) return "No allele system at position " + std::to_string(s) + ".";
+    const std::vector<MutationAllele> alleles = AllelesOf(system->alleles);
+    MutationMatrixResult built = SystemMatrix(*system, sex == 0, alleles);
+    if (!built.Ok()) return system->name + ": " + built.error;
+    AppendCumulativeRows(built.matrix, static_cast<int>(alleles.size()), system->HasSilentAllele(), out);
+    return "";
+}
+
+std::string BuildMutationMatricesForSex(const ProjectData& project,
+                                        std::vector<std::vector<std::vector<double>>>& out, int sex) {
+    const ItemList<AlleleSystem>* systems = project.GetActiveSystems();
+    if (systems == nullptr) return "";
+    std::string first_error;
+    for (const AlleleSystem& system : *systems) {
+        const std::vector<MutationAllele> alleles = AllelesOf(system.alleles);
+        const bool silent = system.HasSilentAllele();
+        MutationMatrixResult built = SystemMatrix(system, sex == 1, alleles);
+        if (!built.Ok()) {
+            if (first_error.empty()) first_error = system.name + ": " + built.error;
+            out.emplace_back();
+            continue;
+        }
+        const int n = static_cast<int>(alleles.size());
+        std::vector<std::vector<double>> rows;
+        rows.reserve(static_cast<size_t>(silent ? n + 1 : n));
+        for (int i = 0; i < n; ++i) {
+            std::vector<double> row(built.matrix.Row(i), built.matrix.Row(i) + n);
+            if (silent) row.push_back(0.0);
+            rows.push_back(std::move(row));
+        }
+        if (silent) {
+            rows.emplace_back(static_cast<size_t>(n), 0.0);
+            rows.back().push_back(1.0);
+        }
+        out.push_back(std::move(rows));
+    }
+    return first_error;
 }

@@ -225,3 +225,99 @@ TEST(MutationMatrix, CumulativeRows) {
     EXPECT_EQ(rows[1][4], 1.0);
     EXPECT_EQ(rows[5], (std::vector<double>{0, 0, 0, 0, 1.0}));
 }
+
+#include "core/project/project_data.h"
+
+namespace {
+
+// A project whose active database holds one system of four alleles.
+void AddSystem(ProjectData& project, AlleleSystem* system) {
+    if (project.databases.IsEmpty()) project.databases.Append(new FrequencyDatabase("db"));
+    project.databases.GetAt(1)->systems.Append(system);
+    project.active_database = 1;
+}
+
+AlleleSystem* FourAlleleSystem(const char* name) {
+    auto* s = new AlleleSystem(name);
+    for (size_t i = 0; i < kFour.size(); ++i) s->alleles.Append(new AlleleRecord(kFour[i], kFourFreqs[i]));
+    return s;
+}
+
+}  // namespace
+
+TEST(MutationMatrixProject, MatricesForSexAppendOnePerSystem) {
+    ProjectData project;
+    AlleleSystem* male_equal = FourAlleleSystem("S1");
+    male_equal->male_model = 1;
+    male_equal->male_rate = 0.003;
+    male_equal->female_model = 3;
+    male_equal->female_rate = 0.002;
+    male_equal->female_range = 0.5;
+    male_equal->silent_frequency = 0.01;
+    AddSystem(project, male_equal);
+    AlleleSystem* unset = FourAlleleSystem("S2");  // model never set: equal probability
+    unset->male_rate = 0.003;
+    AddSystem(project, unset);
+
+    std::vector<std::vector<std::vector<double>>> out(1);  // something already there stays
+    EXPECT_EQ(BuildMutationMatricesForSex(project, out, 1), "");
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_TRUE(out[0].empty());
+    ASSERT_EQ(out[1].size(), 5u);  // silent allele: a fifth row and column
+    EXPECT_NEAR(out[1][0][1], 0.001, 1e-15);
+    EXPECT_EQ(out[1][0][4], 0.0);
+    EXPECT_EQ(out[1][4], (std::vector<double>{0, 0, 0, 0, 1.0}));
+    ASSERT_EQ(out[2].size(), 4u);
+    EXPECT_NEAR(out[2][2][2], 0.997, 1e-15);
+
+    std::vector<std::vector<std::vector<double>>> female;
+    EXPECT_EQ(BuildMutationMatricesForSex(project, female, 0), "");
+    // Stepwise, n = 4, row 1: k = 0.5 * 0.002 / 0.5 / (2 - 0.5 - 0.25), one step: k * 0.5.
+    EXPECT_NEAR(female[0][1][0], 0.002 / 1.25 * 0.5, 1e-15);
+}
+
+TEST(MutationMatrixProject, UserMatrixAndRefusedSystems) {
+    ProjectData project;
+    AlleleSystem* user = FourAlleleSystem("U");
+    user->male_model = 6;
+    auto matrix = std::make_shared<MutationMatrix>(4);
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) matrix->At(i, j) = i == j ? 0.97 : 0.01;
+    user->male_matrix = matrix;
+    AddSystem(project, user);
+    AlleleSystem* bad = FourAlleleSystem("Bad");
+    bad->male_model = 3;
+    bad->male_rate = 0.002;
+    bad->male_range = 0.0;
+    AddSystem(project, bad);
+
+    std::vector<std::vector<std::vector<double>>> out;
+    const std::string error = BuildMutationMatricesForSex(project, out, 1);
+    EXPECT_NE(error.find("Bad"), std::string::npos);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0][2][2], 0.97);
+    EXPECT_TRUE(out[1].empty());
+
+    std::vector<std::vector<double>> cumulative;
+    EXPECT_EQ(BuildSystemMutationMatrix(1, cumulative, project, 0), "");
+    ASSERT_EQ(cumulative.size(), 4u);
+    EXPECT_NEAR(cumulative[0][3], 1.0, 1e-15);
+    EXPECT_NE(BuildSystemMutationMatrix(2, cumulative, project, 0), "");
+    EXPECT_NE(BuildSystemMutationMatrix(3, cumulative, project, 0), "");
+    EXPECT_EQ(cumulative.size(), 4u);
+}
+
+TEST(MutationMatrixProject, CumulativeRowsOfModelTwoEndBelowOneWhenFrequenciesDo) {
+    ProjectData project;
+    auto* s = new AlleleSystem("S");
+    s->alleles.Append(new AlleleRecord("1", 0.3));
+    s->alleles.Append(new AlleleRecord("2", 0.3));
+    s->female_model = 2;
+    s->female_rate = 0.01;
+    AddSystem(project, s);
+    std::vector<std::vector<double>> rows;
+    EXPECT_EQ(BuildSystemMutationMatrix(1, rows, project, 1), "");
+    // s = 2 * 0.3 * 0.7 = 0.42, k = 0.01 / 0.42; row 0: 1 - k + k 0.3, then + k 0.3: 1 - 0.4 k.
+    const double k = 0.01 / 0.42;
+    EXPECT_NEAR(rows[0][1], 1 - 0.4 * k, 1e-15);
+}
