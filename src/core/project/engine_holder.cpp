@@ -1,6 +1,15 @@
 #include "core/project/project_data.h"
 
-// Until the engine library offers its interface the project holds no engine objects.
-void EngineDeleter::operator()(kinship_engine*) const {}
+#include "core/engine/engine.h"
 
-EnginePtr MakeEngine() { return EnginePtr(nullptr); }
+void EngineDeleter::operator()(kinship_engine* engine) const {
+    if (engine == nullptr) return;
+    engine_clear(engine);
+    delete engine;
+}
+
+EnginePtr MakeEngine() {
+    EnginePtr engine(new kinship_engine);
+    engine_init(engine.get());
+    return engine;
+}

@@ -128,6 +128,24 @@ public:
         return 0;
     }
 
+    // Destroys every item for which pred(item) is true, keeping the order of the others; returns
+    // the number removed.
+    template <class Pred>
+    int RemoveIf(Pred pred) {
+        int removed = 0;
+        for (Node* p = first_; p != nullptr;) {
+            Node* next = p->next;
+            if (pred(*p->item)) {
+                Unlink(p);
+                delete p->item;
+                delete p;
+                ++removed;
+            }
+            p = next;
+        }
+        return removed;
+    }
+
     // Destroys every item, from the last to the first; the list can be reused afterwards.
     void RemoveAll() {
         while (last_ != nullptr) {

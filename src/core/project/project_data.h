@@ -104,11 +104,13 @@ public:
     // per system and allele the new database lacks; the engines are rebuilt from the project.
     // A typing whose system the new database lacks, or whose allele the user did not add, is
     // removed. When the new database or the case cannot be entered into an engine, a message is
-    // shown and nothing changes. n = 0 does nothing. The asker defaults to the new-allele dialog.
-    void SwitchDatabase(int n, const NewAlleleAsker& ask = {});
+    // shown, nothing changes and the result is false. n = 0 or a position beyond the list does
+    // nothing (result true for 0, false beyond). The asker defaults to the new-allele dialog.
+    bool SwitchDatabase(int n, const NewAlleleAsker& ask = {});
     // Removes database n: first switches to the database that remains first afterwards (adding
-    // "Untitled database" when n is the only one); afterwards database 1 is active.
-    void RemoveDatabase(int n, const NewAlleleAsker& ask = {});
+    // "Untitled database" when n is the only one); afterwards database 1 is active. When that
+    // switch is refused nothing is removed and the result is false.
+    bool RemoveDatabase(int n, const NewAlleleAsker& ask = {});
     // Re-enters every system of the active database into both engines (frequencies renormalised
     // and stored back) and the case persons' genotypes into the case engine. Returns false, with
     // a message and nothing changed, when a system cannot be entered.
@@ -146,6 +148,16 @@ private:
     EnginePtr second_engine_;
     // Matrices handed to the engines, kept alive while the engines may use them.
     std::vector<SharedMatrix> engine_matrices_;
+
+    // Enters the case into the (empty) engines: systems, persons with genotypes, known relations,
+    // pedigrees. Used by the database switch.
+    void EnterCaseIntoEngines();
+    // Enters the case persons' genotypes into the case engine.
+    void EnterCaseGenotypes();
+    // Empty when the systems of the list, the case persons and pedigrees can be entered into an
+    // engine; else the message to show.
+    std::string CheckCaseCanBeEntered(const ItemList<AlleleSystem>& systems, bool normalise,
+                                      const char* failure_text) const;
 
 public:
     ItemList<PersonRecord> persons;                 // case persons; position n is engine person n - 1
@@ -200,6 +212,4 @@ public:
     std::string dropout_output_file;
     std::string version = "3.1.9.2";
 
-private:
-    friend class ProjectMirror;
 };

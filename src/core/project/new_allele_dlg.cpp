@@ -1,0 +1,158 @@
+#include "core/project/new_allele_dlg.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/project/decimal_text.h"
+
+namespace {
+
+const ui::DialogTemplate& NewAlleleTemplate() {
+    using ui::ControlKind;
+    static const ui::DialogTemplate t{
+        IDD_NEW_ALLELE,
+        "New allele found",
+        {0, 0, 220, 150},
+        {
+            {ControlKind::GroupBox, IDC_NEW_ALLELE_INFO_GROUP, "Allele info", {7, 7, 206, 50}},
+            {ControlKind::Static, IDC_NEW_ALLELE_NAME, "Name: ", {14, 18, 190, 9}},
+            {ControlKind::Static, IDC_NEW_ALLELE_SYSTEM, "System: ", {14, 29, 190, 9}},
+            {ControlKind::Static, IDC_NEW_ALLELE_SAMPLE, "Sample id: ", {14, 40, 190, 9}},
+            {ControlKind::GroupBox, IDC_NEW_ALLELE_ADD_GROUP, "Add allele", {7, 62, 206, 58}},
+            {ControlKind::ComboBox, IDC_NEW_ALLELE_PROPOSAL, "", {14, 74, 120, 60}},
+            {ControlKind::Static, IDC_NEW_ALLELE_FREQUENCY_LABEL, "Frequency", {14, 96, 50, 9}},
+            {ControlKind::Edit, IDC_NEW_ALLELE_FREQUENCY, "", {70, 94, 64, 13}, ui::style::kBorder},
+            {ControlKind::Button, IDC_NEW_ALLELE_ADD, "&Add", {106, 128, 50, 14}, ui::style::kDefault},
+            {ControlKind::Button, IDC_NEW_ALLELE_CANCEL, "Cancel", {163, 128, 50, 14}},
+        },
+    };
+    return t;
+}
+
+}  // namespace
+
+std::string FrequencyProposalName(int k) {
+    switch (k) {
+        case 1: return "5/N";
+        case 2: return "1/N";
+        case 3: return "Scale";
+        default: return "";
+    }
+}
+
+CNewAlleleDlg::CNewAlleleDlg(ui::Window* parent) : ui::Dialog(NewAlleleTemplate(), parent) {}
+
+int CNewAlleleDlg::RunForAllele(int database_size, CNewAlleleDlg* dialog, const ImportOptions* options,
+                                double minimum_frequency, const std::string& sample_id,
+                                const std::string& allele_name, const std::string& system_name) {
+    if (dialog == nullptr) return kCancelled;
+    dialog->database_size_ = database_size;
+    dialog->options_ = options ? *options : ImportOptions{};
+    dialog->minimum_frequency_ = minimum_frequency;
+    dialog->sample_id_ = sample_id;
+    dialog->allele_name_ = allele_name;
+    dialog->system_name_ = system_name;
+    dialog->frequency_ = 0.0;
+    // Only Add ends with kAdd; every other way out is a cancel.
+    return dialog->DoModal() == kAdd ? kAdd : kCancelled;
+}
+
+std::string CNewAlleleDlg::ProposalText(int k) const {
+    double value = 0.0;
+    // Without a database size there is no finite proposal.
+    if (database_size_ > 0) {
+        if (k == 1) value = 5.0 / database_size_;
+        else if (k == 2) value = 1.0 / database_size_;
+    } else if (k == 1 || k == 2) {
+        return "0.0";
+    }
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.5g", value);
+    return buffer;
+}
+
+bool CNewAlleleDlg::OnInitDialog() {
+    ui::Dialog::OnInitDialog();
+    SetWindowText("New allele found");
+
+    ui::ComboBox proposals = GetComboBox(IDC_NEW_ALLELE_PROPOSAL);
+    proposals.ResetContent();
+    proposals.AddString("Select Model...");
+    int count = options_.proposal_count;
+    if (count > 3) count = 3;
+    for (int k = 1; k <= count; ++k) proposals.AddString(FrequencyProposalName(k));
+    const int preselect = (options_.preselect >= 0 && options_.preselect <= count) ? options_.preselect : 0;
+    proposals.SetCurSel(preselect);
+
+    SetDlgItemText(IDC_NEW_ALLELE_ADD_GROUP, "Add allele");
+    SetDlgItemText(IDC_NEW_ALLELE_FREQUENCY_LABEL, "Frequency");
+    SetDlgItemText(IDC_NEW_ALLELE_INFO_GROUP, "Allele info");
+    SetDlgItemText(IDC_NEW_ALLELE_NAME, "Name: " + allele_name_);
+    SetDlgItemText(IDC_NEW_ALLELE_SYSTEM, "System: " + system_name_);
+    SetDlgItemText(IDC_NEW_ALLELE_SAMPLE, "Sample id: " + sample_id_);
+
+    frequency_text_ = preselect != 0 ? ProposalText(preselect) : "0.0";
+    UpdateData(false);
+    return true;
+}
+
+void CNewAlleleDlg::DoDataExchange(ui::DataExchange& dx) {
+    dx.Text(IDC_NEW_ALLELE_FREQUENCY, frequency_text_);
+}
+
+const ui::MessageMap& CNewAlleleDlg::Messages() const {
+    static const ui::MessageMap map{
+        {IDC_NEW_ALLELE_PROPOSAL, ui::Notify::SelChange, &CNewAlleleDlg::OnSelchangeProposal},
+        {IDC_NEW_ALLELE_ADD, ui::Notify::Click, &CNewAlleleDlg::OnAdd},
+        {IDC_NEW_ALLELE_CANCEL, ui::Notify::Click, &CNewAlleleDlg::OnCancelButton},
+    };
+    return map;
+}
+
+void CNewAlleleDlg::OnSelchangeProposal() {
+    const int selected = GetComboBox(IDC_NEW_ALLELE_PROPOSAL).GetCurSel();
+    if (selected <= 0) return;
+    frequency_text_ = ProposalText(selected);
+    UpdateData(false);
+}
+
+void CNewAlleleDlg::OnAdd() {
+    frequency_text_ = GetDlgItemText(IDC_NEW_ALLELE_FREQUENCY);
+    if (frequency_text_.find_first_not_of(" \t") == std::string::npos) {
+        MessageBox("Please specify a frequency for the new allele", "Error");
+        return;
+    }
+    const double value = ParseDecimal(frequency_text_);
+    // A frequency is a probability of a real allele: neither 0 nor 1, and a number.
+    if (!std::isfinite(value) || value <= 0.0 || value >= 1.0) {
+        MessageBox("Incorrect frequency", "Error");
+        return;
+    }
+    if (value < minimum_frequency_ &&
+        MessageBox("Frequency is below minimum allele frequency, add anyway?", "Notification", ui::MB_YESNO) !=
+            ui::IDYES) {
+        return;
+    }
+    frequency_ = value;
+    EndDialog(kAdd);
+}
+
+void CNewAlleleDlg::OnCancelButton() { EndDialog(kCancelled); }
+
+void CNewAlleleDlg::OnCancel() { EndDialog(kCancelled); }
+
+void CNewAlleleDlg::OnClose() { EndDialog(kCancelled); }
+
+NewAlleleAnswer AskNewAlleleWithDialog(const NewAlleleQuestion& question) {
+    CNewAlleleDlg dialog;
+    const ImportOptions options{1, 3};
+    const int result = CNewAlleleDlg::RunForAllele(question.database_size, &dialog, &options,
+                                                   question.minimum_frequency, question.sample_id,
+                                                   question.allele_name, question.system_name);
+    NewAlleleAnswer answer;
+    if (result == CNewAlleleDlg::kAdd) {
+        answer.add = true;
+        answer.frequency = dialog.GetFrequency();
+    }
+    return answer;
+}

@@ -1,0 +1,347 @@
+// The operations of ProjectData that bring the engines and the stored typings into line with the
+// frequency databases.
+#include "core/project/project_data.h"
+
+#include <set>
+#include <utility>
+
+#include "core/engine/engine.h"
+#include "core/project/allele_insertion.h"
+#include "core/project/new_allele_dlg.h"
+#include "core/project/system_registration.h"
+#include "core/project/text_compare.h"
+#include "core/project/typing_walk.h"
+#include "ui/services.h"
+
+namespace {
+
+constexpr const char* kSwitchSystemError = "Some error occured while switching database (system)";
+constexpr const char* kSwitchDnaError = "Some error occured while switching database (DNA)";
+constexpr const char* kSwitchPedigreeError = "Some error occured while switching database (pedigree)";
+constexpr const char* kSwitchRelationError = "Some error occured while switching database (relation)";
+
+std::string Lower(const std::string& text) {
+    std::string out = text;
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+// Name of allele `position` of the system, or null when there is no such allele.
+const std::string* AlleleName(const AlleleSystem& system, int position) {
+    const AlleleRecord* a = system.alleles.GetAt(position);
+    return a ? &a->name : nullptr;
+}
+
+void RemoveAllSystems(kinship_engine* engine) {
+    while (engine->system_count > 0) {
+        int code = 0;
+        engine_remove_system(engine, 0, &code);
+        if (code != 0) break;
+    }
+}
+
+}  // namespace
+
+std::string ProjectData::CheckCaseCanBeEntered(const ItemList<AlleleSystem>& systems, bool normalise,
+                                               const char* failure_text) const {
+    // A scratch engine refuses exactly what the real ones would, so nothing is changed before
+    // it is known that every system can be entered and positions stay aligned.
+    EnginePtr scratch = MakeEngine();
+    for (const AlleleSystem& system : systems) {
+        const EngineSystemArguments args = MakeEngineSystemArguments(system, normalise);
+        int position = -1;
+        if (!args.error.empty() || AddSystemToEngine(scratch.get(), args, &position) != 0) {
+            std::string why = args.error.empty() ? "refused by the likelihood engine" : args.error;
+            return std::string(failure_text) + "\nAllele system " + system.name + ": " + why;
+        }
+    }
+    for (const PedigreeRecord& pedigree : pedigrees) {
+        if (pedigree.extra_females < 0 || pedigree.extra_males < 0)
+            return std::string(kSwitchPedigreeError) + "\nPedigree " + pedigree.name +
+                   ": negative number of extra persons";
+    }
+    return {};
+}
+
+bool ProjectData::SwitchDatabase(int n, const NewAlleleAsker& ask) {
+    if (n == 0) return true;
+    FrequencyDatabase* target = databases.GetAt(n);
+    if (target == nullptr) return false;
+    FrequencyDatabase* old_db = GetActiveDatabase();
+    ItemList<AlleleSystem>& new_systems = target->systems;
+
+    const std::string problem = CheckCaseCanBeEntered(new_systems, true, kSwitchSystemError);
+    if (!problem.empty()) {
+        ui::MessageBox(problem);
+        return false;
+    }
+
+    GetParameters()->theta = target->theta;
+
+    // First pass: every allele a typing names that the matching new system lacks is asked about
+    // once per system and allele (names compared ignoring letter case); an added allele goes to
+    // its sorted place. Positions are resolved only afterwards, when no more alleles arrive.
+    const NewAlleleAsker& asker = ask ? ask : AskNewAlleleWithDialog;
+    std::set<std::pair<int, std::string>> asked;
+    WalkTypings(*this, nullptr, [&](TypingRef& t) {
+        const AlleleSystem* old_system = old_db ? old_db->systems.GetAt(*t.system) : nullptr;
+        if (old_system == nullptr) return true;
+        const int s = target->FindSystemIgnoringCase(old_system->name);
+        AlleleSystem* new_system = new_systems.GetAt(s);
+        if (new_system == nullptr) return true;
+        for (int* slot : t.alleles) {
+            const std::string* allele = *slot > 0 ? AlleleName(*old_system, *slot) : nullptr;
+            if (allele == nullptr || new_system->FindAlleleIgnoringCase(*allele) > 0) continue;
+            if (!asked.insert({s, Lower(*allele)}).second) continue;
+            NewAlleleQuestion q;
+            q.sample_id = t.person->name;
+            q.allele_name = *allele;
+            q.system_name = new_system->name;
+            q.database_size = new_system->database_size;
+            q.minimum_frequency = new_system->minor_allele_frequency;
+            const NewAlleleAnswer answer = asker(q);
+            if (answer.add) InsertAlleleAtSortedPlace(*new_system, *allele, answer.frequency);
+        }
+        return true;
+    });
+
+    // Second pass: carry every typing over by name. A typing whose system the new database lacks,
+    // or one of whose alleles was not added, cannot be expressed there and is dropped.
+    WalkTypings(*this, nullptr, [&](TypingRef& t) {
+        const AlleleSystem* old_system = old_db ? old_db->systems.GetAt(*t.system) : nullptr;
+        if (old_system == nullptr) return false;
+        const int s = target->FindSystemIgnoringCase(old_system->name);
+        const AlleleSystem* new_system = new_systems.GetAt(s);
+        if (new_system == nullptr) return false;
+        std::vector<int> resolved;
+        std::vector<std::string> names;
+        for (int* slot : t.alleles) {
+            if (*slot == 0) {  // no allele stays no allele
+                resolved.push_back(0);
+                names.emplace_back();
+                continue;
+            }
+            const std::string* allele = AlleleName(*old_system, *slot);
+            const int position = allele ? new_system->FindAlleleIgnoringCase(*allele) : 0;
+            if (position == 0) return false;
+            resolved.push_back(position);
+            names.push_back(new_system->alleles.GetAt(position)->name);
+        }
+        *t.system = s;
+        for (std::size_t i = 0; i < t.alleles.size(); ++i) *t.alleles[i] = resolved[i];
+        if (t.observation != nullptr) t.observation->SetAlleleNames(names[0], names[1]);
+        return true;
+    });
+
+    RecreateEngines();
+    active_database = n;
+    EnterCaseIntoEngines();
+    return true;
+}
+
+void ProjectData::EnterCaseIntoEngines() {
+    kinship_engine* case_engine = case_engine_.get();
+    ItemList<AlleleSystem>* systems = GetActiveSystems();
+    if (systems != nullptr) {
+        for (AlleleSystem& system : *systems) {
+            // Checked beforehand, so neither engine refuses; a refusal would still be reported.
+            const EngineSystemArguments args = MakeEngineSystemArguments(system, true);
+            if (args.error.empty()) {
+                int i = 0;
+                for (AlleleRecord& a : system.alleles) a.frequency = args.frequencies[i++];
+                if (system.HasSilentAllele()) system.silent_frequency = args.frequencies.back();
+            }
+            const int code = RegisterSystemInEngines(system);
+            if (code != 0) ui::MessageBox(kSwitchSystemError);
+        }
+    }
+
+    int position = 1;
+    for (PersonRecord& person : persons) {
+        int engine_position = -1;
+        int code = 0;
+        engine_add_person(case_engine, person.sex != 0 ? 1 : 0, person.year_of_birth, person.is_child ? 1 : 0,
+                          &engine_position, &code);
+        person.engine_index = code == 0 ? engine_position : position - 1;
+        ++position;
+    }
+    EnterCaseGenotypes();
+
+    for (const RelationRecord& r : known_relations) {
+        std::vector<int> refusal(case_engine->pedigrees.pedigree_count + 1, 0);
+        int code = 0;
+        engine_add_relation(case_engine, r.parent, r.child, refusal.data(), &code);
+    }
+
+    bool relation_refused = false;
+    for (PedigreeRecord& pedigree : pedigrees) {
+        const int index = pedigree_set_add_pedigree(&case_engine->pedigrees, pedigree.extra_females,
+                                                    pedigree.extra_males);
+        if (index < 0) {  // checked beforehand; kept as a report should it ever happen
+            ui::MessageBox(kSwitchPedigreeError);
+            continue;
+        }
+        pedigree.index = index;
+        for (const RelationRecord& r : pedigree.relations) {
+            if (r.direct != 0) continue;  // identity links live in the record only
+            int code = 0;
+            engine_add_pedigree_relation(case_engine, index, r.parent, r.child, &code);
+            if (code != 0) relation_refused = true;
+        }
+    }
+    if (relation_refused) ui::MessageBox(kSwitchRelationError);
+    if (force_minor_allele_frequency) SetForceMinorAlleleFrequency(true);
+}
+
+void ProjectData::EnterCaseGenotypes() {
+    kinship_engine* case_engine = case_engine_.get();
+    bool refused = false;
+    int person_position = 0;
+    for (PersonRecord& person : persons) {
+        for (const DnaObservation& obs : person.dna) {
+            // A typing with an allele missing (position 0) is no genotype the engine can hold.
+            if (obs.allele1 <= 0 || obs.allele2 <= 0) continue;
+            int code = 0;
+            engine_set_genotype(case_engine, person_position, obs.system - 1, obs.allele1 - 1, obs.allele2 - 1,
+                                &code);
+            if (code != 0) refused = true;
+        }
+        ++person_position;
+    }
+    if (refused) ui::MessageBox(kSwitchDnaError);
+}
+
+int ProjectData::RegisterSystemInEngines(AlleleSystem& system) {
+    const EngineSystemArguments args = MakeEngineSystemArguments(system, false);
+    int first_position = -1;
+    int second_position = -1;
+    const int first = AddSystemToEngine(case_engine_.get(), args, &first_position);
+    const int second = AddSystemToEngine(second_engine_.get(), args, &second_position);
+    if (args.female_matrix) engine_matrices_.push_back(args.female_matrix);
+    if (args.male_matrix) engine_matrices_.push_back(args.male_matrix);
+    // Systems enter with theta 0: make the next compute hand every system its theta.
+    case_engine_->theta = -1.0;
+    second_engine_->theta = -1.0;
+    if (second == 0) system.engine_index = second_position;
+    return first != 0 ? first : second;
+}
+
+bool ProjectData::ReloadSystems() {
+    ItemList<AlleleSystem>* systems = GetActiveSystems();
+    ItemList<AlleleSystem> none;
+    const ItemList<AlleleSystem>& list = systems ? *systems : none;
+    for (const AlleleSystem& system : list) {
+        const EngineSystemArguments args = MakeEngineSystemArguments(system, true);
+        std::string problem;
+        if (!args.error.empty()) problem = args.error;
+        if (!problem.empty()) {
+            ui::MessageBox("Allele system " + system.name + ": " + problem +
+                           ".\nThe allele systems were not reloaded.");
+            return false;
+        }
+    }
+    const std::string problem = CheckCaseCanBeEntered(list, true, "The allele systems were not reloaded.");
+    if (!problem.empty()) {
+        ui::MessageBox(problem);
+        return false;
+    }
+
+    RemoveAllSystems(case_engine_.get());
+    RemoveAllSystems(second_engine_.get());
+    engine_matrices_.clear();
+    if (systems != nullptr) {
+        for (AlleleSystem& system : *systems) {
+            const EngineSystemArguments args = MakeEngineSystemArguments(system, true);
+            int i = 0;
+            for (AlleleRecord& a : system.alleles) a.frequency = args.frequencies[i++];
+            if (system.HasSilentAllele()) system.silent_frequency = args.frequencies.back();
+            RegisterSystemInEngines(system);
+        }
+    }
+    EnterCaseGenotypes();
+    if (force_minor_allele_frequency) SetForceMinorAlleleFrequency(true);
+    return true;
+}
+
+bool ProjectData::RemoveDatabase(int n, const NewAlleleAsker& ask) {
+    const int count = databases.GetCount();
+    if (n < 1 || n > count) return false;
+    if (count == 1) databases.Append(new FrequencyDatabase("Untitled database"));
+    // The engines and the typings follow the database that will be first once n is gone.
+    const int remaining_first = n == 1 ? 2 : 1;
+    if (active_database != remaining_first && !SwitchDatabase(remaining_first, ask)) return false;
+    databases.RemoveAt(n);
+    active_database = 1;
+    return true;
+}
+
+void ProjectData::ShiftAlleleIndices(int s, int p, ItemList<PersonRecord>* extra) {
+    WalkTypings(*this, extra, [s, p](TypingRef& t) {
+        if (*t.system != s) return true;
+        for (int* a : t.alleles)
+            if (*a >= p) ++*a;
+        return true;
+    });
+    ReloadSystems();
+}
+
+void ProjectData::RemapAlleleIndices(int s, const std::vector<int>& map) {
+    const int size = static_cast<int>(map.size());
+    WalkTypings(*this, nullptr, [&](TypingRef& t) {
+        if (*t.system != s) return true;
+        std::vector<int> mapped;
+        for (int* a : t.alleles) {
+            if (*a == 0) {
+                mapped.push_back(0);
+                continue;
+            }
+            if (*a < 0 || *a > size || map[*a - 1] < 0) return false;  // the allele is gone
+            mapped.push_back(map[*a - 1] + 1);
+        }
+        for (std::size_t i = 0; i < t.alleles.size(); ++i) *t.alleles[i] = mapped[i];
+        return true;
+    });
+    ReloadSystems();
+}
+
+void ProjectData::RemoveSystemFromDnaData(int s) {
+    WalkTypings(*this, nullptr, [s](TypingRef& t) {
+        if (*t.system == s) return false;
+        if (*t.system > s) --*t.system;
+        return true;
+    });
+}
+
+void ProjectData::RemovePersonFromRelations(int n) {
+    const int a = n - 1;
+    auto renumber = [a](ItemList<RelationRecord>& relations) {
+        relations.RemoveIf([a](RelationRecord& r) {
+            if (r.parent == a || r.child == a) return true;
+            if (r.parent > a) --r.parent;
+            if (r.child > a) --r.child;
+            return false;  // the direct (identity) flag stays what it was
+        });
+    };
+    renumber(known_relations);
+    for (PedigreeRecord& pedigree : pedigrees) renumber(pedigree.relations);
+}
+
+void ProjectData::InvalidateResults() {
+    if (PedigreeRecord* first = pedigrees.GetAt(1)) first->lr = -1.0;
+    modified = true;
+}
+
+void ProjectData::SetForceMinorAlleleFrequency(bool on) {
+    force_minor_allele_frequency = on;
+    ItemList<AlleleSystem>* systems = GetActiveSystems();
+    if (systems == nullptr) return;
+    int i = 0;
+    for (const AlleleSystem& system : *systems) {
+        const double frequency = on ? system.minor_allele_frequency : 0.0;
+        int code = 0;
+        if (i < case_engine_->system_count) engine_set_minimum_frequency(case_engine_.get(), i, frequency, &code);
+        if (i < second_engine_->system_count) engine_set_minimum_frequency(second_engine_.get(), i, frequency, &code);
+        ++i;
+    }
+}

@@ -1,0 +1,460 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/engine/engine.h"
+#include "core/project/allele_insertion.h"
+#include "core/project/engine_wrappers.h"
+#include "core/project/project_data.h"
+#include "project_test_util.h"
+#include "ui/headless/headless_host.h"
+
+namespace {
+
+using namespace project_test;
+using Ints = std::vector<int>;
+using Names = std::vector<std::string>;
+
+// A project whose active database holds "A" (alleles 1..5) and "B" (alleles 7, 8, 9), with one
+// case person typed at both.
+struct SmallProject {
+    ProjectData project;
+    SmallProject() {
+        auto* db = new FrequencyDatabase("DB");
+        db->systems.Append(MakeSystem("A", {{"1", 0.2}, {"2", 0.2}, {"3", 0.2}, {"4", 0.2}, {"5", 0.2}}));
+        db->systems.Append(MakeSystem("B", {{"7", 0.3}, {"8", 0.3}, {"9", 0.4}}));
+        project.databases.Append(db);
+        auto* p = new PersonRecord("P1");
+        p->dna.Append(Typing(1, 2, 3));
+        p->dna.Append(Typing(2, 3, 3));
+        project.persons.Append(p);
+        EXPECT_TRUE(project.SwitchDatabase(1, [](const NewAlleleQuestion&) { return NewAlleleAnswer{}; }));
+    }
+    PersonRecord& Person(int n) { return *project.persons.GetAt(n); }
+};
+
+TEST(SortedAllelePlace, NumericAndTextOrder) {
+    struct Row { std::vector<const char*> list; const char* name; int place; };
+    const Row rows[] = {
+        {{"9", "10", "11"}, "OL", 4},    // a name that is no number sorts by text: after the digits
+        {{"9", "10", "11"}, "9.3", 2},   // numeric order: 9 < 9.3 < 10
+        {{"9", "10", "11"}, "8", 1},
+        {{"9", "10", "11"}, "12", 4},
+        {{"9", "10", "11"}, "10", 3},    // equal values: after the existing one
+        {{}, "10", 1},
+        {{"X", "Y"}, "Xa", 2},           // text order byte by byte
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ItemList<AlleleRecord> list;
+        for (const char* n : row.list) list.Append(new AlleleRecord(n, 0.1));
+        EXPECT_EQ(SortedAllelePlace(list, row.name), row.place);
+    }
+}
+
+TEST(ProjectMirroring, ShiftMovesOnlyTheEditedSystemAtOrAboveThePlace) {
+    ui::headless::HeadlessHost host;
+    SmallProject t;
+    PersonRecord& p = t.Person(1);
+    // Mixture and simulated typings are stored positions too.
+    auto* mixture = Typing(1, 1, 4);
+    mixture->SetAlleles({1, 3, 4});
+    p.dna.Append(mixture);
+    p.simulated_dna.Append(Typing(1, 3, 5));
+    auto* profile = new PersonRecord("Profile");
+    profile->known_contributors.Append(new PersonRecord("Contributor"));
+    profile->known_contributors.GetAt(1)->dna.Append(Typing(1, 2, 3));
+    t.project.fs_profiles.Append(profile);
+    auto* packed = new PersonRecord("Packed");
+    packed->packed = true;
+    packed->packed_entries = {{1, 2, 3}, {2, 3, 3}};
+    t.project.fs_database.Append(packed);
+
+    // Simulates the insertion of an allele at place 3 of system 1 ("A" gets 6 alleles).
+    t.project.GetActiveSystems()->GetAt(1)->alleles.InsertAt(3, new AlleleRecord("2.2", 0.1));
+    t.project.ShiftAlleleIndices(1, 3, nullptr);
+
+    EXPECT_EQ(Alleles(*p.dna.GetAt(1)), (Ints{1, 2, 4}));
+    EXPECT_EQ(Alleles(*p.dna.GetAt(2)), (Ints{2, 3, 3}));  // another system: untouched
+    EXPECT_EQ(p.dna.GetAt(3)->alleles, (Ints{1, 4, 5}));
+    EXPECT_EQ(Alleles(*p.simulated_dna.GetAt(1)), (Ints{1, 4, 6}));
+    EXPECT_EQ(Alleles(*profile->known_contributors.GetAt(1)->dna.GetAt(1)), (Ints{1, 2, 4}));
+    EXPECT_EQ(packed->packed_entries, (std::vector<Ints>{{1, 2, 4}, {2, 3, 3}}));
+    host.Finish();
+}
+
+TEST(ProjectMirroring, ShiftReachesAnExtraListOnceEvenWhenItIsTheProjectsOwn) {
+    ui::headless::HeadlessHost host;
+    SmallProject t;
+    ItemList<PersonRecord> staged;
+    staged.Append(new PersonRecord("New"));
+    staged.GetAt(1)->dna.Append(Typing(1, 3, 4));
+    t.project.GetActiveSystems()->GetAt(1)->alleles.InsertAt(3, new AlleleRecord("2.2", 0.1));
+    t.project.ShiftAlleleIndices(1, 3, &staged);
+    EXPECT_EQ(Alleles(*staged.GetAt(1)->dna.GetAt(1)), (Ints{1, 4, 5}));
+
+    t.project.GetActiveSystems()->GetAt(1)->alleles.InsertAt(1, new AlleleRecord("0.5", 0.1));
+    t.project.ShiftAlleleIndices(1, 1, &t.project.persons);
+    EXPECT_EQ(Alleles(*t.Person(1).dna.GetAt(1)), (Ints{1, 3, 5}));  // once, not twice
+    host.Finish();
+}
+
+TEST(ProjectMirroring, RemapMapsPositionsAndDropsRemovedAlleles) {
+    ui::headless::HeadlessHost host;
+    ProjectData project;
+    auto* db = new FrequencyDatabase("DB");
+    db->systems.Append(MakeSystem("A", {{"1", 0.4}, {"2", 0.2}, {"3", 0.4}}));
+    project.databases.Append(db);
+    auto* p = new PersonRecord("P");
+    p->dna.Append(Typing(1, 1, 3));
+    p->dna.Append(Typing(1, 2, 3));
+    project.persons.Append(p);
+    auto* packed = new PersonRecord("Packed");
+    packed->packed = true;
+    packed->packed_entries = {{1, 1, 3}, {1, 2, 2}};
+    project.fs_database.Append(packed);
+    ASSERT_TRUE(project.SwitchDatabase(1, [](const NewAlleleQuestion&) { return NewAlleleAnswer{}; }));
+    db->systems.GetAt(1)->alleles.RemoveAt(2);  // the allele-system editor removed allele "2"
+    // Old alleles 1, 2, 3 of which 2 was removed: the map {0, -1, 1}.
+    project.RemapAlleleIndices(1, {0, -1, 1});
+    ASSERT_EQ(p->dna.GetCount(), 1);
+    EXPECT_EQ(Alleles(*p->dna.GetAt(1)), (Ints{1, 1, 2}));
+    EXPECT_EQ(packed->packed_entries, (std::vector<Ints>{{1, 1, 2}}));
+    host.Finish();
+}
+
+TEST(ProjectMirroring, RemoveSystemFromDnaDataRemovesEveryTypingOfIt) {
+    ProjectData project;
+    auto* p = new PersonRecord("P");
+    p->dna.Append(Typing(2, 1, 1));
+    p->dna.Append(Typing(1, 1, 2));
+    p->dna.Append(Typing(2, 2, 2));
+    p->dna.Append(Typing(3, 1, 2));
+    project.persons.Append(p);
+    auto* u = new PersonRecord("U");
+    u->dna.Append(Typing(2, 1, 1));
+    project.unidentified_persons.Append(u);
+    project.RemoveSystemFromDnaData(2);
+    ASSERT_EQ(p->dna.GetCount(), 2);
+    EXPECT_EQ(Alleles(*p->dna.GetAt(1)), (Ints{1, 1, 2}));
+    EXPECT_EQ(Alleles(*p->dna.GetAt(2)), (Ints{2, 1, 2}));
+    EXPECT_EQ(u->dna.GetCount(), 0);
+}
+
+TEST(ProjectMirroring, RemovePersonFromRelationsKeepsTheDirectFlag) {
+    ProjectData project;
+    project.known_relations.Append(new RelationRecord{1, 3, 0});
+    project.known_relations.Append(new RelationRecord{0, 2, 1});
+    project.known_relations.Append(new RelationRecord{0, 0, 1});
+    auto* pedigree = new PedigreeRecord("H");
+    pedigree->relations.Append(new RelationRecord{3, 1, 0});
+    pedigree->relations.Append(new RelationRecord{4, 2, 0});
+    project.pedigrees.Append(pedigree);
+    project.RemovePersonFromRelations(2);  // person at engine position 1
+    ASSERT_EQ(project.known_relations.GetCount(), 2);
+    const RelationRecord& r = *project.known_relations.GetAt(1);
+    EXPECT_EQ(r.parent, 0);
+    EXPECT_EQ(r.child, 1);
+    EXPECT_EQ(r.direct, 1);
+    EXPECT_EQ(project.known_relations.GetAt(2)->direct, 1);
+    ASSERT_EQ(pedigree->relations.GetCount(), 1);
+    EXPECT_EQ(pedigree->relations.GetAt(1)->parent, 3);
+    EXPECT_EQ(pedigree->relations.GetAt(1)->child, 1);
+}
+
+TEST(ProjectMirroring, InvalidateResults) {
+    ProjectData project;
+    project.InvalidateResults();
+    EXPECT_TRUE(project.IsModified());
+    auto* pedigree = new PedigreeRecord("H");
+    pedigree->lr = 3.5;
+    project.pedigrees.Append(pedigree);
+    project.InvalidateResults();
+    EXPECT_EQ(pedigree->lr, -1.0);
+}
+
+TEST(EngineWrappers, CheckedOperations) {
+    ProjectData project;
+    int code = 0;
+    engine_remove_genotype_checked(project.GetEngine(0), 0, 0, &code);
+    EXPECT_EQ(code, 1);
+    double priors[1];
+    engine_compute_checked(project.GetEngine(0), 0, -1, -0.5, 0.0, 0.0, 0.0, -1, priors, nullptr, &code);
+    EXPECT_EQ(code, 1);
+}
+
+// Two databases whose system names differ in letter case: the typings are carried over by name.
+struct TwoDatabases {
+    ProjectData project;
+    TwoDatabases() {
+        auto* first = new FrequencyDatabase("First");
+        first->theta = 0.01;
+        first->systems.Append(MakeSystem("vWA", {{"14", 0.2}, {"16", 0.3}, {"17", 0.2}, {"18", 0.3}}));
+        first->systems.Append(MakeSystem("TH01", {{"6", 0.5}, {"7", 0.5}}));
+        auto* second = new FrequencyDatabase("Second");
+        second->theta = 0.03;
+        second->systems.Append(MakeSystem("FGA", {{"20", 0.5}, {"21", 0.5}}));
+        second->systems.Append(MakeSystem("VWA", {{"14", 0.3}, {"16", 0.3}, {"18", 0.4}}));
+        project.databases.Append(first);
+        project.databases.Append(second);
+        auto* p = new PersonRecord("Anna");
+        p->dna.Append(Typing(1, 3, 4));  // vWA 17/18
+        p->dna.Append(Typing(2, 1, 2));  // TH01: absent from the second database
+        project.persons.Append(p);
+        auto* q = new PersonRecord("Bert", 1, false, 1, 1, -1);
+        q->dna.Append(Typing(1, 3, 3));  // vWA 17/17
+        project.persons.Append(q);
+        auto* u = new PersonRecord("Unidentified");
+        u->dna.Append(Typing(1, 1, 3));  // vWA 14/17
+        project.unidentified_persons.Append(u);
+        EXPECT_TRUE(project.SwitchDatabase(1, [](const NewAlleleQuestion&) { return NewAlleleAnswer{}; }));
+    }
+};
+
+TEST(DatabaseSwitch, SystemNamesDifferingInCaseCarryTheTypingsOver) {
+    ui::headless::HeadlessHost host;
+    TwoDatabases t;
+    std::vector<NewAlleleQuestion> asked;
+    ASSERT_TRUE(t.project.SwitchDatabase(2, [&](const NewAlleleQuestion& q) {
+        asked.push_back(q);
+        return NewAlleleAnswer{true, 0.02};
+    }));
+    // One question for allele 17 of VWA, although three typings name it.
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].allele_name, "17");
+    EXPECT_EQ(asked[0].system_name, "VWA");
+    EXPECT_EQ(asked[0].sample_id, "Anna");
+    EXPECT_EQ(asked[0].database_size, 2500);
+
+    const AlleleSystem& vwa = *t.project.databases.GetAt(2)->systems.GetAt(2);
+    EXPECT_EQ(AlleleNames(vwa), (Names{"14", "16", "17", "18"}));
+    double sum = 0.0;
+    for (const AlleleRecord& a : vwa.alleles) sum += a.frequency;
+    EXPECT_NEAR(sum, 1.0, 1e-12);
+    EXPECT_NEAR(vwa.alleles.GetAt(3)->frequency, 0.02 / 1.02, 1e-12);
+
+    const PersonRecord& anna = *t.project.persons.GetAt(1);
+    ASSERT_EQ(anna.dna.GetCount(), 1);  // TH01 is gone with the old database
+    EXPECT_EQ(Alleles(*anna.dna.GetAt(1)), (Ints{2, 3, 4}));
+    EXPECT_EQ(anna.dna.GetAt(1)->GetAlleleName(1), "17");
+    EXPECT_EQ(anna.dna.GetAt(1)->GetAlleleName(2), "18");
+    EXPECT_EQ(Alleles(*t.project.persons.GetAt(2)->dna.GetAt(1)), (Ints{2, 3, 3}));
+    EXPECT_EQ(Alleles(*t.project.unidentified_persons.GetAt(1)->dna.GetAt(1)), (Ints{2, 1, 3}));
+    EXPECT_EQ(t.project.active_database, 2);
+    EXPECT_EQ(t.project.GetParameters()->theta, 0.03);
+
+    kinship_engine* e = t.project.GetEngine(0);
+    EXPECT_EQ(e->system_count, 2);
+    EXPECT_EQ(e->allele_counts, (Ints{2, 4}));
+    EXPECT_EQ(e->person_count, 2);
+    EXPECT_EQ(t.project.GetEngine(1)->system_count, 2);
+    EXPECT_EQ(t.project.GetEngine(1)->person_count, 0);
+    host.Finish();
+}
+
+TEST(DatabaseSwitch, CancelLeavesTheTypingOutAndAsksOnlyOnce) {
+    ui::headless::HeadlessHost host;
+    TwoDatabases t;
+    int questions = 0;
+    ASSERT_TRUE(t.project.SwitchDatabase(2, [&](const NewAlleleQuestion&) {
+        ++questions;
+        return NewAlleleAnswer{};
+    }));
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(AlleleNames(*t.project.databases.GetAt(2)->systems.GetAt(2)), (Names{"14", "16", "18"}));
+    // Every typing naming 17 is left out; nothing holds a position of -1.
+    EXPECT_EQ(t.project.persons.GetAt(1)->dna.GetCount(), 0);
+    EXPECT_EQ(t.project.persons.GetAt(2)->dna.GetCount(), 0);
+    EXPECT_EQ(t.project.unidentified_persons.GetAt(1)->dna.GetCount(), 0);
+    host.Finish();
+}
+
+TEST(DatabaseSwitch, AlleleNamesDifferingInCaseResolve) {
+    ui::headless::HeadlessHost host;
+    ProjectData project;
+    auto* first = new FrequencyDatabase("First");
+    first->systems.Append(MakeSystem("SE33", {{"x", 0.5}, {"12", 0.5}}));
+    auto* second = new FrequencyDatabase("Second");
+    second->systems.Append(MakeSystem("se33", {{"12", 0.4}, {"X", 0.6}}));
+    project.databases.Append(first);
+    project.databases.Append(second);
+    auto* p = new PersonRecord("P");
+    p->dna.Append(Typing(1, 1, 2));
+    project.persons.Append(p);
+    ASSERT_TRUE(project.SwitchDatabase(1, [](const NewAlleleQuestion&) { return NewAlleleAnswer{}; }));
+    ASSERT_TRUE(project.SwitchDatabase(2, [](const NewAlleleQuestion&) -> NewAlleleAnswer {
+        ADD_FAILURE() << "no question expected";
+        return {};
+    }));
+    ASSERT_EQ(p->dna.GetCount(), 1);
+    EXPECT_EQ(Alleles(*p->dna.GetAt(1)), (Ints{1, 2, 1}));
+    host.Finish();
+}
+
+TEST(DatabaseSwitch, ThroughTheDialog) {
+    ui::headless::HeadlessHost host;
+    TwoDatabases t;
+    host.script().dialog("New allele found", [](ui::headless::Driver& d) {
+        EXPECT_EQ(d.text(1179), "Name: 17");
+        EXPECT_EQ(d.text(1178), "System: VWA");
+        EXPECT_EQ(d.text(1483), "Sample id: Anna");
+        d.type(1158, "0,02");
+        d.click(1155);
+    });
+    ASSERT_TRUE(t.project.SwitchDatabase(2));
+    EXPECT_EQ(AlleleNames(*t.project.databases.GetAt(2)->systems.GetAt(2)), (Names{"14", "16", "17", "18"}));
+    EXPECT_EQ(t.project.persons.GetAt(1)->dna.GetCount(), 1);
+    host.Finish();
+}
+
+TEST(DatabaseSwitch, EscapeOnTheDialogCancels) {
+    ui::headless::HeadlessHost host;
+    TwoDatabases t;
+    host.script().dialog("New allele found", [](ui::headless::Driver& d) { d.escape(); });
+    ASSERT_TRUE(t.project.SwitchDatabase(2));
+    EXPECT_EQ(t.project.databases.GetAt(2)->systems.GetAt(2)->alleles.GetCount(), 3);
+    host.Finish();
+}
+
+TEST(DatabaseSwitch, ARefusedSystemStopsTheSwitchWithNothingChanged) {
+    ui::headless::HeadlessHost host;
+    TwoDatabases t;
+    t.project.databases.GetAt(2)->systems.GetAt(1)->alleles.GetAt(1)->frequency = 0.0;  // refused
+    host.script().message("Some error occured while switching database (system)\n"
+                          "Allele system FGA: refused by the likelihood engine");
+    EXPECT_FALSE(t.project.SwitchDatabase(2, [](const NewAlleleQuestion&) { return NewAlleleAnswer{true, 0.1}; }));
+    EXPECT_EQ(t.project.active_database, 1);
+    EXPECT_EQ(Alleles(*t.project.persons.GetAt(1)->dna.GetAt(1)), (Ints{1, 3, 4}));
+    EXPECT_EQ(t.project.persons.GetAt(1)->dna.GetCount(), 2);
+    EXPECT_EQ(t.project.GetEngine(0)->system_count, 2);
+    EXPECT_EQ(t.project.GetEngine(0)->allele_counts, (Ints{4, 2}));
+    host.Finish();
+}
+
+TEST(DatabaseSwitch, RemovingADatabaseFollowsTheOneThatRemainsFirst) {
+    ui::headless::HeadlessHost host;
+    TwoDatabases t;
+    auto keep_out = [](const NewAlleleQuestion&) { return NewAlleleAnswer{}; };
+    ASSERT_TRUE(t.project.RemoveDatabase(1, keep_out));
+    ASSERT_EQ(t.project.databases.GetCount(), 1);
+    EXPECT_EQ(t.project.databases.GetAt(1)->name, "Second");
+    EXPECT_EQ(t.project.active_database, 1);
+    // The engines hold the second database's systems.
+    EXPECT_EQ(t.project.GetEngine(0)->allele_counts, (Ints{2, 3}));
+
+    // Removing the only database leaves "Untitled database", which has no systems: typings go.
+    ASSERT_TRUE(t.project.RemoveDatabase(1, keep_out));
+    ASSERT_EQ(t.project.databases.GetCount(), 1);
+    EXPECT_EQ(t.project.databases.GetAt(1)->name, "Untitled database");
+    EXPECT_EQ(t.project.GetEngine(0)->system_count, 0);
+    host.Finish();
+}
+
+TEST(ReloadSystems, RemovesEverySystemTheEnginesHoldAndRenormalises) {
+    ui::headless::HeadlessHost host;
+    SmallProject t;
+    ItemList<AlleleSystem>& systems = *t.project.GetActiveSystems();
+    systems.RemoveAt(2);
+    t.project.RemoveSystemFromDnaData(2);
+    systems.GetAt(1)->alleles.GetAt(1)->frequency = 0.6;  // sum 1.4
+    ASSERT_TRUE(t.project.ReloadSystems());
+    EXPECT_EQ(t.project.GetEngine(0)->system_count, 1);
+    EXPECT_EQ(t.project.GetEngine(1)->system_count, 1);
+    EXPECT_NEAR(systems.GetAt(1)->alleles.GetAt(1)->frequency, 0.6 / 1.4, 1e-12);
+    host.Finish();
+}
+
+TEST(ReloadSystems, RefusesAFrequencySumOfZero) {
+    ui::headless::HeadlessHost host;
+    SmallProject t;
+    for (AlleleRecord& a : t.project.GetActiveSystems()->GetAt(2)->alleles) a.frequency = 0.0;
+    host.script().message("Allele system B: the allele frequencies sum to 0.\nThe allele systems were not reloaded.");
+    EXPECT_FALSE(t.project.ReloadSystems());
+    EXPECT_EQ(t.project.GetEngine(0)->system_count, 2);
+    host.Finish();
+}
+
+TEST(ReloadSystems, HandsAUserMatrixToTheEngines) {
+    ui::headless::HeadlessHost host;
+    SmallProject t;
+    AlleleSystem& b = *t.project.GetActiveSystems()->GetAt(2);
+    b.male_model = 6;
+    b.male_rate = 0.01;
+    auto m = std::make_shared<MutationMatrix>(3);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) m->At(i, j) = i == j ? 0.98 : 0.01;
+    b.male_matrix = m;
+    ASSERT_TRUE(t.project.ReloadSystems());
+
+    // A user matrix of the wrong size is refused with a message instead of reaching the engines.
+    b.male_matrix = std::make_shared<MutationMatrix>(2);
+    host.script().message(
+        "Some error occured while switching database (system)\nAllele system B: the male user mutation matrix "
+        "is missing or does not match the alleles");
+    host.script().message("Allele system B: the male user mutation matrix is missing or does not match the "
+                          "alleles.\nThe allele systems were not reloaded.");
+    EXPECT_FALSE(t.project.SwitchDatabase(1, [](const NewAlleleQuestion&) { return NewAlleleAnswer{}; }));
+    EXPECT_FALSE(t.project.ReloadSystems());
+    host.Finish();
+}
+
+TEST(InsertAlleleIntoSystem, SortedPlaceRenormalisationAndEngines) {
+    ui::headless::HeadlessHost host;
+    ProjectData project;
+    auto* db = new FrequencyDatabase("DB");
+    db->systems.Append(MakeSystem("S", {{"14", 0.5}, {"16", 0.5}}));
+    project.databases.Append(db);
+    auto* p = new PersonRecord("P");
+    p->dna.Append(Typing(1, 1, 2));
+    project.persons.Append(p);
+    ASSERT_TRUE(project.SwitchDatabase(1, [](const NewAlleleQuestion&) { return NewAlleleAnswer{}; }));
+
+    const int q = InsertAlleleIntoSystem("15", 0.1, &db->systems, 1, project.GetEngine(0), project.GetEngine(1));
+    EXPECT_EQ(q, 2);
+    const AlleleSystem& s = *db->systems.GetAt(1);
+    EXPECT_EQ(AlleleNames(s), (Names{"14", "15", "16"}));
+    EXPECT_NEAR(s.alleles.GetAt(1)->frequency, 0.5 / 1.1, 1e-12);
+    EXPECT_NEAR(s.alleles.GetAt(2)->frequency, 0.1 / 1.1, 1e-12);
+    EXPECT_NEAR(s.alleles.GetAt(3)->frequency, 0.5 / 1.1, 1e-12);
+    EXPECT_EQ(s.alleles.GetAt(3)->work_number, 2);
+    EXPECT_EQ(project.GetEngine(0)->allele_counts, (Ints{3}));
+    EXPECT_EQ(project.GetEngine(1)->allele_counts, (Ints{3}));
+    project.ShiftAlleleIndices(1, q, nullptr);
+    EXPECT_EQ(Alleles(*p->dna.GetAt(1)), (Ints{1, 1, 3}));
+    EXPECT_EQ(InsertAlleleIntoSystem("1", 0.1, &db->systems, 2, nullptr, nullptr), 0);
+    host.Finish();
+}
+
+TEST(InsertAlleleIntoSystem, GrowsAUserMatrixAndKeepsTheSilentAlleleLast) {
+    ui::headless::HeadlessHost host;
+    ProjectData project;
+    auto* db = new FrequencyDatabase("DB");
+    AlleleSystem* s = MakeSystem("S", {{"10", 0.5}, {"12", 0.4}});
+    s->silent_frequency = 0.1;
+    s->female_model = 6;
+    auto m = std::make_shared<MutationMatrix>(3);
+    m->At(0, 0) = 0.9;
+    m->At(0, 1) = 0.1;
+    m->At(1, 0) = 0.2;
+    m->At(1, 1) = 0.8;
+    m->At(2, 2) = 1.0;
+    s->female_matrix = m;
+    db->systems.Append(s);
+    project.databases.Append(db);
+    ASSERT_TRUE(project.SwitchDatabase(1, [](const NewAlleleQuestion&) { return NewAlleleAnswer{}; }));
+    EXPECT_EQ(project.GetEngine(0)->allele_counts, (Ints{3}));
+
+    EXPECT_EQ(InsertAlleleIntoSystem("11", 0.1, &db->systems, 1, project.GetEngine(0), project.GetEngine(1)), 2);
+    ASSERT_EQ(s->female_matrix->Size(), 4);
+    const double expected[4][4] = {{0.9, 0, 0.1, 0}, {0, 1, 0, 0}, {0.2, 0, 0.8, 0}, {0, 0, 0, 1}};
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) EXPECT_EQ(s->female_matrix->At(i, j), expected[i][j]) << i << "," << j;
+    EXPECT_EQ(m->Size(), 3);  // the matrix the engines had before is left as it was
+    EXPECT_EQ(project.GetEngine(0)->allele_counts, (Ints{4}));
+    EXPECT_NEAR(s->silent_frequency, 0.1 / 1.1, 1e-12);
+    host.Finish();
+}
+
+}  // namespace
