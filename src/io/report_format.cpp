@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ui/host.h"
+#include "ui/services.h"
+
 namespace {
 
 // Precisions beyond what a double holds only add noise; the cap also keeps buffers bounded.
@@ -24,7 +27,10 @@ std::string PadSpaces(int n) { return std::string(n > 0 ? static_cast<std::size_
 
 std::string CutText(const std::string& text, std::size_t n) { return text.substr(0, n); }
 
-std::string NowText() { return NowText(std::time(nullptr)); }
+std::string NowText() {
+    // The host's clock, so that a scripted run dates its reports reproducibly.
+    return NowText(ui::CurrentHostOrNull() != nullptr ? ui::Now() : std::time(nullptr));
+}
 
 std::string NowText(std::time_t when) {
     // Written out by hand rather than through strftime so that neither the locale nor the

@@ -13,8 +13,8 @@ std::string PadSpaces(int n);
 // The text cut to its first n characters.
 std::string CutText(const std::string& text, std::size_t n);
 
-// The current local date and time as the C library's ctime writes it ("Sat Dec  5 14:07:30 2026"),
-// followed by a line break.
+// The current local date and time (the user-interface host's clock) as the C library's ctime
+// writes it ("Sat Dec  5 14:07:30 2026"), followed by a line break.
 std::string NowText();
 // The same for a given moment (local time), for tests.
 std::string NowText(std::time_t when);

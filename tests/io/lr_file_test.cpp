@@ -1,0 +1,40 @@
+#include "io/lr_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "io/report_case.h"
+
+TEST(WriteLrOnlyFile, WritesTheValueAloneWithoutLineBreak) {
+    const std::string folder = TestOutputFolder("WriteLrOnlyFile.Value");
+    struct Case { double lr; const char* text; };
+    const Case cases[] = {
+        {25.0 / 9.0, "2.777777778"},
+        {5.0, "         5"},
+        {1.5e12, "  1.5E+12"},
+        {5e-7, "    5E-7"},
+        {1e100, "    1E+100"},
+        {123456.789, "123456.789"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string path = folder + "/lr.txt";
+        ASSERT_EQ(WriteLrOnlyFile(path, c.lr), 0);
+        EXPECT_EQ(ReadWholeFile(path), c.text);
+    }
+}
+
+TEST(WriteLrOnlyFile, SmallCaseMatchesTheExpectedFile) {
+    auto project = MakeReportCase();
+    const std::string path = TestOutputFolder("WriteLrOnlyFile.SmallCase") + "/TrioLR.txt";
+    ASSERT_EQ(WriteLrOnlyFile(path, project->pedigrees.GetAt(1)->lr), 0);
+    EXPECT_EQ(ReadWholeFile(path), ReadFixture("trio_lr_file.txt"));
+}
+
+TEST(WriteLrOnlyFile, UnopenableFileGivesMinusOne) {
+    const std::string folder = TestOutputFolder("WriteLrOnlyFile.Unopenable");
+    EXPECT_EQ(WriteLrOnlyFile(folder + "/no/such/folder/lr.txt", 2.0), -1);
+    EXPECT_EQ(WriteLrOnlyFile(folder, 2.0), -1);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/no"));
+}
