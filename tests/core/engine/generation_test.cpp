@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "core/engine/engine.h"
 #include "core/engine/pedigree.h"
 
 namespace {
@@ -337,3 +338,36 @@ TEST(GenerationLimits, YearsFlagsAndExtras) {
 }
 
 }  // namespace
+
+// Through the engine's operations: the limits come from the persons' years and flags.
+TEST(Generation, ThroughTheEngine) {
+    kinship_engine e;
+    engine_init(&e);
+    int position = 0, code = -1;
+    engine_add_person(&e, 0, 1950, 0, &position, &code);
+    engine_add_person(&e, 0, 1990, 0, &position, &code);
+    engine_generate_pedigrees(&e, -1, 0, &code);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(e.pedigrees.pedigree_count, 0);
+    engine_generate_pedigrees(&e, 1, 0, &code);
+    EXPECT_EQ(code, 0);
+    ASSERT_EQ(e.pedigrees.pedigree_count, 4);
+    engine_generate_pedigrees(&e, 1, 0, &code);
+    EXPECT_EQ(e.pedigrees.pedigree_count, 4);
+
+    std::vector<double> priors(4, -1.0);
+    engine_compute(&e, 0, -1, 1.0, 1.0, 1.0, 0.0, -1, priors.data(), nullptr, &code);
+    EXPECT_EQ(code, 0);
+    for (double p : priors) EXPECT_DOUBLE_EQ(p, 0.25);
+    // Generation parameter 2: the grandmother hypothesis (G = 2) weighs 4, mother and daughter
+    // (G = 1) 2; unrelated and sisters by an extra mother (who adds no generation) 1 each.
+    engine_compute(&e, 0, -1, 2.0, 1.0, 1.0, 0.0, -1, priors.data(), nullptr, &code);
+    EXPECT_EQ(code, 0);
+    std::vector<double> sorted = priors;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_NEAR(sorted[0], 1.0 / 8, 1e-15);
+    EXPECT_NEAR(sorted[1], 1.0 / 8, 1e-15);
+    EXPECT_NEAR(sorted[2], 2.0 / 8, 1e-15);
+    EXPECT_NEAR(sorted[3], 4.0 / 8, 1e-15);
+    engine_clear(&e);
+}
