@@ -1,0 +1,26 @@
+#pragma once
+// A Genemapper export table read without touching a project: line 1 is a header that is not
+// read; every further line up to the first empty line holds sample, marker, allele 1,
+// allele 2 and, in the six-field layout, the two peak heights, separated by TAB.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct GenemapperLine {
+    int line = 0;            // 1-based line of the file
+    std::string sample;      // field 1, as written
+    std::string marker;      // fields 2 to 6: one leading blank dropped from a longer text
+    std::string allele1;
+    std::string allele2;     // empty or a single blank in the file: equal to allele 1
+    std::string height1;
+    std::string height2;     // empty in the file: equal to height 1
+};
+
+struct GenemapperExport {
+    std::vector<std::string> samples;  // names in the order of their first line, each once
+    std::vector<GenemapperLine> lines;
+};
+
+// Reads the table; field_count is 4 or 6 (the heights are read only with 6).
+GenemapperExport ParseGenemapperExport(std::string_view text, int field_count);
