@@ -1,7 +1,5 @@
 #include "io/report_file.h"
 
-#include <filesystem>
-#include <fstream>
 #include <system_error>
 
 namespace {
@@ -35,19 +33,36 @@ bool WriteTextFile(const std::string& path, const std::string& text) {
     return false;
 }
 
-bool WriteTextFileWhole(const std::string& path, const std::string& text) {
-    const std::filesystem::path file(path);
-    std::filesystem::path temporary = file;
-    temporary += ".part";
+TemporaryTextFile::TemporaryTextFile(const std::string& path) : target_(path), temporary_(path) {
+    temporary_ += ".part";
+    // A target that is a folder can never be replaced; do not leave a temporary file beside it.
     std::error_code error;
-    if (WriteStream(temporary, text) != WriteOutcome::Written) {
-        std::filesystem::remove(temporary, error);
+    if (std::filesystem::is_directory(target_, error)) return;
+    out_.open(temporary_, std::ios::out | std::ios::trunc);
+}
+
+TemporaryTextFile::~TemporaryTextFile() {
+    if (finished_) return;
+    const bool opened = out_.is_open();
+    out_.close();
+    if (opened) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary_, ignored);
+    }
+}
+
+bool TemporaryTextFile::Commit(const std::string& text) {
+    if (!out_.is_open() || finished_) return false;
+    out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out_.flush();
+    out_.close();
+    std::error_code error;
+    if (!out_.fail()) std::filesystem::rename(temporary_, target_, error);
+    if (out_.fail() || error) {
+        std::filesystem::remove(temporary_, error);
+        finished_ = true;
         return false;
     }
-    std::filesystem::rename(temporary, file, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
+    finished_ = true;
     return true;
 }

@@ -1,0 +1,32 @@
+#pragma once
+// The case as a script for the R package that "library(Genarium)" loads: the persons and their
+// sexes, each pedigree as a GenariumPedigree call (with an optional plot), each allele system of
+// the active database as a GenariumLocus call, the case DNA as a data frame, and the call that
+// computes the posteriors in R.
+
+#include <string>
+
+class ProjectData;
+
+// Which parts the script holds (the check boxes of the export dialog).
+struct RScriptOptions {
+    bool persons = false;
+    bool pedigrees = false;
+    bool plot = false;
+    bool database = false;
+    bool case_dna = false;
+    bool results = false;
+};
+
+struct RScript {
+    std::string text;
+    // False when a pedigree with extra (unnamed) persons stopped the script: the R package cannot
+    // take them, and the text then ends before that pedigree.
+    bool complete = true;
+};
+
+RScript ComposeRScript(const ProjectData& project, const RScriptOptions& options);
+
+// A text as an R string literal: between double quotes, with backslashes, quotes and control
+// characters escaped, so that no name can end the string or change the script.
+std::string QuoteForR(const std::string& text);

@@ -1,0 +1,166 @@
+#include "io/r_script.h"
+
+#include <gtest/gtest.h>
+
+#include "io/report_case.h"
+
+namespace {
+
+RScriptOptions Everything() { return {true, true, true, true, true, true}; }
+
+const char* const kHeader =
+    "#Start the Genarium package\n#It must be already downloaded with e.g.\n"
+    "#install.packages(Genarium)\nlibrary(Genarium)\n";
+
+}  // namespace
+
+TEST(RScript, SmallCaseMatchesTheExpectedFile) {
+    auto project = MakeReportCase();
+    RScript script = ComposeRScript(*project, Everything());
+    EXPECT_TRUE(script.complete);
+    EXPECT_EQ(script.text, ReadFixture("trio_script.R"));
+}
+
+TEST(RScript, FatherOfTheSecondPerson) {
+    ProjectData project;
+    AddPerson(project.persons, "A", 1, -1, false, {});
+    AddPerson(project.persons, "B", 0, -1, false, {});
+    auto pedigree = std::make_unique<PedigreeRecord>("A father of B");
+    pedigree->relations.Append(new RelationRecord{0, 1, 0});
+    project.pedigrees.Append(std::move(pedigree));
+    RScriptOptions options;
+    options.persons = options.pedigrees = true;
+    EXPECT_EQ(ComposeRScript(project, options).text,
+              std::string(kHeader) +
+                  "#Define the persons involved in the case\n"
+                  "persons <- c(\"A\", \"B\")\n"
+                  "sex <- c(\"male\", \"female\")\n"
+                  "#Define the alternative pedigrees\n"
+                  "ped1 <- GenariumPedigree(id=persons, dadid=c(NA,\"A\"), momid=c(NA,NA), sex=c(\"male\", \"female\"))\n"
+                  "pedigrees <- list(ped1)\n");
+}
+
+TEST(RScript, OnlyTheDatabaseWithSilentAllele) {
+    auto project = MakeReportCase();
+    AlleleSystem& d3 = *project->GetActiveDatabase()->systems.GetAt(1);
+    d3.alleles.RemoveAt(3);
+    d3.alleles.GetAt(1)->name = "15";
+    d3.alleles.GetAt(1)->frequency = 0.6;
+    d3.alleles.GetAt(2)->frequency = 0.4;
+    d3.silent_frequency = 0.01;
+    d3.male_model = 4;
+    d3.female_rate = 0.002;
+    project->GetActiveDatabase()->systems.RemoveAt(2);
+    RScriptOptions options;
+    options.database = true;
+    EXPECT_EQ(ComposeRScript(*project, options).text,
+              std::string(kHeader) +
+                  "# Define a marker with four alleles with the given frequencies\n"
+                  "locus1 <- GenariumLocus(frequencies=c(0.6000000000,0.4000000000,0.01), name=\"D3S1358\", "
+                  "allelenames=c(\"15\",\"16\",\"silent\"), femaleMutationRate = 0.002, maleMutationRate = 0,"
+                  "femaleMutationRange = 0.1, maleMutationRange = 0.1, maleMutationModel=\"Stationary\", "
+                  "femaleMutationModel=\"Equal\")\n"
+                  "loci <- list(locus1)\n");
+}
+
+TEST(RScript, NamesAreQuotedSafely) {
+    EXPECT_EQ(QuoteForR("plain"), "\"plain\"");
+    EXPECT_EQ(QuoteForR("say \"hi\""), "\"say \\\"hi\\\"\"");
+    EXPECT_EQ(QuoteForR("C:\\dir"), "\"C:\\\\dir\"");
+    EXPECT_EQ(QuoteForR("a\nb\tc"), "\"a\\nb\\tc\"");
+    EXPECT_EQ(QuoteForR(std::string("x\x01y")), "\"x\\x01y\"");
+
+    ProjectData project;
+    AddPerson(project.persons, "O\"Neil\"); system(\"rm -rf x", 1, -1, false, {});
+    auto pedigree = std::make_unique<PedigreeRecord>("P \"1\"");
+    project.pedigrees.Append(std::move(pedigree));
+    RScriptOptions options;
+    options.persons = options.pedigrees = options.plot = true;
+    const std::string text = ComposeRScript(project, options).text;
+    EXPECT_NE(text.find("persons <- c(\"O\\\"Neil\\\"); system(\\\"rm -rf x\")\n"), std::string::npos);
+    EXPECT_NE(text.find("plot(ped1);title(\"ped1, P \\\"1\\\"\")\n"), std::string::npos);
+}
+
+TEST(RScript, ParentsAreNamedPersonsOnly) {
+    // A relation whose parent index equals the number of named persons points at an extra person,
+    // not at a person of the list.
+    ProjectData project;
+    AddPerson(project.persons, "A", 1, -1, false, {});
+    AddPerson(project.persons, "B", 0, -1, false, {});
+    auto pedigree = std::make_unique<PedigreeRecord>("P");
+    pedigree->relations.Append(new RelationRecord{2, 1, 0});
+    pedigree->relations.Append(new RelationRecord{-1, 0, 0});
+    project.pedigrees.Append(std::move(pedigree));
+    RScriptOptions options;
+    options.pedigrees = true;
+    EXPECT_NE(ComposeRScript(project, options).text.find("dadid=c(NA,NA), momid=c(NA,NA)"), std::string::npos);
+}
+
+TEST(RScript, FirstFatherAndMotherFoundAreKept) {
+    auto project = MakeReportCase();
+    // The known relation repeated in a pedigree gives the mother once.
+    project->pedigrees.GetAt(1)->relations.Append(new RelationRecord{0, 1, 0});
+    RScriptOptions options;
+    options.pedigrees = true;
+    EXPECT_NE(ComposeRScript(*project, options).text.find(
+                  "ped1 <- GenariumPedigree(id=persons, dadid=c(NA,\"Alleged father\",NA), momid=c(NA,\"Mother\",NA)"),
+              std::string::npos);
+}
+
+TEST(RScript, ExtraPersonsStopTheScript) {
+    auto project = MakeReportCase();
+    project->pedigrees.GetAt(2)->SetExtraMaleCount(1);
+    project->pedigrees.GetAt(2)->extra_males = 1;
+    RScript script = ComposeRScript(*project, Everything());
+    EXPECT_FALSE(script.complete);
+    EXPECT_NE(script.text.find("ped1 <- "), std::string::npos);
+    EXPECT_EQ(script.text.find("ped2 <- "), std::string::npos);
+    EXPECT_EQ(script.text.find("GenariumLocus"), std::string::npos);
+}
+
+TEST(RScript, CustomMatrixMatchesTheAlleleNamesWritten) {
+    auto project = MakeReportCase();
+    AlleleSystem& d3 = *project->GetActiveDatabase()->systems.GetAt(1);
+    d3.silent_frequency = 0.05;
+    d3.male_model = 6;
+    d3.female_model = 6;
+    // The user's male matrix over the three alleles; the silent allele adds its row and column.
+    auto matrix = std::make_shared<MutationMatrix>(3);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) matrix->At(i, j) = i == j ? 0.998 : 0.001;
+    d3.male_matrix = matrix;
+    RScriptOptions options;
+    options.database = true;
+    const std::string text = ComposeRScript(*project, options).text;
+    EXPECT_NE(text.find("allelenames=c(\"15\",\"16\",\"17\",\"silent\")"), std::string::npos);
+    EXPECT_NE(text.find(", maleMutationModel=\"custom\", maleMutationMatrix = matrix(c("
+                        "0.998,0.001,0.001,0,0.001,0.998,0.001,0,0.001,0.001,0.998,0,0,0,0,1), 4, 4, byrow=TRUE)"),
+              std::string::npos);
+    // No matrix of the user's for the female side: the builder's matrix for the model, 4 x 4.
+    EXPECT_NE(text.find(", femaleMutationModel=\"custom\", femaleMutationMatrix = matrix(c("
+                        "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1), 4, 4, byrow=TRUE))"),
+              std::string::npos);
+}
+
+TEST(RScript, ReferenceKinshipAndMissingTypings) {
+    auto project = MakeReportCase();
+    project->pedigrees.GetAt(2)->reference = false;
+    project->GetParameters()->theta = 0.01;
+    project->persons.GetAt(1)->dna.GetAt(2)->allele2 = 0;   // no allele
+    project->persons.GetAt(3)->dna.RemoveAt(1);              // not typed at D3S1358
+    const std::string text = ComposeRScript(*project, Everything()).text;
+    EXPECT_NE(text.find("result <- GenariumPosterior(pedigrees, loci, datamatrix, ref=2, kinship=0.01)\nresult\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("locus1.1=c(\"15\",\"15\",NA), locus1.2=c(\"16\",\"17\",NA), "
+                        "locus2.1=c(\"17\",\"17\",\"18\"), locus2.2=c(NA,\"18\",\"18\")"),
+              std::string::npos);
+    project->pedigrees.GetAt(3)->reference = true;
+    EXPECT_NE(ComposeRScript(*project, Everything()).text.find("ref=3, kinship"), std::string::npos);
+}
+
+TEST(RScript, ResultsNeedThePedigreesSwitch) {
+    auto project = MakeReportCase();
+    RScriptOptions options = Everything();
+    options.pedigrees = false;
+    EXPECT_EQ(ComposeRScript(*project, options).text.find("GenariumPosterior"), std::string::npos);
+}
