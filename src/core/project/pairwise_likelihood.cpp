@@ -5,43 +5,65 @@
 
 namespace {
 
-// The typing of one person at one system (1-based positions), false when it has none: the allele
-// vector of a mixture, else the observation's two alleles.
-bool FindTyping(const ItemList<DnaObservation>* dna, int system, std::vector<int>& out) {
-    if (dna == nullptr) return false;
+// One person's typing at one system, 1-based positions, read in place.
+struct TypingView {
+    bool found = false;
+    int first = 0, second = 0;           // the two alleles
+    const int* all = nullptr;            // every allele, for a typing of more than two
+    int size = 0;                        // number of alleles
+
+    int At(int k) const { return all ? all[k] : (k == 0 ? first : second); }
+};
+
+// List form: the first observation of the system; its allele vector when it holds more than two
+// alleles, else its two alleles.
+TypingView FindTyping(const ItemList<DnaObservation>* dna, int system) {
+    TypingView view;
+    if (dna == nullptr) return view;
     for (const DnaObservation& obs : *dna) {
         if (obs.system != system) continue;
-        if (obs.alleles.size() > 2)
-            out = obs.alleles;
-        else
-            out = {obs.allele1, obs.allele2};
-        return true;
+        view.found = true;
+        view.first = obs.allele1;
+        view.second = obs.allele2;
+        view.size = 2;
+        if (obs.alleles.size() > 2) {
+            view.all = obs.alleles.data();
+            view.size = static_cast<int>(obs.alleles.size());
+        }
+        return view;
     }
-    return false;
+    return view;
 }
 
-// 1-based positions to 0-based alleles; false when a position is not an allele of the system.
-bool ToAlleles(const std::vector<int>& positions, int allele_count, std::vector<int>& out) {
-    out.clear();
-    for (int position : positions) {
+TypingView PackedTyping(const AlleleVector& alleles) {
+    TypingView view;
+    view.found = true;
+    view.all = alleles.data();
+    view.size = static_cast<int>(alleles.size());
+    return view;
+}
+
+// Every position names an allele of the system.
+bool ValidPositions(const TypingView& t, int allele_count) {
+    for (int k = 0; k < t.size; ++k) {
+        const int position = t.At(k);
         if (position < 1 || position > allele_count) return false;
-        out.push_back(position - 1);
     }
     return true;
 }
 
-// The marker of the active database's system, or false when there is none.
 struct MarkerData {
-    std::vector<double> freq;
+    std::vector<double> storage;
     PairMarker marker;
 };
 
+// The marker of the active database's system s, or false when there is none.
 bool LoadMarker(const ProjectData& project, const ProjectData& parameters_project, int system, MarkerData& data) {
     const ItemList<AlleleSystem>* systems = project.GetActiveSystems();
     const AlleleSystem* found = systems ? systems->GetAt(system) : nullptr;
     const CalculationParameters* params = parameters_project.GetParameters();
     if (found == nullptr || params == nullptr) return false;
-    data.marker = MakePairMarker(*found, params->theta, data.freq);
+    data.marker = MakePairMarker(*found, params->theta, data.storage);
     return data.marker.AlleleCount() > 0;
 }
 
@@ -62,15 +84,12 @@ double Finish(const std::optional<double>& value, bool* used) {
 }  // namespace
 
 PairMarker MakePairMarker(const AlleleSystem& system, double theta, std::vector<double>& storage) {
-    // The cached frequency vector is used when it is current; otherwise read the allele list,
-    // so that a stale cache can never give a wrong likelihood.
+    // The cached vector is used only when it is current, so a stale cache never gives a wrong value.
     const int n = system.alleles.GetCount();
-    if (static_cast<int>(system.frequency_vector.size()) == n) {
-        storage = system.frequency_vector;
-    } else {
-        storage.clear();
-        for (const AlleleRecord& allele : system.alleles) storage.push_back(allele.frequency);
-    }
+    if (static_cast<int>(system.frequency_vector.size()) == n)
+        return PairMarker{system.frequency_vector, theta, system.silent_frequency};
+    storage.clear();
+    for (const AlleleRecord& allele : system.alleles) storage.push_back(allele.frequency);
     return PairMarker{storage, theta, system.silent_frequency};
 }
 
@@ -78,35 +97,31 @@ PairTypings ResolvePairTypings(const ItemList<DnaObservation>* dna1, const ItemL
                                unsigned char packed, const AlleleVector& alleles1, const AlleleVector& alleles2,
                                unsigned char mixture1, unsigned char mixture2, int allele_count) {
     PairTypings out;
-    std::vector<int> listed1, listed2;
-    const std::vector<int>* t1 = packed ? &alleles1 : (FindTyping(dna1, system, listed1) ? &listed1 : nullptr);
-    const std::vector<int>* t2 = packed ? &alleles2 : (FindTyping(dna2, system, listed2) ? &listed2 : nullptr);
-    if (t1 == nullptr || t2 == nullptr || t1->size() < 2 || t2->size() < 2) return out;
-    std::vector<int> x, y;
-    if (!ToAlleles(*t1, allele_count, x) || !ToAlleles(*t2, allele_count, y)) return out;
-    bool first_mix = x.size() > 2, second_mix = y.size() > 2;
+    const TypingView x = packed ? PackedTyping(alleles1) : FindTyping(dna1, system);
+    const TypingView y = packed ? PackedTyping(alleles2) : FindTyping(dna2, system);
+    if (!x.found || !y.found || x.size < 2 || y.size < 2) return out;
+    if (!ValidPositions(x, allele_count) || !ValidPositions(y, allele_count)) return out;
+    bool first_mix = x.size > 2, second_mix = y.size > 2;
     if (packed) {
+        // Both vectors long, or both flagged: two mixtures. Otherwise person 1 first.
+        if ((x.size > 2 && y.size > 2) || (mixture1 && mixture2)) return out;
         first_mix = first_mix || mixture1;
-        second_mix = second_mix || mixture2;
-        // Both typings long, or both flagged: two mixtures. One long and the other flagged: the
-        // long one is the mixture.
-        if ((x.size() > 2 && y.size() > 2) || (mixture1 && mixture2)) return out;
-        if (first_mix) second_mix = false;
+        second_mix = !first_mix && (second_mix || mixture2);
     } else if (first_mix && second_mix) {
         return out;
     }
-    if (first_mix) {
-        out.kind = PairTypings::Kind::FirstMixture;
-        out.mixture = std::move(x);
-        out.a1 = y[0], out.a2 = y[1];
-    } else if (second_mix) {
-        out.kind = PairTypings::Kind::SecondMixture;
-        out.mixture = std::move(y);
-        out.a1 = x[0], out.a2 = x[1];
-    } else {
+    if (!first_mix && !second_mix) {
         out.kind = PairTypings::Kind::Ordinary;
-        out.a1 = x[0], out.a2 = x[1], out.b1 = y[0], out.b2 = y[1];
+        out.a1 = x.At(0) - 1, out.a2 = x.At(1) - 1, out.b1 = y.At(0) - 1, out.b2 = y.At(1) - 1;
+        return out;
     }
+    const TypingView& mix = first_mix ? x : y;
+    const TypingView& other = first_mix ? y : x;
+    if (mix.size > kMaxMixtureAlleles) return out;  // more than the forms cover: not evaluable
+    out.kind = first_mix ? PairTypings::Kind::FirstMixture : PairTypings::Kind::SecondMixture;
+    out.mixture_size = mix.size;
+    for (int k = 0; k < mix.size; ++k) out.mixture_alleles[k] = mix.At(k) - 1;
+    out.a1 = other.At(0) - 1, out.a2 = other.At(1) - 1;
     return out;
 }
 
@@ -126,7 +141,7 @@ double DirectMatchPairLikelihood(const ProjectData& project, const ProjectData& 
         case PairTypings::Kind::Ordinary:
             SetUsed(used, true);
             return DirectMatchPair(data.marker, err, closed_form != 0, t.a1, t.a2, t.b1, t.b2);
-        default: return Finish(DirectMatchMixturePair(data.marker, err, t.mixture, t.a1, t.a2), used);
+        default: return Finish(DirectMatchMixturePair(data.marker, err, t.Mixture(), t.a1, t.a2), used);
     }
 }
 
@@ -141,19 +156,17 @@ double ParentChildPairLikelihood(const ProjectData& project, const ProjectData& 
     const PairTypings t = ResolvePairTypings(dna1, dna2, system, packed, alleles1, alleles2, mixture1, mixture2,
                                              data.marker.AlleleCount());
     if (t.kind == PairTypings::Kind::Unusable) return 1.0;
-    // Every allele named must have its row and column in the matrix.
-    const auto in_matrix = [&](int allele) {
-        return allele < static_cast<int>(mutation.size()) && allele < static_cast<int>(mutation[allele].size());
-    };
-    const int n = data.marker.AlleleCount();
-    for (int i = 0; i < n; ++i)
-        if (!in_matrix(i)) return 1.0;
+    // The matrix must cover the system's alleles (a matrix of another system is refused, not read past).
+    const size_t n = static_cast<size_t>(data.marker.AlleleCount());
+    if (mutation.size() < n) return 1.0;
+    for (size_t i = 0; i < n; ++i)
+        if (mutation[i].size() < n) return 1.0;
     if (t.kind == PairTypings::Kind::Ordinary) {
         SetUsed(used, true);
         return ParentChildPair(data.marker, mutation, t.a1, t.a2, t.b1, t.b2);
     }
     // The mixture person takes the parent's place, whichever of the two it is.
-    return Finish(ParentChildMixturePair(data.marker, mutation, t.mixture, t.a1, t.a2), used);
+    return Finish(ParentChildMixturePair(data.marker, mutation, t.Mixture(), t.a1, t.a2), used);
 }
 
 double IbdPairLikelihood(const ProjectData& project, const ProjectData& parameters_project,
@@ -171,6 +184,6 @@ double IbdPairLikelihood(const ProjectData& project, const ProjectData& paramete
         case PairTypings::Kind::Ordinary:
             SetUsed(used, true);
             return IbdPair(data.marker, t.a1, t.a2, t.b1, t.b2, k);
-        default: return Finish(IbdMixturePair(data.marker, t.mixture, t.a1, t.a2, k), used);
+        default: return Finish(IbdMixturePair(data.marker, t.Mixture(), t.a1, t.a2, k), used);
     }
 }

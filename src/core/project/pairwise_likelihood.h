@@ -16,6 +16,8 @@
 // mixtures, or a mixture larger than the forms cover. `used`, when given, is set to whether the
 // system took part.
 
+#include <array>
+#include <span>
 #include <vector>
 
 #include "core/project/dna_observation.h"
@@ -47,17 +49,21 @@ double IbdPairLikelihood(const ProjectData& project, const ProjectData& paramete
                          unsigned char mixture1, unsigned char mixture2, double k0, double k1, double k2,
                          bool* used = nullptr);
 
-// The marker data of one allele system: its frequencies in list order (held in `storage`, which
-// must outlive the marker), the given theta and its silent-allele frequency.
+// The marker data of one allele system: its frequencies in list order, the given theta and its
+// silent-allele frequency. The frequencies are the system's cached frequency vector when that is
+// current, else a copy of the allele list's frequencies kept in `storage`; either must outlive the marker.
 PairMarker MakePairMarker(const AlleleSystem& system, double theta, std::vector<double>& storage);
 
 // Two persons' typings at one system, resolved from either form: who is the mixture (if any) and
 // the 0-based alleles. Exposed so that callers can do this once per person and system.
+// A mixture larger than the forms cover (kMaxMixtureAlleles) is Unusable.
 struct PairTypings {
     enum class Kind { Unusable, Ordinary, FirstMixture, SecondMixture };
     Kind kind = Kind::Unusable;
     int a1 = 0, a2 = 0, b1 = 0, b2 = 0;  // 0-based; for a mixture a1/a2 are the other person's typing
-    std::vector<int> mixture;            // 0-based mixture alleles
+    std::array<int, kMaxMixtureAlleles> mixture_alleles{};  // 0-based mixture alleles
+    int mixture_size = 0;
+    std::span<const int> Mixture() const { return {mixture_alleles.data(), static_cast<size_t>(mixture_size)}; }
 };
 PairTypings ResolvePairTypings(const ItemList<DnaObservation>* dna1, const ItemList<DnaObservation>* dna2, int system,
                                unsigned char packed, const AlleleVector& alleles1, const AlleleVector& alleles2,
