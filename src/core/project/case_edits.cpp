@@ -1,0 +1,176 @@
+#include "core/project/case_edits.h"
+
+#include <vector>
+
+#include "core/engine/engine.h"
+#include "core/project/engine_wrappers.h"
+#include "core/project/project_data.h"
+
+namespace {
+
+// Records and the engine's pedigree set stand in the same order.
+void RenumberPedigrees(ProjectData& project) {
+    int index = 0;
+    for (PedigreeRecord& pedigree : project.pedigrees) pedigree.index = index++;
+}
+
+// Extra persons of a pedigree record that match the engine's pedigree.
+void SetExtraPersons(PedigreeRecord& record, int extra_females, int extra_males) {
+    record.SetExtraFemaleCount(extra_females);
+    record.SetExtraMaleCount(extra_males);
+}
+
+}  // namespace
+
+int AddCasePerson(ProjectData& project, const std::string& name, int sex, int year_of_birth, bool is_child) {
+    int position = -1;
+    int code = 1;
+    engine_add_person(project.GetEngine(0), sex, year_of_birth, is_child ? 1 : 0, &position, &code);
+    if (code != 0) return code;
+    project.persons.Append(new PersonRecord(name, sex, is_child, project.active_database, position, year_of_birth));
+    project.InvalidateResults();
+    return 0;
+}
+
+int RemoveCasePerson(ProjectData& project, int n) {
+    if (project.persons.GetAt(n) == nullptr) return 1;
+    int code = 1;
+    engine_remove_person(project.GetEngine(0), n - 1, &code);
+    if (code != 0) return code;
+    project.RemovePersonFromRelations(n);
+    project.persons.RemoveAt(n);
+    int index = 0;
+    for (PersonRecord& person : project.persons) person.engine_index = index++;
+    project.InvalidateResults();
+    return 0;
+}
+
+int AddKnownRelation(ProjectData& project, int parent_pos, int child_pos) {
+    kinship_engine* engine = project.GetEngine(0);
+    std::vector<int> refused(engine->pedigrees.pedigree_count + 1, 0);
+    int code = 1;
+    engine_add_relation(engine, parent_pos - 1, child_pos - 1, refused.data(), &code);
+    if (code != 0) return code;
+    // Refusal entries count pedigrees in set order before the deletion; delete from the end.
+    for (int i = project.pedigrees.GetCount(); i >= 1; --i)
+        if (i - 1 < static_cast<int>(refused.size()) && refused[i - 1] != 0) project.pedigrees.RemoveAt(i);
+    RenumberPedigrees(project);
+    project.known_relations.Append(new RelationRecord{parent_pos - 1, child_pos - 1, 0});
+    project.InvalidateResults();
+    return 0;
+}
+
+int RemoveKnownRelation(ProjectData& project, int k) {
+    RelationRecord* relation = project.known_relations.GetAt(k);
+    if (relation == nullptr) return 1;
+    int code = 1;
+    engine_remove_relation(project.GetEngine(0), relation->parent, relation->child, &code);
+    if (code != 0) return code;
+    project.known_relations.RemoveAt(k);
+    project.InvalidateResults();
+    return 0;
+}
+
+int SetCaseGenotype(ProjectData& project, int n, int s, int a1, int a2) {
+    PersonRecord* person = project.persons.GetAt(n);
+    if (person == nullptr) return 1;
+    int code = 1;
+    engine_set_genotype(project.GetEngine(0), n - 1, s - 1, a1 - 1, a2 - 1, &code);
+    if (code != 0) return code;
+    if (DnaObservation* obs = person->FindObservation(s)) {
+        obs->allele1 = a1;
+        obs->allele2 = a2;
+        obs->SetAlleles({a1, a2});
+    } else {
+        person->dna.Append(new DnaObservation(s, a1, a2));
+    }
+    project.InvalidateResults();
+    return 0;
+}
+
+int RemoveCaseGenotype(ProjectData& project, int n, int s) {
+    PersonRecord* person = project.persons.GetAt(n);
+    if (person == nullptr) return 1;
+    int code = 1;
+    engine_remove_genotype_checked(project.GetEngine(0), n - 1, s - 1, &code);
+    if (code != 0) return code;
+    person->dna.RemoveIf([s](const DnaObservation& obs) { return obs.system == s; });
+    project.InvalidateResults();
+    return 0;
+}
+
+int AddCasePedigree(ProjectData& project, const std::string& name, int extra_females, int extra_males) {
+    const int index = pedigree_set_add_pedigree(&project.GetEngine(0)->pedigrees, extra_females, extra_males);
+    if (index < 0) return 1;
+    auto* record = new PedigreeRecord(name, index);
+    SetExtraPersons(*record, extra_females, extra_males);
+    project.pedigrees.Append(record);
+    RenumberPedigrees(project);
+    project.InvalidateResults();
+    return 0;
+}
+
+int RemoveCasePedigree(ProjectData& project, int k) {
+    if (project.pedigrees.GetAt(k) == nullptr) return 1;
+    pedigree_set_remove_pedigree(k - 1, &project.GetEngine(0)->pedigrees);
+    project.pedigrees.RemoveAt(k);
+    RenumberPedigrees(project);
+    project.InvalidateResults();
+    return 0;
+}
+
+int GenerateCasePedigrees(ProjectData& project, int extra_females, int extra_males, const std::string& name_prefix) {
+    kinship_engine* engine = project.GetEngine(0);
+    const int before = engine->pedigrees.pedigree_count;
+    int code = 1;
+    engine_generate_pedigrees(engine, extra_females, extra_males, &code);
+    if (code != 0) return code;
+    for (int i = before; i < engine->pedigrees.pedigree_count; ++i) {
+        const Pedigree* pedigree = pedigree_set_at(&engine->pedigrees, i);
+        auto* record = new PedigreeRecord(name_prefix + std::to_string(i + 1), i);
+        SetExtraPersons(*record, pedigree_extra_females(pedigree), pedigree_extra_males(pedigree));
+        // The record lists the links that the known relations do not already give.
+        const int total = pedigree->total;
+        for (int child = 0; child < total; ++child) {
+            for (int parent : {pedigree->father[child], pedigree->mother[child]}) {
+                if (parent < 0) continue;
+                if (parent < engine->person_count && child < engine->person_count &&
+                    pedigree_set_is_known_relation(&engine->pedigrees, parent, child))
+                    continue;
+                record->relations.Append(new RelationRecord{parent, child, 0});
+            }
+        }
+        project.pedigrees.Append(record);
+    }
+    RenumberPedigrees(project);
+    project.InvalidateResults();
+    return 0;
+}
+
+int AddPedigreeRelation(ProjectData& project, int k, int parent, int child, bool direct) {
+    PedigreeRecord* record = project.pedigrees.GetAt(k);
+    if (record == nullptr) return 1;
+    if (!direct) {
+        int code = 1;
+        engine_add_pedigree_relation(project.GetEngine(0), record->index, parent, child, &code);
+        if (code != 0) return code;
+    }
+    record->relations.Append(new RelationRecord{parent, child, direct ? 1 : 0});
+    project.InvalidateResults();
+    return 0;
+}
+
+int RemovePedigreeRelation(ProjectData& project, int k, int r) {
+    PedigreeRecord* record = project.pedigrees.GetAt(k);
+    RelationRecord* relation = record ? record->relations.GetAt(r) : nullptr;
+    if (relation == nullptr) return 1;
+    if (relation->direct == 0) {
+        int code = 1;
+        engine_remove_pedigree_relation(project.GetEngine(0), record->index, relation->parent, relation->child,
+                                        &code);
+        if (code != 0) return code;
+    }
+    record->relations.RemoveAt(r);
+    project.InvalidateResults();
+    return 0;
+}

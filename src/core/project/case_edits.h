@@ -1,0 +1,46 @@
+#pragma once
+// Edit functions of the case: the one door through which a change reaches both the case engine
+// and the project's lists. Each converts list positions to engine positions, asks the engine
+// first, and changes the lists and marks the results stale only when the engine agreed.
+// Every function returns the engine's code (0 success; see core/engine/engine_code.h), or 1
+// for a position that names nothing.
+//
+// Positions: persons, systems, alleles, pedigrees and known relations by their 1-based list
+// positions; relation ends inside a pedigree by engine person positions (0-based: named persons
+// first, then the pedigree's extra females, then its extra males).
+
+#include <string>
+
+class ProjectData;
+
+// Appends a case person. sex: 1 male, 0 female.
+int AddCasePerson(ProjectData& project, const std::string& name, int sex, int year_of_birth, bool is_child);
+// Removes case person n with its typings and every relation that involves it; later persons
+// move down by one in the engine and in every relation (direct flags kept).
+int RemoveCasePerson(ProjectData& project, int n);
+
+// Adds the known relation parent -> child (1-based person positions). The engine deletes the
+// pedigrees that cannot hold it; their records are deleted too and the later ones renumbered.
+int AddKnownRelation(ProjectData& project, int parent_pos, int child_pos);
+// Removes known relation k (1-based position in the known relations).
+int RemoveKnownRelation(ProjectData& project, int k);
+
+// Sets person n's genotype at system s to alleles a1, a2 (1-based positions in the active
+// database), replacing an earlier typing of that system.
+int SetCaseGenotype(ProjectData& project, int n, int s, int a1, int a2);
+// Removes person n's typing at system s (code 0 also when there was none).
+int RemoveCaseGenotype(ProjectData& project, int n, int s);
+
+// Appends a pedigree with the given extra persons and exactly the known relations.
+int AddCasePedigree(ProjectData& project, const std::string& name, int extra_females, int extra_males);
+// Removes pedigree k; the later records' engine indices move down by one.
+int RemoveCasePedigree(ProjectData& project, int k);
+// Generates every admissible pedigree with up to the given extra persons that the set does not
+// hold yet and appends one record per new pedigree, named name_prefix followed by its number.
+int GenerateCasePedigrees(ProjectData& project, int extra_females, int extra_males,
+                          const std::string& name_prefix = "Pedigree ");
+
+// Adds parent -> child to pedigree k. A direct (identity) link stays in the record only.
+int AddPedigreeRelation(ProjectData& project, int k, int parent, int child, bool direct);
+// Removes relation r (1-based position in the record's relations) of pedigree k.
+int RemovePedigreeRelation(ProjectData& project, int k, int r);

@@ -1,0 +1,134 @@
+#include "core/project/new_allele_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ui/headless/headless_host.h"
+
+namespace {
+
+using ui::headless::Driver;
+using ui::headless::HeadlessHost;
+using Strings = std::vector<std::string>;
+
+int RunDialog(CNewAlleleDlg& dlg, ImportOptions options, double minimum = 0.0, int n = 2500) {
+    return CNewAlleleDlg::RunForAllele(n, &dlg, &options, minimum, "S1", "17", "vWA");
+}
+
+TEST(NewAlleleDlg, ProposalsForN2500) {
+    HeadlessHost host;
+    host.script().dialog("New allele found", [](Driver& d) {
+        EXPECT_EQ(d.items(IDC_NEW_ALLELE_PROPOSAL), (Strings{"Select Model...", "5/N", "1/N", "Scale"}));
+        EXPECT_EQ(d.selection(IDC_NEW_ALLELE_PROPOSAL), 1);
+        EXPECT_EQ(d.text(IDC_NEW_ALLELE_FREQUENCY), "0.002");
+        EXPECT_EQ(d.text(IDC_NEW_ALLELE_NAME), "Name: 17");
+        EXPECT_EQ(d.text(IDC_NEW_ALLELE_SYSTEM), "System: vWA");
+        EXPECT_EQ(d.text(IDC_NEW_ALLELE_SAMPLE), "Sample id: S1");
+        d.select(IDC_NEW_ALLELE_PROPOSAL, 2);
+        EXPECT_EQ(d.text(IDC_NEW_ALLELE_FREQUENCY), "0.0004");
+        d.select(IDC_NEW_ALLELE_PROPOSAL, 3);
+        EXPECT_EQ(d.text(IDC_NEW_ALLELE_FREQUENCY), "0");
+        d.select(IDC_NEW_ALLELE_PROPOSAL, 0);  // changes nothing
+        EXPECT_EQ(d.text(IDC_NEW_ALLELE_FREQUENCY), "0");
+        d.select(IDC_NEW_ALLELE_PROPOSAL, 2);
+        d.click(IDC_NEW_ALLELE_ADD);
+    });
+    CNewAlleleDlg dlg;
+    EXPECT_EQ(RunDialog(dlg, {1, 3}), CNewAlleleDlg::kAdd);
+    EXPECT_DOUBLE_EQ(dlg.GetFrequency(), 0.0004);
+    host.Finish();
+}
+
+TEST(NewAlleleDlg, NoPreselection) {
+    HeadlessHost host;
+    host.script().dialog("New allele found", [](Driver& d) {
+        EXPECT_EQ(d.items(IDC_NEW_ALLELE_PROPOSAL), (Strings{"Select Model...", "5/N", "1/N"}));
+        EXPECT_EQ(d.selection(IDC_NEW_ALLELE_PROPOSAL), 0);
+        EXPECT_EQ(d.text(IDC_NEW_ALLELE_FREQUENCY), "0.0");
+        d.click(IDC_NEW_ALLELE_CANCEL);
+    });
+    CNewAlleleDlg dlg;
+    EXPECT_EQ(RunDialog(dlg, {0, 2}), CNewAlleleDlg::kCancelled);
+    host.Finish();
+}
+
+TEST(NewAlleleDlg, RefusedFrequencies) {
+    HeadlessHost host;
+    host.script().dialog("New allele found", [](Driver& d) {
+        d.type(IDC_NEW_ALLELE_FREQUENCY, "");
+        d.click(IDC_NEW_ALLELE_ADD);
+        for (const char* text : {"0", "0.0", "abc", "1", "1.5", "-0.2", "nan", "inf", "1,2,3"}) {
+            d.type(IDC_NEW_ALLELE_FREQUENCY, text);
+            d.click(IDC_NEW_ALLELE_ADD);
+            EXPECT_FALSE(d.ended()) << text;
+        }
+        d.type(IDC_NEW_ALLELE_FREQUENCY, "0,05");
+        d.click(IDC_NEW_ALLELE_ADD);
+    });
+    host.script().message("Please specify a frequency for the new allele").expect_caption("Error").answer(ui::IDOK);
+    for (int i = 0; i < 9; ++i) host.script().message("Incorrect frequency").expect_caption("Error").answer(ui::IDOK);
+    CNewAlleleDlg dlg;
+    EXPECT_EQ(RunDialog(dlg, {1, 3}), CNewAlleleDlg::kAdd);
+    EXPECT_DOUBLE_EQ(dlg.GetFrequency(), 0.05);
+    host.Finish();
+}
+
+TEST(NewAlleleDlg, BelowTheMinimumAsks) {
+    HeadlessHost host;
+    host.script().dialog("New allele found", [](Driver& d) {
+        d.type(IDC_NEW_ALLELE_FREQUENCY, "0.01");
+        d.click(IDC_NEW_ALLELE_ADD);
+        EXPECT_FALSE(d.ended());
+        d.click(IDC_NEW_ALLELE_ADD);
+    });
+    const std::string question = "Frequency is below minimum allele frequency, add anyway?";
+    host.script().message(question).expect_caption("Notification").answer(ui::IDNO);
+    host.script().message(question).expect_caption("Notification").answer(ui::IDYES);
+    CNewAlleleDlg dlg;
+    EXPECT_EQ(RunDialog(dlg, {1, 3}, 0.05), CNewAlleleDlg::kAdd);
+    EXPECT_DOUBLE_EQ(dlg.GetFrequency(), 0.01);
+    host.Finish();
+}
+
+TEST(NewAlleleDlg, EscapeAndCloseBoxCancel) {
+    HeadlessHost host;
+    host.script().dialog("New allele found", [](Driver& d) { d.escape(); });
+    host.script().dialog("New allele found", [](Driver& d) { d.close(); });
+    CNewAlleleDlg first;
+    EXPECT_EQ(RunDialog(first, {1, 3}), CNewAlleleDlg::kCancelled);
+    CNewAlleleDlg second;
+    EXPECT_EQ(RunDialog(second, {1, 3}), CNewAlleleDlg::kCancelled);
+    host.Finish();
+}
+
+TEST(NewAlleleDlg, EnterPressesAdd) {
+    HeadlessHost host;
+    host.script().dialog("New allele found", [](Driver& d) { d.enter(); });
+    CNewAlleleDlg dlg;
+    EXPECT_EQ(RunDialog(dlg, {1, 3}), CNewAlleleDlg::kAdd);
+    EXPECT_DOUBLE_EQ(dlg.GetFrequency(), 0.002);
+    host.Finish();
+}
+
+TEST(NewAlleleDlg, WithoutADatabaseSizeNoProposalIsFilledIn) {
+    HeadlessHost host;
+    host.script().dialog("New allele found", [](Driver& d) {
+        EXPECT_EQ(d.text(IDC_NEW_ALLELE_FREQUENCY), "0.0");
+        d.click(IDC_NEW_ALLELE_CANCEL);
+    });
+    CNewAlleleDlg dlg;
+    EXPECT_EQ(RunDialog(dlg, {1, 3}, 0.0, 0), CNewAlleleDlg::kCancelled);
+    host.Finish();
+}
+
+TEST(FrequencyProposalName, Names) {
+    EXPECT_EQ(FrequencyProposalName(1), "5/N");
+    EXPECT_EQ(FrequencyProposalName(2), "1/N");
+    EXPECT_EQ(FrequencyProposalName(3), "Scale");
+    EXPECT_EQ(FrequencyProposalName(0), "");
+    EXPECT_EQ(FrequencyProposalName(4), "");
+}
+
+}  // namespace
