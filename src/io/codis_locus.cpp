@@ -1,0 +1,36 @@
+#include "io/codis_locus.h"
+
+#include "core/project/allele_system.h"
+#include "io/dna_import_questions.h"
+
+void CodisLocus::Start(const std::string& locus_name, int system_position) {
+    *this = CodisLocus();
+    open = true;
+    name = locus_name;
+    system = system_position;
+}
+
+void AddCodisAllele(CodisLocus& locus, const AlleleSystem& system, const std::string& value,
+                    const std::string& specimen, DnaImportStage& stage, ImportQuestions& questions) {
+    if (value.empty()) return;  // an empty element names no allele
+    if (!stage.KnowsAllele(system, locus.system, value)) {
+        NewAlleleQuery query{system.database_size, system.minor_allele_frequency, specimen, value, system.name};
+        std::optional<double> frequency = questions.NewAllele(query);
+        if (!frequency || !(*frequency > 0.0)) return;
+        stage.StageAllele(locus.system, value, *frequency);
+    }
+    locus.all.push_back(value);
+    if (!locus.allele1) locus.allele1 = value;
+    else if (!locus.allele2) locus.allele2 = value;
+}
+
+bool FinishCodisLocus(const CodisLocus& locus, bool repeat_homozygous, StagedTyping& typing) {
+    if (!locus.allele1) return false;
+    typing = StagedTyping();
+    typing.system = locus.system;
+    typing.allele1 = locus.allele1;
+    typing.allele2 = locus.allele2 ? locus.allele2 : locus.allele1;
+    typing.all = locus.all;
+    if (!locus.allele2 && repeat_homozygous) typing.all.push_back(locus.allele1);
+    return true;
+}

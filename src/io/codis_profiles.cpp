@@ -1,0 +1,125 @@
+#include "io/codis_profiles.h"
+
+#include <algorithm>
+
+#include "core/project/allele_system.h"
+#include "core/project/project_data.h"
+#include "io/codis_line_parser.h"
+#include "io/codis_locus.h"
+#include "io/dna_import_questions.h"
+#include "io/dna_import_stage.h"
+#include "io/dna_import_text.h"
+
+namespace {
+
+bool IsAmelogeninText(const std::string& t) { return t == "X" || t == "x" || t == "Y" || t == "y"; }
+bool IsY(const std::string& t) { return t == "Y" || t == "y"; }
+
+int FindSystemIgnoringCase(const ItemList<AlleleSystem>& systems, const std::string& name) {
+    int position = 0;
+    for (const AlleleSystem& system : systems) {
+        ++position;
+        if (EqualsIgnoreCase(system.name, name)) return position;
+    }
+    return -1;
+}
+
+}  // namespace
+
+int ReadCodisProfiles(ProjectData& project, const std::string& path, ImportQuestions& questions, int kind) {
+    std::string text;
+    if (!ReadImportFile(path, text)) return -1;
+    ItemList<PersonRecord>* target = DnaImportTargetList(project, kind);
+    ItemList<AlleleSystem>* systems = project.GetActiveSystems();
+    if (project.databases.GetCount() == 0 || systems == nullptr) return -2;
+    if (target == nullptr) return -1;
+
+    const std::vector<std::string> lines = SplitImportLines(text);
+    DnaImportStage stage;
+    std::vector<StagedPerson> read;
+    std::string specimen;
+    CodisLocus locus;
+    std::vector<std::string> not_imported;
+    auto note = [&](const std::string& name) {
+        if (std::find(not_imported.begin(), not_imported.end(), name) == not_imported.end())
+            not_imported.push_back(name);
+    };
+
+    for (std::size_t n = 1; n < lines.size(); ++n) {
+        const CodisLine line = ParseCodisLine(lines[n]);
+        if (!line.has_tag) continue;
+        if (line.tag == "SPECIMENID") {
+            locus = CodisLocus();
+            specimen = line.value;
+            read.emplace_back();
+            read.back().name = line.value;
+            continue;
+        }
+        if (read.empty()) continue;  // nothing acts before the first specimen
+        StagedPerson& person = read.back();
+        if (line.tag == "SPECIMENCATHEGORY") {
+            person.name += " (" + line.value + ")";
+            person.category = line.value;
+            person.category_stated = true;
+        } else if (line.tag == "SPECIMENCATEGORY") {
+            person.category = line.value;
+            person.category_stated = true;
+        } else if (line.tag == "LOCUSNAME") {
+            locus.Start(line.value, FindSystemIgnoringCase(*systems, line.value));
+        } else if (line.tag == "ALLELEVALUE" && locus.open) {
+            const std::string value = CodisAlleleValue(lines[n]);
+            if (locus.system > 0) {
+                AddCodisAllele(locus, *systems->GetAt(locus.system), value, specimen, stage, questions);
+                continue;
+            }
+            (locus.first_set ? locus.second_text : locus.first_text) = value;
+            if (IsAmelogeninText(locus.first_text)) {
+                locus.first_set = true;
+                person.sex = (IsY(locus.first_text) || IsY(locus.second_text)) ? 1 : 0;
+                person.sex_stated = true;
+            } else {
+                note(locus.name);
+            }
+        } else if (line.tag == "/LOCUS" && locus.open) {
+            StagedTyping typing;
+            if (locus.system > 0 && FinishCodisLocus(locus, true, typing)) person.typings.push_back(std::move(typing));
+            locus = CodisLocus();
+        }
+    }
+
+    // Merge: a person read whose name and sex equal those of a person already held adds its
+    // typings to that person.
+    const long long held = target->GetCount();
+    bool check = true;
+    if (static_cast<long long>(read.size()) * held > kCodisDuplicateCheckLimit)
+        check = questions.AskYesNo(
+            "Due to the size of the database, duplicates will not be checked for, unless you explicitly press Yes");
+    std::vector<PersonRecord*> original;
+    for (PersonRecord& p : *target) original.push_back(&p);
+    for (StagedPerson& person : read) {
+        if (check) {
+            for (PersonRecord* p : original) {
+                if (p->name == person.name && p->GetSex(1) == (person.sex ? 1 : 2)) {
+                    person.existing = p;
+                    person.sex_stated = false;
+                    person.category_stated = false;
+                    break;
+                }
+            }
+        }
+        stage.persons.push_back(std::move(person));
+    }
+    CommitDnaImport(project, *target, stage, kind == 4);
+
+    if (!not_imported.empty()) {
+        std::string names;
+        for (std::size_t i = 0; i < not_imported.size(); ++i) names += (i ? ", " : "") + not_imported[i];
+        questions.Tell("Data for the following systems were not imported: \n" + names);
+    }
+    return 1;
+}
+
+int ReadCodisProfiles(ProjectData& project, const std::string& path, const ImportOptions* options, int kind) {
+    DialogImportQuestions questions(options);
+    return ReadCodisProfiles(project, path, questions, kind);
+}

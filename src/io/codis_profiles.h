@@ -1,0 +1,18 @@
+#pragma once
+// Reading DNA profiles from a CODIS XML export into a person list of the project: one person
+// per specimen, one typing per locus that names an allele system of the active database.
+
+#include <string>
+
+class ImportQuestions;
+class ProjectData;
+struct ImportOptions;
+
+// Above this product of persons read and persons held, duplicates are looked for only when the
+// user asks for it.
+inline constexpr long long kCodisDuplicateCheckLimit = 100000;
+
+// Result: 1 after the import, -1 when the file cannot be opened, -2 when the project has no
+// frequency database (no message in either case; nothing changes).
+int ReadCodisProfiles(ProjectData& project, const std::string& path, const ImportOptions* options, int kind);
+int ReadCodisProfiles(ProjectData& project, const std::string& path, ImportQuestions& questions, int kind);

@@ -1,0 +1,50 @@
+#include "io/dna_import.h"
+
+#include <filesystem>
+
+#include "core/project/project_data.h"
+#include "io/codis_profiles.h"
+#include "io/dna_import_questions.h"
+#include "io/dna_import_text.h"
+#include "io/dna_table_import.h"
+#include "io/genemapper_import.h"
+
+int CountHeaderFields(const std::string& line) {
+    int count = 0;
+    for (const std::string& field : SplitTabFields(line)) {
+        if (field.empty()) break;
+        if (field.size() == 1 && field[0] == ' ') continue;
+        ++count;
+    }
+    return count;
+}
+
+int ImportDnaFile(const std::string& path, ImportQuestions& questions, int kind, ProjectData& project) {
+    if (project.GetActiveDatabase() == nullptr) {
+        questions.Tell("Define a database before importing case DNA data");
+        return kDnaTableStopped;
+    }
+    if (project.GetActiveSystems()->GetCount() == 0) {
+        questions.Tell("Define allele systems before importing case DNA data");
+        return kDnaTableStopped;
+    }
+
+    std::string text;
+    if (!ReadImportFile(path, text)) text.clear();  // an unreadable file reads as empty
+    const std::vector<std::string> lines = SplitImportLines(text);
+    const std::string first = lines.empty() ? std::string() : lines[0];
+
+    if (first.find("<?xml") != std::string::npos && questions.AskYesNo("Is the file in CODIS xml format?"))
+        return ReadCodisProfiles(project, path, questions, kind);
+    const int fields = CountHeaderFields(first);
+    if ((fields == 4 || fields == 6) && questions.AskYesNo("Is the file exported from Genemapper?"))
+        return ReadGenemapperExport(kind, nullptr, project, path, questions, nullptr, fields);
+
+    const std::string file_name = std::filesystem::path(path).filename().string();
+    return ReadDnaTable(lines, file_name, kind, project, questions);
+}
+
+int ImportDnaFile(const std::string& path, const ImportOptions* options, int kind, ProjectData& project) {
+    DialogImportQuestions questions(options);
+    return ImportDnaFile(path, questions, kind, project);
+}

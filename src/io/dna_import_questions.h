@@ -1,0 +1,50 @@
+#pragma once
+// The questions a DNA or database import puts to the user, behind one small interface so that
+// the readers can be driven by the program's message boxes and dialogs, by the headless script
+// in tests, or answered automatically by a fuzz target.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ImportOptions;
+class ProjectData;
+
+// What the new-allele dialog is told about an allele that a system lacks.
+struct NewAlleleQuery {
+    int database_size = 2500;      // N of the "5/N" and "1/N" proposals
+    double minimum_frequency = 0.0;
+    std::string sample_id;
+    std::string allele_name;
+    std::string system_name;
+};
+
+class ImportQuestions {
+public:
+    virtual ~ImportQuestions() = default;
+    // Yes/No question under the application title; true for Yes.
+    virtual bool AskYesNo(const std::string& text) = 0;
+    // OK/Cancel question under the application title; true for OK.
+    virtual bool AskOkCancel(const std::string& text) = 0;
+    // A note under the application title (OK only).
+    virtual void Tell(const std::string& text) = 0;
+    // The new-allele dialog: the frequency to add the allele with, or nothing for Cancel.
+    virtual std::optional<double> NewAllele(const NewAlleleQuery& query) = 0;
+    // The Genemapper sample picker: 1-based positions of the picked names, empty for none.
+    virtual std::vector<int> PickSamples(const std::vector<std::string>& names) = 0;
+};
+
+// The program's own answers: message boxes, the new-allele dialog (CNewAlleleDlg) with the
+// given import option record and the sample picker dialog (CGenemapperImportDlg).
+class DialogImportQuestions : public ImportQuestions {
+public:
+    explicit DialogImportQuestions(const ImportOptions* options) : options_(options) {}
+    bool AskYesNo(const std::string& text) override;
+    bool AskOkCancel(const std::string& text) override;
+    void Tell(const std::string& text) override;
+    std::optional<double> NewAllele(const NewAlleleQuery& query) override;
+    std::vector<int> PickSamples(const std::vector<std::string>& names) override;
+
+private:
+    const ImportOptions* options_;
+};

@@ -1,0 +1,139 @@
+#include "io/dna_import_stage.h"
+
+#include <algorithm>
+
+#include "core/project/allele_insertion.h"
+#include "core/project/allele_system.h"
+#include "core/project/project_data.h"
+
+bool StagedPerson::HasTypingOf(int system) const {
+    return std::any_of(typings.begin(), typings.end(), [system](const StagedTyping& t) { return t.system == system; });
+}
+
+bool DnaImportStage::KnowsAllele(const AlleleSystem& system, int system_position, const std::string& name) const {
+    if (system.FindAllele(name) > 0) return true;
+    return std::any_of(new_alleles.begin(), new_alleles.end(), [&](const StagedNewAllele& a) {
+        return a.system == system_position && a.name == name;
+    });
+}
+
+void DnaImportStage::StageAllele(int system_position, const std::string& name, double frequency) {
+    new_alleles.push_back({system_position, name, frequency});
+}
+
+ItemList<PersonRecord>* DnaImportTargetList(ProjectData& project, int kind) {
+    if (kind >= 8) {
+        ReferenceFamily* family = project.reference_families.GetAt(kind - 7);
+        return family ? &family->persons : nullptr;
+    }
+    return project.GetPersonList(kind);
+}
+
+namespace {
+
+struct ResolvedTyping {
+    int system = 0;
+    int allele1 = 0;
+    int allele2 = 0;
+    std::vector<int> all;
+};
+
+int Resolve(const AlleleSystem& system, const StagedAlleleName& name) {
+    return name ? system.FindAllele(*name) : 0;
+}
+
+bool SameTyping(const ResolvedTyping& t, const DnaObservation& o) {
+    return o.system == t.system && o.allele1 == t.allele1 && o.allele2 == t.allele2 && o.alleles == t.all;
+}
+
+bool SameTyping(const ResolvedTyping& t, const std::vector<int>& entry) {
+    if (entry.empty() || entry[0] != t.system) return false;
+    return std::equal(entry.begin() + 1, entry.end(), t.all.begin(), t.all.end());
+}
+
+bool PersonHolds(const PersonRecord& person, const ResolvedTyping& t) {
+    if (person.packed)
+        return std::any_of(person.packed_entries.begin(), person.packed_entries.end(),
+                           [&](const std::vector<int>& e) { return SameTyping(t, e); });
+    for (const DnaObservation& o : person.dna)
+        if (SameTyping(t, o)) return true;
+    return false;
+}
+
+void AddTyping(PersonRecord& person, const ResolvedTyping& t) {
+    if (person.packed) {
+        std::vector<int> entry{t.system};
+        entry.insert(entry.end(), t.all.begin(), t.all.end());
+        person.packed_entries.push_back(std::move(entry));
+        return;
+    }
+    auto observation = std::make_unique<DnaObservation>(t.system, t.allele1, t.allele2);
+    observation->SetAlleles(t.all);
+    person.dna.Append(std::move(observation));
+}
+
+// True when some person of the list is reached by the project's walk over its person lists, so
+// that shifting allele positions there would shift this list's typings a second time.
+bool ProjectWalksList(ProjectData& project, const ItemList<PersonRecord>& list) {
+    const PersonRecord* first = list.GetAt(1);
+    if (first == nullptr) return true;  // nothing stored there to shift
+    bool found = false;
+    project.ForEachPerson([&](PersonRecord& p) { found = found || &p == first; });
+    return found;
+}
+
+}  // namespace
+
+void CommitDnaImport(ProjectData& project, ItemList<PersonRecord>& target, DnaImportStage& stage, bool pack) {
+    ItemList<AlleleSystem>* systems = project.GetActiveSystems();
+    if (systems == nullptr) return;
+    bool changed = false;
+
+    ItemList<PersonRecord>* extra = ProjectWalksList(project, target) ? nullptr : &target;
+    for (const StagedNewAllele& allele : stage.new_alleles) {
+        int position = InsertAlleleIntoSystem(allele.name, allele.frequency, systems, allele.system,
+                                              project.GetEngine(0), project.GetEngine(1));
+        if (position <= 0) continue;
+        project.ShiftAlleleIndices(allele.system, position, extra);
+        changed = true;
+    }
+
+    for (StagedPerson& staged : stage.persons) {
+        std::unique_ptr<PersonRecord> created;
+        PersonRecord* person = staged.existing;
+        if (person == nullptr) {
+            if (staged.name.empty()) continue;
+            created = std::make_unique<PersonRecord>(staged.name, staged.sex, false, 1, 0, -1);
+            person = created.get();
+        } else if (staged.sex_stated && person->sex != staged.sex) {
+            person->sex = staged.sex;
+            changed = true;
+        }
+        if (staged.category_stated) person->category = staged.category;
+
+        for (const StagedTyping& typing : staged.typings) {
+            const AlleleSystem* system = systems->GetAt(typing.system);
+            if (system == nullptr) continue;
+            ResolvedTyping t;
+            t.system = typing.system;
+            t.allele1 = Resolve(*system, typing.allele1);
+            t.allele2 = Resolve(*system, typing.allele2);
+            if (t.allele1 == 0 && t.allele2 == 0) continue;  // an empty typing says nothing
+            if (typing.all.empty()) {
+                t.all = {t.allele1, t.allele2};
+            } else {
+                for (const StagedAlleleName& a : typing.all) t.all.push_back(Resolve(*system, a));
+            }
+            if (PersonHolds(*person, t)) continue;
+            AddTyping(*person, t);
+            changed = true;
+        }
+
+        if (created) {
+            if (pack) created->PackDnaData();
+            target.Append(std::move(created));
+            changed = true;
+        }
+    }
+    if (changed) project.SetModified();
+}

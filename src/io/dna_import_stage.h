@@ -1,0 +1,69 @@
+#pragma once
+// Staging of a DNA import. A reader first collects everything it will change, the alleles to
+// add to the active database and the persons and typings to add, naming alleles by name; only
+// when the whole file has been read without a stop does CommitDnaImport apply it, so that an
+// import that stops leaves the project exactly as it was.
+//
+// Naming alleles by name makes the order of insertions harmless: the positions are resolved
+// after every new allele is in place.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/project/item_list.h"
+#include "core/project/person_record.h"
+
+class ProjectData;
+struct AlleleSystem;
+
+// An allele of a staged typing: its name in the system, or nothing for "no allele" (position 0).
+using StagedAlleleName = std::optional<std::string>;
+
+struct StagedTyping {
+    int system = 0;                       // 1-based position in the active database
+    StagedAlleleName allele1;
+    StagedAlleleName allele2;
+    std::vector<StagedAlleleName> all;    // every allele read (a mixture holds more than two); may be empty
+};
+
+struct StagedPerson {
+    PersonRecord* existing = nullptr;     // a person already in the target list, or null for a new one
+    std::string name;
+    int sex = 0;
+    bool sex_stated = false;              // the file states the sex (only then is an existing person's changed)
+    std::string category;
+    bool category_stated = false;
+    std::vector<StagedTyping> typings;
+
+    bool HasTypingOf(int system) const;
+};
+
+struct StagedNewAllele {
+    int system = 0;
+    std::string name;
+    double frequency = 0.0;
+};
+
+struct DnaImportStage {
+    std::vector<StagedNewAllele> new_alleles;  // in the order the user accepted them
+    std::vector<StagedPerson> persons;          // new and existing persons in file order
+
+    // True when the system holds the allele or this import has already staged it.
+    bool KnowsAllele(const AlleleSystem& system, int system_position, const std::string& name) const;
+    void StageAllele(int system_position, const std::string& name, double frequency);
+};
+
+// The target list of a DNA import kind: 1 case persons, 2 unidentified persons, 4 familial-search
+// database, 5 familial-search profiles, 7 the project's import target, 8 and above the persons of
+// reference family kind - 7; any other kind the older DVI reference persons. Null when the kind
+// names a family or an import target that does not exist.
+ItemList<PersonRecord>* DnaImportTargetList(ProjectData& project, int kind);
+
+// Applies a staged import: inserts the new alleles into the active database and both engines
+// (shifting the stored allele positions), then adds the typings to the existing persons and
+// appends the new persons to the target. A typing equal to one the person already holds is not
+// added again, nor one without any allele. New persons with an empty name are dropped; with
+// `pack` their DNA is packed (familial-search database). Marks the project modified when
+// anything changed.
+void CommitDnaImport(ProjectData& project, ItemList<PersonRecord>& target, DnaImportStage& stage, bool pack);

@@ -1,0 +1,202 @@
+#include "io/dna_table_import.h"
+
+#include <map>
+
+#include "core/project/allele_system.h"
+#include "core/project/project_data.h"
+#include "io/dna_import_questions.h"
+#include "io/dna_import_stage.h"
+#include "io/dna_import_text.h"
+#include "io/dna_table_parser.h"
+
+namespace {
+
+bool IsPenta(const std::string& name, char letter) {
+    const std::string blank = std::string("Penta ") + letter;
+    const std::string underscore = std::string("Penta_") + letter;
+    return EqualsIgnoreCase(name, blank) || EqualsIgnoreCase(name, underscore);
+}
+
+bool StoredTypingOf(const PersonRecord& person, int system) {
+    if (person.packed) {
+        for (const std::vector<int>& entry : person.packed_entries)
+            if (!entry.empty() && entry[0] == system) return true;
+        return false;
+    }
+    for (const DnaObservation& o : person.dna)
+        if (o.system == system) return true;
+    return false;
+}
+
+class TableReader {
+public:
+    TableReader(ProjectData& project, ItemList<AlleleSystem>& systems, ImportQuestions& questions,
+                const std::string& file_name)
+        : project_(project), systems_(systems), questions_(questions), file_name_(file_name) {}
+
+    // Stages one data row; false when the row holds a gender pair without X.
+    bool StageRow(const std::vector<std::string>& fields, int line_number, const DnaTableLayout& layout,
+                  const std::vector<int>& column_map, ItemList<PersonRecord>& target,
+                  const std::vector<PersonRecord*>& noted);
+
+    DnaImportStage stage;
+    std::string error;
+
+private:
+    // The new-allele question for one text; nothing when cancelled.
+    bool ResolveAllele(int s, const std::string& text, const std::string& sample, StagedAlleleName& out);
+
+    ProjectData& project_;
+    ItemList<AlleleSystem>& systems_;
+    ImportQuestions& questions_;
+    std::string file_name_;
+    std::map<PersonRecord*, std::size_t> existing_;  // staged entry of each existing person
+};
+
+bool TableReader::ResolveAllele(int s, const std::string& text, const std::string& sample, StagedAlleleName& out) {
+    const AlleleSystem& system = *systems_.GetAt(s);
+    if (stage.KnowsAllele(system, s, text)) {
+        out = text;
+        return true;
+    }
+    if (IsNoAlleleText(text)) {
+        out.reset();
+        return true;
+    }
+    NewAlleleQuery query{system.database_size, system.minor_allele_frequency, sample, text, system.name};
+    std::optional<double> frequency = questions_.NewAllele(query);
+    if (!frequency || !(*frequency > 0.0)) return false;  // a non-positive frequency cannot be stored
+    stage.StageAllele(s, text, *frequency);
+    out = text;
+    return true;
+}
+
+bool TableReader::StageRow(const std::vector<std::string>& fields, int line_number, const DnaTableLayout& layout,
+                           const std::vector<int>& column_map, ItemList<PersonRecord>& target,
+                           const std::vector<PersonRecord*>& noted) {
+    (void)target;
+    const std::string sample = fields.empty() ? std::string() : fields[0];
+
+    PersonRecord* existing = nullptr;
+    bool asked_any = false;
+    for (PersonRecord* person : noted) {
+        if (person->name != sample) continue;
+        asked_any = true;
+        if (questions_.AskOkCancel("Person already exists, append new data?")) {
+            existing = person;
+            break;
+        }
+    }
+    if (asked_any && existing == nullptr) return true;  // every equal name refused: row skipped
+
+    StagedPerson* person;
+    if (existing != nullptr) {
+        auto [it, inserted] = existing_.try_emplace(existing, stage.persons.size());
+        if (inserted) {
+            stage.persons.emplace_back();
+            stage.persons.back().existing = existing;
+            stage.persons.back().name = existing->name;
+        }
+        person = &stage.persons[it->second];
+    } else {
+        stage.persons.emplace_back();
+        person = &stage.persons.back();
+        person->name = sample;
+    }
+
+    for (std::size_t k = 0; k < column_map.size(); ++k) {
+        DnaTableCell cell = DnaTableCellAt(fields, layout.mode, k);
+        if (IsSkippedDnaTableCell(cell)) continue;
+        const int s = column_map[k];
+        if (s > 0 && existing != nullptr && (StoredTypingOf(*existing, s) || person->HasTypingOf(s))) continue;
+
+        if (s > 0) {
+            StagedTyping typing;
+            typing.system = s;
+            std::string second = cell.second;
+            if (!ResolveAllele(s, cell.first, sample, typing.allele1)) {
+                typing.allele1.reset();
+                second = "0";  // a cancelled first allele drops the pair
+            }
+            if (!ResolveAllele(s, second, sample, typing.allele2)) {
+                typing.allele1.reset();
+                typing.allele2.reset();
+            }
+            if (!typing.allele1) typing.allele1 = typing.allele2;
+            if (!typing.allele2) typing.allele2 = typing.allele1;
+            if (typing.allele1) person->typings.push_back(std::move(typing));
+        }
+
+        if (static_cast<int>(k) == layout.gender_column && existing == nullptr) {
+            const std::string& a = cell.first;
+            const std::string& b = cell.second;
+            if ((a == "Y" && b == "X") || (a == "X" && b == "Y")) {
+                person->sex = 1;
+                person->sex_stated = true;
+            } else if (a == "X" || b == "X" || a == "x" || b == "x") {
+                person->sex = 0;
+                person->sex_stated = true;
+            } else {
+                error = file_name_ + ", line " + std::to_string(line_number) + ": the gender cell of " +
+                        QuoteForMessage(sample) + " holds " + QuoteForMessage(a) + " and " + QuoteForMessage(b) +
+                        ", expected X and X or X and Y. Nothing was imported.";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int MatchTableSystem(ProjectData& project, const std::string& column_name) {
+    ItemList<AlleleSystem>* systems = project.GetActiveSystems();
+    if (systems == nullptr) return -1;
+    int position = 0;
+    for (const AlleleSystem& system : *systems) {
+        ++position;
+        if (EqualsIgnoreCase(system.name, column_name)) return position;
+        for (char letter : {'E', 'D'})
+            if (IsPenta(column_name, letter) && IsPenta(system.name, letter)) return position;
+    }
+    return -1;
+}
+
+int ReadDnaTable(const std::vector<std::string>& lines, const std::string& file_name, int kind,
+                 ProjectData& project, ImportQuestions& questions) {
+    ItemList<PersonRecord>* target = DnaImportTargetList(project, kind);
+    ItemList<AlleleSystem>* systems = project.GetActiveSystems();
+    if (target == nullptr || systems == nullptr) return kDnaTableStopped;
+    if (lines.empty()) return kDnaTableAllMatched;
+
+    DnaTableLayout layout;
+    if (!ParseDnaTableLayout(lines[0], lines.size() > 1 ? lines[1] : std::string(), layout))
+        return kDnaTableAllMatched;
+    if (layout.gender_column == kNoGenderColumn) questions.Tell("No gender information in file");
+
+    std::vector<int> column_map;
+    bool unmatched = false;
+    for (const std::string& name : layout.column_names) {
+        const int s = MatchTableSystem(project, name);
+        column_map.push_back(s);
+        if (s > 0) continue;
+        unmatched = true;
+        if (static_cast<int>(column_map.size()) == layout.gender_column + 1) continue;
+        if (questions.AskYesNo("Warning: System " + name + " is not in database. Abort import?"))
+            return kDnaTableStopped;
+    }
+
+    std::vector<PersonRecord*> noted;
+    for (PersonRecord& person : *target) noted.push_back(&person);
+
+    TableReader reader(project, *systems, questions, file_name);
+    for (std::size_t n = 1; n < lines.size(); ++n) {
+        if (lines[n].empty()) break;
+        if (!reader.StageRow(SplitTabFields(lines[n]), static_cast<int>(n + 1), layout, column_map, *target, noted)) {
+            questions.Tell(reader.error);
+            return kDnaTableBadGender;
+        }
+    }
+    CommitDnaImport(project, *target, reader.stage, kind == 4);
+    return unmatched ? kDnaTableSomeUnmatched : kDnaTableAllMatched;
+}

@@ -1,0 +1,198 @@
+#include "io/frequency_table.h"
+
+#include <fstream>
+#include <memory>
+
+#include "core/engine/engine.h"
+#include "core/project/allele_system.h"
+#include "core/project/decimal_text.h"
+#include "core/project/import_options.h"
+#include "core/project/project_data.h"
+#include "io/dna_import_questions.h"
+#include "io/dna_import_text.h"
+#include "io/frequency_table_parser.h"
+#include "io/project_file_reader.h"
+
+namespace {
+
+constexpr const char* kErrorImporting = "Error importing database";
+constexpr const char* kUnexpectedError = "Unexpected error when importing database, aborting";
+
+void ApplyDefaults(AlleleSystem& system, const DefaultMutationSettings& d) {
+    system.female_rate = d.female_rate;
+    system.male_rate = d.male_rate;
+    system.female_model = d.female_model;
+    system.male_model = d.male_model;
+    system.female_range = d.range;
+    system.male_range = d.range;
+    system.female_second_rate = d.female_second_rate;
+    system.male_second_rate = d.male_second_rate;
+}
+
+// The "," question: asked once; Yes changes later names without asking, No ends the questions.
+struct CommaAnswer {
+    bool asked = false;
+    bool change_all = false;
+};
+
+void FixComma(std::string& name, CommaAnswer& answer, ImportQuestions& questions) {
+    const std::size_t comma = name.find(',');
+    if (comma == std::string::npos) return;
+    if (answer.change_all) {
+        name[comma] = '.';
+        return;
+    }
+    if (answer.asked) return;  // No was answered: later names keep their ","
+    answer.asked = true;
+    answer.change_all =
+        questions.AskYesNo("Detected ',' in allele name (). Change to '.' instead for all future alleles?");
+    name[comma] = '.';
+}
+
+std::string Where(const std::string& file, int line) { return file + ", line " + std::to_string(line) + ": "; }
+
+// Reads the table into new systems; false (with the message) when the table cannot be imported.
+// result is set to the failure code.
+bool BuildSystems(const FrequencyTable& table, const DefaultMutationSettings& defaults, const std::string& file,
+                  ImportQuestions& questions, std::vector<std::unique_ptr<AlleleSystem>>& built, int& result) {
+    CommaAnswer comma;
+    for (const FrequencyTableBlock& block : table.blocks) {
+        auto system = std::make_unique<AlleleSystem>(block.name);
+        ApplyDefaults(*system, defaults);
+        for (const FrequencyTableAllele& line : block.alleles) {
+            const double frequency = ParseDecimal(line.frequency_text);
+            if (frequency < 0.0) {
+                const bool unreadable = LeadingDecimalLength(line.frequency_text) == 0;
+                questions.Tell(Where(file, line.line) + "the frequency of allele " + QuoteForMessage(line.name) +
+                               " in system " + QuoteForMessage(block.name) + " is " +
+                               QuoteForMessage(line.frequency_text) +
+                               (unreadable ? ", not a number" : ", below zero") +
+                               ". The database was not imported.");
+                result = kDatabaseImportFailed;
+                return false;
+            }
+            std::string name = line.name;
+            FixComma(name, comma, questions);
+            if (frequency == 0.0) continue;
+            if (system->FindAllele(name) > 0) {
+                if (questions.AskYesNo("Detected duplicate alleles, abort import?")) {
+                    result = kDatabaseImportAborted;
+                    return false;
+                }
+                continue;
+            }
+            const int place = TableAllelePlace(system->alleles, name);
+            system->alleles.InsertAt(place, std::make_unique<AlleleRecord>(name, frequency));
+        }
+        if (system->alleles.GetCount() == 0) {
+            questions.Tell(block.ended_by_single_word ? kUnexpectedError : kErrorImporting);
+            result = kDatabaseImportFailed;
+            return false;
+        }
+        double sum = 0.0;
+        for (const AlleleRecord& a : system->alleles) sum += a.frequency;
+        for (AlleleRecord& a : system->alleles) a.frequency /= sum;
+        system->RebuildFrequencyVector();
+        built.push_back(std::move(system));
+    }
+    return true;
+}
+
+// Removes from both engines the systems at engine positions first .. first + count - 1.
+void UnregisterSystems(ProjectData& project, int first, int count) {
+    for (int k = count - 1; k >= 0; --k)
+        for (int e = 0; e < 2; ++e) {
+            int code = 0;
+            engine_remove_system(project.GetEngine(e), first + k, &code);
+        }
+}
+
+}  // namespace
+
+int TableAllelePlace(const ItemList<AlleleRecord>& alleles, const std::string& name) {
+    const double value = LeadingDecimal(name);
+    int position = 0;
+    for (const AlleleRecord& allele : alleles) {
+        ++position;
+        const double existing = LeadingDecimal(allele.name);
+        const bool precedes = (value == 0.0 && existing == 0.0) ? allele.name > name : value < existing;
+        if (precedes) return position;
+    }
+    return position + 1;
+}
+
+int ImportDatabaseFile(const DefaultMutationSettings& defaults, ProjectData& project, const std::string& path, int n,
+                       ImportQuestions& questions) {
+    std::string text;
+    if (!ReadImportFile(path, text)) return kDatabaseImportFailed;
+    const FrequencyTable table = ParseFrequencyTable(text);
+    if (table.is_project_file) {
+        // The project file reader appends to the project without clearing it first.
+        std::ifstream in(path, std::ios::binary);
+        bool is_dvi_file = false;
+        ReadProjectFile(in, is_dvi_file, project);
+        if (project.databases.GetCount() == 2 && project.databases.GetAt(1)->systems.GetCount() == 0) {
+            project.databases.RemoveAt(1);
+            if (project.active_database > 1) --project.active_database;
+        }
+        return kDatabaseProjectFileRead;
+    }
+
+    FrequencyDatabase* database = n >= 1 ? project.databases.GetAt(n) : nullptr;
+    if (n >= 1 && database == nullptr) return kDatabaseImportFailed;
+
+    std::vector<std::unique_ptr<AlleleSystem>> built;
+    int result = kDatabaseTableRead;
+    if (!BuildSystems(table, defaults, path, questions, built, result)) return result;
+
+    if (database == nullptr) {
+        // A new database is not active: its systems reach the engines when it is switched to.
+        ItemList<AlleleSystem> systems;
+        for (auto& s : built) systems.Append(std::move(s));
+        project.databases.Append(std::make_unique<FrequencyDatabase>("Database", std::move(systems)));
+        project.SetModified();
+        return kDatabaseTableRead;
+    }
+
+    ItemList<AlleleSystem>& systems = database->systems;
+    const bool active = project.GetActiveDatabase() == database;
+    const int before = systems.GetCount();
+    int registered = 0;
+    for (auto& s : built) {
+        AlleleSystem& system = *s;
+        systems.Append(std::move(s));
+        if (!active) continue;
+        if (project.RegisterSystemInEngines(system) != 0) {
+            // Undo this import: the engines and the list go back to what they held.
+            UnregisterSystems(project, before, registered);
+            while (systems.GetCount() > before) systems.RemoveAt(systems.GetCount());
+            questions.Tell(kErrorImporting);
+            return kDatabaseImportFailed;
+        }
+        ++registered;
+    }
+    if (!built.empty()) project.SetModified();
+    return kDatabaseTableRead;
+}
+
+int ImportDatabaseFile(const DefaultMutationSettings& defaults, ProjectData& project, const std::string& path, int n) {
+    DialogImportQuestions questions(nullptr);
+    return ImportDatabaseFile(defaults, project, path, n, questions);
+}
+
+int ExportDatabaseFile(const std::string& path, const ProjectData& project) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return 0;
+    const FrequencyDatabase* database = project.GetActiveDatabase();
+    if (database == nullptr) return 0;
+    bool first = true;
+    for (const AlleleSystem& system : database->systems) {
+        if (!first) out << "\n";
+        first = false;
+        std::vector<std::pair<std::string, double>> alleles;
+        for (const AlleleRecord& a : system.alleles) alleles.emplace_back(a.name, a.frequency);
+        out << FormatFrequencyTableBlock(system.name, alleles);
+    }
+    out.close();
+    return out ? 1 : 0;
+}

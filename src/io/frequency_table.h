@@ -1,0 +1,34 @@
+#pragma once
+// Frequency database text table: export of the active database, and import of a table (or of a
+// project file) into a database of the project, registering every new system in both engines.
+
+#include <string>
+
+#include "core/project/allele_record.h"
+#include "core/project/item_list.h"
+
+class ImportQuestions;
+class ProjectData;
+struct DefaultMutationSettings;
+
+// Results of ImportDatabaseFile.
+inline constexpr int kDatabaseTableRead = 0;
+inline constexpr int kDatabaseProjectFileRead = 1;
+inline constexpr int kDatabaseImportFailed = -1;   // file not opened, bad table or refused system
+inline constexpr int kDatabaseImportAborted = -2;  // the user aborted on a duplicate allele
+
+// Reads the file into database n (1-based); n below 1 makes a new database "Database" appended at
+// the end of the project's list. Every system gets the mutation settings of `defaults`. The table
+// is read whole and checked before anything changes: after any failure the project is exactly as
+// it was. A project file (recognised by its first line) is read into the project instead.
+int ImportDatabaseFile(const DefaultMutationSettings& defaults, ProjectData& project, const std::string& path, int n);
+int ImportDatabaseFile(const DefaultMutationSettings& defaults, ProjectData& project, const std::string& path, int n,
+                       ImportQuestions& questions);
+
+// Writes the active database as a table. 1 after writing; 0 when the file cannot be written or
+// the project has no active database (the file is then left empty).
+int ExportDatabaseFile(const std::string& path, const ProjectData& project);
+
+// Where a new allele goes in a database table's allele list: before the first allele it precedes,
+// compared as numbers unless both names read as zero (then byte-wise as text). 1-based.
+int TableAllelePlace(const ItemList<AlleleRecord>& alleles, const std::string& name);

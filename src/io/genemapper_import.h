@@ -1,0 +1,34 @@
+#pragma once
+// Reading a Genemapper export: the user picks samples, which become persons of a project person
+// list (DNA import) or, for target kind -1, samples of database creation whose alleles are
+// counted into its marker list.
+
+#include <string>
+
+#include "core/project/allele_record.h"
+#include "core/project/item_list.h"
+
+class ImportQuestions;
+class ProjectData;
+struct AlleleSystem;
+struct ImportOptions;
+struct PersonRecord;
+
+inline constexpr int kTypedSamples = -1;  // target kind of database creation
+
+// Result: 1 after the import; -1 when the file cannot be opened or no sample was picked; -2 when
+// the project has no frequency database. For kind -1 `samples` and `systems` are the caller's
+// lists; other kinds ignore them. field_count is 4 or 6 (with peak heights).
+int ReadGenemapperExport(int kind, ItemList<PersonRecord>* samples, ProjectData& project,
+                         const std::string& path, const ImportOptions* options,
+                         ItemList<AlleleSystem>* systems, int field_count);
+
+// The same with the questions and the sample picker supplied by the caller.
+int ReadGenemapperExport(int kind, ItemList<PersonRecord>* samples, ProjectData& project,
+                         const std::string& path, ImportQuestions& questions,
+                         ItemList<AlleleSystem>* systems, int field_count);
+
+// Where a new allele name goes in an allele list of typed samples: the 1-based position of the
+// first allele it precedes (numbers compared as numbers when both names read as non-zero
+// numbers, otherwise byte-wise as text), or count + 1.
+int TypedAllelePlace(const ItemList<AlleleRecord>& alleles, const std::string& name);

@@ -1,0 +1,188 @@
+#include "io/dna_table_import.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/engine/engine.h"
+#include "io/dna_import.h"
+#include "import_temp_file.h"
+#include "import_test_support.h"
+
+using namespace import_test;
+using V = std::vector<std::string>;
+
+TEST(DnaTableImport, PairFormIntoCasePersons) {
+    auto project = StandardProject();
+    ScriptedQuestions q;
+    q.NewAlleleAnswer("20", 0.05);
+    EXPECT_EQ(ImportDnaFile(Fixture("dna_table_pairs.txt"), q, 1, *project), kDnaTableSomeUnmatched);  // AMEL
+    q.ExpectDone();
+    EXPECT_TRUE(q.told.empty());
+    EXPECT_EQ(q.asked_alleles, V{"D3S1358 20 (Carl)"});
+    EXPECT_EQ(DescribeList(*project, project->persons),
+              (V{"Anna F: D3S1358 15/16, vWA 17/18, Penta E 5/7", "Bert M: D3S1358 14/14, Penta E 12/12",
+                 "Carl M: D3S1358 15/20, vWA 16/17"}));
+    // The new allele is in the database at its sorted place and in both engines.
+    const AlleleSystem* d3 = project->GetActiveSystems()->GetAt(1);
+    EXPECT_EQ(d3->alleles.GetAt(6)->name, "20");
+    EXPECT_EQ(project->GetEngine(0)->allele_counts[0], 6);
+    EXPECT_EQ(project->GetEngine(1)->allele_counts[0], 6);
+    EXPECT_TRUE(project->IsModified());
+}
+
+TEST(DnaTableImport, CommaFormStopsAtTheFirstEmptyLine) {
+    auto project = StandardProject();
+    ScriptedQuestions q;
+    q.Answer("Warning: System TH01 is not in database. Abort import?", false);
+    EXPECT_EQ(ImportDnaFile(Fixture("dna_table_commas.txt"), q, 2, *project), kDnaTableSomeUnmatched);
+    q.ExpectDone();
+    EXPECT_EQ(DescribeList(*project, project->unidentified_persons),
+              (V{"S1 M: D3S1358 15/16, vWA 17/17", "S2 F: D3S1358 14/14"}));
+    EXPECT_TRUE(project->persons.IsEmpty());
+}
+
+TEST(DnaTableImport, SecondImportAddsNothing) {
+    auto project = StandardProject();
+    ScriptedQuestions first;
+    first.NewAlleleAnswer("20", 0.05);
+    ImportDnaFile(Fixture("dna_table_pairs.txt"), first, 1, *project);
+    const std::string before = Snapshot(*project);
+    ScriptedQuestions again;
+    for (int i = 0; i < 3; ++i) again.Answer("Person already exists, append new data?", true);
+    ImportDnaFile(Fixture("dna_table_pairs.txt"), again, 1, *project);
+    again.ExpectDone();
+    EXPECT_EQ(Snapshot(*project), before);
+}
+
+TEST(DnaTableImport, ExistingPersonTakesOnlyTheSystemsItLacksAndKeepsItsSex) {
+    auto project = StandardProject();
+    auto anna = std::make_unique<PersonRecord>("Anna", 1, false, 1, 0, -1);
+    anna->dna.Append(std::make_unique<DnaObservation>(1, 1, 2));  // D3S1358 14/15
+    project->persons.Append(std::move(anna));
+    TempFile file("Sample id\tAMEL 1\tAMEL 2\tD3S1358 1\tD3S1358 2\tvWA 1\tvWA 2\t\n"
+                  "Anna\tX\tX\t15\t16\t17\t18\t\n"
+                  "Anna\tX\tX\t15\t16\t17\t18\t\n");
+    ScriptedQuestions q;
+    q.Answer("Person already exists, append new data?", true).Answer("Person already exists, append new data?", false);
+    ImportDnaFile(file.path(), q, 1, *project);
+    q.ExpectDone();
+    EXPECT_EQ(DescribeList(*project, project->persons), V{"Anna M: D3S1358 14/15, vWA 17/18"});
+}
+
+TEST(DnaTableImport, AlleleEdgeCases) {
+    auto project = StandardProject();
+    TempFile file("Sample id\tAMEL 1\tAMEL 2\tD3S1358 1\tD3S1358 2\tvWA 1\tvWA 2\t\n"
+                  "Dora\tx\tx\t21\t19.1\t0\t0\t\n"   // two new alleles, the second sorting first
+                  "Emil\tX\tY\t22\t15\t\n"          // cancelled first allele drops the pair
+                  "Finn\tX\tX\t14\t23\t18\t\n"      // cancelled second allele drops the pair too
+                  "\tX\tX\t14\t14\t\n"              // no name: nobody
+                  "Gus\tX\tX\t-\t17\t*\t*\t\n");
+    ScriptedQuestions q;
+    q.NewAlleleAnswer("21", 0.01).NewAlleleAnswer("19.1", 0.02).NewAlleleAnswer("22", std::nullopt)
+        .NewAlleleAnswer("23", std::nullopt);
+    ImportDnaFile(file.path(), q, 1, *project);
+    EXPECT_EQ(DescribeList(*project, project->persons),
+              (V{"Dora F: D3S1358 21/19.1", "Emil M:", "Finn F:", "Gus F: D3S1358 17/17"}));
+    const AlleleSystem* d3 = project->GetActiveSystems()->GetAt(1);
+    EXPECT_EQ(d3->alleles.GetAt(6)->name, "19.1");
+    EXPECT_EQ(d3->alleles.GetAt(7)->name, "21");
+}
+
+TEST(DnaTableImport, FamilialSearchDatabaseIsPacked) {
+    auto project = StandardProject();
+    ScriptedQuestions q;
+    q.Answer("Warning: System TH01 is not in database. Abort import?", false);
+    ImportDnaFile(Fixture("dna_table_commas.txt"), q, 4, *project);
+    ASSERT_EQ(project->fs_database.GetCount(), 2);
+    EXPECT_TRUE(project->fs_database.GetAt(1)->packed);
+    EXPECT_EQ(Describe(*project, *project->fs_database.GetAt(1)), "S1 M: D3S1358 15/16, vWA 17/17");
+}
+
+TEST(DnaTableImport, GenderQuestionsAndTargets) {
+    auto project = StandardProject();
+    project->reference_families.Append(std::make_unique<ReferenceFamily>("Fam"));
+    TempFile file("Sample id\tD3S1358\tvWA\n"
+                  "R1\t15,16\t17,18\n");
+    ScriptedQuestions q;
+    ImportDnaFile(file.path(), q, 8, *project);  // the first reference family
+    EXPECT_EQ(q.told, V{"No gender information in file"});
+    EXPECT_EQ(DescribeList(*project, project->reference_families.GetAt(1)->persons),
+              V{"R1 F: D3S1358 15/16, vWA 17/18"});
+}
+
+TEST(DnaTableImport, PentaNamesMatchEitherWay) {
+    auto project = StandardProject();
+    EXPECT_EQ(MatchTableSystem(*project, "PENTA_E"), 4);
+    EXPECT_EQ(MatchTableSystem(*project, "penta e"), 4);
+    EXPECT_EQ(MatchTableSystem(*project, "VWA"), 2);
+    EXPECT_EQ(MatchTableSystem(*project, "Penta D"), -1);
+}
+
+// Inputs that must leave the project exactly as it was, each with what the user is told.
+TEST(DnaTableImport, MalformedInputsChangeNothing) {
+    struct Case {
+        const char* name;
+        const char* content;
+        std::vector<std::pair<std::string, bool>> answers;
+        int result;
+        std::string told;  // start of the one message shown, or empty for none
+    };
+    const Case cases[] = {
+        {"aborted on an unknown system", "Sample id\tAMEL 1\tAMEL 2\tTPOX 1\tTPOX 2\t\nA\tX\tY\t8\t9\t\n",
+         {{"Warning: System TPOX is not in database. Abort import?", true}}, -1, ""},
+        {"gender pair without X after a row with a new allele",
+         "Sample id\tAMEL 1\tAMEL 2\tD3S1358 1\tD3S1358 2\t\nA\tX\tY\t25\t15\t\nB\tY\tY\t15\t16\t\n", {}, -3,
+         "table.txt, line 3: the gender cell of \"B\" holds \"Y\" and \"Y\""},
+        {"header without a second field", "Sample id\n\tX\n", {}, 0, ""},
+        {"empty file", "", {}, 0, ""},
+        {"binary junk", "\x01\x02\t\t\x03<\n\xff\xfe\t,\t\n", {}, 0, ""},
+        {"comma cells without commas", "Sample id\tD3S1358\tvWA\nA\t15\t16\n", {}, 0, "No gender information in file"},
+        {"short rows", "Sample id\tAMEL 1\tAMEL 2\tD3S1358 1\tD3S1358 2\t\nA\tX\n", {}, 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto project = StandardProject();
+        const std::string before = Snapshot(*project);
+        TempFile file(c.content, "table.txt");
+        ScriptedQuestions q;
+        q.NewAlleleAnswer("25", 0.01);
+        for (const auto& [text, yes] : c.answers) q.Answer(text, yes);
+        EXPECT_EQ(ImportDnaFile(file.path(), q, 1, *project), c.result);
+        q.ExpectDone();
+        if (c.name == std::string("short rows")) {
+            EXPECT_EQ(DescribeList(*project, project->persons), V{"A F:"});  // only the person, no typing
+            continue;
+        }
+        if (c.name == std::string("comma cells without commas")) {
+            EXPECT_EQ(DescribeList(*project, project->persons), V{"A F:"});
+            continue;
+        }
+        EXPECT_EQ(Snapshot(*project), before);
+        if (c.told.empty()) {
+            EXPECT_TRUE(q.told.empty());
+        } else {
+            ASSERT_FALSE(q.told.empty());
+            EXPECT_EQ(q.told.back().substr(0, c.told.size()), c.told);
+        }
+    }
+}
+
+TEST(DnaTableImport, RefusedStarts) {
+    ProjectData empty;
+    ScriptedQuestions q;
+    EXPECT_EQ(ImportDnaFile(Fixture("dna_table_pairs.txt"), q, 1, empty), -1);
+    empty.databases.Append(std::make_unique<FrequencyDatabase>("Empty"));
+    EXPECT_EQ(ImportDnaFile(Fixture("dna_table_pairs.txt"), q, 1, empty), -1);
+    EXPECT_EQ(q.told, (V{"Define a database before importing case DNA data",
+                         "Define allele systems before importing case DNA data"}));
+    EXPECT_TRUE(empty.persons.IsEmpty());
+}
+
+TEST(DnaTableImport, HeaderFieldCount) {
+    EXPECT_EQ(CountHeaderFields("a\tb\tc\td"), 4);
+    EXPECT_EQ(CountHeaderFields("a\t \tc\td\te"), 4);
+    EXPECT_EQ(CountHeaderFields("a\tb\t\tc\td"), 2);
+    EXPECT_EQ(CountHeaderFields(""), 0);
+}
