@@ -1,0 +1,27 @@
+#pragma once
+// The main window: menu 130, the toolbar, the status bar (message pane and the three key
+// indicators) and the empty document and view. Docking, tabbed child windows, toolbar
+// customisation and themed looks are not reproduced: the plain menu, toolbar, status bar and
+// one main window are all the program needs.
+
+#include <string>
+
+#include "app/genarium_doc.h"
+#include "app/genarium_view.h"
+#include "ui/frame.h"
+
+class CMainFrame : public ui::Frame {
+ public:
+  CMainFrame();
+  // Creates and shows the window.
+  bool LoadFrame();
+
+  std::string CommandPrompt(int id) const override;
+  void OnViewContextMenu(int x, int y) override;
+  CGenarium_Doc& GetDocument() { return document_; }
+  CGenarium_View& GetView() { return view_; }
+
+ private:
+  CGenarium_Doc document_;
+  CGenarium_View view_;
+};

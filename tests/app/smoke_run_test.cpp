@@ -1,0 +1,24 @@
+#include "app/smoke_run.h"
+
+#include <gtest/gtest.h>
+
+#include "app/genarium_shell.h"
+#include "ui/headless/headless_host.h"
+
+namespace {
+
+// The same scripted run the desktop program makes under --smoke, here on the headless host.
+TEST(SmokeRunTest, OpensAndClosesAboutNotesAndProgress) {
+  ui::headless::HeadlessHost host;
+  CGenariumShell app;
+  ASSERT_TRUE(app.InitInstance());
+  EXPECT_EQ(RunSmoke(app), 0);
+  EXPECT_EQ(host.transcript().Texts("dialog"),
+            (std::vector<std::string>{"About Genarium", "Case notes"}));
+  EXPECT_EQ(host.transcript().Count("status"), 19);
+  EXPECT_TRUE(host.OpenWindows().empty());
+  app.ExitInstance();
+  host.Finish();
+}
+
+}  // namespace
