@@ -20,46 +20,6 @@ system_context make_system_context(const system_node& s) {
 
 namespace {
 
-// Factor of the allele a person got from one parent. A parent already fixed in the enumeration
-// passes `allele` through its matrix; a parent not yet fixed counts the transmission itself later
-// (factor 1); a missing parent means a founder allele, drawn with the theta sampling correction.
-// Returns whether a founder allele was drawn (to be undone by the caller).
-inline double parent_factor(system_context& ctx, const pers* parent, const double* matrix, int allele,
-                            bool& drawn) {
-    drawn = false;
-    if (parent != nullptr) {
-        if (!parent->busy) return 1.0;
-        const int n = ctx.n;
-        return 0.5 * matrix[parent->allele_paternal * n + allele] + 0.5 * matrix[parent->allele_maternal * n + allele];
-    }
-    const double t = ctx.theta;
-    const double f = ((1.0 - t) * ctx.frequencies[allele] + t * ctx.counts[allele]) / (t * (ctx.total - 1) + 1.0);
-    ++ctx.counts[allele];
-    ++ctx.total;
-    drawn = true;
-    return f;
-}
-
-inline void undraw(system_context& ctx, int allele, bool drawn) {
-    if (!drawn) return;
-    --ctx.counts[allele];
-    --ctx.total;
-}
-
-// Transmissions from this person (genotype a, b) to children whose genotypes are already fixed.
-inline double children_factor(const system_context& ctx, const pers& p, int a, int b) {
-    double f = 1.0;
-    const int n = ctx.n;
-    if (p.is_male) {
-        for (const pers* c : p.children)
-            if (c->busy) f *= 0.5 * ctx.male_matrix[a * n + c->allele_paternal] + 0.5 * ctx.male_matrix[b * n + c->allele_paternal];
-    } else {
-        for (const pers* c : p.children)
-            if (c->busy) f *= 0.5 * ctx.female_matrix[b * n + c->allele_maternal] + 0.5 * ctx.female_matrix[a * n + c->allele_maternal];
-    }
-    return f;
-}
-
 // Observed a/a with a silent allele s may hide a/s.
 inline bool accepts(const system_context& ctx, const pers& p, int a, int b) {
     if ((a == p.observed_a && b == p.observed_b) || (a == p.observed_b && b == p.observed_a)) return true;
@@ -71,31 +31,87 @@ inline bool accepts(const system_context& ctx, const pers& p, int a, int b) {
 }
 
 // Sum over the person's ordered genotypes (paternal a, maternal b) of the factors they bring times
-// the continuation `rest(a, b)`. Only terms whose factor is exactly 0 are skipped.
-template <class Rest>
+// the continuation `rest(a, b)`; with `Last` the continuation is 1 (nothing follows in the branch).
+// Factors: an allele from a parent already fixed in the enumeration passes through that parent's
+// matrix; from a parent not yet fixed it counts 1 (the parent counts the transmission later); without
+// a parent it is a founder allele, drawn with the theta sampling correction (b after a). Children
+// already fixed receive their allele through this person's matrix. Only terms whose factor is
+// exactly 0 are skipped.
+template <bool Last, class Rest>
 double enumerate_genotypes(system_context& ctx, pers& p, Rest&& rest) {
     const int n = ctx.n;
+    const double t = ctx.theta;
+    const double* freq = ctx.frequencies;
+    int* counts = ctx.counts.data();
+    const pers* father = p.father;
+    const pers* mother = p.mother;
+    const double* father_row1 = nullptr;
+    const double* father_row2 = nullptr;
+    const double* mother_row1 = nullptr;
+    const double* mother_row2 = nullptr;
+    if (father != nullptr && father->busy) {
+        father_row1 = ctx.male_matrix + father->allele_paternal * n;
+        father_row2 = ctx.male_matrix + father->allele_maternal * n;
+    }
+    if (mother != nullptr && mother->busy) {
+        mother_row1 = ctx.female_matrix + mother->allele_paternal * n;
+        mother_row2 = ctx.female_matrix + mother->allele_maternal * n;
+    }
+    // The children fixed before this person stay fixed during its whole enumeration.
+    std::vector<int>& child_alleles = p.fixed_child_alleles;
+    child_alleles.clear();
+    for (const pers* c : p.children)
+        if (c->busy) child_alleles.push_back(p.is_male ? c->allele_paternal : c->allele_maternal);
+    const double* own = p.is_male ? ctx.male_matrix : ctx.female_matrix;
+
     p.busy = true;
     double sum = 0.0;
     for (int a = 0; a < n; ++a) {
         if (p.typed && a != p.observed_a && a != p.observed_b && !(ctx.has_silent && a == ctx.silent)) continue;
-        bool drawn_a = false;
-        const double fa = parent_factor(ctx, p.father, ctx.male_matrix, a, drawn_a);
+        double fa = 1.0;
+        const bool drawn_a = father == nullptr;
+        if (drawn_a) {
+            fa = ((1.0 - t) * freq[a] + t * counts[a]) / (t * (ctx.total - 1) + 1.0);
+            ++counts[a];
+            ++ctx.total;
+        } else if (father_row1 != nullptr) {
+            fa = 0.5 * father_row1[a] + 0.5 * father_row2[a];
+        }
         if (fa != 0.0) {
             p.allele_paternal = a;
+            const double* own_a = own + a * n;
+            const double founder_scale = 1.0 / (t * (ctx.total - 1) + 1.0);
             for (int b = 0; b < n; ++b) {
                 if (p.typed && !accepts(ctx, p, a, b)) continue;
-                bool drawn_b = false;
-                double f = fa * parent_factor(ctx, p.mother, ctx.female_matrix, b, drawn_b);
-                if (f != 0.0) f *= children_factor(ctx, p, a, b);
-                if (f != 0.0) {
+                double f = fa;
+                if (mother == nullptr)
+                    f *= ((1.0 - t) * freq[b] + t * counts[b]) * founder_scale;
+                else if (mother_row1 != nullptr)
+                    f *= 0.5 * mother_row1[b] + 0.5 * mother_row2[b];
+                if (f == 0.0) continue;
+                const double* own_b = own + b * n;
+                for (int x : child_alleles) f *= 0.5 * own_a[x] + 0.5 * own_b[x];
+                if (f == 0.0) continue;
+                if constexpr (Last) {
+                    sum += f;
+                } else {
                     p.allele_maternal = b;
+                    if (mother == nullptr) {
+                        ++counts[b];
+                        ++ctx.total;
+                    }
                     sum += f * rest(a, b);
+                    if (mother == nullptr) {
+                        --counts[b];
+                        --ctx.total;
+                    }
                 }
-                undraw(ctx, b, drawn_b);
             }
         }
-        undraw(ctx, a, drawn_a);
+        if (drawn_a) {
+            --counts[a];
+            --ctx.total;
+        }
     }
     p.busy = false;
     return sum;
@@ -105,7 +121,7 @@ double enumerate_genotypes(system_context& ctx, pers& p, Rest&& rest) {
 double enumerate_cut(system_context& ctx, cutset& c, std::size_t k, const branch& owner_branch, std::size_t index,
                      std::size_t memo_index) {
     const std::size_t n = static_cast<std::size_t>(ctx.n);
-    return enumerate_genotypes(ctx, *c.cut_persons[k], [&](int a, int b) {
+    return enumerate_genotypes<false>(ctx, *c.cut_persons[k], [&](int a, int b) {
         const std::size_t m = static_cast<std::size_t>(a) * n + static_cast<std::size_t>(b) + n * n * memo_index;
         if (k + 1 < c.cut_persons.size()) return enumerate_cut(ctx, c, k + 1, owner_branch, index, m);
         return c.value(ctx, owner_branch, index, m);
@@ -115,7 +131,8 @@ double enumerate_cut(system_context& ctx, cutset& c, std::size_t k, const branch
 }  // namespace
 
 double pers::execute(system_context& ctx, const branch& owner_branch, std::size_t index) {
-    return enumerate_genotypes(ctx, *this, [&](int, int) { return owner_branch.execute_from(ctx, index + 1); });
+    if (index + 1 >= owner_branch.elements.size()) return enumerate_genotypes<true>(ctx, *this, [](int, int) { return 1.0; });
+    return enumerate_genotypes<false>(ctx, *this, [&](int, int) { return owner_branch.execute_from(ctx, index + 1); });
 }
 
 double cutset::execute(system_context& ctx, const branch& owner_branch, std::size_t index) {

@@ -27,6 +27,7 @@ public:
     int allele_paternal = 0;  // genotype currently tried by the enumeration
     int allele_maternal = 0;
     bool busy = false;  // 1 while the genotype is fixed by a running enumeration
+    std::vector<int> fixed_child_alleles;  // scratch of the enumeration: alleles the fixed children got from this person
 
     // The branch this person lies in: its own, or, for a cut person, the branch holding its cut set.
     branch* home() const;
