@@ -77,6 +77,14 @@ ItemList<PersonRecord>* ProjectData::GetPersonList(int kind) {
     }
 }
 
+const ItemList<PedigreeRecord>* ProjectData::GetPedigreeList(int flag) const {
+    return const_cast<ProjectData*>(this)->GetPedigreeList(flag);
+}
+
+const ItemList<PersonRecord>* ProjectData::GetPersonList(int kind) const {
+    return const_cast<ProjectData*>(this)->GetPersonList(kind);
+}
+
 FrequencyDatabase* ProjectData::GetActiveDatabase() const {
     return databases.GetAt(active_database);  // null for 0, negative or beyond the list
 }

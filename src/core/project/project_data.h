@@ -65,10 +65,12 @@ public:
     kinship_engine* GetEngine(int flag = 0) const;
     // flag 0: the case pedigrees; 1: the older DVI pedigrees.
     ItemList<PedigreeRecord>* GetPedigreeList(int flag);
+    const ItemList<PedigreeRecord>* GetPedigreeList(int flag) const;
     // The DNA importers' kinds: 1 case persons, 2 unidentified persons, 4 familial-search database,
     // 5 familial-search profiles, 7 the import target (may be null), anything else the older DVI
     // reference persons.
     ItemList<PersonRecord>* GetPersonList(int kind);
+    const ItemList<PersonRecord>* GetPersonList(int kind) const;
     // The active database, or null when the active position names none.
     FrequencyDatabase* GetActiveDatabase() const;
     // The systems of the active database, or null.

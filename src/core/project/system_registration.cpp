@@ -22,6 +22,8 @@ SharedMatrix BuildExtendedStepwiseMatrix(const AlleleSystem& system, bool male, 
     params.range = male ? system.male_range : system.female_range;
     params.second_rate = male ? system.male_second_rate : system.female_second_rate;
     params.model = kMutationExtendedStepwise;
+    // Without steps the range is never used; the engine treats a side with rate 0 the same way.
+    if (params.rate == 0.0 && !(params.range > 0.0 && params.range < 1.0)) params.range = 0.1;
     MutationMatrixResult built = BuildMutationMatrix(params, alleles, system.HasSilentAllele());
     if (!built.Ok()) {
         error = built.error;

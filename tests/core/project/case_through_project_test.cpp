@@ -252,4 +252,53 @@ TEST(CaseEdits, GeneratedPedigreesGetRecordsInSetOrder) {
     host.Finish();
 }
 
+// Trio AF 10/10, M 12/12, C 11/12 at one system 10 (0.2), 11 (0.3), 12 (0.5); male mutation only.
+// The child's 11 must be AF's 10 mutated, so L(paternity) = P(AF) P(M) M[10 -> 11].
+double PaternityLikelihood(AlleleSystem* system) {
+    ProjectData project;
+    auto* db = new FrequencyDatabase("DB");
+    db->systems.Append(system);
+    project.databases.Append(db);
+    EXPECT_TRUE(project.SwitchDatabase(1, [](const NewAlleleQuestion&) { return NewAlleleAnswer{}; }));
+    EXPECT_EQ(AddCasePerson(project, "AF", 1, -1, false), 0);
+    EXPECT_EQ(AddCasePerson(project, "M", 0, -1, false), 0);
+    EXPECT_EQ(AddCasePerson(project, "C", 0, -1, false), 0);
+    EXPECT_EQ(SetCaseGenotype(project, 1, 1, 1, 1), 0);
+    EXPECT_EQ(SetCaseGenotype(project, 2, 1, 3, 3), 0);
+    EXPECT_EQ(SetCaseGenotype(project, 3, 1, 2, 3), 0);
+    EXPECT_EQ(AddKnownRelation(project, 2, 3), 0);
+    EXPECT_EQ(AddCasePedigree(project, "Paternity", 0, 0), 0);
+    EXPECT_EQ(AddPedigreeRelation(project, 1, 0, 2, false), 0);
+    // A reload hands the matrices over again; the result must not change.
+    EXPECT_TRUE(project.ReloadSystems());
+    const Likelihoods l = Compute(project.GetEngine(0), *project.GetParameters());
+    EXPECT_EQ(l.code, 0);
+    return l.values.empty() ? -1.0 : l.values[0];
+}
+
+TEST(CaseThroughProject, ExtendedStepwiseAndUserMatricesReachTheEngine) {
+    ui::headless::HeadlessHost host;
+    const double founders = (0.2 * 0.2) * (0.5 * 0.5);
+
+    AlleleSystem* extended = MakeSystem("S", {{"10", 0.2}, {"11", 0.3}, {"12", 0.5}});
+    extended->male_model = 5;
+    extended->male_rate = 0.01;
+    extended->male_range = 0.5;
+    extended->male_second_rate = 0.001;
+    // Row 10: steps to 11 (one repeat) and 12 (two); no jump target, so c does not apply.
+    const double step = 0.01 * 0.5 / (0.5 + 0.25);
+    EXPECT_NEAR(PaternityLikelihood(extended), founders * step, 1e-15);
+
+    AlleleSystem* user = MakeSystem("S", {{"10", 0.2}, {"11", 0.3}, {"12", 0.5}});
+    user->male_model = 6;
+    user->male_rate = 0.01;
+    auto m = std::make_shared<MutationMatrix>(3);
+    const double rows[3][3] = {{0.9, 0.07, 0.03}, {0.05, 0.9, 0.05}, {0.02, 0.08, 0.9}};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) m->At(i, j) = rows[i][j];
+    user->male_matrix = m;
+    EXPECT_NEAR(PaternityLikelihood(user), founders * 0.07, 1e-15);
+    host.Finish();
+}
+
 }  // namespace
