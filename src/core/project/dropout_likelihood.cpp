@@ -1,0 +1,241 @@
+#include "core/project/dropout_likelihood.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+
+#include "core/engine/engine.h"
+#include "core/project/engine_wrappers.h"
+#include "core/project/project_data.h"
+
+namespace {
+
+std::string EngineFailure(const char* what, int s, int code) {
+    return std::string("The likelihood computation under dropout failed: ") + what + " for allele system " +
+           std::to_string(s + 1) + " (engine code " + std::to_string(code) + ").";
+}
+
+// One engine pass for system s, added into the table with weight F.
+int ComputeAndAdd(DropoutContext& ctx, int s, double weight) {
+    int code = 0;
+    engine_compute_checked(ctx.engine, 1, s, ctx.generation, ctx.inbreeding, ctx.promiscuity, ctx.theta,
+                           ctx.max_generations, ctx.priors->data(), ctx.work.data(), &code);
+    ++ctx.evaluations;
+    if (code != 0) {
+        ctx.error = EngineFailure("a likelihood pass", s, code);
+        return kDropoutEngineFailed;
+    }
+    const int S = ctx.system_count;
+    for (int p = 0; p < ctx.pedigree_count; ++p) (*ctx.likelihoods)[p * S + s] += weight * ctx.work[p * S + s];
+    return kDropoutOk;
+}
+
+// Replaces the engine genotype of person `person` in system s by (a1, a2) (1-based alleles).
+int SetGenotype(DropoutContext& ctx, int person, int s, int a1, int a2) {
+    int code = 0;
+    engine_remove_genotype_checked(ctx.engine, person, s, &code);
+    if (code == 0) engine_set_genotype(ctx.engine, person, s, a1 - 1, a2 - 1, &code);
+    if (code != 0) ctx.error = EngineFailure("setting a genotype", s, code);
+    return code == 0 ? kDropoutOk : kDropoutEngineFailed;
+}
+
+}  // namespace
+
+double LogisticDropout(double beta0, double beta1, double height) {
+    if (!(height > 0.0)) return 0.0;
+    // 1 / (1 + exp(-x)) is e^x / (1 + e^x) without overflow for large x.
+    return 1.0 / (1.0 + std::exp(-(beta0 + beta1 * std::log(height))));
+}
+
+bool DropoutSweepValues(double lower, double higher, double step, std::vector<double>& values) {
+    values.clear();
+    if (!(step > 0.0) || !std::isfinite(step) || !std::isfinite(lower) || !std::isfinite(higher)) return false;
+    if (lower > higher) return true;  // an empty range
+    if (lower < 0.0 || higher > 1.0) return false;
+    // Whole steps counted once, so that accumulated rounding never loses or adds the last value.
+    const double span = (higher - lower) / step;
+    const long count = static_cast<long>(std::floor(span + 1e-9)) + 1;
+    for (long k = 0; k < count; ++k) values.push_back(std::min(lower + static_cast<double>(k) * step, higher));
+    if (std::fabs(values.back() - higher) <= 1e-9 * std::max(1.0, std::fabs(higher))) values.back() = higher;
+    return true;
+}
+
+double DropoutSweepLr(const std::vector<double>& likelihoods, int system_count, const std::vector<bool>& included) {
+    double lr = 1.0;
+    for (int i = 0; i < system_count; ++i) {
+        if (i < static_cast<int>(included.size()) && !included[i]) continue;  // excluded systems do not count
+        const double l0 = likelihoods[i], l1 = likelihoods[system_count + i];
+        if (l0 == 1.0 || l1 == 1.0 || l0 > 1.0 || l1 > 1.0) continue;
+        if (l0 > 0.0 && l1 > 0.0) {
+            lr *= l0 / l1;
+        } else if (l0 > 0.0) {
+            lr = HUGE_VAL;  // impossible under the second pedigree only
+        } else if (l1 > 0.0) {
+            lr *= 0.0;  // impossible under the first pedigree only
+        }
+        // both 0: the data are impossible under both; the system gives no evidence
+    }
+    return lr;
+}
+
+const DnaObservation* DropoutObservation(const ItemList<DnaObservation>* dna, int s) {
+    if (dna == nullptr) return nullptr;
+    for (const DnaObservation& obs : *dna) {
+        if (obs.system != s) continue;
+        if (obs.allele1 < 1 || obs.allele2 < 1) return nullptr;
+        return &obs;
+    }
+    return nullptr;
+}
+
+int EnumerateDropoutGenotypes(DropoutContext& ctx, int k, int s, double weight, double d) {
+    const bool last = k + 1 == static_cast<int>(ctx.dropout_persons.size());
+    const auto next = [&](double w) { return last ? ComputeAndAdd(ctx, s, w) : EnumerateDropoutGenotypes(ctx, k + 1, s, w, d); };
+
+    const PersonRecord* person = ctx.persons->GetAt(ctx.dropout_persons[k]);
+    const DnaObservation* obs = DropoutObservation(person->GetDnaList(ctx.dna_list_flag), s + 1);
+    if (obs == nullptr) return next(weight);
+    const bool homozygous = obs->allele1 == obs->allele2;
+    double dropout = ctx.system_dropout;
+    if (d != -1.0)
+        dropout = d;
+    else if (ctx.logistic && homozygous)
+        dropout = LogisticDropout(ctx.beta0, ctx.beta1, obs->peak_height1);
+
+    if (!homozygous) return next(dropout != 1.0 ? weight * (1.0 - dropout) * (1.0 - dropout) : weight);
+
+    // a/a may truly be a/j for every allele j of the system.
+    const int a = obs->allele1;
+    if (a > ctx.allele_count) {
+        ctx.error = "The observation of a dropout person names an allele beyond allele system " + std::to_string(s + 1) + ".";
+        return kDropoutBadArgument;
+    }
+    const int person_engine = ctx.engine_positions[k];
+    for (int j = 1; j <= ctx.allele_count; ++j) {
+        double w;
+        if (j == a)
+            w = dropout == 1.0 ? 1.0 : 1.0 - dropout * dropout;
+        else
+            w = dropout == 1.0 ? 0.5 : dropout * (1.0 - dropout);
+        int rc = SetGenotype(ctx, person_engine, s, a, j);
+        if (rc == kDropoutOk) rc = next(weight * w);
+        // Put the observed genotype back whatever happened, so the engine never keeps a trial genotype.
+        std::string error = ctx.error;
+        const int restored = SetGenotype(ctx, person_engine, s, a, a);
+        if (rc != kDropoutOk) {
+            ctx.error = error;
+            return rc;
+        }
+        if (restored != kDropoutOk) return restored;
+    }
+    return kDropoutOk;
+}
+
+int ComputePedigreeLikelihoods(ProjectData& project, const DropoutRequest& request, std::vector<double>& likelihoods,
+                               std::vector<double>& priors, std::string* message) {
+    const auto fail = [&](int code, const std::string& text) {
+        if (message) *message = text;
+        return code;
+    };
+    if (request.dropout_persons.empty()) return fail(kDropoutBadArgument, "No person is marked for dropout.");
+
+    DropoutContext ctx;
+    ctx.engine = project.GetEngine(request.dvi ? 1 : 0);
+    ctx.persons = request.dvi ? &project.unidentified_persons : &project.persons;
+    ItemList<PedigreeRecord>* pedigrees = &project.pedigrees;
+    int family_size = 0;
+    if (request.dvi) {
+        ReferenceFamily* family = project.reference_families.GetAt(request.reference_family);
+        if (family == nullptr) return fail(kDropoutBadArgument, "No such reference family.");
+        pedigrees = &family->pedigrees;
+        family_size = family->persons.GetCount();
+        if (request.dropout_persons.size() != 1)
+            return fail(kDropoutBadArgument, "The DVI search takes exactly one unidentified person.");
+    }
+    const ItemList<AlleleSystem>* systems = project.GetActiveSystems();
+    const CalculationParameters* params = project.GetParameters();
+    if (ctx.engine == nullptr || systems == nullptr || params == nullptr)
+        return fail(kDropoutBadArgument, "No active frequency database.");
+
+    const int S = systems->GetCount();
+    const int engine_pedigrees = ctx.engine->pedigrees.pedigree_count;
+    int P = pedigrees->GetCount();
+    if (request.dvi) P = std::min(P, 2);
+    if (static_cast<int>(request.dropout_systems.size()) != S || ctx.engine->system_count != S)
+        return fail(kDropoutBadArgument, "The allele systems of the project and of the engine do not match.");
+    if (P > engine_pedigrees || P < 1)
+        return fail(kDropoutBadArgument, "The pedigrees of the project and of the engine do not match.");
+
+    for (int position : request.dropout_persons) {
+        if (ctx.persons->GetAt(position) == nullptr)
+            return fail(kDropoutBadArgument, "A dropout person is not in the person list.");
+        const int engine_position = request.dvi ? family_size : position - 1;
+        if (engine_position < 0 || engine_position >= ctx.engine->person_count)
+            return fail(kDropoutBadArgument, "A dropout person is not in the engine.");
+        ctx.engine_positions.push_back(engine_position);
+    }
+    ctx.dropout_persons = request.dropout_persons;
+    ctx.dna_list_flag = request.dna_list_flag;
+    ctx.system_count = S;
+    ctx.pedigree_count = P;
+    ctx.engine_pedigrees = engine_pedigrees;
+    ctx.generation = params->generation_parameter;
+    ctx.inbreeding = params->inbreeding;
+    ctx.promiscuity = params->promiscuity;
+    ctx.theta = params->theta;
+    ctx.max_generations = params->max_generations;
+    ctx.logistic = project.logistic_dropout;
+    ctx.beta0 = project.beta0;
+    ctx.beta1 = project.beta1;
+    ctx.work.assign(static_cast<size_t>(engine_pedigrees) * S, 0.0);
+    priors.assign(static_cast<size_t>(engine_pedigrees), 0.0);
+    if (static_cast<int>(likelihoods.size()) < P * S) likelihoods.resize(static_cast<size_t>(P) * S, 0.0);
+    ctx.likelihoods = &likelihoods;
+    ctx.priors = &priors;
+
+    std::vector<const AlleleSystem*> system_list;
+    std::vector<bool> included;
+    for (const AlleleSystem& system : *systems) {
+        system_list.push_back(&system);
+        included.push_back(system.included);
+    }
+
+    // The sweep: only in the standard case, with a step set.
+    const bool sweep = !request.dvi && project.dropout_step != -1.0;
+    std::vector<double> values;
+    std::ofstream out;
+    if (sweep) {
+        if (!DropoutSweepValues(project.dropout_lower, project.dropout_higher, project.dropout_step, values))
+            return fail(kDropoutBadArgument,
+                        "The dropout range needs a step above 0 and limits between 0 and 1.");
+        if (P < 2) return fail(kDropoutBadArgument, "The dropout range needs at least two pedigrees.");
+        out.open(project.dropout_output_file, std::ios::out | std::ios::trunc);
+        if (!out) return fail(kDropoutFileFailed, "Could not open \"" + project.dropout_output_file + "\" for writing.");
+        out << "Probability\tLR\n";
+    } else {
+        values.push_back(-1.0);  // one pass without a dropout value
+    }
+
+    for (size_t v = 0; v < values.size(); ++v) {
+        const double d = values[v];
+        for (int s = 0; s < S; ++s) {
+            ctx.allele_count = system_list[s]->alleles.GetCount();
+            ctx.system_dropout = system_list[s]->dropout_probability;
+            int rc;
+            if (!sweep && !request.dropout_systems[s])
+                rc = ComputeAndAdd(ctx, s, 1.0);
+            else
+                rc = EnumerateDropoutGenotypes(ctx, 0, s, 1.0, d);
+            if (rc != kDropoutOk) return fail(rc, ctx.error);
+        }
+        if (!sweep) break;
+        out << d << '\t' << DropoutSweepLr(likelihoods, S, included) << '\n';
+        if (!out) return fail(kDropoutFileFailed, "Could not write to \"" + project.dropout_output_file + "\".");
+        if (v + 1 < values.size()) std::fill(likelihoods.begin(), likelihoods.end(), 0.0);
+    }
+    if (sweep) {
+        out.close();
+        if (!out) return fail(kDropoutFileFailed, "Could not write to \"" + project.dropout_output_file + "\".");
+    }
+    return kDropoutOk;
+}

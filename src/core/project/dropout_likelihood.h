@@ -1,0 +1,95 @@
+#pragma once
+// Likelihoods of a case when some persons may have lost an allele (dropout).
+//
+// Persons marked "consider dropout" may show a homozygote a/a that truly is a/j. For every allele
+// system that needs it, the engine's likelihood is summed over every true genotype of every
+// dropout person, weighted by the probability that the observation arises from it: a heterozygote
+// only as observed, with (1 - D)^2; a homozygote a/a as a/a with 1 - D^2 and as each a/j with
+// D (1 - D). D comes from a dropout range the user sweeps, from the logistic model on the peak
+// height (Beta0, Beta1) for a homozygote, or from the allele system.
+//
+// A sweep writes one line per dropout value to the project's dropout output file: the header
+// "Probability\tLR", then the value, a tab and the LR of the first pedigree against the second.
+
+#include <string>
+#include <vector>
+
+#include "core/project/item_list.h"
+
+class ProjectData;
+struct PersonRecord;
+struct PedigreeRecord;
+struct kinship_engine;
+struct DnaObservation;
+
+// Result codes of the computation under dropout.
+enum DropoutCode : int {
+    kDropoutOk = 0,
+    kDropoutBadArgument = 1,   // no dropout person, a position or array out of line, a refused range
+    kDropoutEngineFailed = 2,  // an engine operation or likelihood pass failed: nothing was summed
+    kDropoutFileFailed = 3,    // the LR table of the sweep could not be written
+};
+
+// D of the logistic model for a peak height h: 1 / (1 + exp(-(beta0 + beta1 ln h))); 0 for h <= 0.
+double LogisticDropout(double beta0, double beta1, double height);
+
+// The dropout values of a sweep from lower to higher by step: lower + k step for whole k, the last
+// exactly the higher limit when the range is a whole number of steps (0 to 0.3 by 0.1: 4 values).
+// Empty when lower is above higher. Returns false (values empty) for a step that is not above 0 or
+// not finite, or limits outside 0..1.
+bool DropoutSweepValues(double lower, double higher, double step, std::vector<double>& values);
+
+// LR of the first pedigree against the second over the systems of the table (pedigree-major,
+// S systems per pedigree). Systems not included, and systems where either likelihood is exactly 1
+// or above 1, do not count; a system with the first likelihood 0 makes the LR 0; one with the
+// second likelihood 0 (and the first above 0) makes it infinite; both 0 gives no evidence.
+double DropoutSweepLr(const std::vector<double>& likelihoods, int system_count, const std::vector<bool>& included);
+
+// The options of one computation.
+struct DropoutRequest {
+    int reference_family = -1;            // 1-based family in DVI mode; -1 for the standard case
+    std::vector<bool> dropout_systems;    // one flag per allele system of the active database
+    bool dvi = false;
+    int dna_list_flag = 0;                // passed to PersonRecord::GetDnaList
+    std::vector<int> dropout_persons;     // 1-based positions in the person list; at least one
+};
+
+// Sums the per-pedigree, per-system likelihoods into `likelihoods` (pedigree p, system s at
+// p * S + s; resized to P * S and zeroed by the caller's wish: entries are added to), with `priors`
+// receiving the priors of the last engine pass. In DVI mode P is 2 (reference pedigree and
+// hypothesis) and the unidentified person follows the family's members in the second engine.
+// Every dropout person's engine genotypes are its observations again afterwards, also on failure.
+// Returns a DropoutCode; `message` (when given) receives the text to show for a failure.
+int ComputePedigreeLikelihoods(ProjectData& project, const DropoutRequest& request, std::vector<double>& likelihoods,
+                               std::vector<double>& priors, std::string* message = nullptr);
+
+// The state of one computation, shared by the enumeration over the dropout persons.
+struct DropoutContext {
+    kinship_engine* engine = nullptr;
+    ItemList<PersonRecord>* persons = nullptr;
+    std::vector<int> dropout_persons;   // 1-based positions in persons
+    std::vector<int> engine_positions;  // 0-based engine person of each dropout person
+    int dna_list_flag = 0;
+    int system_count = 0;               // S
+    int pedigree_count = 0;             // P accumulated
+    int engine_pedigrees = 0;           // pedigrees the engine computes
+    int allele_count = 0;               // alleles of the current system, silent allele excluded
+    double generation = 0, inbreeding = 0, promiscuity = 0, theta = 0;
+    int max_generations = -1;
+    bool logistic = false;
+    double beta0 = 0, beta1 = 0;
+    double system_dropout = 0;          // the current system's own dropout probability
+    std::vector<double>* likelihoods = nullptr;
+    std::vector<double> work;           // engine_pedigrees * S: what each engine pass writes
+    std::vector<double>* priors = nullptr;
+    long evaluations = 0;               // engine passes run
+    std::string error;
+};
+
+// The enumeration for dropout person k (0-based among the dropout persons) and those after it in
+// system s, with accumulated weight F and the sweep's dropout value d (-1.0 without a sweep).
+int EnumerateDropoutGenotypes(DropoutContext& ctx, int k, int s, double weight, double d);
+
+// The observation of a dropout person in system s (1-based), or null when it has none or it names
+// no allele (an allele position 0 is no observation, not a homozygote).
+const DnaObservation* DropoutObservation(const ItemList<DnaObservation>* dna, int s);
