@@ -175,6 +175,35 @@ TEST(ProjectMirroring, InvalidateResults) {
     EXPECT_EQ(pedigree->lr, -1.0);
 }
 
+TEST(ProjectMirroring, ForcedMinorAlleleFrequencyReachesBothEnginesAndSurvivesAReload) {
+    ui::headless::HeadlessHost host;
+    SmallProject t;
+    t.project.GetActiveSystems()->GetAt(1)->minor_allele_frequency = 0.05;
+    t.project.GetActiveSystems()->GetAt(2)->minor_allele_frequency = 0.02;
+    t.project.SetForceMinorAlleleFrequency(true);
+    for (int flag : {0, 1}) {
+        kinship_engine* e = t.project.GetEngine(flag);
+        EXPECT_EQ(e->systems[0]->minimum_frequency, 0.05);
+        EXPECT_EQ(e->systems[1]->minimum_frequency, 0.02);
+    }
+    ASSERT_TRUE(t.project.ReloadSystems());
+    EXPECT_EQ(t.project.GetEngine(0)->systems[0]->minimum_frequency, 0.05);
+    t.project.SetForceMinorAlleleFrequency(false);
+    EXPECT_EQ(t.project.GetEngine(1)->systems[1]->minimum_frequency, 0.0);
+    host.Finish();
+}
+
+TEST(DatabaseSwitch, PositionZeroOrBeyondTheList) {
+    ui::headless::HeadlessHost host;
+    SmallProject t;
+    EXPECT_TRUE(t.project.SwitchDatabase(0));
+    EXPECT_FALSE(t.project.SwitchDatabase(2));
+    EXPECT_FALSE(t.project.RemoveDatabase(2));
+    EXPECT_EQ(t.project.active_database, 1);
+    EXPECT_EQ(t.project.GetEngine(0)->system_count, 2);
+    host.Finish();
+}
+
 TEST(EngineWrappers, CheckedOperations) {
     ProjectData project;
     int code = 0;
