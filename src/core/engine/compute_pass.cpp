@@ -1,7 +1,6 @@
 #include "core/engine/compute_pass.h"
 
 #include <algorithm>
-#include <new>
 #include <utility>
 
 #include "core/engine/engine.h"
@@ -187,7 +186,8 @@ Code compute_pedigree_likelihoods(kinship_engine& e, const Pedigree& pedigree, c
     Code result = Code::Ok;
     try {
         result = run_pass(e, pedigree, prefix, theta_zero, system, added);
-    } catch (const std::bad_alloc&) {
+    } catch (...) {
+        // Out of memory halfway: the pass failed, but the person list is still restored below.
         result = Code::Inconsistent;
     }
     if (result != Code::Ok) e.stored_system = -2;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -142,5 +143,71 @@ INSTANTIATE_TEST_SUITE_P(Cases, LikelihoodTable,
                                             ::testing::Values(0.0, 0.01, 0.3), ::testing::Bool(),
                                             ::testing::Values(-1, 0, 1, 2, 3, 4)),
                          table_name);
+
+}  // namespace
+
+namespace {
+
+// Every pedigree generated for three named persons with one extra woman and one extra man (loops,
+// parents in common, extra ancestors), against the brute force; the two sides use different models.
+TEST(GeneratedPedigreeLikelihoods, EveryGeneratedPedigreeAgreesWithBruteForce) {
+    struct Variant {
+        double theta;
+        bool silent, third_typed;
+    };
+    // Four of the eight combinations keep the run short; each setting is on and off at least twice.
+    for (const Variant& v : std::vector<Variant>{{0.0, false, true}, {0.02, true, true}, {0.0, true, false}, {0.02, false, false}}) {
+        const double theta = v.theta;
+        const bool silent = v.silent;
+        const bool third_typed = v.third_typed;
+        {
+            {
+                engine_case::CaseEngine ce;
+                kinship_engine& e = ce.e;
+                const std::vector<int> sexes{0, 1, 0};
+                int pos = 0, code = 0;
+                for (int s : sexes) engine_add_person(&e, s, -1, 0, &pos, &code);
+                engine_generate_pedigrees(&e, 1, 1, &code);
+                ASSERT_EQ(code, 0);
+                ASSERT_GT(e.pedigrees.pedigree_count, 10);
+
+                SystemSpec s;
+                s.p = {0.2, 0.5, 0.3};
+                s.silent = silent;
+                s.female_model = 2;
+                s.male_model = 1;
+                s.female_rate = 0.05;
+                s.male_rate = 0.1;
+                s.female_range = 0.4;
+                const int sys = engine_case::add_system(e, s);
+                ASSERT_EQ(sys, 0);
+                const std::vector<std::array<int, 2>> observed{{0, 1}, {1, 2}, {1, 1}};
+                for (int i = 0; i < 3; ++i)
+                    if (i < 2 || third_typed) engine_set_genotype(&e, i, sys, observed[i][0], observed[i][1], &code);
+
+                std::vector<double> priors(e.pedigrees.pedigree_count);
+                std::vector<double> values(e.pedigrees.pedigree_count);
+                engine_compute(&e, 1, -1, 1.0, 1.0, 1.0, theta, -1, priors.data(), values.data(), &code);
+                ASSERT_EQ(code, 0);
+
+                brute::Matrix female, male;
+                engine_case::full_matrices(s, female, male);
+                int index = 0;
+                for (const Pedigree* ped = e.pedigrees.first; ped != nullptr; ped = ped->next, ++index) {
+                    std::vector<Person> persons;
+                    for (int i = 0; i < ped->total; ++i) {
+                        const bool typed_person = i < 2 || (i == 2 && third_typed);
+                        persons.push_back({ped->sex[i], ped->father[i], ped->mother[i], typed_person,
+                                           i < 3 ? observed[i][0] : 0, i < 3 ? observed[i][1] : 0});
+                    }
+                    const double expected =
+                        brute::likelihood(persons, s.p, theta, female, male, silent ? 2 : -1);
+                    EXPECT_NEAR(values[index], expected, 1e-10 * expected)
+                        << "pedigree " << index << " theta " << theta << " silent " << silent;
+                }
+            }
+        }
+    }
+}
 
 }  // namespace
