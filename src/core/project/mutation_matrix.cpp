@@ -91,8 +91,13 @@ void FillEqual(MutationMatrix& m, int n, double a) {
         for (int j = 0; j < n; ++j) m.At(i, j) = (i == j) ? 1.0 - a : off;
 }
 
+void FillIdentity(MutationMatrix& m, int n) {
+    for (int i = 0; i < n; ++i) m.At(i, i) = 1.0;
+}
+
 void FillProportional(MutationMatrix& m, std::span<const MutationAllele> alleles, double a) {
     const int n = static_cast<int>(alleles.size());
+    if (a == 0.0) return FillIdentity(m, n);
     double s = 0.0;
     for (const MutationAllele& allele : alleles) s += allele.frequency * (1.0 - allele.frequency);
     if (s <= 0.0) {  // one allele of frequency 1: nothing to mutate to (other cases are refused)
@@ -106,10 +111,7 @@ void FillProportional(MutationMatrix& m, std::span<const MutationAllele> alleles
 }
 
 void FillStepwise(MutationMatrix& m, int n, double a, double r) {
-    if (n == 1) {
-        m.At(0, 0) = 1.0;
-        return;
-    }
+    if (n == 1 || a == 0.0) return FillIdentity(m, n);  // nothing mutates: the range is not used
     for (int i = 0; i < n; ++i) {
         // Normalises the geometric weights r^|i-j| of row i over both sides of the diagonal.
         const double k = (1.0 - r) * a / r / (2.0 - IntPower(r, i) - IntPower(r, n - 1 - i));
@@ -119,10 +121,7 @@ void FillStepwise(MutationMatrix& m, int n, double a, double r) {
 
 void FillStepwiseStationary(MutationMatrix& m, std::span<const MutationAllele> alleles, double a, double r) {
     const int n = static_cast<int>(alleles.size());
-    if (n == 1) {
-        m.At(0, 0) = 1.0;
-        return;
-    }
+    if (n == 1 || a == 0.0) return FillIdentity(m, n);
     const double big_k = 0.5 * a * (1.0 - r) * (1.0 - r) / r / (n - n * r - 1.0 + IntPower(r, n));
     for (int i = 0; i < n; ++i) {
         double off = 0.0;
@@ -168,7 +167,8 @@ void FillExtended(MutationMatrix& m, std::span<const MutationAllele> alleles, do
         if (!dvi) {
             for (int j = 0; j < n; ++j) {
                 if (j == i) continue;
-                m.At(i, j) = row.kinds[j].step ? ai * IntPower(r, row.kinds[j].steps) / row.step_weight
+                // With a = 0 no step mass exists and the range is never used.
+                m.At(i, j) = row.kinds[j].step ? (ai == 0.0 ? 0.0 : ai * IntPower(r, row.kinds[j].steps) / row.step_weight)
                                                : ci / row.jumps;
             }
             continue;
@@ -238,6 +238,9 @@ std::string CheckMutationParameters(const MutationParameters& params, std::span<
     for (const MutationAllele& allele : alleles)
         if (!IsProbability(allele.frequency)) return "An allele frequency is not between 0 and 1.";
     if (n <= 1) return "";  // at most one allele: nothing mutates
+    if (model == 5 && !IsProbability(params.second_rate)) return "The second mutation rate must lie between 0 and 1.";
+    if (model == 5 && params.rate + params.second_rate > 1.0) return "The two mutation rates together exceed 1.";
+    if (params.rate == 0.0) return "";  // nothing mutates stepwise: range and frequencies are not used
     switch (model) {
         case 2: {
             double s = 0.0;
@@ -259,8 +262,6 @@ std::string CheckMutationParameters(const MutationParameters& params, std::span<
         }
         case 5:
             if (!(params.range > 0.0 && params.range <= 1.0)) return "The mutation range must lie above 0 and at most 1.";
-            if (!IsProbability(params.second_rate)) return "The second mutation rate must lie between 0 and 1.";
-            if (params.rate + params.second_rate > 1.0) return "The two mutation rates together exceed 1.";
             return "";
         default: return "";
     }

@@ -196,6 +196,14 @@ TEST(MutationMatrix, RefusesParametersThatWouldDivideByZeroOrGiveNaN) {
         EXPECT_FALSE(res.Ok()) << "model " << c.params.model << " range " << c.params.range;
         EXPECT_TRUE(res.matrix.Empty());
     }
+    // A rate of 0 never uses the range or the frequencies: the identity, whatever they are.
+    for (int model = 1; model <= 5; ++model)
+        for (double range : {0.0, 1.0}) {
+            MutationMatrixResult none = BuildMutationMatrix({0.0, range, 0.0, model}, Alleles(kFour, {0.0, 0.2, 0.4, 0.4}), false);
+            ASSERT_TRUE(none.Ok()) << model << " " << none.error;
+            for (int i = 0; i < 4; ++i)
+                for (int j = 0; j < 4; ++j) EXPECT_EQ(none.matrix.At(i, j), i == j ? 1.0 : 0.0) << model;
+        }
     // A single allele never mutates, whatever the range.
     for (int model = 1; model <= 5; ++model) {
         MutationMatrixResult one = BuildMutationMatrix({0.002, 0.0, 1e-4, model}, Alleles({"7"}, {1.0}), false);
