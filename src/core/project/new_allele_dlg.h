@@ -7,22 +7,9 @@
 
 #include "core/project/import_options.h"
 #include "core/project/project_data.h"
+#include "resources/project_templates.h"
 #include "ui/dialog.h"
 
-// Control ids of the dialog.
-enum NewAlleleDlgIds : int {
-    IDD_NEW_ALLELE = 349,
-    IDC_NEW_ALLELE_PROPOSAL = 1154,   // drop-down list of proposals
-    IDC_NEW_ALLELE_ADD = 1155,
-    IDC_NEW_ALLELE_CANCEL = 1156,
-    IDC_NEW_ALLELE_ADD_GROUP = 1157,
-    IDC_NEW_ALLELE_FREQUENCY = 1158,  // edit: the frequency
-    IDC_NEW_ALLELE_FREQUENCY_LABEL = 1159,
-    IDC_NEW_ALLELE_SYSTEM = 1178,
-    IDC_NEW_ALLELE_NAME = 1179,
-    IDC_NEW_ALLELE_INFO_GROUP = 1180,
-    IDC_NEW_ALLELE_SAMPLE = 1483,
-};
 
 // Name of proposal k: 1 "5/N", 2 "1/N", 3 "Scale", anything else "".
 std::string FrequencyProposalName(int k);
