@@ -1,0 +1,174 @@
+#include "io/genemapper_import.h"
+
+#include <gtest/gtest.h>
+
+#include "core/engine/engine.h"
+#include "core/project/import_options.h"
+#include "io/dna_import.h"
+#include "io/genemapper_import_dlg.h"
+#include "import_temp_file.h"
+#include "import_test_support.h"
+#include "resources/import_templates.h"
+#include "ui/headless/headless_host.h"
+
+using namespace import_test;
+using V = std::vector<std::string>;
+
+TEST(GenemapperImport, PickedSampleOnlyWithItsSexFromAmelogenin) {
+    auto project = StandardProject();
+    ScriptedQuestions q;
+    q.Answer("Is the file exported from Genemapper?", true).Pick({2});
+    EXPECT_EQ(ImportDnaFile(Fixture("genemapper_4.txt"), q, 1, *project), 1);
+    q.ExpectDone();
+    EXPECT_EQ(q.offered, (V{"S1", "S2"}));
+    EXPECT_EQ(DescribeList(*project, project->persons), V{"S2 F: D8S1179 12/12"});
+    EXPECT_EQ(q.told, V{"Data for the following systems were not importeed: \nTPOX"});
+}
+
+TEST(GenemapperImport, SixFieldsWithHeights) {
+    auto project = StandardProject();
+    ScriptedQuestions q;
+    q.Answer("Is the file exported from Genemapper?", true).Pick({1, 2});
+    EXPECT_EQ(ImportDnaFile(Fixture("genemapper_6.txt"), q, 2, *project), 1);
+    EXPECT_EQ(DescribeList(*project, project->unidentified_persons),
+              (V{"S1 F: vWA 17/18, D8S1179 13/13", "S2 F: vWA 16/19"}));
+    EXPECT_TRUE(q.told.empty());
+}
+
+TEST(GenemapperImport, SecondImportAddsNoTypingAndSexChangesOnlyWhenStated) {
+    auto project = StandardProject();
+    project->persons.Append(std::make_unique<PersonRecord>("S1", 0, false, 1, 0, -1));
+    project->persons.Append(std::make_unique<PersonRecord>("S2", 1, false, 1, 0, -1));
+    TempFile file("h\nS1\tD8S1179\t13\t14\nS1\tAMEL\tX\tY\nS2\tvWA\t17\t18\n");
+    for (int round = 0; round < 2; ++round) {
+        ScriptedQuestions q;
+        q.Pick({1, 2});
+        EXPECT_EQ(ReadGenemapperExport(1, nullptr, *project, file.path(), q, nullptr, 4), 1);
+    }
+    EXPECT_EQ(DescribeList(*project, project->persons), (V{"S1 M: D8S1179 13/14", "S2 M: vWA 17/18"}));
+}
+
+TEST(GenemapperImport, NewAllelesAndCancel) {
+    auto project = StandardProject();
+    TempFile file("h\nS1\tD8S1179\t16\t11\nS2\tD8S1179\t17\t18\nS3\tD8S1179\t12\t19\n");
+    ScriptedQuestions q;
+    q.Pick({1, 2, 3}).NewAlleleAnswer("16", 0.1).NewAlleleAnswer("11", 0.1).NewAlleleAnswer("17", std::nullopt)
+        .NewAlleleAnswer("19", std::nullopt);
+    ReadGenemapperExport(1, nullptr, *project, file.path(), q, nullptr, 4);
+    // 17 cancelled: no typing and 18 not asked; 19 cancelled: allele 2 takes allele 1
+    EXPECT_EQ(q.asked_alleles, (V{"D8S1179 16 (S1)", "D8S1179 11 (S1)", "D8S1179 17 (S2)", "D8S1179 19 (S3)"}));
+    EXPECT_EQ(DescribeList(*project, project->persons), (V{"S1 F: D8S1179 16/11", "S2 F:", "S3 F: D8S1179 12/12"}));
+}
+
+TEST(GenemapperImport, NothingPickedOrNoDatabase) {
+    auto project = StandardProject();
+    const std::string before = Snapshot(*project);
+    ScriptedQuestions q;
+    EXPECT_EQ(ReadGenemapperExport(1, nullptr, *project, Fixture("genemapper_4.txt"), q, nullptr, 4), -1);
+    EXPECT_EQ(ReadGenemapperExport(1, nullptr, *project, "/nonexistent/file.txt", q, nullptr, 4), -1);
+    q.Pick({7});  // a position past the names picks nothing
+    EXPECT_EQ(ReadGenemapperExport(1, nullptr, *project, Fixture("genemapper_4.txt"), q, nullptr, 4), -1);
+    EXPECT_EQ(Snapshot(*project), before);
+    ProjectData empty;
+    q.Pick({1});
+    EXPECT_EQ(ReadGenemapperExport(1, nullptr, empty, Fixture("genemapper_4.txt"), q, nullptr, 4), -2);
+    EXPECT_TRUE(empty.persons.IsEmpty());
+}
+
+TEST(GenemapperImport, MalformedLinesAreSkipped) {
+    struct Case { const char* name; const char* content; V persons; };
+    const Case cases[] = {
+        {"sample only", "h\nS1\n", {"S1 F:"}},
+        {"marker without alleles", "h\nS1\tvWA\n", {"S1 F:"}},
+        {"junk after an empty line", "h\nS1\tvWA\t17\n\n\x01\x02\n", {"S1 F: vWA 17/17"}},
+        {"header only", "h", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto project = StandardProject();
+        TempFile file(c.content);
+        PermissiveQuestions q;
+        int result = ReadGenemapperExport(1, nullptr, *project, file.path(), q, nullptr, 6);
+        EXPECT_EQ(result, c.persons.empty() ? -1 : 1);
+        EXPECT_EQ(DescribeList(*project, project->persons), c.persons);
+    }
+}
+
+namespace {
+
+std::string DescribeSystem(const AlleleSystem& s) {
+    std::string text = s.name + " N=" + std::to_string(s.database_size) + ":";
+    for (const AlleleRecord& a : s.alleles) text += " " + a.name + "x" + std::to_string(static_cast<int>(a.frequency));
+    return text;
+}
+
+}  // namespace
+
+TEST(GenemapperImport, TypedSamplesAreCounted) {
+    ProjectData project;
+    project.databases.Append(std::make_unique<FrequencyDatabase>("Any"));
+    ItemList<PersonRecord> samples;
+    ItemList<AlleleSystem> markers;
+    TempFile file("h\nA\tTH01\t12\t14\nB\tTH01\t12\t\nB\tAMEL\tX\tY\nC\tTPOX\t10\t9\nD\tTPOX\tOL\t12\nD\tTPOX\t9\t-\n");
+    ScriptedQuestions q;
+    q.Pick({1, 2, 3, 4});
+    EXPECT_EQ(ReadGenemapperExport(kTypedSamples, &samples, project, file.path(), q, &markers, 4), 1);
+    ASSERT_EQ(markers.GetCount(), 2);
+    EXPECT_EQ(DescribeSystem(*markers.GetAt(1)), "TH01 N=2: 12x3 14x1");
+    EXPECT_EQ(DescribeSystem(*markers.GetAt(2)), "TPOX N=1: 9x2 10x1 12x1 OLx1");
+    ASSERT_EQ(samples.GetCount(), 4);
+    // C's 10/9 was stored before 9 was inserted in front of 10: its positions moved with the alleles.
+    const DnaObservation* c = samples.GetAt(3)->dna.GetAt(1);
+    EXPECT_EQ(c->allele1, 2);
+    EXPECT_EQ(c->allele2, 1);
+    const DnaObservation* d = samples.GetAt(4)->dna.GetAt(2);
+    EXPECT_EQ(d->allele1, 1);  // 9/- is homozygous
+    EXPECT_EQ(d->allele2, 1);
+    EXPECT_EQ(samples.GetAt(2)->sex, 0);  // the sex is not carried into typed samples
+}
+
+TEST(GenemapperImport, TypedAllelePlace) {
+    ItemList<AlleleRecord> alleles;
+    for (const char* n : {"9", "10", "OL"}) alleles.Append(std::make_unique<AlleleRecord>(n, 1));
+    EXPECT_EQ(TypedAllelePlace(alleles, "9.3"), 2);
+    EXPECT_EQ(TypedAllelePlace(alleles, "8"), 1);
+    EXPECT_EQ(TypedAllelePlace(alleles, "X"), 4);
+    EXPECT_EQ(TypedAllelePlace(alleles, "A"), 3);  // text order against OL
+}
+
+// The whole road through the program's own dialogs on the headless host.
+TEST(GenemapperImport, SamplePickerOnTheHeadlessHost) {
+    using namespace ui::headless;
+    auto project = StandardProject();
+    HeadlessHost host;
+    host.script()
+        .message("Is the file exported from Genemapper?").answer(ui::IDYES)
+        .dialog("Import samples", [](Driver& d) {
+            EXPECT_EQ(d.row_count(IDC_GENEMAPPER_SAMPLES), 2);
+            EXPECT_EQ(d.cell(IDC_GENEMAPPER_SAMPLES, 1, 0), "S2");
+            d.click(IDC_GENEMAPPER_IMPORT);  // nothing selected: refused, the window stays
+            d.row_click(IDC_GENEMAPPER_SAMPLES, 0);
+            d.extend_click(IDC_GENEMAPPER_SAMPLES, 1);
+            d.click(IDC_GENEMAPPER_IMPORT);
+        });
+    host.script().message("Please select samples to import").expect_caption("Error").answer(ui::IDOK);
+    host.script().message("Data for the following systems were not importeed: \nTPOX").answer(ui::IDOK);
+    ImportOptions options;
+    EXPECT_EQ(ImportDnaFile(Fixture("genemapper_4.txt"), &options, 1, *project), 1);
+    host.Finish();
+    EXPECT_EQ(DescribeList(*project, project->persons), (V{"S1 M: D8S1179 13/14", "S2 F: D8S1179 12/12"}));
+}
+
+TEST(GenemapperImport, PickerCancelPicksNothing) {
+    using namespace ui::headless;
+    HeadlessHost host;
+    host.script().dialog("Import samples", [](Driver& d) {
+        d.row_click(IDC_GENEMAPPER_SAMPLES, 0);
+        d.click(IDC_GENEMAPPER_CANCEL);
+    });
+    std::vector<int> selection{3};
+    CGenemapperImportDlg dialog({"A", "B"}, &selection);
+    EXPECT_EQ(dialog.DoModal(), CGenemapperImportDlg::kClosed);
+    host.Finish();
+    EXPECT_TRUE(selection.empty());
+}
