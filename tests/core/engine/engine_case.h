@@ -10,7 +10,7 @@
 
 namespace engine_case {
 
-struct SystemSpec {
+struct SystemSetup {
     std::vector<double> p;
     bool silent = false;  // the last allele is silent
     int female_model = 0;
@@ -41,7 +41,7 @@ public:
     kinship_engine e;
 };
 
-inline int add_system(kinship_engine& e, const SystemSpec& s) {
+inline int add_system(kinship_engine& e, const SystemSetup& s) {
     int pos = -1, code = -1;
     engine_add_system(&e, static_cast<int>(s.p.size()), s.p.data(), s.silent ? 1 : 0, s.female_model, s.male_model,
                       s.female_rate, s.male_rate, s.female_range, s.male_range, 0.0, static_cast<int>(s.p.size()), &pos,
@@ -58,7 +58,7 @@ inline int add_system(kinship_engine& e, const SystemSpec& s) {
 }
 
 // Fills the engine; returns false when an operation refused.
-inline bool build(kinship_engine& e, const Case& c, const SystemSpec& s) {
+inline bool build(kinship_engine& e, const Case& c, const SystemSetup& s) {
     int code = 0, pos = 0;
     for (int i = 0; i < c.named; ++i) {
         engine_add_person(&e, c.persons[i].sex, -1, 0, &pos, &code);
@@ -106,7 +106,7 @@ inline std::vector<brute::Person> unrelated(const Case& c) {
 }
 
 // The matrices the engine should be using for this system, over all alleles.
-inline void full_matrices(const SystemSpec& s, brute::Matrix& female, brute::Matrix& male) {
+inline void full_matrices(const SystemSetup& s, brute::Matrix& female, brute::Matrix& male) {
     const int J = static_cast<int>(s.p.size());
     auto side = [&](int model, double rate, double range, const brute::Matrix& given) {
         if (s.female_rate == 0.0 && s.male_rate == 0.0) return brute::equal_model(J, 0.0);

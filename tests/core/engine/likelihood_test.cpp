@@ -13,7 +13,7 @@ namespace {
 
 using brute::Person;
 using engine_case::Case;
-using engine_case::SystemSpec;
+using engine_case::SystemSetup;
 
 Person typed(int sex, int father, int mother, int a, int b) { return {sex, father, mother, true, a, b}; }
 Person untyped(int sex, int father = -1, int mother = -1) { return {sex, father, mother, false, 0, 0}; }
@@ -81,8 +81,8 @@ brute::Matrix given_matrix(int J, double shift) {
 }
 
 // Mutation settings by name: none, the engine's four models, a caller's matrix.
-SystemSpec system_for(int J, bool silent, int model) {
-    SystemSpec s;
+SystemSetup system_for(int J, bool silent, int model) {
+    SystemSetup s;
     s.p = frequencies(J);
     s.silent = silent;
     if (model < 0) return s;  // no mutation
@@ -103,7 +103,7 @@ class LikelihoodTable : public ::testing::TestWithParam<std::tuple<int, double, 
 TEST_P(LikelihoodTable, EngineAgreesWithBruteForce) {
     const auto [case_index, theta, silent, model] = GetParam();
     const NamedCase nc = cases()[case_index];
-    const SystemSpec s = system_for(nc.alleles, silent, model);
+    const SystemSetup s = system_for(nc.alleles, silent, model);
     engine_case::CaseEngine ce;
     ASSERT_TRUE(engine_case::build(ce.e, nc.c, s)) << nc.name;
 
@@ -171,7 +171,7 @@ TEST(GeneratedPedigreeLikelihoods, EveryGeneratedPedigreeAgreesWithBruteForce) {
                 ASSERT_EQ(code, 0);
                 ASSERT_GT(e.pedigrees.pedigree_count, 10);
 
-                SystemSpec s;
+                SystemSetup s;
                 s.p = {0.2, 0.5, 0.3};
                 s.silent = silent;
                 s.female_model = 2;
