@@ -128,6 +128,16 @@ Code run_pass(kinship_engine& e, const Pedigree& ped, const std::string& prefix,
     if (ped.named != e.person_count || ped.total < ped.named || static_cast<int>(ped.sex.size()) != ped.total ||
         static_cast<int>(ped.father.size()) != ped.total || static_cast<int>(ped.mother.size()) != ped.total)
         return Code::Inconsistent;
+    // The pedigree must agree with the persons it names, and its links with the sexes, or the pass
+    // would evaluate some other pedigree than the one asked for.
+    for (int p = 0; p < ped.named; ++p)
+        if (ped.sex[p] != e.person_sex[p]) return Code::Inconsistent;
+    for (int c = 0; c < ped.total; ++c) {
+        const int m = ped.mother[c];
+        const int f = ped.father[c];
+        if (m >= ped.total || f >= ped.total || (m >= 0 && ped.sex[m] != 0) || (f >= 0 && ped.sex[f] != 1))
+            return Code::Inconsistent;
+    }
     std::vector<std::string> ids(ped.total);
     for (int p = 0; p < ped.total; ++p) ids[p] = p < ped.named ? e.person_ids[p] : prefix + std::to_string(p);
 
@@ -140,7 +150,6 @@ Code run_pass(kinship_engine& e, const Pedigree& ped, const std::string& prefix,
     for (int c = 0; c < ped.total; ++c) {
         for (int parent : {ped.mother[c], ped.father[c]}) {
             if (parent < 0) continue;
-            if (parent >= ped.total) return Code::Inconsistent;
             if (parent < ped.named && c < ped.named && pedigree_set_is_known_relation(&e.pedigrees, parent, c))
                 continue;
             Code code = Code::Ok;

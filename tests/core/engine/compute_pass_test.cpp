@@ -186,4 +186,22 @@ TEST(ComputePass, GeneratedPedigreesComputeForEveryHypothesis) {
     }
 }
 
+TEST(ComputePass, APedigreeWhoseLinksContradictTheSexesFailsThePass) {
+    CaseEngine ce;
+    kinship_engine& e = ce.e;
+    const int m = add_person(e, 1), c = add_person(e, 0);
+    pedigree_set_add_pedigree(&e.pedigrees, 0, 0);
+    pedigree_set_add_pedigree(&e.pedigrees, 0, 0);
+    pedigree_set_at(&e.pedigrees, 0)->mother[c] = m;  // a man as mother: not a pedigree the engine can evaluate
+    const int s = add_system(e, {0.3, 0.7});
+    int code = -1;
+    engine_set_genotype(&e, m, s, 0, 0, &code);
+    const std::vector<double> v = compute(e, 0.0, &code);
+    EXPECT_EQ(code, 2);
+    EXPECT_NEAR(v[1], 0.09, 1e-15);  // the other pedigrees are still computed
+    EXPECT_EQ(e.persons.size(), 2u);
+    EXPECT_EQ(e.persons.at(c).mother, nullptr);
+    EXPECT_EQ(e.persons.at(c).father, nullptr);
+}
+
 }  // namespace
