@@ -1,0 +1,116 @@
+#include "io/r_export_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "io/report_case.h"
+#include "resources/report_templates.h"
+#include "ui/headless/headless_host.h"
+
+using ui::headless::Driver;
+using ui::headless::HeadlessHost;
+using namespace res;
+
+namespace {
+
+void TickEverything(Driver& d) {
+    for (int id : {IDC_R_PERSONS, IDC_R_PEDIGREES, IDC_R_PLOT, IDC_R_DATABASE, IDC_R_CASE_DNA, IDC_R_RESULTS})
+        d.click(id);
+}
+
+}  // namespace
+
+TEST(CRExportDlg, WritesTheScriptAndCloses) {
+    HeadlessHost host;
+    auto project = MakeReportCase();
+    const std::string path = TestOutputFolder("CRExportDlg.Writes") + "/Trio case.R";
+    host.script().dialog("Export to R-Genarium", [](Driver& d) {
+        EXPECT_EQ(d.text(IDC_R_GROUP), "Options");
+        for (int id : {IDC_R_PERSONS, IDC_R_PEDIGREES, IDC_R_PLOT, IDC_R_DATABASE, IDC_R_CASE_DNA, IDC_R_RESULTS})
+            EXPECT_EQ(d.checked(id), 0);
+        TickEverything(d);
+        d.click(IDC_R_EXPORT);
+    });
+    host.script().file().choose(path);
+    CRExportDlg dialog;
+    dialog.SetProject(project.get());
+    EXPECT_EQ(dialog.DoModal(), 5);
+    host.Finish();
+    EXPECT_EQ(ReadWholeFile(path), ReadFixture("trio_script.R"));
+    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+    EXPECT_TRUE(host.transcript().Contains("file", path));
+}
+
+TEST(CRExportDlg, ProposesTheProjectNameAndCancelKeepsTheDialogOpen) {
+    HeadlessHost host;
+    auto project = MakeReportCase();
+    host.script().dialog("Export to R-Genarium", [](Driver& d) {
+        d.click(IDC_R_EXPORT);
+        EXPECT_FALSE(d.ended());
+        d.click(IDC_R_CLOSE);
+    });
+    host.script().file().cancel();
+    CRExportDlg dialog;
+    dialog.SetProject(project.get());
+    EXPECT_EQ(dialog.DoModal(), 5);
+    host.Finish();
+    bool proposed = false;
+    for (const auto& entry : host.transcript().Entries())
+        if (entry.kind == "file" && entry.detail.find("proposed Trio case") != std::string::npos) proposed = true;
+    EXPECT_TRUE(proposed);
+}
+
+TEST(CRExportDlg, ExtraPersonsLeaveNoFileBehind) {
+    HeadlessHost host;
+    auto project = MakeReportCase();
+    project->pedigrees.GetAt(3)->SetExtraFemaleCount(1);
+    project->pedigrees.GetAt(3)->extra_females = 1;
+    const std::string folder = TestOutputFolder("CRExportDlg.ExtraPersons");
+    const std::string fresh = folder + "/new.R";
+    const std::string existing = folder + "/old.R";
+    { std::ofstream(existing) << "# an earlier script\n"; }
+    host.script().dialog("Export to R-Genarium", [](Driver& d) {
+        TickEverything(d);
+        d.click(IDC_R_EXPORT);
+        d.click(IDC_R_EXPORT);
+        EXPECT_FALSE(d.ended());
+        d.click(IDC_R_CLOSE);
+    });
+    host.script().file().choose(fresh);
+    host.script().message("Cannot handle pedigree with unnamed extra persons yet, aborting").expect_caption("Error");
+    host.script().file().choose(existing);
+    host.script().message("Cannot handle pedigree with unnamed extra persons yet, aborting").expect_caption("Error");
+    CRExportDlg dialog;
+    dialog.SetProject(project.get());
+    EXPECT_EQ(dialog.DoModal(), 5);
+    host.Finish();
+    EXPECT_FALSE(std::filesystem::exists(fresh));
+    EXPECT_FALSE(std::filesystem::exists(fresh + ".part"));
+    EXPECT_EQ(ReadWholeFile(existing), "# an earlier script\n");
+    EXPECT_FALSE(std::filesystem::exists(existing + ".part"));
+}
+
+TEST(CRExportDlg, UnwritableFileIsReported) {
+    HeadlessHost host;
+    auto project = MakeReportCase();
+    const std::string folder = TestOutputFolder("CRExportDlg.Unwritable");
+    host.script().dialog("Export to R-Genarium", [](Driver& d) {
+        d.click(IDC_R_DATABASE);
+        d.click(IDC_R_EXPORT);
+        d.click(IDC_R_EXPORT);
+        EXPECT_FALSE(d.ended());
+        d.click(IDC_R_CLOSE);
+    });
+    host.script().file().choose(folder + "/missing/x.R");
+    host.script().message("Failure to open to file, check if file exists and is open elsewhere.").expect_caption("Genarium");
+    host.script().file().choose(folder);  // a folder cannot be replaced by the script
+    host.script().message("Failure to open to file, check if file exists and is open elsewhere.");
+    CRExportDlg dialog;
+    dialog.SetProject(project.get());
+    EXPECT_EQ(dialog.DoModal(), 5);
+    host.Finish();
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
