@@ -156,9 +156,9 @@ private:
     void EnterCaseIntoEngines();
     // Enters the case persons' genotypes into the case engine.
     void EnterCaseGenotypes();
-    // Empty when the systems of the list, the case persons and pedigrees can be entered into an
-    // engine; else the message to show.
-    std::string CheckCaseCanBeEntered(const ItemList<AlleleSystem>& systems, bool normalise,
+    // Empty when the systems of the list (and, with check_pedigrees, the case pedigrees) can be
+    // entered into an engine; else the message to show.
+    std::string CheckCaseCanBeEntered(const ItemList<AlleleSystem>& systems, bool check_pedigrees,
                                       const char* failure_text) const;
 
 public:

@@ -43,13 +43,13 @@ void RemoveAllSystems(kinship_engine* engine) {
 
 }  // namespace
 
-std::string ProjectData::CheckCaseCanBeEntered(const ItemList<AlleleSystem>& systems, bool normalise,
+std::string ProjectData::CheckCaseCanBeEntered(const ItemList<AlleleSystem>& systems, bool check_pedigrees,
                                                const char* failure_text) const {
     // A scratch engine refuses exactly what the real ones would, so nothing is changed before
     // it is known that every system can be entered and positions stay aligned.
     EnginePtr scratch = MakeEngine();
     for (const AlleleSystem& system : systems) {
-        const EngineSystemArguments args = MakeEngineSystemArguments(system, normalise);
+        const EngineSystemArguments args = MakeEngineSystemArguments(system, true);
         int position = -1;
         if (!args.error.empty() || AddSystemToEngine(scratch.get(), args, &position) != 0) {
             std::string why = args.error.empty() ? "refused by the likelihood engine" : args.error;
@@ -57,6 +57,7 @@ std::string ProjectData::CheckCaseCanBeEntered(const ItemList<AlleleSystem>& sys
         }
     }
     for (const PedigreeRecord& pedigree : pedigrees) {
+        if (!check_pedigrees) break;
         if (pedigree.extra_females < 0 || pedigree.extra_males < 0)
             return std::string(kSwitchPedigreeError) + "\nPedigree " + pedigree.name +
                    ": negative number of extra persons";
@@ -241,7 +242,7 @@ bool ProjectData::ReloadSystems() {
             return false;
         }
     }
-    const std::string problem = CheckCaseCanBeEntered(list, true, "The allele systems were not reloaded.");
+    const std::string problem = CheckCaseCanBeEntered(list, false, "The allele systems were not reloaded.");
     if (!problem.empty()) {
         ui::MessageBox(problem);
         return false;

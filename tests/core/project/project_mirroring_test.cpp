@@ -362,6 +362,22 @@ TEST(DatabaseSwitch, ARefusedSystemStopsTheSwitchWithNothingChanged) {
     host.Finish();
 }
 
+TEST(DatabaseSwitch, APedigreeWithNegativeExtrasStopsTheSwitch) {
+    ui::headless::HeadlessHost host;
+    TwoDatabases t;
+    auto* bad = new PedigreeRecord("Bad");
+    bad->extra_males = -1;
+    t.project.pedigrees.Append(bad);
+    host.script().message("Some error occured while switching database (pedigree)\n"
+                          "Pedigree Bad: negative number of extra persons");
+    EXPECT_FALSE(t.project.SwitchDatabase(2, [](const NewAlleleQuestion&) { return NewAlleleAnswer{true, 0.1}; }));
+    EXPECT_EQ(t.project.active_database, 1);
+    EXPECT_EQ(t.project.databases.GetAt(2)->systems.GetAt(2)->alleles.GetCount(), 3);
+    // A reload does not look at the pedigrees.
+    EXPECT_TRUE(t.project.ReloadSystems());
+    host.Finish();
+}
+
 TEST(DatabaseSwitch, RemovingADatabaseFollowsTheOneThatRemainsFirst) {
     ui::headless::HeadlessHost host;
     TwoDatabases t;
