@@ -177,18 +177,44 @@ double DirectMatchClosedForm(const PairMarker& m, const ObservationErrors& err, 
 }
 
 double DirectMatchExactSum(const PairMarker& m, const ObservationErrors& err, int a1, int a2, int b1, int b2) {
+    // The sum runs over every true genotype i/j, but the observation model only asks whether a true
+    // allele is one of the (at most four) observed ones. So the genotypes made of unobserved alleles
+    // fall into three classes with one observation value each (u/u, u/v, and k/u per observed k),
+    // and only the genotypes within the observed alleles are summed one by one. Unobserved alleles
+    // are stood for by the markers -1 and -2, which equal no allele.
     const double t = EffectiveTheta(m);
     const auto [p1, p2, p3, p4] = SampleFrequencies(m, a1, a2, b1, b2);
     const double* p = m.freq.data();
     const int n = m.AlleleCount();
-    double total = 0.0;
-    for (int i = 0; i < n; ++i) {
-        total += p[i] * (t + (1 - t) * p[i]) * ObservationProbability(a1, a2, i, i, p1, p2, err) *
-                 ObservationProbability(b1, b2, i, i, p3, p4, err);
-        for (int j = i + 1; j < n; ++j)
-            total += 2.0 * p[i] * p[j] * (1 - t) * ObservationProbability(a1, a2, i, j, p1, p2, err) *
-                     ObservationProbability(b1, b2, i, j, p3, p4, err);
+
+    int observed[4];
+    int k_count = 0;
+    for (int allele : {a1, a2, b1, b2}) {
+        bool seen = false;
+        for (int i = 0; i < k_count; ++i) seen = seen || observed[i] == allele;
+        if (!seen) observed[k_count++] = allele;
     }
+    double rest1 = 0.0, rest2 = 0.0;  // sums of p and p^2 over the unobserved alleles
+    for (int u = 0; u < n; ++u) {
+        bool is_observed = false;
+        for (int i = 0; i < k_count; ++i) is_observed = is_observed || observed[i] == u;
+        if (!is_observed) {
+            rest1 += p[u];
+            rest2 += p[u] * p[u];
+        }
+    }
+    const auto both = [&](int i, int j) {
+        return ObservationProbability(a1, a2, i, j, p1, p2, err) * ObservationProbability(b1, b2, i, j, p3, p4, err);
+    };
+    double total = 0.0;
+    for (int x = 0; x < k_count; ++x) {
+        const int i = observed[x];
+        total += p[i] * (t + (1 - t) * p[i]) * both(i, i);
+        for (int y = x + 1; y < k_count; ++y) total += 2.0 * p[i] * p[observed[y]] * (1 - t) * both(i, observed[y]);
+        total += 2.0 * p[i] * rest1 * (1 - t) * both(i, -1);
+    }
+    total += (t * rest1 + (1 - t) * rest2) * both(-1, -1);
+    total += (rest1 * rest1 - rest2) * (1 - t) * both(-1, -2);
     return total;
 }
 

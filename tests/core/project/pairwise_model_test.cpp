@@ -279,3 +279,28 @@ TEST(PairwiseModel, FiveAlleleMixtureSumsOverTwoUnknowns) {
                         }
     EXPECT_NEAR(*IbdMixturePair(m, mix, 0, 4, kHalfSiblings), expected, 1e-15);
 }
+
+TEST(PairwiseModel, DirectMatchExactSumEqualsTheSumOverEveryTrueGenotype) {
+    // The sum over all n (n + 1) / 2 true genotypes, written out here.
+    const std::vector<double> freq = {0.05, 0.1, 0.15, 0.2, 0.22, 0.28};
+    const int n = static_cast<int>(freq.size());
+    for (double t : {0.0, 0.04})
+        for (const ObservationErrors& err : {ObservationErrors{0.01, 0.1, 0.05}, ObservationErrors{0.0, 0.3, 0.0},
+                                             ObservationErrors{0.02, 0.0, 0.1}}) {
+            const PairMarker m{freq, t, 0.0};
+            for (int a1 = 0; a1 < n; ++a1)
+                for (int a2 = 0; a2 < n; ++a2)
+                    for (int b1 = 0; b1 < n; b1 += 2)
+                        for (int b2 = 0; b2 < n; ++b2) {
+                            const auto [p1, p2, p3, p4] = SampleFrequencies(m, a1, a2, b1, b2);
+                            double expected = 0.0;
+                            for (int i = 0; i < n; ++i)
+                                for (int j = i; j < n; ++j) {
+                                    const double g = i == j ? freq[i] * (t + (1 - t) * freq[i]) : 2 * freq[i] * freq[j] * (1 - t);
+                                    expected += g * ObservationProbability(a1, a2, i, j, p1, p2, err) *
+                                                ObservationProbability(b1, b2, i, j, p3, p4, err);
+                                }
+                            EXPECT_NEAR(DirectMatchExactSum(m, err, a1, a2, b1, b2), expected, 1e-15 + 1e-12 * expected);
+                        }
+        }
+}
