@@ -10,7 +10,8 @@
 
 std::string extra_person_prefix(const kinship_engine& e) {
     for (int n = 1;; ++n) {
-        std::string prefix = "E" + std::to_string(n);
+        std::string prefix(1, 'E');
+        prefix += std::to_string(n);
         bool taken = std::any_of(e.person_ids.begin(), e.person_ids.end(),
                                  [&](const std::string& id) { return id.compare(0, prefix.size(), prefix) == 0; });
         if (!taken) return prefix;
