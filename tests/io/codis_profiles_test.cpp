@@ -1,0 +1,125 @@
+#include "io/codis_profiles.h"
+
+#include <gtest/gtest.h>
+
+#include "io/dna_import.h"
+#include "import_temp_file.h"
+#include "import_test_support.h"
+
+using namespace import_test;
+using V = std::vector<std::string>;
+
+namespace {
+
+void ImportProfiles(ProjectData& project, int kind) {
+    ScriptedQuestions q;
+    q.Answer("Is the file in CODIS xml format?", true).NewAlleleAnswer("19", 0.05).NewAlleleAnswer("13", 0.05)
+        .NewAlleleAnswer("<5", 0.01);
+    EXPECT_EQ(ImportDnaFile(Fixture("codis_profiles.xml"), q, kind, project), 1);
+    q.ExpectDone();
+    EXPECT_EQ(q.told, V{"Data for the following systems were not imported: \nTPOX"});
+}
+
+}  // namespace
+
+TEST(CodisProfiles, SpecimensBecomePersons) {
+    auto project = StandardProject();
+    ImportProfiles(*project, 1);
+    // The third value of the mixture is added to the allele list; alleles 1 and 2 stay the first two.
+    EXPECT_EQ(DescribeList(*project, project->persons),
+              (V{"P100 M <Forensic Unknown>: D8S1179 13/14, vWA 17/17",
+                 "Mix1 (Reference) F <Reference>: D3S1358 15/19[15,19,13], Penta E <5/<5"}));
+    EXPECT_EQ(project->GetActiveSystems()->GetAt(1)->alleles.GetAt(1)->name, "13");
+}
+
+TEST(CodisProfiles, SecondImportAddsNothing) {
+    auto project = StandardProject();
+    ImportProfiles(*project, 1);
+    const std::string before = Snapshot(*project);
+    ScriptedQuestions q;
+    EXPECT_EQ(ReadCodisProfiles(*project, Fixture("codis_profiles.xml"), q, 1), 1);
+    EXPECT_EQ(Snapshot(*project), before);
+}
+
+TEST(CodisProfiles, SameNameOtherSexIsANewPerson) {
+    auto project = StandardProject();
+    project->persons.Append(std::make_unique<PersonRecord>("P100", 0, false, 1, 0, -1));
+    ScriptedQuestions q;
+    q.NewAlleleAnswer("19", std::nullopt).NewAlleleAnswer("13", std::nullopt).NewAlleleAnswer("<5", std::nullopt);
+    ReadCodisProfiles(*project, Fixture("codis_profiles.xml"), q, 1);
+    EXPECT_EQ(DescribeList(*project, project->persons),
+              (V{"P100 F:", "P100 M <Forensic Unknown>: D8S1179 13/14, vWA 17/17",
+                 "Mix1 (Reference) F <Reference>: D3S1358 15/15"}));
+}
+
+TEST(CodisProfiles, FamilialSearchDatabaseIsPacked) {
+    auto project = StandardProject();
+    ImportProfiles(*project, 4);
+    ASSERT_EQ(project->fs_database.GetCount(), 2);
+    EXPECT_TRUE(project->fs_database.GetAt(2)->packed);
+    EXPECT_EQ(Describe(*project, *project->fs_database.GetAt(2)),
+              "Mix1 (Reference) F <Reference>: D3S1358 15/19[15,19,13], Penta E <5/<5");
+    // A second import adds the typings of the packed persons only once as well.
+    const std::string before = Snapshot(*project);
+    ScriptedQuestions q;
+    ReadCodisProfiles(*project, Fixture("codis_profiles.xml"), q, 4);
+    EXPECT_EQ(Snapshot(*project), before);
+}
+
+TEST(CodisProfiles, DuplicateCheckOfLargeImportsIsAsked) {
+    auto make_file = [](int persons) {
+        std::string text = "<?xml?>\n";
+        for (int i = 0; i < persons; ++i) text += "<SPECIMENID>S" + std::to_string(i) + "</SPECIMENID>\n";
+        return text;
+    };
+    auto project = StandardProject();
+    for (int i = 0; i < 300; ++i) project->persons.Append(std::make_unique<PersonRecord>("S" + std::to_string(i)));
+    TempFile small(make_file(300));
+    ScriptedQuestions none;  // 300 x 300 is not above the limit: no question
+    ReadCodisProfiles(*project, small.path(), none, 1);
+    EXPECT_EQ(project->persons.GetCount(), 300);
+    TempFile large(make_file(400));
+    ScriptedQuestions ask;
+    ask.Answer("Due to the size of the database, duplicates will not be checked for, unless you explicitly press Yes",
+               false);
+    ReadCodisProfiles(*project, large.path(), ask, 1);
+    ask.ExpectDone();
+    EXPECT_EQ(project->persons.GetCount(), 700);
+}
+
+TEST(CodisProfiles, MalformedInputsChangeNothing) {
+    struct Case { const char* name; const char* content; };
+    const Case cases[] = {
+        {"tags before the first specimen", "<?xml?>\n<LOCUSNAME>vWA</LOCUSNAME>\n<ALLELEVALUE>17</ALLELEVALUE>\n</LOCUS>\n"},
+        {"no tags at all", "<?xml?>\nplain text\n>\n<\n"},
+        {"empty file", ""},
+        {"one line only", "<SPECIMENID>A</SPECIMENID>"},
+        {"unclosed tags", "<?xml?>\n<SPECIMENID\n<LOCUSNAME\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto project = StandardProject();
+        const std::string before = Snapshot(*project);
+        TempFile file(c.content);
+        ScriptedQuestions q;
+        EXPECT_EQ(ReadCodisProfiles(*project, file.path(), q, 1), 1);
+        EXPECT_EQ(Snapshot(*project), before);
+        EXPECT_TRUE(q.told.empty());
+    }
+    auto project = StandardProject();
+    ScriptedQuestions q;
+    EXPECT_EQ(ReadCodisProfiles(*project, "/nonexistent/file.xml", q, 1), -1);
+    ProjectData empty;
+    EXPECT_EQ(ReadCodisProfiles(empty, Fixture("codis_profiles.xml"), q, 1), -2);
+}
+
+TEST(CodisProfiles, LociWithoutAllelesAndStrayTags) {
+    auto project = StandardProject();
+    TempFile file("<?xml?>\n<SPECIMENID>A &amp; B</SPECIMENID>\n<ALLELEVALUE>15</ALLELEVALUE>\n"
+                  "<LOCUSNAME>vwa</LOCUSNAME>\n</LOCUS>\n</LOCUS>\n<LOCUSNAME>D3S1358</LOCUSNAME>\n"
+                  "<ALLELEVALUE></ALLELEVALUE>\n<ALLELEVALUE>15</ALLELEVALUE>\n</LOCUS>\n</LOCUS>\n"
+                  "<LOCUSNAME>AMEL</LOCUSNAME>\n<ALLELEVALUE>Y</ALLELEVALUE>\n</LOCUS>\n");
+    ScriptedQuestions q;
+    ReadCodisProfiles(*project, file.path(), q, 1);
+    EXPECT_EQ(DescribeList(*project, project->persons), V{"A & B M: D3S1358 15/15"});
+}

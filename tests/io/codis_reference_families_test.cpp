@@ -1,0 +1,124 @@
+#include "io/codis_reference_families.h"
+
+#include <gtest/gtest.h>
+
+#include "import_temp_file.h"
+#include "import_test_support.h"
+#include "ui/headless/headless_host.h"
+
+using namespace import_test;
+using V = std::vector<std::string>;
+
+namespace {
+
+std::string FamilyText(ProjectData& project) {
+    const std::string all = Snapshot(project);
+    return all.substr(all.find("family"));
+}
+
+}  // namespace
+
+TEST(CodisReferenceFamilies, SpecimensBecomeFamilies) {
+    auto project = StandardProject();
+    ScriptedQuestions q;
+    EXPECT_EQ(ReadCodisReferenceFamilies(Fixture("codis_families.xml"), q, *project), 1);
+    EXPECT_EQ(q.told, (V{"No relation added, Uncle", "Data for the following systems were not imported: \nTPOX"}));
+    EXPECT_EQ(FamilyText(*project),
+              "family F1\n"
+              " F1 M: D8S1179 12/13\n"
+              " pedigree Reference pedigree:\n"
+              " pedigree Missing person: -1>1\n"
+              "family F2\n"
+              " F2 F: vWA 17/17[17]\n"
+              " Father M:\n"
+              " Mother F:\n"
+              " pedigree Reference pedigree:\n"
+              " pedigree Missing person: 3>-1 2>-1 3>1 2>1\n"
+              "family F3\n"
+              " F3 F:\n"
+              " pedigree Reference pedigree:\n"
+              " pedigree Missing person:\n"
+              "modified\n");
+}
+
+TEST(CodisReferenceFamilies, SecondImportAddsNothing) {
+    auto project = StandardProject();
+    ScriptedQuestions first;
+    ReadCodisReferenceFamilies(Fixture("codis_families.xml"), first, *project);
+    const std::string before = Snapshot(*project);
+    ScriptedQuestions again;
+    ReadCodisReferenceFamilies(Fixture("codis_families.xml"), again, *project);
+    EXPECT_EQ(Snapshot(*project), before);
+}
+
+TEST(CodisReferenceFamilies, DnaGoesToTheSpecimenOfAnExistingFamily) {
+    auto project = StandardProject();
+    auto family = std::make_unique<ReferenceFamily>("F1");
+    family->persons.Append(std::make_unique<PersonRecord>("Someone else"));
+    project->reference_families.Append(std::move(family));
+    TempFile file("<?xml?>\n<SPECIMENID>F1</SPECIMENID>\n<SPECIMENCATEGORY>Biological Father</SPECIMENCATEGORY>\n"
+                  "<LOCUSNAME>D8S1179</LOCUSNAME>\n<ALLELEVALUE>12</ALLELEVALUE>\n<ALLELEVALUE>20</ALLELEVALUE>\n"
+                  "</LOCUS>\n\n<SPECIMENID>F9</SPECIMENID>\n");
+    ScriptedQuestions q;
+    q.NewAlleleAnswer("20", 0.02);
+    ReadCodisReferenceFamilies(file.path(), q, *project);
+    EXPECT_EQ(project->reference_families.GetCount(), 1);  // the empty line ended the file
+    EXPECT_EQ(FamilyText(*project),
+              "family F1\n"
+              " Someone else F:\n"
+              " F1 F: D8S1179 12/20\n"
+              " pedigree Reference pedigree:\n"
+              " pedigree Missing person: 2>-1\n"
+              "modified\n");
+}
+
+TEST(CodisReferenceFamilies, RelationTexts) {
+    struct Case { const char* text; bool known; std::size_t relations; std::size_t persons; };
+    const Case cases[] = {
+        {"Biological Sibling", true, 4, 2}, {"BIOLOGICAL CHILD", true, 1, 0}, {"alleged father", true, 1, 0},
+        {"Biological Mother", true, 1, 0},  {"Spouse", false, 0, 0},          {"", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CodisRelation r = CodisRelationFor(c.text);
+        EXPECT_EQ(r.known, c.known);
+        EXPECT_EQ(r.relations.size(), c.relations);
+        EXPECT_EQ(r.new_persons.size(), c.persons);
+    }
+    EXPECT_EQ(CodisRelationFor("Biological Sibling").new_person_sexes, (std::vector<int>{1, 0}));  // a male father
+}
+
+TEST(CodisReferenceFamilies, AddCodisRelationPedigreeOnTheHeadlessHost) {
+    using namespace ui::headless;
+    HeadlessHost host;
+    host.script().message("No relation added, Cousin").answer(ui::IDOK);
+    ReferenceFamily family("F");
+    family.persons.Append(std::make_unique<PersonRecord>("F"));
+    EXPECT_EQ(AddCodisRelationPedigree("Cousin", family), 0);
+    EXPECT_EQ(AddCodisRelationPedigree("Biological Sibling", family), 1);
+    host.Finish();
+    ASSERT_EQ(family.pedigrees.GetCount(), 3);
+    EXPECT_EQ(family.pedigrees.GetAt(2)->relations.GetCount(), 0);
+    EXPECT_EQ(family.persons.GetAt(2)->name, "Father");
+    EXPECT_EQ(family.persons.GetAt(2)->sex, 1);
+    EXPECT_EQ(family.persons.GetAt(3)->sex, 0);
+}
+
+TEST(CodisReferenceFamilies, MalformedInputsChangeNothing) {
+    for (const char* content : {"", "<?xml?>\n<LOCUSNAME>vWA</LOCUSNAME>\n<ALLELEVALUE>17</ALLELEVALUE>\n",
+                                "<?xml?>\n\n<SPECIMENID>A</SPECIMENID>\n", "<?xml?>\n<SPECIMENID></SPECIMENID>\n<SPECIMENCATEGORY>Uncle\n",
+                                "x\n<<<>>>\n>\n<"}) {
+        SCOPED_TRACE(content);
+        auto project = StandardProject();
+        const std::string before = Snapshot(*project);
+        TempFile file(content);
+        ScriptedQuestions q;
+        EXPECT_EQ(ReadCodisReferenceFamilies(file.path(), q, *project), 1);
+        EXPECT_EQ(Snapshot(*project), before);
+    }
+    auto project = StandardProject();
+    ScriptedQuestions q;
+    EXPECT_EQ(ReadCodisReferenceFamilies("/nonexistent.xml", q, *project), -1);
+    ProjectData empty;
+    EXPECT_EQ(ReadCodisReferenceFamilies(Fixture("codis_families.xml"), q, empty), -2);
+}
