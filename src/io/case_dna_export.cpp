@@ -6,7 +6,7 @@
 #include "core/project/project_data.h"
 #include "io/report_file.h"
 #include "io/report_sections.h"
-#include "ui/services.h"
+#include "io/report_output.h"
 
 std::string ComposeCaseProfiles(const ProjectData& project) {
     std::ostringstream out;
@@ -46,7 +46,7 @@ std::string ComposeCaseProfiles(const ProjectData& project) {
 
 int ExportCaseProfiles(const std::string& path, const ProjectData& project) {
     if (!WriteTextFile(path, ComposeCaseProfiles(project))) {
-        ui::MessageBox("Could not open output file");
+        TellOutputFileFailure();
         return -1;
     }
     return 0;

@@ -5,7 +5,7 @@
 #include "core/project/project_data.h"
 #include "io/report_file.h"
 #include "io/report_sections.h"
-#include "ui/services.h"
+#include "io/report_output.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ int SaveCompareTable(const ProjectData& project, const std::string& path, bool r
                      const ItemList<PersonRecord>& persons, const PedigreeRecord* record,
                      const std::vector<double>& values) {
     if (!WriteTextFile(path, ComposeCompareTable(project, result, persons, record, values))) {
-        ui::MessageBox("Could not open output file");
+        TellOutputFileFailure();
         return -1;
     }
     return 0;

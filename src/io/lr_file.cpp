@@ -2,7 +2,10 @@
 
 #include "io/report_file.h"
 #include "io/report_format.h"
+#include "io/report_output.h"
 
 int WriteLrOnlyFile(const std::string& path, double lr) {
-    return WriteTextFile(path, LrFileText(lr)) ? 0 : -1;
+    if (WriteTextFile(path, LrFileText(lr))) return 0;
+    TellOutputFileFailure();
+    return -1;
 }

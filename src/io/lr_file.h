@@ -4,6 +4,6 @@
 #include <string>
 
 // Writes the LR as LrFileText gives it ("%10.10g" with the exponent written "E+12", "E-7"), with
-// no line break. Returns 0 when written, -1 when the file could not be opened or written (nothing
-// is left at the path then); no message is shown.
+// no line break. Returns 0 when written; -1 when the file could not be opened or written, after
+// telling the user ("Could not open output file"); nothing is left at the path then.
 int WriteLrOnlyFile(const std::string& path, double lr);

@@ -8,6 +8,7 @@
 #include "core/project/project_data.h"
 #include "io/report_file.h"
 #include "io/report_format.h"
+#include "io/report_output.h"
 
 namespace {
 
@@ -65,5 +66,7 @@ std::string ComposeLrTable(const ProjectData& project, int tab) {
 }
 
 int ExportLrTable(const ProjectData& project, const std::string& path, int tab) {
-    return WriteTextFile(path, ComposeLrTable(project, tab)) ? 0 : -1;
+    if (WriteTextFile(path, ComposeLrTable(project, tab))) return 0;
+    TellOutputFileFailure();
+    return -1;
 }

@@ -9,8 +9,9 @@ class ProjectData;
 // The reference is the first pedigree flagged as reference, pedigree 1 when none is; the others
 // are compared in list order. A marker's value is its MarkerRatio: 1 when neither pedigree used
 // it, "-" when one of them has no usable likelihood (as the reports write it).
-// tab 0: ';' separated; 1: TAB separated. Returns 0 when written, -1 when the file could not be
-// opened or written (nothing is left at the path then); no message is shown.
+// tab 0: ';' separated; 1: TAB separated. Returns 0 when written; -1 when the file could not be
+// opened or written, after telling the user ("Could not open output file"); nothing is left at
+// the path then.
 int ExportLrTable(const ProjectData& project, const std::string& path, int tab);
 
 // The text ExportLrTable writes.

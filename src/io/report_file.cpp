@@ -23,8 +23,9 @@ bool WriteTextFile(const std::string& path, const std::string& text) {
     case WriteOutcome::Written:
         return true;
     case WriteOutcome::Incomplete: {
+        // Only a regular file is ours to remove; a device or a pipe stays.
         std::error_code ignored;
-        std::filesystem::remove(file, ignored);
+        if (std::filesystem::is_regular_file(file, ignored)) std::filesystem::remove(file, ignored);
         return false;
     }
     case WriteOutcome::NotOpened:

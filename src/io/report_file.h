@@ -7,8 +7,8 @@
 #include <string>
 
 // Writes the text to the file at path, replacing what it held (text mode: each '\n' becomes the
-// platform's line break). Returns false when the file cannot be opened or written; a file that
-// was opened but not written completely is removed.
+// platform's line break). Returns false when the file cannot be opened or written; a regular file
+// that was opened but not written completely is removed.
 bool WriteTextFile(const std::string& path, const std::string& text);
 
 // A file written beside its target under a temporary name and put in the target's place only when

@@ -7,6 +7,7 @@
 #include "core/project/project_data.h"
 #include "io/report_file.h"
 #include "io/report_format.h"
+#include "io/report_output.h"
 #include "io/report_sections.h"
 
 namespace {
@@ -56,7 +57,9 @@ void WriteSimplePedigreeTable(std::ostream& out, const ItemList<PedigreeRecord>*
 }
 
 int Save(const std::string& path, const std::string& text) {
-    return WriteTextFile(path, text) ? kReportWritten : kReportFailed;
+    if (WriteTextFile(path, text)) return kReportWritten;
+    TellOutputFileFailure();
+    return kReportFailed;
 }
 
 }  // namespace

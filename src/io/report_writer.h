@@ -18,8 +18,8 @@ struct PersonRecord;
 struct RelationRecord;
 
 // Results of the writers: 0 after the whole report was written; -1 when the file could not be
-// opened or written (nothing is left at the path then: a partly written file is removed). The
-// writers show no message; the caller tells the user and must not open the file after -1.
+// opened or written: the writer has told the user ("Could not open output file"), a partly
+// written file is removed, and the caller must not open the path (FinishOutputFile).
 inline constexpr int kReportWritten = 0;
 inline constexpr int kReportFailed = -1;
 

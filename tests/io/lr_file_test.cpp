@@ -5,6 +5,9 @@
 #include <filesystem>
 
 #include "io/report_case.h"
+#include "ui/headless/headless_host.h"
+
+using ui::headless::HeadlessHost;
 
 TEST(WriteLrOnlyFile, WritesTheValueAloneWithoutLineBreak) {
     const std::string folder = TestOutputFolder("WriteLrOnlyFile.Value");
@@ -32,9 +35,13 @@ TEST(WriteLrOnlyFile, SmallCaseMatchesTheExpectedFile) {
     EXPECT_EQ(ReadWholeFile(path), ReadFixture("trio_lr_file.txt"));
 }
 
-TEST(WriteLrOnlyFile, UnopenableFileGivesMinusOne) {
+TEST(WriteLrOnlyFile, UnopenableFileIsReported) {
+    HeadlessHost host;
+    host.script().message("Could not open output file");
+    host.script().message("Could not open output file");
     const std::string folder = TestOutputFolder("WriteLrOnlyFile.Unopenable");
     EXPECT_EQ(WriteLrOnlyFile(folder + "/no/such/folder/lr.txt", 2.0), -1);
     EXPECT_EQ(WriteLrOnlyFile(folder, 2.0), -1);
     EXPECT_FALSE(std::filesystem::exists(folder + "/no"));
+    host.Finish();
 }

@@ -6,6 +6,9 @@
 
 #include "io/report_case.h"
 #include "io/report_writer.h"
+#include "ui/headless/headless_host.h"
+
+using ui::headless::HeadlessHost;
 
 TEST(ExportLrTable, SmallCaseMatchesBothExpectedForms) {
     auto project = MakeReportCase();
@@ -64,9 +67,12 @@ TEST(ExportLrTable, SentinelsAgreeWithTheModerateReport) {
               std::string::npos);
 }
 
-TEST(ExportLrTable, UnopenableFileGivesMinusOneAndNoFile) {
+TEST(ExportLrTable, UnopenableFileIsReportedAndLeavesNoFile) {
+    HeadlessHost host;
+    host.script().message("Could not open output file");
     auto project = MakeReportCase();
     const std::string folder = TestOutputFolder("ExportLrTable.Unopenable");
     EXPECT_EQ(ExportLrTable(*project, folder + "/missing/t.csv", 0), -1);
     EXPECT_FALSE(std::filesystem::exists(folder + "/missing"));
+    host.Finish();
 }

@@ -6,6 +6,10 @@
 #include <regex>
 
 #include "io/report_case.h"
+#include "io/report_output.h"
+#include "ui/headless/headless_host.h"
+
+using ui::headless::HeadlessHost;
 
 namespace {
 
@@ -50,7 +54,9 @@ TEST(CaseReports, SmallCaseMatchesTheExpectedFiles) {
     }
 }
 
-TEST(CaseReports, UnopenableFileGivesMinusOneAndLeavesNothing) {
+TEST(CaseReports, UnopenableFileIsReportedAndLeavesNothing) {
+    HeadlessHost host;
+    for (int k = 0; k < 6; ++k) host.script().message("Could not open output file").expect_caption("Genarium");
     auto project = MakeReportCase();
     const std::string folder = TestOutputFolder("CaseReports.Unopenable");
     for (const ReportKind& kind : kReports) {
@@ -61,6 +67,31 @@ TEST(CaseReports, UnopenableFileGivesMinusOneAndLeavesNothing) {
         EXPECT_EQ(kind.write(*project, folder), -1);
         EXPECT_TRUE(std::filesystem::is_directory(folder));
     }
+    host.Finish();
+}
+
+TEST(CaseReports, FailedWriteIsReportedAndNothingIsOpened) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no device that refuses writes";
+    HeadlessHost host;
+    host.script().message("Could not open output file");
+    auto project = MakeReportCase();
+    const int result = Moderate(*project, "/dev/full");
+    EXPECT_EQ(result, -1);
+    EXPECT_FALSE(FinishOutputFile(result, "/dev/full", true));
+    EXPECT_TRUE(std::filesystem::exists("/dev/full"));  // never removed: not a file of ours
+    host.Finish();
+    EXPECT_EQ(host.transcript().Count("shell"), 0);
+}
+
+TEST(CaseReports, WrittenReportIsOpenedWhenAsked) {
+    HeadlessHost host;
+    auto project = MakeReportCase();
+    const std::string path = TestOutputFolder("CaseReports.Open") + "/report.rtf";
+    EXPECT_TRUE(FinishOutputFile(Simple(*project, path), path, true));
+    EXPECT_TRUE(host.transcript().Contains("shell", path));
+    EXPECT_TRUE(FinishOutputFile(Simple(*project, path), path, false));
+    EXPECT_EQ(host.transcript().Count("shell"), 1);
+    host.Finish();
 }
 
 TEST(CaseReports, ExistingFileIsReplaced) {
