@@ -155,7 +155,7 @@ void BM_PairProjectRecords(benchmark::State& state) {
     for (size_t p = 0; p < f.profiles.size(); ++p)
         for (int m = 0; m < kMarkers; ++m)
             lists[p].Append(new DnaObservation(m + 1, f.profiles[p][2 * m] + 1, f.profiles[p][2 * m + 1] + 1));
-    const AlleleVector none;
+    const AlleleVector none{};
     size_t i = 0, j = 1;
     for (auto _ : state) {
         double lr = 1.0;

@@ -183,7 +183,7 @@ double DirectMatchExactSum(const PairMarker& m, const ObservationErrors& err, in
     // and only the genotypes within the observed alleles are summed one by one. Unobserved alleles
     // are stood for by the markers -1 and -2, which equal no allele.
     const double t = EffectiveTheta(m);
-    const auto [p1, p2, p3, p4] = SampleFrequencies(m, a1, a2, b1, b2);
+    const SampledFrequencies q = SampleFrequencies(m, a1, a2, b1, b2);
     const double* p = m.freq.data();
     const int n = m.AlleleCount();
 
@@ -204,7 +204,8 @@ double DirectMatchExactSum(const PairMarker& m, const ObservationErrors& err, in
         }
     }
     const auto both = [&](int i, int j) {
-        return ObservationProbability(a1, a2, i, j, p1, p2, err) * ObservationProbability(b1, b2, i, j, p3, p4, err);
+        return ObservationProbability(a1, a2, i, j, q.p1, q.p2, err) *
+               ObservationProbability(b1, b2, i, j, q.p3, q.p4, err);
     };
     double total = 0.0;
     for (int x = 0; x < k_count; ++x) {

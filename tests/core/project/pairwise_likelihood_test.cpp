@@ -43,7 +43,7 @@ protected:
     }
 
     ProjectData project;
-    const AlleleVector none;
+    const AlleleVector none{};
 };
 
 constexpr int A = 1, B = 2, C = 3, D = 4;
