@@ -346,15 +346,19 @@ int engine_set_mutation_matrix(kinship_engine* e, int system, int side, const do
 
 int engine_set_mutation_parameters(kinship_engine* e, int system, int female_model, int male_model, double female_rate,
                                    double male_rate, double female_range, double male_range) {
-    if (e == nullptr || !valid_system(*e, system)) return 0;
-    system_node& s = *e->systems[system];
-    mutation_parameters m = make_parameters(female_model, male_model, female_rate, male_rate, female_range, male_range);
-    if (check_mutation_parameters(m) != Code::Ok) return 0;
-    if (!mutation_factors_nonnegative(m, s.frequencies, s.minimum_frequency)) return 0;
-    s.mutation = m;
-    s.rebuild = true;
-    e->needs_recompute = 1;
-    return 1;
+    try {
+        if (e == nullptr || !valid_system(*e, system)) return 0;
+        system_node& s = *e->systems[system];
+        mutation_parameters m = make_parameters(female_model, male_model, female_rate, male_rate, female_range, male_range);
+        if (check_mutation_parameters(m) != Code::Ok) return 0;
+        if (!mutation_factors_nonnegative(m, s.frequencies, s.minimum_frequency)) return 0;
+        s.mutation = m;
+        s.rebuild = true;
+        e->needs_recompute = 1;
+        return 1;
+    } catch (...) {
+        return 0;
+    }
 }
 
 void engine_set_minimum_frequency(kinship_engine* e, int system, double frequency, int* code) {
