@@ -12,7 +12,7 @@
 #include "core/project/item_list.h"
 #include "core/project/mutation_matrix.h"
 
-// A matrix kept with a system; shared because an engine may still point at it.
+// A matrix kept with a system; shared by copies of the system and rebuilt, never edited in place.
 using SharedMatrix = std::shared_ptr<MutationMatrix>;
 
 struct AlleleSystem {
@@ -21,7 +21,7 @@ struct AlleleSystem {
     AlleleSystem(std::string system_name, ItemList<AlleleRecord>&& allele_list, int size,
                  double silent);
     // A deep copy: the copy has its own alleles; the two matrices are shared (they are immutable
-    // once built and kept alive by whoever holds them).
+    // once built).
     AlleleSystem(const AlleleSystem& other);
     AlleleSystem& operator=(const AlleleSystem&) = delete;
 

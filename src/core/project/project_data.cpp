@@ -8,10 +8,8 @@ ProjectData::ProjectData()
 ProjectData::~ProjectData() = default;
 
 void ProjectData::Reset() {
-    // Engines first: they may point at matrices the lists own.
     case_engine_.reset();
     second_engine_.reset();
-    engine_matrices_.clear();
     import_target = nullptr;
     persons.RemoveAll();
     pedigrees.RemoveAll();
@@ -55,7 +53,6 @@ void ProjectData::Reset() {
 void ProjectData::RecreateEngines() {
     case_engine_ = MakeEngine();
     second_engine_ = MakeEngine();
-    engine_matrices_.clear();
 }
 
 kinship_engine* ProjectData::GetEngine(int flag) const {

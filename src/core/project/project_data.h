@@ -148,8 +148,6 @@ public:
 private:
     EnginePtr case_engine_;
     EnginePtr second_engine_;
-    // Matrices handed to the engines, kept alive while the engines may use them.
-    std::vector<SharedMatrix> engine_matrices_;
 
     // Enters the case into the (empty) engines: systems, persons with genotypes, known relations,
     // pedigrees. Used by the database switch.

@@ -219,8 +219,6 @@ int ProjectData::RegisterSystemInEngines(AlleleSystem& system) {
     int second_position = -1;
     const int first = AddSystemToEngine(case_engine_.get(), args, &first_position);
     const int second = AddSystemToEngine(second_engine_.get(), args, &second_position);
-    if (args.female_matrix) engine_matrices_.push_back(args.female_matrix);
-    if (args.male_matrix) engine_matrices_.push_back(args.male_matrix);
     // Systems enter with theta 0: make the next compute hand every system its theta.
     case_engine_->theta = -1.0;
     second_engine_->theta = -1.0;
@@ -250,7 +248,6 @@ bool ProjectData::ReloadSystems() {
 
     RemoveAllSystems(case_engine_.get());
     RemoveAllSystems(second_engine_.get());
-    engine_matrices_.clear();
     if (systems != nullptr) {
         for (AlleleSystem& system : *systems) {
             const EngineSystemArguments args = MakeEngineSystemArguments(system, true);
