@@ -30,6 +30,17 @@ public:
         return table;
     }
 
+    // One row only: f(a1, a2, b1, b2) for person 1's genotype a1/a2 against every genotype of
+    // person 2, indexed by GenotypeIndex(b1, b2). For a reference profile scored against a large
+    // database this costs GenotypeCount(n) values per marker instead of its square.
+    template <class F>
+    static std::vector<double> BuildRow(int allele_count, int a1, int a2, F f) {
+        std::vector<double> row(static_cast<size_t>(GenotypeCount(allele_count)));
+        for (int b2 = 0; b2 < allele_count; ++b2)
+            for (int b1 = 0; b1 <= b2; ++b1) row[GenotypeIndex(b1, b2)] = f(a1, a2, b1, b2);
+        return row;
+    }
+
     static int GenotypeIndex(int a, int b) { return a <= b ? b * (b + 1) / 2 + a : a * (a + 1) / 2 + b; }
     static int GenotypeCount(int allele_count) { return allele_count * (allele_count + 1) / 2; }
 

@@ -47,3 +47,13 @@ TEST(PairwiseTable, RatioOfZeroOverZeroIsNoEvidence) {
     EXPECT_EQ(lr.At(0, 0, 0, 0), 1.0);
     EXPECT_NEAR(lr.At(1, 1, 1, 1), 1.0, 1e-15);
 }
+
+TEST(PairwiseTable, OneRowForAReferenceGenotype) {
+    const PairMarker m{kFreq, 0.02, 0.0};
+    const auto f = [&](int a1, int a2, int b1, int b2) { return IbdPair(m, a1, a2, b1, b2, kCousins); };
+    const std::vector<double> row = PairwiseTable::BuildRow(5, 1, 3, f);
+    const PairwiseTable table = PairwiseTable::Build(5, f);
+    ASSERT_EQ(static_cast<int>(row.size()), table.GenotypeCount());
+    for (int g = 0; g < table.GenotypeCount(); ++g)
+        EXPECT_EQ(row[g], table.AtIndex(PairwiseTable::GenotypeIndex(1, 3), g));
+}
