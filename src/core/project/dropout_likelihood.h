@@ -55,8 +55,8 @@ struct DropoutRequest {
 };
 
 // Sums the per-pedigree, per-system likelihoods into `likelihoods` (pedigree p, system s at
-// p * S + s; resized to P * S and zeroed by the caller's wish: entries are added to), with `priors`
-// receiving the priors of the last engine pass. In DVI mode P is 2 (reference pedigree and
+// p * S + s; grown to P * S when shorter; the caller sets it to 0 and the sums are added to it),
+// with `priors` receiving the priors of the last engine pass. In DVI mode P is 2 (reference pedigree and
 // hypothesis) and the unidentified person follows the family's members in the second engine.
 // Every dropout person's engine genotypes are its observations again afterwards, also on failure.
 // Returns a DropoutCode; `message` (when given) receives the text to show for a failure.
