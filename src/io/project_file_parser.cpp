@@ -60,7 +60,7 @@ struct RawEntry {
 class Parser {
 public:
     Parser(std::string_view text, const ReaderDialogs& dialogs, Content& content)
-        : in_(text), dialogs_(dialogs), content_(content) {}
+        : text_(text), in_(text), dialogs_(dialogs), content_(content) {}
 
     bool is_dvi_file() const { return is_dvi_; }
     void Run();
@@ -135,6 +135,7 @@ private:
     void Matrices();
     static void Normalise(System& system, const std::string& where);
 
+    std::string_view text_;
     TextCursor in_;
     const ReaderDialogs& dialogs_;
     Content& content_;
@@ -154,7 +155,31 @@ private:
     bool comma_without_asking_ = false;
 };
 
+// A user matrix (model 6) that the file does not hold (files written before matrices were saved): that
+// side gets the identity matrix, that is no mutation, and the user is told.
+void CompleteUserMatrices(Content& content, const ReaderDialogs& dialogs) {
+    for (Database& db : content.databases)
+        for (System& s : db.systems) {
+            const std::size_t n = s.alleles.size() + (s.silent_frequency > 0.0 ? 1 : 0);
+            for (int male = 0; male < 2; ++male) {
+                const int model = male ? s.male_model : s.female_model;
+                Matrix& m = male ? s.male_matrix : s.female_matrix;
+                if (model != 6 || !m.empty()) continue;
+                m.assign(n, std::vector<double>(n, 0.0));
+                for (std::size_t i = 0; i < n; ++i) m[i][i] = 1.0;
+                if (dialogs.tell)
+                    dialogs.tell("The file does not hold the user mutation matrix of allele system " + s.name + " (" +
+                                 (male ? "male" : "female") +
+                                 " side); no mutation is assumed there until a matrix is given.");
+            }
+        }
+}
+
 void Parser::Run() {
+    // Every line of the format ends in a line break; a file that does not was cut short, and its last
+    // value (a number cut in the middle reads as another number) cannot be trusted.
+    if (!text_.empty() && text_.back() != '\n' && text_.size() >= 9 && text_.compare(1, 6, "Output") == 0)
+        throw Failure{-1, "Malformed project file: the last line is incomplete (the file was cut short)"};
     Header();
     PersonBlock();
     KnownRelations();
@@ -168,15 +193,18 @@ void Parser::Run() {
         content_.mode = kModeFamilial;
         SkipLinesUntil("[Familial searching]", "the line [Familial searching]");
         NeedLine("the line [[Database]]");
+        NeedWord("the key NumberOfElements=");
         long long n = NeedCount("the number of familial-search database elements");
         in_.Rest();
         for (long long i = 0; i < n; ++i) content_.familial_database.push_back(FamilialProfile());
         NeedLine("the line [[Profiles]]");
+        NeedWord("the key NumberOfProfiles=");
         n = NeedCount("the number of familial-search profiles");
         in_.Rest();
         for (long long i = 0; i < n; ++i) content_.familial_profiles.push_back(FamilialProfile());
     }
     Matrices();
+    CompleteUserMatrices(content_, dialogs_);
 }
 
 void Parser::Header() {
@@ -368,6 +396,9 @@ void Parser::Normalise(System& system, const std::string& where) {
         throw Failure{-1, "Malformed project file: the frequencies of allele system \"" + Shorten(system.name) +
                               "\"" + where + " add up to " + FormatGeneral(sum, 6) + ", not a positive number"};
     for (Allele& a : system.alleles) a.frequency /= sum;
+    // The silent frequency is scaled with the alleles, so that what was read sums to 1 and reads back
+    // unchanged (the engines get it scaled in any case).
+    system.silent_frequency /= sum;
 }
 
 void Parser::CaseSystems() {

@@ -1,0 +1,72 @@
+// libFuzzer target: the project file reader on arbitrary bytes. The parser must refuse or accept without
+// reading past the end, looping or crashing; accepted content must write and read back to the same text,
+// and must enter a fresh project and its engines.
+#include <cstddef>
+#include <cstdint>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "io/project_file_parser.h"
+#include "io/project_file_writer_text.h"
+#ifndef GENARIUM_FUZZ_PARSER_ONLY
+#include "core/project/project_data.h"
+#include "io/project_file_bridge.h"
+#endif
+
+namespace {
+
+bool Near(double a, double b) { return std::fabs(a - b) <= 1e-7 * std::max(1.0, std::fabs(a)); }
+
+// Same records; frequencies may differ in their last written digit after renormalising, and an allele
+// name loses one comma per reading (the format changes only the first).
+bool SameContent(const project_file::Content& a, const project_file::Content& b) {
+    if (a.persons.size() != b.persons.size() || a.databases.size() != b.databases.size() ||
+        a.pedigrees.size() != b.pedigrees.size() || a.known_relations.size() != b.known_relations.size() ||
+        a.families.size() != b.families.size() || a.familial_database.size() != b.familial_database.size() ||
+        a.familial_profiles.size() != b.familial_profiles.size() || a.notes != b.notes || a.mode != b.mode)
+        return false;
+    for (std::size_t i = 0; i < a.persons.size(); ++i)
+        if (a.persons[i].name != b.persons[i].name || a.persons[i].dna.size() != b.persons[i].dna.size()) return false;
+    for (std::size_t d = 0; d < a.databases.size(); ++d) {
+        const auto& x = a.databases[d];
+        const auto& y = b.databases[d];
+        if (x.name != y.name || x.systems.size() != y.systems.size()) return false;
+        for (std::size_t s = 0; s < x.systems.size(); ++s) {
+            if (x.systems[s].name != y.systems[s].name || x.systems[s].alleles.size() != y.systems[s].alleles.size())
+                return false;
+            for (std::size_t k = 0; k < x.systems[s].alleles.size(); ++k)
+                if ((x.systems[s].alleles[k].name != y.systems[s].alleles[k].name &&
+                     x.systems[s].alleles[k].name.find(',') == std::string::npos) ||
+                    !Near(x.systems[s].alleles[k].frequency, y.systems[s].alleles[k].frequency))
+                    return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    project_file::ReaderDialogs dialogs;
+    dialogs.ask_yes_no = [](const std::string&) { return true; };
+    dialogs.tell = [](const std::string&) {};
+    project_file::Content content;
+    const project_file::ParseResult result = project_file::ParseProjectFile(text, dialogs, content);
+    if (result.code != 1) return 0;
+
+    // What was read writes and reads back unchanged.
+    const std::string written = project_file::RenderProjectFile(content);
+    project_file::Content again;
+    const project_file::ParseResult reread = project_file::ParseProjectFile(written, dialogs, again);
+    if (reread.code != 1 || !SameContent(content, again)) std::abort();
+
+#ifndef GENARIUM_FUZZ_PARSER_ONLY
+    ProjectData project;
+    project_file::ApplyContent(content, project, true);
+#endif
+    return 0;
+}

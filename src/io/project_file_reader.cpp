@@ -1,0 +1,47 @@
+#include "io/project_file_reader.h"
+
+#include <iterator>
+#include <string>
+
+#include "core/project/project_data.h"
+#include "io/project_file_bridge.h"
+#include "io/project_file_content.h"
+#include "io/project_file_parser.h"
+#include "ui/ids.h"
+#include "ui/services.h"
+
+int ReadProjectFile(std::istream& in, bool& is_dvi_file, ProjectData& project) {
+    is_dvi_file = false;
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+
+    project_file::ReaderDialogs dialogs;
+    dialogs.ask_yes_no = [](const std::string& question) {
+        return ui::MessageBox(question, {}, ui::MB_YESNO) == ui::IDYES;
+    };
+    dialogs.tell = [](const std::string& message) { ui::MessageBox(message); };
+
+    project_file::Content content;
+    const project_file::ParseResult parsed = project_file::ParseProjectFile(text, dialogs, content);
+    if (parsed.code != 1) {
+        ui::MessageBox(parsed.message);
+        return parsed.code;
+    }
+
+    // What the engines would refuse shows on a fresh project first, so that `project` is touched only
+    // by a file that enters completely.
+    {
+        ProjectData staging;
+        const project_file::ApplyResult staged = project_file::ApplyContent(content, staging, true);
+        if (staged.code != 1) {
+            ui::MessageBox(staged.message);
+            return staged.code;
+        }
+    }
+    const project_file::ApplyResult applied = project_file::ApplyContent(content, project, false);
+    if (applied.code != 1) {
+        ui::MessageBox(applied.message);
+        return applied.code;
+    }
+    is_dvi_file = parsed.is_dvi_file;
+    return 1;
+}

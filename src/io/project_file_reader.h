@@ -1,0 +1,15 @@
+#pragma once
+// Reading a project file into a project object and its two engines.
+
+#include <istream>
+
+class ProjectData;
+
+// Reads the whole file from `in` into `project`: the records are appended to its lists and what they
+// add is registered in its engines. All or nothing: the file is first read completely and entered into
+// a fresh staging project; only when that succeeded is it applied to `project`. On failure the reader
+// shows its message and `project` is left exactly as it was.
+// Returns 1 when read; -1 for a file that is not a project file, is malformed or holds an allele system
+// the engines refuse; -2 when an allele name occurs twice in an allele system of the case part.
+// is_dvi_file: true for a file marked as a DVI file (its persons went to the unidentified persons).
+int ReadProjectFile(std::istream& in, bool& is_dvi_file, ProjectData& project);

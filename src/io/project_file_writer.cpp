@@ -1,0 +1,67 @@
+#include "io/project_file_writer.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "core/project/project_data.h"
+#include "io/project_file_bridge.h"
+#include "io/project_file_writer_text.h"
+
+namespace {
+
+// A name beside the target that no other file uses.
+std::filesystem::path TemporaryBeside(const std::filesystem::path& target) {
+    for (int i = 0;; ++i) {
+        std::filesystem::path candidate = target;
+        candidate += ".saving" + (i == 0 ? std::string() : std::to_string(i));
+        std::error_code ec;
+        if (!std::filesystem::exists(candidate, ec) && !ec) return candidate;
+        if (i > 1000) return candidate;
+    }
+}
+
+}  // namespace
+
+bool ReplaceFileContents(const std::string& path, const std::string& text, std::string& error_text) {
+    const std::filesystem::path target(path);
+    const std::filesystem::path temporary = TemporaryBeside(target);
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (file == nullptr) {
+        error_text = std::strerror(errno);
+        return false;
+    }
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    const int write_errno = errno;
+    const bool flushed = std::fflush(file) == 0;
+    const bool closed = std::fclose(file) == 0;
+    std::error_code ec;
+    if (!written || !flushed || !closed) {
+        error_text = std::strerror(write_errno != 0 ? write_errno : EIO);
+        std::filesystem::remove(temporary, ec);
+        return false;
+    }
+    std::filesystem::rename(temporary, target, ec);
+    if (ec) {
+        error_text = ec.message();
+        std::filesystem::remove(temporary, ec);
+        return false;
+    }
+    return true;
+}
+
+std::string ProjectFileText(const ProjectData& project) {
+    return project_file::RenderProjectFile(project_file::ContentFromProject(project));
+}
+
+int WriteProjectFile(const ProjectData& project, const std::string& path, std::string* error_text) {
+    std::string reason;
+    if (project.databases.GetCount() == 0) return -1;
+    if (!ReplaceFileContents(path, ProjectFileText(project), reason)) {
+        if (error_text != nullptr) *error_text = reason;
+        return -2;
+    }
+    return 0;
+}
