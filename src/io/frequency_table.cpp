@@ -1,5 +1,6 @@
 #include "io/frequency_table.h"
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -143,7 +144,8 @@ int ImportDatabaseFile(const DefaultMutationSettings& defaults, ProjectData& pro
 
     std::vector<std::unique_ptr<AlleleSystem>> built;
     int result = kDatabaseTableRead;
-    if (!BuildSystems(table, defaults, path, questions, built, result)) return result;
+    const std::string file_name = std::filesystem::path(path).filename().string();
+    if (!BuildSystems(table, defaults, file_name, questions, built, result)) return result;
 
     if (database == nullptr) {
         // A new database is not active: its systems reach the engines when it is switched to.

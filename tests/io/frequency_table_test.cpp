@@ -1,0 +1,210 @@
+#include "io/frequency_table.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "core/engine/engine.h"
+#include "core/project/import_options.h"
+#include "import_temp_file.h"
+#include "import_test_support.h"
+#include "ui/headless/headless_host.h"
+
+using namespace import_test;
+
+namespace {
+
+// "D3S1358: 14=0.1 15=0.2" for every system of database n.
+std::string DatabaseText(const ProjectData& project, int n) {
+    std::ostringstream out;
+    for (const AlleleSystem& s : project.databases.GetAt(n)->systems) {
+        out << s.name << ":";
+        for (const AlleleRecord& a : s.alleles) out << " " << a.name << "=" << a.frequency;
+        out << "\n";
+    }
+    return out.str();
+}
+
+std::unique_ptr<ProjectData> EmptyDatabaseProject() {
+    auto project = std::make_unique<ProjectData>();
+    project->databases.Append(std::make_unique<FrequencyDatabase>("Database"));
+    project->active_database = 1;
+    return project;
+}
+
+}  // namespace
+
+TEST(FrequencyTable, CommaDecimalMarksCountsAndBlocksWithoutEmptyLines) {
+    auto project = EmptyDatabaseProject();
+    ScriptedQuestions q;
+    DefaultMutationSettings defaults;
+    defaults.male_rate = 0.002;
+    EXPECT_EQ(ImportDatabaseFile(defaults, *project, Fixture("frequencies_comma.txt"), 1, q), kDatabaseTableRead);
+    EXPECT_TRUE(q.told.empty());
+    EXPECT_EQ(DatabaseText(*project, 1),
+              "D3S1358: 14=0.1 15=0.2 16=0.3 17=0.4\n"
+              "vWA: OL=0.111111 16=0.222222 17=0.666667\n"  // counts 2, 4, 12; 18 with 0,0 left out
+              "TH01: 6=0.25 9.3=0.125 10=0.625\n");
+    // Every system is registered once in each engine, with its mutation settings.
+    EXPECT_EQ(project->GetEngine(0)->system_count, 3);
+    EXPECT_EQ(project->GetEngine(1)->system_count, 3);
+    EXPECT_EQ(project->GetActiveSystems()->GetAt(2)->male_rate, 0.002);
+    EXPECT_EQ(project->GetActiveSystems()->GetAt(2)->male_model, 1);
+}
+
+TEST(FrequencyTable, ExportThenImportGivesTheSameDatabase) {
+    auto project = StandardProject();
+    project->GetActiveSystems()->GetAt(2)->alleles.GetAt(1)->name = "OL";
+    project->GetActiveSystems()->GetAt(2)->alleles.GetAt(1)->frequency = 0.0001;
+    ASSERT_TRUE(project->ReloadSystems());
+    TempFile file("");
+    ASSERT_EQ(ExportDatabaseFile(file.path(), *project), 1);
+
+    auto copy = EmptyDatabaseProject();
+    ScriptedQuestions q;
+    ASSERT_EQ(ImportDatabaseFile(DefaultMutationSettings{}, *copy, file.path(), 1, q), kDatabaseTableRead);
+    const ItemList<AlleleSystem>& a = *project->GetActiveSystems();
+    const ItemList<AlleleSystem>& b = *copy->GetActiveSystems();
+    ASSERT_EQ(a.GetCount(), b.GetCount());
+    for (int s = 1; s <= a.GetCount(); ++s) {
+        SCOPED_TRACE(a.GetAt(s)->name);
+        EXPECT_EQ(a.GetAt(s)->name, b.GetAt(s)->name);
+        ASSERT_EQ(a.GetAt(s)->alleles.GetCount(), b.GetAt(s)->alleles.GetCount());
+        for (int k = 1; k <= a.GetAt(s)->alleles.GetCount(); ++k) {
+            EXPECT_EQ(a.GetAt(s)->alleles.GetAt(k)->name, b.GetAt(s)->alleles.GetAt(k)->name);
+            EXPECT_NEAR(a.GetAt(s)->alleles.GetAt(k)->frequency, b.GetAt(s)->alleles.GetAt(k)->frequency,
+                        1e-5 * a.GetAt(s)->alleles.GetAt(k)->frequency);  // six digits written
+        }
+    }
+    // The table itself round-trips exactly.
+    TempFile again("");
+    ASSERT_EQ(ExportDatabaseFile(again.path(), *copy), 1);
+    std::ifstream x(file.path()), y(again.path());
+    std::stringstream xs, ys;
+    xs << x.rdbuf();
+    ys << y.rdbuf();
+    EXPECT_EQ(xs.str(), ys.str());
+    EXPECT_EQ(xs.str().substr(0, 12), "D3S1358\n14\t0");
+}
+
+TEST(FrequencyTable, SortingAndQuestions) {
+    auto project = EmptyDatabaseProject();
+    TempFile file("Sys\n10\t1\n9\t1\n9.3\t1\nOL\t1\nY\t1\nX\t1\n\nComma\n1,1\t1\n2,2\t1\n");
+    ScriptedQuestions q;
+    q.Answer("Detected ',' in allele name (). Change to '.' instead for all future alleles?", true);
+    ASSERT_EQ(ImportDatabaseFile(DefaultMutationSettings{}, *project, file.path(), 1, q), 0);
+    q.ExpectDone();
+    EXPECT_EQ(DatabaseText(*project, 1),
+              "Sys: OL=0.166667 X=0.166667 Y=0.166667 9=0.166667 9.3=0.166667 10=0.166667\n"
+              "Comma: 1.1=0.5 2.2=0.5\n");
+
+    auto other = EmptyDatabaseProject();
+    ScriptedQuestions no;
+    no.Answer("Detected ',' in allele name (). Change to '.' instead for all future alleles?", false);
+    ImportDatabaseFile(DefaultMutationSettings{}, *other, file.path(), 1, no);
+    EXPECT_EQ(DatabaseText(*other, 1).substr(DatabaseText(*other, 1).find("Comma")), "Comma: 1.1=0.5 2,2=0.5\n");
+}
+
+TEST(FrequencyTable, DuplicateAllele) {
+    TempFile file("A\n12\t0.5\n13\t0.5\n\nB\n12\t0.1\n12\t0.2\n13\t0.7\n");
+    auto skip = EmptyDatabaseProject();
+    ScriptedQuestions no;
+    no.Answer("Detected duplicate alleles, abort import?", false);
+    EXPECT_EQ(ImportDatabaseFile(DefaultMutationSettings{}, *skip, file.path(), 1, no), 0);
+    EXPECT_EQ(DatabaseText(*skip, 1), "A: 12=0.5 13=0.5\nB: 12=0.125 13=0.875\n");
+
+    auto abort = EmptyDatabaseProject();
+    const std::string before = Snapshot(*abort);
+    ScriptedQuestions yes;
+    yes.Answer("Detected duplicate alleles, abort import?", true);
+    EXPECT_EQ(ImportDatabaseFile(DefaultMutationSettings{}, *abort, file.path(), 1, yes), kDatabaseImportAborted);
+    EXPECT_EQ(Snapshot(*abort), before);
+    EXPECT_EQ(abort->GetEngine(0)->system_count, 0);
+}
+
+TEST(FrequencyTable, MalformedTablesChangeNothing) {
+    struct Case { const char* name; const char* content; std::string told; };
+    const Case cases[] = {
+        {"unparseable frequency", "A\n12\t0.5\n\nB\n12\tn/a\n",
+         "table.txt, line 5: the frequency of allele \"12\" in system \"B\" is \"n/a\", not a number."},
+        {"missing frequency", "A\n12\t0.5\n13\n14\t\n", "table.txt, line 4: the frequency of allele \"14\""},
+        {"negative frequency", "A\n12\t-0,5\n13\t1\n", "table.txt, line 2: the frequency of allele \"12\" in system \"A\" is \"-0,5\", below zero."},
+        {"system without alleles", "A\n12\t0.5\n\nB\n\n", "Error importing database"},
+        {"only zero frequencies", "A\n12\t0\n13\t0,0\n", "Error importing database"},
+        {"tabs only after a name", "A\n\t\t\n", "Error importing database"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto project = StandardProject();
+        const std::string before = Snapshot(*project);
+        TempFile file(c.content, "table.txt");
+        ScriptedQuestions q;
+        EXPECT_EQ(ImportDatabaseFile(DefaultMutationSettings{}, *project, file.path(), 1, q), kDatabaseImportFailed);
+        EXPECT_EQ(Snapshot(*project), before);
+        EXPECT_EQ(project->GetEngine(0)->system_count, 4);
+        EXPECT_EQ(project->GetEngine(1)->system_count, 4);
+        ASSERT_EQ(q.told.size(), 1u);
+        EXPECT_EQ(q.told[0].substr(0, c.told.size()), c.told);
+    }
+    auto project = StandardProject();
+    ScriptedQuestions q;
+    EXPECT_EQ(ImportDatabaseFile(DefaultMutationSettings{}, *project, "/nonexistent.txt", 1, q), -1);
+    EXPECT_EQ(ImportDatabaseFile(DefaultMutationSettings{}, *project, Fixture("frequencies_comma.txt"), 5, q), -1);
+    EXPECT_TRUE(q.told.empty());
+}
+
+TEST(FrequencyTable, EmptyOrBlankTablesChangeNothing) {
+    for (const char* content : {"", "\n\n", " \t \n\t\n"}) {
+        auto project = StandardProject();
+        const std::string before = Snapshot(*project);
+        TempFile file(content);
+        ScriptedQuestions q;
+        EXPECT_EQ(ImportDatabaseFile(DefaultMutationSettings{}, *project, file.path(), 1, q), 0);
+        EXPECT_EQ(Snapshot(*project), before);
+    }
+}
+
+TEST(FrequencyTable, NewDatabaseAndAppendingToTheActiveOne) {
+    auto project = StandardProject();
+    ScriptedQuestions q;
+    EXPECT_EQ(ImportDatabaseFile(DefaultMutationSettings{}, *project, Fixture("frequencies_comma.txt"), 0, q), 0);
+    ASSERT_EQ(project->databases.GetCount(), 2);
+    EXPECT_EQ(project->databases.GetAt(2)->name, "Database");
+    EXPECT_EQ(project->databases.GetAt(2)->systems.GetCount(), 3);
+    EXPECT_EQ(project->GetEngine(0)->system_count, 4);  // the engines follow the active database only
+
+    EXPECT_EQ(ImportDatabaseFile(DefaultMutationSettings{}, *project, Fixture("frequencies_comma.txt"), 1, q), 0);
+    EXPECT_EQ(project->databases.GetAt(1)->systems.GetCount(), 7);
+    EXPECT_EQ(project->GetEngine(0)->system_count, 7);
+    EXPECT_EQ(project->GetEngine(1)->system_count, 7);
+    EXPECT_EQ(project->GetActiveSystems()->GetAt(5)->engine_index, 4);
+}
+
+TEST(FrequencyTable, ExportWithoutDatabase) {
+    ProjectData project;
+    TempFile file("old content");
+    EXPECT_EQ(ExportDatabaseFile(file.path(), project), 0);
+    std::ifstream in(file.path());
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(ExportDatabaseFile("/nonexistent/folder/x.txt", project), 0);
+}
+
+TEST(FrequencyTable, TableAllelePlace) {
+    ItemList<AlleleRecord> alleles;
+    for (const char* n : {"9", "10", "11"}) alleles.Append(std::make_unique<AlleleRecord>(n, 1));
+    EXPECT_EQ(TableAllelePlace(alleles, "OL"), 1);   // reads as zero: before every positive number
+    EXPECT_EQ(TableAllelePlace(alleles, "9.3"), 2);
+    EXPECT_EQ(TableAllelePlace(alleles, "12"), 4);
+}
+
+TEST(FrequencyTable, MessagesOnTheHeadlessHost) {
+    using namespace ui::headless;
+    HeadlessHost host;
+    host.script().message("Detected duplicate alleles, abort import?").answer(ui::IDYES);
+    auto project = EmptyDatabaseProject();
+    TempFile file("A\n12\t0.5\n12\t0.5\n");
+    EXPECT_EQ(ImportDatabaseFile(DefaultMutationSettings{}, *project, file.path(), 1), kDatabaseImportAborted);
+    host.Finish();
+}
