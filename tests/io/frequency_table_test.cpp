@@ -8,6 +8,7 @@
 #include "core/engine/engine.h"
 #include "core/project/import_options.h"
 #include "import_temp_file.h"
+#include "io/project_file_writer.h"
 #include "import_test_support.h"
 #include "ui/headless/headless_host.h"
 
@@ -207,4 +208,17 @@ TEST(FrequencyTable, MessagesOnTheHeadlessHost) {
     TempFile file("A\n12\t0.5\n12\t0.5\n");
     EXPECT_EQ(ImportDatabaseFile(DefaultMutationSettings{}, *project, file.path(), 1), kDatabaseImportAborted);
     host.Finish();
+}
+
+TEST(FrequencyTable, ProjectFileIsReadIntoTheProject) {
+    auto source = StandardProject();
+    TempFile file("", "source.gnr");
+    ASSERT_EQ(WriteProjectFile(*source, file.path()), 0);
+
+    auto project = EmptyDatabaseProject();
+    ScriptedQuestions q;
+    EXPECT_EQ(ImportDatabaseFile(DefaultMutationSettings{}, *project, file.path(), 1, q), kDatabaseProjectFileRead);
+    // The empty first database made way for the file's database.
+    ASSERT_EQ(project->databases.GetCount(), 1);
+    EXPECT_EQ(project->databases.GetAt(1)->systems.GetCount(), 4);
 }
