@@ -10,7 +10,8 @@
 // followed by PadSpaces(width - length), so a text as long as its width still gets one blank.
 std::string PadSpaces(int n);
 
-// The text cut to its first n characters.
+// The text cut to its first n bytes (8-bit characters), shortened further rather than ending
+// inside a multi-byte UTF-8 character.
 std::string CutText(const std::string& text, std::size_t n);
 
 // The current local date and time (the user-interface host's clock) as the C library's ctime
