@@ -11,15 +11,21 @@
 
 namespace {
 
+std::string id_of(std::size_t i) {
+    std::string id(1, 'P');
+    id += std::to_string(i);
+    return id;
+}
+
 // A person list built from (sex, father index, mother index) rows; ids "P0", "P1", ...
 struct Family {
     person_list persons;
     explicit Family(const std::vector<std::array<int, 3>>& rows) {
         Code c = Code::Ok;
-        for (std::size_t i = 0; i < rows.size(); ++i) persons.add_node("P" + std::to_string(i), rows[i][0], c);
+        for (std::size_t i = 0; i < rows.size(); ++i) persons.add_node(id_of(i), rows[i][0], c);
         for (std::size_t i = 0; i < rows.size(); ++i)
             for (int parent : {rows[i][1], rows[i][2]})
-                if (parent >= 0) persons.link_parent("P" + std::to_string(parent), "P" + std::to_string(i), c);
+                if (parent >= 0) persons.link_parent(id_of(parent), id_of(i), c);
     }
     pers* el(int i) const { return persons.at(i).element; }
 };

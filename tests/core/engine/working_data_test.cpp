@@ -12,9 +12,10 @@ namespace {
 
 system_node make_system(const std::vector<double>& p, int model = 0, double rate = 0.0, double range = 0.5) {
     system_node s;
-    s.id = "S";
     for (std::size_t i = 0; i < p.size(); ++i) {
-        s.allele_ids.push_back("A" + std::to_string(i));
+        std::string id(1, 'A');
+        id += std::to_string(i);
+        s.allele_ids.push_back(id);
         s.frequencies.push_back(p[i]);
     }
     s.mutation.female_model = s.mutation.male_model = model;
