@@ -1,5 +1,6 @@
 #include "io/case_dna_export.h"
 
+#include <locale>
 #include <sstream>
 #include <vector>
 
@@ -10,6 +11,7 @@
 
 std::string ComposeCaseProfiles(const ProjectData& project) {
     std::ostringstream out;
+    out.imbue(std::locale::classic());
     const FrequencyDatabase* active = project.GetActiveDatabase();
     std::vector<const AlleleSystem*> observed;  // with their 1-based positions below
     std::vector<int> positions;

@@ -1,5 +1,6 @@
 #include "io/dna_comparison_table.h"
 
+#include <locale>
 #include <sstream>
 
 #include "core/project/project_data.h"
@@ -19,6 +20,7 @@ std::string ComposeCompareTable(const ProjectData& project, bool result,
     const Mode mode = result ? Mode::Result
                              : (persons.GetCount() == 1 ? Mode::SinglePerson : Mode::Plain);
     std::ostringstream out;
+    out.imbue(std::locale::classic());
     out.precision(project.decimals);
     out << "System\t";
     if (mode == Mode::Result) out << "LR\t";

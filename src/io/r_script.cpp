@@ -1,11 +1,13 @@
 #include "io/r_script.h"
 
 #include <cstdio>
+#include <locale>
 #include <sstream>
 #include <vector>
 
 #include "core/project/mutation_matrix.h"
 #include "core/project/project_data.h"
+#include "io/report_format.h"
 #include "io/report_sections.h"
 
 namespace {
@@ -13,15 +15,12 @@ namespace {
 // Numbers other than allele frequencies: the stream's default notation, 6 significant digits.
 std::string Number(double value) {
     std::ostringstream text;
+    text.imbue(std::locale::classic());
     text << value;
     return text.str();
 }
 
-std::string Frequency(double value) {
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer, "%.10f", value);
-    return buffer;
-}
+std::string Frequency(double value) { return FormatF(value, 10); }
 
 std::string SexWord(const PersonRecord& person) { return person.sex != 0 ? "\"male\"" : "\"female\""; }
 
@@ -161,6 +160,7 @@ std::string QuoteForR(const std::string& text) {
 RScript ComposeRScript(const ProjectData& project, const RScriptOptions& options) {
     RScript script;
     std::ostringstream out;
+    out.imbue(std::locale::classic());
     out << "#Start the Genarium package\n"
         << "#It must be already downloaded with e.g.\n"
         << "#install.packages(Genarium)\n"

@@ -1,6 +1,7 @@
 #include "io/report_format.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -14,11 +15,13 @@ constexpr int kMaxPrecision = 60;
 
 int ClampPrecision(int precision) { return std::clamp(precision, 0, kMaxPrecision); }
 
-std::string Printf(const char* format, int precision, double value) {
+// As printf's "%.*g", "%.*e" or "%.*f" in the C locale, whatever locale the program runs in: a
+// report must never write a decimal comma.
+std::string Convert(std::chars_format format, int precision, double value) {
     char buffer[512];
-    int n = std::snprintf(buffer, sizeof buffer, format, ClampPrecision(precision), value);
-    if (n < 0) return std::string();
-    return std::string(buffer, static_cast<std::size_t>(std::min<int>(n, sizeof buffer - 1)));
+    std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value, format, ClampPrecision(precision));
+    if (r.ec != std::errc()) return std::string();
+    return std::string(buffer, r.ptr);
 }
 
 }  // namespace
@@ -53,9 +56,9 @@ std::string NowText(std::time_t when) {
     return buffer;
 }
 
-std::string FormatG(double value, int precision) { return Printf("%.*g", precision, value); }
-std::string FormatE(double value, int precision) { return Printf("%.*e", precision, value); }
-std::string FormatF(double value, int precision) { return Printf("%.*f", precision, value); }
+std::string FormatG(double value, int precision) { return Convert(std::chars_format::general, precision, value); }
+std::string FormatE(double value, int precision) { return Convert(std::chars_format::scientific, precision, value); }
+std::string FormatF(double value, int precision) { return Convert(std::chars_format::fixed, precision, value); }
 std::string FormatDefault(double value, int precision) { return FormatG(value, precision); }
 
 std::string SimplePosteriorText(double posterior) {

@@ -5,7 +5,8 @@
 // DVI and simulation with their own lists and switches.
 //
 // Numbers that these sections write without a format of their own take the stream's default
-// notation and precision, which the calling report sets.
+// notation and precision, which the calling report sets; a report stream should carry the classic
+// locale (imbue(std::locale::classic())) so that no locale turns a decimal point into a comma.
 
 #include <optional>
 #include <ostream>

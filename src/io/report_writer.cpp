@@ -1,5 +1,6 @@
 #include "io/report_writer.h"
 
+#include <locale>
 #include <sstream>
 
 #include "core/project/pedigree_record.h"
@@ -70,6 +71,7 @@ std::string ComposeSimpleReport(const ProjectData& project, const ItemList<Pedig
                                 const ItemList<RelationRecord>& relations,
                                 const std::string& project_name) {
     std::ostringstream out;
+    out.imbue(std::locale::classic());  // never a decimal comma, whatever the program's locale
     WriteReportBanner(out, project, project_name, databases, false);
     WritePersonsAndRelations(out, persons, relations, false);
     WriteSimplePedigreeTable(out, pedigrees);
@@ -82,6 +84,7 @@ std::string ComposeModerateReport(const ProjectData& project, const std::string&
                                   const ItemList<FrequencyDatabase>& databases,
                                   const ItemList<RelationRecord>& relations) {
     std::ostringstream out;
+    out.imbue(std::locale::classic());  // never a decimal comma, whatever the program's locale
     out.precision(project.decimals);
     WriteReportBanner(out, project, project_name, databases, true);
     WritePersonsAndRelations(out, persons, relations, false);
@@ -96,6 +99,7 @@ std::string ComposeCompleteReport(const ProjectData& project, const std::string&
                                   const ItemList<FrequencyDatabase>& databases,
                                   const ItemList<RelationRecord>& relations) {
     std::ostringstream out;
+    out.imbue(std::locale::classic());  // never a decimal comma, whatever the program's locale
     out.precision(project.decimals);
     const std::string name = project_name.empty() ? project.GetFilePath() : project_name;
     WriteReportBanner(out, project, name, databases, true);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <locale>
 #include <regex>
 
 #include "io/report_case.h"
@@ -52,6 +53,23 @@ TEST(CaseReports, SmallCaseMatchesTheExpectedFiles) {
         ASSERT_FALSE(expected.empty());
         EXPECT_EQ(MaskDateLine(written), expected);
     }
+}
+
+TEST(CaseReports, DecimalPointWhateverTheLocale) {
+    struct CommaDecimal : std::numpunct<char> {
+        char do_decimal_point() const override { return ','; }
+        char do_thousands_sep() const override { return '.'; }
+        std::string do_grouping() const override { return "\3"; }
+    };
+    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimal));
+    auto project = MakeReportCase();
+    const std::string simple = ComposeSimpleReport(*project, &project->pedigrees, project->persons,
+                                                   project->databases, project->known_relations, project->name);
+    const std::string complete = ComposeCompleteReport(*project, project->name, project->pedigrees, project->persons,
+                                                       project->databases, project->known_relations);
+    std::locale::global(previous);
+    EXPECT_EQ(MaskDateLine(simple), ReadFixture("trio_simple_report.txt"));
+    EXPECT_EQ(MaskDateLine(complete), ReadFixture("trio_complete_report.txt"));
 }
 
 TEST(CaseReports, UnopenableFileIsReportedAndLeavesNothing) {
