@@ -10,16 +10,7 @@
 #include "io/report_file.h"
 #include "io/report_format.h"
 #include "io/report_output.h"
-
-namespace {
-
-double SystemLikelihood(const PedigreeRecord& pedigree, int system_index) {
-    if (system_index < 0 || system_index >= static_cast<int>(pedigree.system_likelihoods.size()))
-        return -1.0;
-    return pedigree.system_likelihoods[static_cast<std::size_t>(system_index)];
-}
-
-}  // namespace
+#include "io/report_sections.h"
 
 std::string ComposeLrTable(const ProjectData& project, int tab) {
     const char separator = tab == 1 ? '\t' : ';';

@@ -28,14 +28,6 @@ const FrequencyDatabase* ActiveDatabase(const ProjectData& project,
     return databases.GetAt(project.active_database);
 }
 
-// The per-system likelihood of a pedigree; a vector shorter than the system list counts as
-// "not computed" rather than being read past its end.
-double SystemLikelihood(const PedigreeRecord& pedigree, int system_index) {
-    if (system_index < 0 || system_index >= static_cast<int>(pedigree.system_likelihoods.size()))
-        return -1.0;
-    return pedigree.system_likelihoods[static_cast<std::size_t>(system_index)];
-}
-
 // The project always holds a parameters record; defaults stand in should one ever be missing.
 const CalculationParameters& ParametersOf(const ProjectData& project) {
     static const CalculationParameters kDefaults;
@@ -185,6 +177,12 @@ void WritePedigreeDetails(std::ostream& out, const ProjectData& project,
             ++j;
         }
     }
+}
+
+double SystemLikelihood(const PedigreeRecord& pedigree, int system_index) {
+    if (system_index < 0 || system_index >= static_cast<int>(pedigree.system_likelihoods.size()))
+        return -1.0;
+    return pedigree.system_likelihoods[static_cast<std::size_t>(system_index)];
 }
 
 std::string AlleleNameText(const AlleleSystem& system, int position) {

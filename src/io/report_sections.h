@@ -64,6 +64,10 @@ void WritePedigreeDetails(std::ostream& out, const ProjectData& project,
 std::ostream& WriteSettingsAndSystems(const ProjectData& project, std::ostream& out,
                                       const ItemList<PersonRecord>* persons, bool brief);
 
+// The likelihood of the pedigree at system_index (0-based); -1.0 (not computed) for an index its
+// vector does not reach, rather than a read past its end.
+double SystemLikelihood(const PedigreeRecord& pedigree, int system_index);
+
 // The name of the allele at a 1-based position of the system's list, or the no-allele text for 0
 // or a position the list does not hold.
 std::string AlleleNameText(const AlleleSystem& system, int position);
