@@ -332,6 +332,15 @@ void Dialog::user_link(int id) {
   AfterInput();
 }
 
+void Dialog::user_list_notify(int id, Notify code, int row, int column) {
+  ControlModel* c = FindControl(id);
+  if (!c || !c->enabled || c->kind != ControlKind::ListView) return;
+  ++depth_;
+  focus_id_ = id;
+  Route(id, code, row, column);
+  AfterInput();
+}
+
 void Dialog::user_enter() {
   int id = GetDefID();
   ControlModel* c = FindControl(id);

@@ -87,6 +87,8 @@ class Dialog : public Window {
   void user_row_click(int id, int row, bool double_click = false, bool extend = false);
   void user_column_click(int id, int column);
   void user_link(int id);
+  // A list view's click or double click whose selection the widget has already made.
+  void user_list_notify(int id, Notify code, int row, int column = -1);
   void user_enter();
   void user_escape();
   void user_close();

@@ -1,0 +1,363 @@
+#include "ui/wx/wx_control_peer.h"
+
+#include <wx/artprov.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/gauge.h>
+#include <wx/hyperlink.h>
+#include <wx/listctrl.h>
+#include <wx/radiobut.h>
+#include <wx/statbmp.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include "ui/dialog.h"
+#include "ui/wx/wx_util.h"
+
+namespace ui::wx {
+namespace {
+
+int ListFormat(Align a) {
+  switch (a) {
+    case Align::Center: return wxLIST_FORMAT_CENTRE;
+    case Align::Right: return wxLIST_FORMAT_RIGHT;
+    default: return wxLIST_FORMAT_LEFT;
+  }
+}
+
+// A guard that marks widget changes as ours.
+struct Updating {
+  bool& flag;
+  bool saved;
+  explicit Updating(bool& f) : flag(f), saved(f) { flag = true; }
+  ~Updating() { flag = saved; }
+};
+
+}  // namespace
+
+WxControlPeer::WxControlPeer(wxWindow* parent, ControlModel& model, bool first_radio_of_group)
+    : model_(&model) {
+  Create(parent, first_radio_of_group);
+  ApplyAll();
+  Bind();
+  model.peer = this;
+}
+
+WxControlPeer::~WxControlPeer() { Detach(); }
+
+void WxControlPeer::Detach() {
+  if (model_ && model_->peer == this) model_->peer = nullptr;
+  model_ = nullptr;
+}
+
+void WxControlPeer::Create(wxWindow* parent, bool first_radio) {
+  ControlModel& m = *model_;
+  wxPoint pos = parent->ConvertDialogToPixels(wxPoint(m.rect.x, m.rect.y));
+  wxSize size = parent->ConvertDialogToPixels(wxSize(m.rect.w, m.rect.h));
+  wxWindowID id = m.id >= 0 ? m.id : wxID_ANY;
+  wxString text = FromUtf8(m.text);
+  switch (m.kind) {
+    case ControlKind::Static: {
+      long st = wxST_NO_AUTORESIZE;
+      if (m.styles & style::kCenter) st |= wxALIGN_CENTRE_HORIZONTAL;
+      if (m.styles & style::kRight) st |= wxALIGN_RIGHT;
+      widget_ = new wxStaticText(parent, id, text, pos, size, st);
+      break;
+    }
+    case ControlKind::GroupBox:
+      widget_ = new wxStaticBox(parent, id, text, pos, size);
+      break;
+    case ControlKind::Button: {
+      auto* b = new wxButton(parent, id, text, pos, size);
+      if (m.styles & style::kDefault) b->SetDefault();
+      widget_ = b;
+      break;
+    }
+    case ControlKind::CheckBox:
+      widget_ = new wxCheckBox(parent, id, text, pos, size);
+      break;
+    case ControlKind::RadioButton:
+      widget_ = new wxRadioButton(parent, id, text, pos, size, first_radio ? wxRB_GROUP : 0);
+      break;
+    case ControlKind::Edit: {
+      long st = 0;
+      if (m.styles & style::kMultiLine) st |= wxTE_MULTILINE;
+      if (m.styles & style::kReadOnly) st |= wxTE_READONLY;
+      if (m.styles & style::kPassword) st |= wxTE_PASSWORD;
+      widget_ = new wxTextCtrl(parent, id, text, pos, size, st);
+      break;
+    }
+    case ControlKind::ComboBox:
+      widget_ = new wxChoice(parent, id, pos, size);
+      break;
+    case ControlKind::ListView: {
+      long st = wxLC_REPORT;
+      if (m.styles & style::kSingleSel) st |= wxLC_SINGLE_SEL;
+      if (m.styles & style::kNoHeader) st |= wxLC_NO_HEADER;
+      widget_ = new wxListCtrl(parent, id, pos, size, st | wxBORDER_SUNKEN);
+      break;
+    }
+    case ControlKind::ProgressBar:
+      widget_ = new wxGauge(parent, id, 100, pos, size, wxGA_HORIZONTAL | wxGA_SMOOTH);
+      break;
+    case ControlKind::Link:
+      widget_ = new wxHyperlinkCtrl(parent, id, text, FromUtf8(m.target), pos, wxDefaultSize,
+                                    wxHL_DEFAULT_STYLE);
+      break;
+    case ControlKind::Icon:
+      widget_ = new wxStaticBitmap(parent, id, ProgramIcon(32), pos, size);
+      break;
+  }
+}
+
+void WxControlPeer::Bind() {
+  ControlModel* m = model_;
+  Dialog* d = m->owner;
+  int id = m->id;
+  switch (m->kind) {
+    case ControlKind::Button:
+      widget_->Bind(wxEVT_BUTTON, [this, d, id](wxCommandEvent&) {
+        if (!updating_ && model_) d->user_click(id);
+      });
+      break;
+    case ControlKind::CheckBox:
+      widget_->Bind(wxEVT_CHECKBOX, [this, d, id](wxCommandEvent&) {
+        if (!updating_ && model_) d->user_click(id);
+      });
+      break;
+    case ControlKind::RadioButton:
+      widget_->Bind(wxEVT_RADIOBUTTON, [this, d, id](wxCommandEvent&) {
+        if (!updating_ && model_) d->user_click(id);
+      });
+      break;
+    case ControlKind::Edit:
+      widget_->Bind(wxEVT_TEXT, [this, d, id](wxCommandEvent&) {
+        if (updating_ || !model_) return;
+        d->user_type(id, ToUtf8(static_cast<wxTextCtrl*>(widget_)->GetValue()));
+      });
+      break;
+    case ControlKind::ComboBox:
+      widget_->Bind(wxEVT_CHOICE, [this, d, id](wxCommandEvent& e) {
+        if (!updating_ && model_) d->user_select(id, e.GetSelection());
+      });
+      break;
+    case ControlKind::ListView: {
+      auto sync = [this](wxListEvent& e) {
+        e.Skip();
+        if (!updating_ && model_) SyncListFromWidget();
+      };
+      widget_->Bind(wxEVT_LIST_ITEM_SELECTED, sync);
+      widget_->Bind(wxEVT_LIST_ITEM_DESELECTED, sync);
+      widget_->Bind(wxEVT_LIST_ITEM_FOCUSED, sync);
+      widget_->Bind(wxEVT_LEFT_UP, [this, d, id](wxMouseEvent& e) {
+        e.Skip();
+        int flags = 0;
+        long row = static_cast<wxListCtrl*>(widget_)->HitTest(e.GetPosition(), flags);
+        widget_->CallAfter([this, d, id, row] {
+          if (!model_) return;
+          SyncListFromWidget();
+          d->user_list_notify(id, Notify::RowClick, static_cast<int>(row));
+        });
+      });
+      widget_->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this, d, id](wxListEvent& e) {
+        if (!model_) return;
+        SyncListFromWidget();
+        d->user_list_notify(id, Notify::DoubleClick, static_cast<int>(e.GetIndex()));
+      });
+      widget_->Bind(wxEVT_LIST_COL_CLICK, [this, d, id](wxListEvent& e) {
+        if (model_) d->user_column_click(id, e.GetColumn());
+      });
+      break;
+    }
+    case ControlKind::Link:
+      widget_->Bind(wxEVT_HYPERLINK, [this, d, id](wxHyperlinkEvent&) {
+        if (model_) d->user_link(id);  // not skipped: the dialog decides what opens
+      });
+      break;
+    default:
+      break;
+  }
+  if (m->id >= 0) {
+    widget_->Bind(wxEVT_SET_FOCUS, [this, d, id](wxFocusEvent& e) {
+      e.Skip();
+      if (model_) d->set_focus_id(id);
+    });
+  }
+}
+
+void WxControlPeer::SyncListFromWidget() {
+  auto* list = static_cast<wxListCtrl*>(widget_);
+  std::vector<int> selected;
+  for (long i = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); i != -1;
+       i = list->GetNextItem(i, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) {
+    selected.push_back(static_cast<int>(i));
+  }
+  long focused = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+  model_->owner->sync_list_selection(model_->id, selected, static_cast<int>(focused));
+}
+
+void WxControlPeer::ApplyAll() {
+  Updating guard(updating_);
+  ControlModel& m = *model_;
+  widget_->Enable(m.enabled);
+  widget_->Show(m.visible);
+  switch (m.kind) {
+    case ControlKind::CheckBox:
+      static_cast<wxCheckBox*>(widget_)->SetValue(m.check != 0);
+      break;
+    case ControlKind::RadioButton:
+      static_cast<wxRadioButton*>(widget_)->SetValue(m.check != 0);
+      break;
+    case ControlKind::ComboBox:
+      Changed(Aspect::Items, -1);
+      break;
+    case ControlKind::ListView:
+      FillList();
+      break;
+    case ControlKind::ProgressBar:
+      ApplyProgress();
+      break;
+    case ControlKind::Link:
+      if (!m.tooltip.empty()) widget_->SetToolTip(FromUtf8(m.tooltip));
+      break;
+    default:
+      break;
+  }
+}
+
+void WxControlPeer::FillList() {
+  auto* list = static_cast<wxListCtrl*>(widget_);
+  list->ClearAll();
+  const ControlModel& m = *model_;
+  for (size_t c = 0; c < m.columns.size(); ++c) {
+    list->InsertColumn(static_cast<long>(c), FromUtf8(m.columns[c].title),
+                       ListFormat(m.columns[c].align), m.columns[c].width);
+  }
+  for (size_t r = 0; r < m.rows.size(); ++r) {
+    list->InsertItem(static_cast<long>(r), wxString());
+    FillRow(static_cast<int>(r));
+  }
+  ApplyRowStates();
+}
+
+void WxControlPeer::FillRow(int row) {
+  auto* list = static_cast<wxListCtrl*>(widget_);
+  const ControlModel& m = *model_;
+  if (row < 0 || row >= static_cast<int>(m.rows.size()) || row >= list->GetItemCount()) return;
+  const std::vector<std::string>& cells = m.rows[row].cells;
+  for (int c = 0; c < static_cast<int>(m.columns.size()); ++c) {
+    list->SetItem(row, c, c < static_cast<int>(cells.size()) ? FromUtf8(cells[c]) : wxString());
+  }
+}
+
+void WxControlPeer::ApplyRowStates() {
+  auto* list = static_cast<wxListCtrl*>(widget_);
+  const ControlModel& m = *model_;
+  for (int r = 0; r < static_cast<int>(m.rows.size()) && r < list->GetItemCount(); ++r) {
+    long want = (m.rows[r].selected ? wxLIST_STATE_SELECTED : 0) |
+                (m.rows[r].focused ? wxLIST_STATE_FOCUSED : 0);
+    long have = list->GetItemState(r, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    if (want != have) list->SetItemState(r, want, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+  }
+}
+
+void WxControlPeer::ApplyProgress() {
+  auto* gauge = static_cast<wxGauge*>(widget_);
+  const ControlModel& m = *model_;
+  gauge->SetRange(std::max(1, m.upper - m.lower));
+  gauge->SetValue(std::clamp(m.pos - m.lower, 0, std::max(1, m.upper - m.lower)));
+}
+
+void WxControlPeer::Changed(Aspect what, int index) {
+  if (!model_ || !widget_) return;
+  Updating guard(updating_);
+  ControlModel& m = *model_;
+  switch (what) {
+    case Aspect::Text:
+      if (m.kind == ControlKind::Edit) {
+        auto* t = static_cast<wxTextCtrl*>(widget_);
+        wxString v = FromUtf8(m.text);
+        if (t->GetValue() != v) t->ChangeValue(v);
+      } else if (m.kind != ControlKind::ComboBox && m.kind != ControlKind::ListView &&
+                 m.kind != ControlKind::ProgressBar && m.kind != ControlKind::Icon) {
+        widget_->SetLabel(FromUtf8(m.text));
+      }
+      break;
+    case Aspect::Enabled:
+      widget_->Enable(m.enabled);
+      break;
+    case Aspect::Visible:
+      widget_->Show(m.visible);
+      break;
+    case Aspect::Check:
+      if (m.kind == ControlKind::CheckBox) static_cast<wxCheckBox*>(widget_)->SetValue(m.check != 0);
+      if (m.kind == ControlKind::RadioButton) {
+        static_cast<wxRadioButton*>(widget_)->SetValue(m.check != 0);
+      }
+      break;
+    case Aspect::Items: {
+      auto* c = static_cast<wxChoice*>(widget_);
+      c->Clear();
+      for (const std::string& s : m.items) c->Append(FromUtf8(s));
+      c->SetSelection(m.selection >= 0 ? m.selection : wxNOT_FOUND);
+      break;
+    }
+    case Aspect::Selection:
+      if (m.kind == ControlKind::ComboBox) {
+        static_cast<wxChoice*>(widget_)->SetSelection(m.selection >= 0 ? m.selection : wxNOT_FOUND);
+      }
+      break;
+    case Aspect::Columns:
+    case Aspect::Rows:
+      if (m.kind == ControlKind::ListView) FillList();
+      break;
+    case Aspect::RowInserted: {
+      auto* list = static_cast<wxListCtrl*>(widget_);
+      list->InsertItem(index, wxString());
+      FillRow(index);
+      ApplyRowStates();
+      break;
+    }
+    case Aspect::RowDeleted:
+      static_cast<wxListCtrl*>(widget_)->DeleteItem(index);
+      ApplyRowStates();
+      break;
+    case Aspect::Cell:
+      FillRow(index);
+      break;
+    case Aspect::RowState:
+      ApplyRowStates();
+      break;
+    case Aspect::EnsureVisible:
+      static_cast<wxListCtrl*>(widget_)->EnsureVisible(index);
+      break;
+    case Aspect::Progress:
+      ApplyProgress();
+      break;
+    case Aspect::Style:
+      if (m.kind == ControlKind::ListView) {
+        auto* list = static_cast<wxListCtrl*>(widget_);
+        list->SetSingleStyle(wxLC_HRULES, m.grid_lines);
+        list->SetSingleStyle(wxLC_VRULES, m.grid_lines);
+        FillList();  // changing the style may rebuild the control
+      } else if (m.kind == ControlKind::Edit) {
+        static_cast<wxTextCtrl*>(widget_)->SetEditable(!(m.styles & style::kReadOnly));
+      }
+      break;
+    case Aspect::Target:
+      if (m.kind == ControlKind::Link) {
+        auto* link = static_cast<wxHyperlinkCtrl*>(widget_);
+        link->SetURL(FromUtf8(m.target));
+        if (!m.tooltip.empty()) link->SetToolTip(FromUtf8(m.tooltip));
+        link->SetSize(link->GetBestSize());  // sized to its text
+      }
+      break;
+    case Aspect::Focus:
+      widget_->SetFocus();
+      break;
+  }
+}
+
+}  // namespace ui::wx

@@ -1,0 +1,36 @@
+#pragma once
+// The widget of one control: created from its model (after OnInitDialog has filled it), kept
+// in line with every later change of the model, and turning the user's input into the
+// dialog's user_* calls.
+
+#include <wx/window.h>
+
+#include "ui/controls.h"
+
+namespace ui::wx {
+
+class WxControlPeer : public ControlPeer {
+ public:
+  // Creates the widget inside `parent` at the model's geometry (dialog units).
+  WxControlPeer(wxWindow* parent, ControlModel& model, bool first_radio_of_group);
+  ~WxControlPeer() override;
+  void Changed(Aspect what, int index) override;
+  wxWindow* widget() const { return widget_; }
+  void Detach();  // the model is going away; the widget stays until its window goes
+
+ private:
+  void Create(wxWindow* parent, bool first_radio);
+  void Bind();
+  void ApplyAll();
+  void FillList();
+  void FillRow(int row);
+  void ApplyRowStates();
+  void ApplyProgress();
+  void SyncListFromWidget();
+
+  ControlModel* model_;
+  wxWindow* widget_ = nullptr;
+  bool updating_ = false;  // events caused by our own updates are not user input
+};
+
+}  // namespace ui::wx

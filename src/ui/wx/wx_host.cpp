@@ -1,0 +1,250 @@
+#include "ui/wx/wx_host.h"
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+
+#include <wx/app.h>
+#include <wx/filedlg.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/utils.h>
+
+#include "ui/app.h"
+#include "ui/dialog.h"
+#include "ui/frame.h"
+#include "ui/wx/wx_dialog_peer.h"
+#include "ui/wx/wx_frame_peer.h"
+#include "ui/wx/wx_profile_store.h"
+#include "ui/wx/wx_util.h"
+
+namespace ui::wx {
+namespace {
+
+class GenariumWxApp : public wxApp {
+ public:
+  explicit GenariumWxApp(WxHost& host) : host_(host) {}
+  // The base's command-line parsing is skipped: the program reads its own command line.
+  bool OnInit() override { return host_.Start(); }
+  int OnExit() override {
+    host_.Finish();
+    return wxApp::OnExit();
+  }
+
+ private:
+  WxHost& host_;
+};
+
+std::string QuoteArg(const std::string& a) {
+  std::string q(1, '"');
+  q.append(a);
+  q.push_back('"');
+  return q;
+}
+
+}  // namespace
+
+WxHost::WxHost() { SetCurrentHost(this); }
+
+WxHost::~WxHost() {
+  if (CurrentHostOrNull() == this) SetCurrentHost(nullptr);
+}
+
+int WxHost::Run(App& app, int argc, char** argv, std::function<void()> after_start) {
+  app_ = &app;
+  after_start_ = std::move(after_start);
+  app.args.clear();
+  app.command_line.clear();
+  for (int i = 0; i < argc; ++i) {
+    app.args.push_back(argv[i]);
+    if (i > 0) app.command_line += ' ';
+    app.command_line.append(i == 0 ? QuoteArg(argv[i]) : std::string(argv[i]));
+  }
+  wxApp::SetInstance(new GenariumWxApp(*this));
+  int rc = wxEntry(argc, argv);
+  return exit_code_ != 0 ? exit_code_ : rc;
+}
+
+bool WxHost::Start() {
+  wxTheApp->SetAppName("Genarium");
+  wxTheApp->SetAppDisplayName("Genarium");
+  wxTheApp->SetExitOnFrameDelete(false);  // the program ends by its own quit message
+  if (!app_->InitInstance()) return false;
+  if (after_start_) wxTheApp->CallAfter(after_start_);
+  return true;
+}
+
+int WxHost::Finish() {
+  int rc = app_ ? app_->ExitInstance() : 0;
+  if (exit_code_ == 0) exit_code_ = rc;
+  if (settings_) settings_->Flush();
+  return exit_code_;
+}
+
+wxWindow* WxHost::WxWindowOf(const Window* window) const {
+  if (!window) return nullptr;
+  if (auto it = dialogs_.find(window); it != dialogs_.end()) return it->second->window();
+  if (auto it = modeless_.find(window); it != modeless_.end()) return it->second->window();
+  if (frame_ && window == frame_model_) return frame_->window();
+  return nullptr;
+}
+
+wxWindow* WxHost::OwnerFor(const Window* owner) const {
+  if (wxWindow* w = WxWindowOf(owner)) return w;
+  if (!modal_stack_.empty()) return modal_stack_.back()->window();
+  return frame_ ? frame_->window() : nullptr;
+}
+
+int WxHost::RunModal(Dialog& dialog) {
+  if (!dialog.BeginRun(true)) return dialog.FinishRun();
+  wxWindow* owner = OwnerFor(dialog.GetParent());
+  auto peer = std::make_unique<WxDialogPeer>(dialog, owner);
+  dialogs_[&dialog] = peer.get();
+  modal_stack_.push_back(peer.get());
+  bool disable_owner = owner && owner->IsEnabled();
+  if (disable_owner) owner->Disable();
+  peer->window()->CentreOnParent();
+  peer->window()->Show();
+  if (autopilot) {
+    std::function<bool(Dialog&)> pilot = autopilot;
+    Dialog* d = &dialog;
+    peer->window()->CallAfter([d, pilot] {
+      if (d->IsOpen() && !d->EndMarked()) pilot(*d);
+    });
+  }
+  peer->RunLoop();
+  if (disable_owner) owner->Enable();
+  modal_stack_.pop_back();
+  dialogs_.erase(&dialog);
+  peer.reset();
+  if (owner) owner->Raise();
+  return dialog.FinishRun();
+}
+
+bool WxHost::CreateModeless(Dialog& dialog, Window* owner) {
+  dialog.BeginRun(false);
+  auto peer = std::make_unique<WxDialogPeer>(dialog, OwnerFor(owner));
+  modeless_[&dialog] = std::move(peer);
+  return true;
+}
+
+void WxHost::DestroyModeless(Dialog& dialog) {
+  modeless_.erase(&dialog);  // destroys the window
+  dialog.FinishRun();
+}
+
+int WxHost::ShowMessageBox(Window* owner, const std::string& text, const std::string& caption,
+                           unsigned type) {
+  long style = wxCENTRE | wxICON_NONE;
+  unsigned set = type & MB_TYPEMASK;
+  switch (set) {
+    case MB_OKCANCEL:
+    case MB_RETRYCANCEL: style |= wxOK | wxCANCEL; break;
+    case MB_YESNO: style |= wxYES_NO; break;
+    case MB_YESNOCANCEL:
+    case MB_ABORTRETRYIGNORE: style |= wxYES_NO | wxCANCEL; break;
+    default: style |= wxOK; break;
+  }
+  wxMessageDialog box(OwnerFor(owner), FromUtf8(text), FromUtf8(caption), style);
+  if (set == MB_RETRYCANCEL) box.SetOKCancelLabels("&Retry", "Cancel");
+  if (set == MB_ABORTRETRYIGNORE) box.SetYesNoCancelLabels("&Abort", "&Retry", "&Ignore");
+  int r = box.ShowModal();
+  switch (r) {
+    case wxID_OK: return set == MB_RETRYCANCEL ? IDRETRY : IDOK;
+    case wxID_YES: return set == MB_ABORTRETRYIGNORE ? IDABORT : IDYES;
+    case wxID_NO: return set == MB_ABORTRETRYIGNORE ? IDRETRY : IDNO;
+    case wxID_CANCEL:
+      if (set == MB_ABORTRETRYIGNORE) return IDIGNORE;
+      if (set == MB_YESNO) return IDNO;   // closed without an answer
+      if (set == MB_OK) return IDOK;
+      return IDCANCEL;
+    default: return IDCANCEL;
+  }
+}
+
+FileAnswer WxHost::AskFile(Window* owner, const FileRequest& request) {
+  wxString wildcard;
+  for (const FileFilter& f : ParseFilter(request.filter)) {
+    // "*.*" means every file; here that is "*".
+    std::string patterns;
+    for (size_t i = 0; i < f.patterns.size(); ++i) {
+      if (f.patterns.compare(i, 3, "*.*") == 0) {
+        patterns.push_back('*');
+        i += 2;
+      } else {
+        patterns.push_back(f.patterns[i]);
+      }
+    }
+    if (!wildcard.empty()) wildcard += "|";
+    wildcard += FromUtf8(f.label) + "|" + FromUtf8(patterns);
+  }
+  if (wildcard.empty()) wildcard = wxFileSelectorDefaultWildcardStr;
+  long style = request.open ? (wxFD_OPEN | wxFD_FILE_MUST_EXIST) : wxFD_SAVE;
+  if (!request.open && request.overwrite_prompt) style |= wxFD_OVERWRITE_PROMPT;
+  if (request.open && request.multi_select) style |= wxFD_MULTIPLE;
+  wxString title = request.title.empty() ? wxString(request.open ? "Open" : "Save As")
+                                         : FromUtf8(request.title);
+  wxFileDialog dialog(OwnerFor(owner), title, wxGetCwd(), FromUtf8(request.file_name), wildcard,
+                      style);
+  FileAnswer answer;
+  if (dialog.ShowModal() != wxID_OK) return answer;
+  answer.ok = true;
+  if (request.open && request.multi_select) {
+    wxArrayString paths;
+    dialog.GetPaths(paths);
+    for (const wxString& p : paths) answer.paths.push_back(ToUtf8(p));
+  } else {
+    answer.paths.push_back(ToUtf8(dialog.GetPath()));
+  }
+  return answer;
+}
+
+void WxHost::OpenShell(const std::string& target) {
+  wxLogNull quiet;  // failures are not reported
+  if (target.find("://") != std::string::npos || target.rfind("mailto:", 0) == 0) {
+    wxLaunchDefaultBrowser(FromUtf8(target));
+    return;
+  }
+  std::error_code ec;
+  std::filesystem::path path = std::filesystem::absolute(target, ec);
+  wxLaunchDefaultApplication(FromUtf8(ec ? target : path.string()));
+}
+
+ProfileStore& WxHost::Settings() {
+  if (!settings_) settings_ = std::make_unique<WxProfileStore>();
+  return *settings_;
+}
+
+std::time_t WxHost::Clock() { return std::time(nullptr); }
+
+void WxHost::CreateFrame(Frame& frame) {
+  frame_model_ = &frame;
+  frame_ = std::make_unique<WxFramePeer>(frame);
+  wxTheApp->SetTopWindow(frame_->window());
+}
+
+void WxHost::DestroyFrame(Frame& frame) {
+  if (frame_model_ != &frame) return;
+  frame_.reset();
+  frame_model_ = nullptr;
+}
+
+int WxHost::PopupMenu(Frame& frame, const MenuTemplate& menu, int x, int y) {
+  if (!frame_ || menu.items.empty()) return 0;
+  std::unique_ptr<wxMenu> popup(WxFramePeer::BuildMenu(frame, menu.items.front().items));
+  wxWindow* w = frame_->window();
+  int id = w->GetPopupMenuSelectionFromUser(*popup, w->ScreenToClient(wxPoint(x, y)));
+  return id == wxID_NONE ? 0 : FromWxId(id);
+}
+
+void WxHost::PostQuit(int code) {
+  exit_code_ = code;
+  if (wxTheApp) wxTheApp->ExitMainLoop();
+}
+
+void WxHost::Fault(const std::string& what) {
+  std::fprintf(stderr, "Genarium: program fault: %s\n", what.c_str());
+}
+
+}  // namespace ui::wx

@@ -1,0 +1,69 @@
+#pragma once
+// The host of the real program: wxWidgets 3.2 windows for dialogs, message boxes, file
+// dialogs and the main window, settings in a file of the user's configuration folder.
+// Modal runs are nested event loops that disable only the owner, so a modeless window
+// stays usable.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "ui/host.h"
+
+class wxWindow;
+class wxFileConfig;
+
+namespace ui {
+class App;
+}
+
+namespace ui::wx {
+
+class WxDialogPeer;
+class WxFramePeer;
+
+class WxHost : public Host {
+ public:
+  WxHost();
+  ~WxHost() override;
+
+  // Starts wx, runs app.InitInstance, then `after_start` (if any) once the message loop
+  // runs, the loop itself, and app.ExitInstance. The process exit code.
+  int Run(App& app, int argc, char** argv, std::function<void()> after_start = {});
+
+  int RunModal(Dialog& dialog) override;
+  bool CreateModeless(Dialog& dialog, Window* owner) override;
+  void DestroyModeless(Dialog& dialog) override;
+  int ShowMessageBox(Window* owner, const std::string& text, const std::string& caption,
+                     unsigned type) override;
+  FileAnswer AskFile(Window* owner, const FileRequest& request) override;
+  void OpenShell(const std::string& target) override;
+  ProfileStore& Settings() override;
+  std::time_t Clock() override;
+  void CreateFrame(Frame& frame) override;
+  void DestroyFrame(Frame& frame) override;
+  int PopupMenu(Frame& frame, const MenuTemplate& menu, int x, int y) override;
+  void PostQuit(int code) override;
+  void Fault(const std::string& what) override;
+
+  // Called by the wx application object.
+  bool Start();
+  int Finish();
+
+ private:
+  wxWindow* WxWindowOf(const Window* window) const;
+  wxWindow* OwnerFor(const Window* owner) const;
+
+  App* app_ = nullptr;
+  std::function<void()> after_start_;
+  std::map<const Window*, WxDialogPeer*> dialogs_;
+  std::vector<WxDialogPeer*> modal_stack_;  // innermost last
+  std::map<const Window*, std::unique_ptr<WxDialogPeer>> modeless_;
+  std::unique_ptr<WxFramePeer> frame_;
+  const Frame* frame_model_ = nullptr;
+  std::unique_ptr<ProfileStore> settings_;
+  int exit_code_ = 0;
+};
+
+}  // namespace ui::wx
