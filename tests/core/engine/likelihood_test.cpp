@@ -62,6 +62,10 @@ std::vector<NamedCase> cases() {
     out.push_back({"three_generations_ends_typed",
                    {{typed(1, -1, -1, 0, 0), untyped(1, 0, 4), untyped(0), typed(0, 1, 2, 0, 3), untyped(0)}, 4, false},
                    4});
+    // Two typed men related through a line of three untyped men (extras 2, 3, 4): nested cut sets.
+    out.push_back({"line_of_untyped_ancestors",
+                   {{typed(1, 2, -1, 0, 1), typed(1, 4, -1, 1, 2), untyped(1, 3, -1), untyped(1, 4, -1), untyped(1)}, 2, false},
+                   3});
     return out;
 }
 
