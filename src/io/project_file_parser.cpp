@@ -1,5 +1,6 @@
 #include "io/project_file_parser.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -332,7 +333,10 @@ void Parser::DatabaseLine() {
         // An older layout that stored results after the count: skip them.
         in_.Rest();
         const long long pedigrees = static_cast<long long>(content_.pedigrees.size());
-        const long long skip = (case_system_count_ + 1) * pedigrees + 6;  // both below the file's size
+        // No file holds more lines than characters: larger counts only run into the end of the file.
+        const long long limit = static_cast<long long>(text_.size()) + 1;
+        const long long systems = std::min(case_system_count_, limit);
+        const long long skip = std::min((systems + 1) * pedigrees + 6, limit + 6);
         for (long long i = 0; i < skip; ++i) NeedLine("the stored results of an older layout");
     } else if (StartsWith(line, "#FALSE# (#Databases:")) {
         TextCursor l(line);

@@ -580,3 +580,30 @@ TEST(ProjectFileReader, HandWrittenFixtureIntoProject) {
 }
 
 }  // namespace
+
+namespace {
+
+// The database import reads a project file into the open project: what it adds is registered after
+// what the project holds, and the relations of the added persons are shifted with them.
+TEST(ProjectFileReader, ReadingIntoAnOpenProjectAppends) {
+    ui::headless::HeadlessHost host;
+    auto project = CaseProject();
+    const std::string text = ToText(*project);
+    std::istringstream in(text);
+    bool dvi = false;
+    ASSERT_EQ(ReadProjectFile(in, dvi, *project), 1);
+    host.Finish();
+    EXPECT_EQ(project->persons.GetCount(), 6);
+    EXPECT_EQ(project->GetEngine(0)->person_count, 6);
+    EXPECT_EQ(project->persons.GetAt(4)->engine_index, 3);
+    EXPECT_EQ(project->databases.GetCount(), 4);
+    ASSERT_EQ(project->known_relations.GetCount(), 2);
+    EXPECT_EQ(project->known_relations.GetAt(2)->parent, 3);
+    EXPECT_EQ(project->known_relations.GetAt(2)->child, 4);
+    ASSERT_EQ(project->pedigrees.GetCount(), 6);
+    EXPECT_EQ(project->GetEngine(0)->pedigrees.pedigree_count, 6);
+    EXPECT_EQ(project->pedigrees.GetAt(4)->relations.GetAt(1)->parent, 5);
+    for (int i = 1; i <= 6; ++i) EXPECT_EQ(project->pedigrees.GetAt(i)->index, i - 1);
+}
+
+}  // namespace
