@@ -178,4 +178,18 @@ TEST(ClosedForms, FatherChildWithoutMutation) {
     EXPECT_NEAR(r.values[0], 0.3 * 0.3 * 0.6, 1e-15);
 }
 
+TEST(ClosedForms, MinimumFrequencyRaisesRareAlleles) {
+    CaseEngine ce;
+    kinship_engine& e = ce.e;
+    add_person(e, 0);
+    pedigree_set_add_pedigree(&e.pedigrees, 0, 0);
+    const int s = add_plain_system(e, {0.001, 0.999});
+    genotype(e, 0, s, 0, 0);
+    EXPECT_NEAR(compute(e, 0.0).values[0], 1e-6, 1e-20);
+    int code = -1;
+    engine_set_minimum_frequency(&e, -1, 0.01, &code);
+    ASSERT_EQ(code, 0);
+    EXPECT_NEAR(compute(e, 0.0).values[0], 1e-4, 1e-18);
+}
+
 }  // namespace
