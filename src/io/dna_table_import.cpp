@@ -30,14 +30,12 @@ bool StoredTypingOf(const PersonRecord& person, int system) {
 
 class TableReader {
 public:
-    TableReader(ProjectData& project, ItemList<AlleleSystem>& systems, ImportQuestions& questions,
-                const std::string& file_name)
-        : project_(project), systems_(systems), questions_(questions), file_name_(file_name) {}
+    TableReader(ItemList<AlleleSystem>& systems, ImportQuestions& questions, const std::string& file_name)
+        : systems_(systems), questions_(questions), file_name_(file_name) {}
 
     // Stages one data row; false when the row holds a gender pair without X.
     bool StageRow(const std::vector<std::string>& fields, int line_number, const DnaTableLayout& layout,
-                  const std::vector<int>& column_map, ItemList<PersonRecord>& target,
-                  const std::vector<PersonRecord*>& noted);
+                  const std::vector<int>& column_map, const std::vector<PersonRecord*>& noted);
 
     DnaImportStage stage;
     std::string error;
@@ -46,7 +44,6 @@ private:
     // The new-allele question for one text; nothing when cancelled.
     bool ResolveAllele(int s, const std::string& text, const std::string& sample, StagedAlleleName& out);
 
-    ProjectData& project_;
     ItemList<AlleleSystem>& systems_;
     ImportQuestions& questions_;
     std::string file_name_;
@@ -72,9 +69,7 @@ bool TableReader::ResolveAllele(int s, const std::string& text, const std::strin
 }
 
 bool TableReader::StageRow(const std::vector<std::string>& fields, int line_number, const DnaTableLayout& layout,
-                           const std::vector<int>& column_map, ItemList<PersonRecord>& target,
-                           const std::vector<PersonRecord*>& noted) {
-    (void)target;
+                           const std::vector<int>& column_map, const std::vector<PersonRecord*>& noted) {
     const std::string sample = fields.empty() ? std::string() : fields[0];
 
     PersonRecord* existing = nullptr;
@@ -189,10 +184,10 @@ int ReadDnaTable(const std::vector<std::string>& lines, const std::string& file_
     std::vector<PersonRecord*> noted;
     for (PersonRecord& person : *target) noted.push_back(&person);
 
-    TableReader reader(project, *systems, questions, file_name);
+    TableReader reader(*systems, questions, file_name);
     for (std::size_t n = 1; n < lines.size(); ++n) {
         if (lines[n].empty()) break;
-        if (!reader.StageRow(SplitTabFields(lines[n]), static_cast<int>(n + 1), layout, column_map, *target, noted)) {
+        if (!reader.StageRow(SplitTabFields(lines[n]), static_cast<int>(n + 1), layout, column_map, noted)) {
             questions.Tell(reader.error);
             return kDnaTableBadGender;
         }

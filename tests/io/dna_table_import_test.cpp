@@ -6,9 +6,12 @@
 #include <fstream>
 
 #include "core/engine/engine.h"
+#include "core/project/import_options.h"
+#include "core/project/new_allele_dlg.h"
 #include "io/dna_import.h"
 #include "import_temp_file.h"
 #include "import_test_support.h"
+#include "ui/headless/headless_host.h"
 
 using namespace import_test;
 using V = std::vector<std::string>;
@@ -185,4 +188,26 @@ TEST(DnaTableImport, HeaderFieldCount) {
     EXPECT_EQ(CountHeaderFields("a\t \tc\td\te"), 4);
     EXPECT_EQ(CountHeaderFields("a\tb\t\tc\td"), 2);
     EXPECT_EQ(CountHeaderFields(""), 0);
+}
+
+// The questions answered through the program's own message boxes and new-allele dialog.
+TEST(DnaTableImport, QuestionsOnTheHeadlessHost) {
+    using namespace ui::headless;
+    auto project = StandardProject();
+    project->unidentified_persons.Append(std::make_unique<PersonRecord>("Anna"));
+    HeadlessHost host;
+    host.script()
+        .message("Person already exists, append new data?").answer(ui::IDCANCEL)
+        .dialog("New allele found", [](Driver& d) {
+            EXPECT_EQ(d.text(IDC_NEW_ALLELE_NAME), "Name: 20");
+            d.type(IDC_NEW_ALLELE_FREQUENCY, "0,05");
+            d.click(IDC_NEW_ALLELE_ADD);
+        });
+    ImportOptions options;
+    EXPECT_EQ(ImportDnaFile(Fixture("dna_table_pairs.txt"), &options, 2, *project), kDnaTableSomeUnmatched);
+    host.Finish();
+    EXPECT_EQ(DescribeList(*project, project->unidentified_persons),
+              (V{"Anna F:", "Bert M: D3S1358 14/14, Penta E 12/12", "Carl M: D3S1358 15/20, vWA 16/17"}));
+    const AlleleSystem* d3 = project->GetActiveSystems()->GetAt(1);
+    EXPECT_NEAR(d3->alleles.GetAt(6)->frequency, 0.05 / 1.05, 1e-12);
 }
