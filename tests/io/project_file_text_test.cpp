@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <locale>
+
 #include "io/project_file_number.h"
 
 namespace project_file {
@@ -66,6 +68,20 @@ TEST(ProjectFileText, EscapingRoundTrips) {
     }
     EXPECT_EQ(DecodeText(ProtectCharacter("Missing person", 0)), "Missing person");
     EXPECT_NE(ProtectCharacter("Missing person", 0), "Missing person");
+}
+
+// A user locale with a decimal comma changes nothing: numbers are always written and read with a point.
+struct CommaDecimals : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+};
+
+TEST(ProjectFileText, NumbersIgnoreTheUserLocale) {
+    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaDecimals));
+    EXPECT_EQ(FormatGeneral(0.25, 10), "0.25");
+    TextCursor in("0.25\n");
+    EXPECT_DOUBLE_EQ(*in.Real(), 0.25);
+    EXPECT_DOUBLE_EQ(ParseNumber("2.5"), 2.5);
+    std::locale::global(previous);
 }
 
 TEST(ParseNumber, LeadingNumberOrMinusOne) {
