@@ -1,5 +1,7 @@
 #include "core/engine/evaluation.h"
 
+#include <bit>
+
 #include "core/engine/branch.h"
 #include "core/engine/cutset.h"
 #include "core/engine/pers.h"
@@ -28,6 +30,76 @@ inline bool accepts(const system_context& ctx, const pers& p, int a, int b) {
         return (a == p.observed_a && b == s) || (a == s && b == p.observed_a);
     }
     return false;
+}
+
+// The sum over all ordered genotypes (a, b) of an untyped person that ends its branch, factorised:
+// with u_c(y) the factor of child c given this person passes y, the children's product
+// prod_c (u_c(a) + u_c(b)) / 2 expands into subsets S of the children, sum_S prod_{c in S} u_c(a)
+// prod_{c not in S} u_c(b) / 2^C, so that the double sum over a and b splits into single sums. The
+// theta correction of a maternal founder allele equal to a paternal founder allele adds
+// t / D for every a == b, where D is the denominator of the maternal draw.
+double last_untyped_sum(system_context& ctx, const pers& p, const double* father_row1, const double* father_row2,
+                        const double* mother_row1, const double* mother_row2, const double* own) {
+    const int n = ctx.n;
+    const double t = ctx.theta;
+    const double* freq = ctx.frequencies;
+    const int* counts = ctx.counts.data();
+    const std::vector<int>& children = p.fixed_child_alleles;
+    const std::size_t c_count = children.size();
+    const std::size_t subsets = std::size_t{1} << c_count;
+    const bool father_founder = p.father == nullptr;
+    const bool mother_founder = p.mother == nullptr;
+
+    std::vector<double>& fa = ctx.father_factor;
+    std::vector<double>& fb = ctx.mother_factor;
+    fa.assign(n, 1.0);
+    fb.assign(n, 1.0);
+    const double father_scale = 1.0 / (t * (ctx.total - 1) + 1.0);
+    for (int a = 0; a < n; ++a) {
+        if (father_founder)
+            fa[a] = ((1.0 - t) * freq[a] + t * counts[a]) * father_scale;
+        else if (father_row1 != nullptr)
+            fa[a] = 0.5 * father_row1[a] + 0.5 * father_row2[a];
+    }
+    const int total_before_b = ctx.total + (father_founder ? 1 : 0);
+    const double mother_scale = 1.0 / (t * (total_before_b - 1) + 1.0);
+    for (int b = 0; b < n; ++b) {
+        if (mother_founder)
+            fb[b] = ((1.0 - t) * freq[b] + t * counts[b]) * mother_scale;
+        else if (mother_row1 != nullptr)
+            fb[b] = 0.5 * mother_row1[b] + 0.5 * mother_row2[b];
+    }
+
+    std::vector<double>& product = ctx.subset_product;
+    std::vector<double>& sum_a = ctx.subset_father;
+    std::vector<double>& sum_b = ctx.subset_mother;
+    product.assign(subsets, 1.0);
+    sum_a.assign(subsets, 0.0);
+    sum_b.assign(subsets, 0.0);
+    double diagonal = 0.0;  // sum over a of fa(a) prod_c u_c(a)
+    auto products_for = [&](int y) {
+        const double* row = own + y * n;
+        for (std::size_t S = 1; S < subsets; ++S) {
+            const int lowest = std::countr_zero(S);
+            product[S] = product[S & (S - 1)] * row[children[lowest]];
+        }
+    };
+    for (int a = 0; a < n; ++a) {
+        if (fa[a] == 0.0) continue;
+        products_for(a);
+        for (std::size_t S = 0; S < subsets; ++S) sum_a[S] += fa[a] * product[S];
+        diagonal += fa[a] * product[subsets - 1];
+    }
+    for (int b = 0; b < n; ++b) {
+        if (fb[b] == 0.0) continue;
+        products_for(b);
+        for (std::size_t S = 0; S < subsets; ++S) sum_b[(subsets - 1) ^ S] += fb[b] * product[S];
+    }
+    double sum = 0.0;
+    for (std::size_t S = 0; S < subsets; ++S) sum += sum_a[S] * sum_b[S];
+    for (std::size_t c = 0; c < c_count; ++c) sum *= 0.5;
+    if (father_founder && mother_founder && t != 0.0) sum += t * mother_scale * diagonal;
+    return sum;
 }
 
 // Sum over the person's ordered genotypes (paternal a, maternal b) of the factors they bring times
@@ -63,6 +135,11 @@ double enumerate_genotypes(system_context& ctx, pers& p, Rest&& rest) {
     for (const pers* c : p.children)
         if (c->busy) child_alleles.push_back(p.is_male ? c->allele_paternal : c->allele_maternal);
     const double* own = p.is_male ? ctx.male_matrix : ctx.female_matrix;
+
+    if constexpr (Last) {
+        if (!p.typed && (std::size_t{1} << child_alleles.size()) <= static_cast<std::size_t>(n))
+            return last_untyped_sum(ctx, p, father_row1, father_row2, mother_row1, mother_row2, own);
+    }
 
     p.busy = true;
     double sum = 0.0;

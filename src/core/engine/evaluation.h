@@ -16,6 +16,9 @@ struct system_context {
     const double* male_matrix = nullptr;
     bool has_silent = false;
     int silent = 0;  // working allele of the silent allele
+
+    // Scratch of the factorised sum over the last person of a branch (never nested in itself).
+    std::vector<double> father_factor, mother_factor, subset_product, subset_father, subset_mother;
 };
 
 // Context over a system whose working data are built.
