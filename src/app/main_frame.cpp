@@ -1,7 +1,9 @@
 #include "app/main_frame.h"
 
+#include "resources/command_ids.h"
 #include "resources/shell_menus.h"
 #include "resources/shell_strings.h"
+#include "ui/host.h"
 
 CMainFrame::CMainFrame()
     : Frame(res::MainMenu(), &res::MainToolbar(), &res::MainAccelerators()) {
@@ -17,3 +19,15 @@ bool CMainFrame::LoadFrame() {
 std::string CMainFrame::CommandPrompt(int id) const { return res::CommandPrompt(id); }
 
 void CMainFrame::OnViewContextMenu(int x, int y) { view_.OnContextMenu(*this, x, y); }
+
+const ui::MessageMap& CMainFrame::Messages() const {
+  static const ui::MessageMap map{
+      {res::ID_FILE_PRINT, ui::Notify::Click, &CMainFrame::OnFilePrint},
+      {res::ID_FILE_PRINT_PREVIEW, ui::Notify::Click, &CMainFrame::OnFilePrintPreview},
+      {res::ID_FILE_PRINT_SETUP, ui::Notify::Click, &CMainFrame::OnFilePrintSetup}};
+  return map;
+}
+
+void CMainFrame::OnFilePrint() { ui::CurrentHost().PrintView(*this, ui::PrintJob::Print); }
+void CMainFrame::OnFilePrintPreview() { ui::CurrentHost().PrintView(*this, ui::PrintJob::Preview); }
+void CMainFrame::OnFilePrintSetup() { ui::CurrentHost().PrintView(*this, ui::PrintJob::Setup); }

@@ -17,11 +17,17 @@ class CMainFrame : public ui::Frame {
   bool LoadFrame();
 
   std::string CommandPrompt(int id) const override;
+  const ui::MessageMap& Messages() const override;
   void OnViewContextMenu(int x, int y) override;
   CGenarium_Doc& GetDocument() { return document_; }
   CGenarium_View& GetView() { return view_; }
 
  private:
+  // The platform's printing of the empty view: a blank page.
+  void OnFilePrint();
+  void OnFilePrintPreview();
+  void OnFilePrintSetup();
+
   CGenarium_Doc document_;
   CGenarium_View view_;
 };

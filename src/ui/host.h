@@ -36,6 +36,8 @@ class Host {
   virtual void DestroyFrame(Frame& frame) = 0;
   // A pop-up menu at a screen position; the chosen command or 0.
   virtual int PopupMenu(Frame& frame, const MenuTemplate& menu, int x, int y) = 0;
+  // The platform's printing of the main window's (empty) view: print, preview or printer set-up.
+  virtual void PrintView(Frame& frame, PrintJob job) = 0;
   // Ends the message loop once the current handler returns.
   virtual void PostQuit(int code) = 0;
 

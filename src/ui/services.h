@@ -71,6 +71,8 @@ class FileDialog {
 // current directory. Failures are not reported.
 void ShellOpen(const std::string& target);
 
+enum class PrintJob { Print, Preview, Setup };
+
 Profile GetProfile();
 std::time_t Now();
 

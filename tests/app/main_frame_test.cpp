@@ -130,6 +130,16 @@ TEST_F(ShellTest, ViewContextMenuIsTheEditMenuAndDoesNothing) {
   host.Finish();
 }
 
+TEST_F(ShellTest, PrintingTheEmptyViewGoesToThePlatform) {
+  CMainFrame& frame = *app.MainFrame();
+  for (int id : {res::ID_FILE_PRINT, res::ID_FILE_PRINT_PREVIEW, res::ID_FILE_PRINT_SETUP}) {
+    EXPECT_TRUE(frame.OnCommand(id)) << id;
+  }
+  EXPECT_EQ(host.transcript().Texts("print"),
+            (std::vector<std::string>{"print", "preview", "setup"}));
+  host.Finish();
+}
+
 TEST_F(ShellTest, ExitEndsTheMessageLoop) {
   app.MainFrame()->OnCommand(res::ID_EXIT);
   EXPECT_TRUE(host.QuitPosted());

@@ -265,6 +265,12 @@ int HeadlessHost::PopupMenu(Frame&, const MenuTemplate& menu, int, int) {
   return popup_answer;
 }
 
+void HeadlessHost::PrintView(Frame&, PrintJob job) {
+  transcript_.Add("print", job == PrintJob::Print     ? "print"
+                           : job == PrintJob::Preview ? "preview"
+                                                      : "setup");
+}
+
 void HeadlessHost::PostQuit(int code) {
   quit_posted_ = true;
   quit_code_ = code;

@@ -9,7 +9,7 @@ namespace ui::headless {
 
 struct TranscriptEntry {
   std::string kind;    // "dialog", "message", "file", "shell", "title", "window", "progress",
-                       // "status", "popup"
+                       // "status", "popup", "print"
   std::string text;    // title, message text, path, target
   std::string detail;  // caption and answer, template id and end code, ...
 };

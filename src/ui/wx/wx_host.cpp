@@ -9,6 +9,8 @@
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/print.h>
+#include <wx/printdlg.h>
 #include <wx/utils.h>
 
 #include "ui/app.h"
@@ -34,6 +36,17 @@ class GenariumWxApp : public wxApp {
 
  private:
   WxHost& host_;
+};
+
+// The view draws nothing: one blank page.
+class BlankPrintout : public wxPrintout {
+ public:
+  BlankPrintout() : wxPrintout("Genarium") {}
+  bool OnPrintPage(int) override { return true; }
+  bool HasPage(int page) override { return page == 1; }
+  void GetPageInfo(int* min_page, int* max_page, int* from, int* to) override {
+    *min_page = *max_page = *from = *to = 1;
+  }
 };
 
 std::string QuoteArg(const std::string& a) {
@@ -236,6 +249,40 @@ int WxHost::PopupMenu(Frame& frame, const MenuTemplate& menu, int x, int y) {
   wxWindow* w = frame_->window();
   int id = w->GetPopupMenuSelectionFromUser(*popup, w->ScreenToClient(wxPoint(x, y)));
   return id == wxID_NONE ? 0 : FromWxId(id);
+}
+
+void WxHost::PrintView(Frame&, PrintJob job) {
+  if (!frame_) return;
+  wxWindow* parent = frame_->window();
+  static wxPrintDialogData print_data;  // the printer settings live as long as the program
+  switch (job) {
+    case PrintJob::Print: {
+      wxPrinter printer(&print_data);
+      BlankPrintout page;
+      if (printer.Print(parent, &page, true)) print_data = printer.GetPrintDialogData();
+      break;
+    }
+    case PrintJob::Preview: {
+      auto* preview = new wxPrintPreview(new BlankPrintout, new BlankPrintout, &print_data);
+      if (!preview->IsOk()) {
+        delete preview;
+        return;
+      }
+      auto* window = new wxPreviewFrame(preview, parent, "Print Preview", wxDefaultPosition,
+                                        wxSize(700, 800));
+      window->Initialize();
+      window->Show();
+      break;
+    }
+    case PrintJob::Setup: {
+      wxPageSetupDialogData data(print_data.GetPrintData());
+      wxPageSetupDialog dialog(parent, &data);
+      if (dialog.ShowModal() == wxID_OK) {
+        print_data.SetPrintData(dialog.GetPageSetupDialogData().GetPrintData());
+      }
+      break;
+    }
+  }
 }
 
 void WxHost::PostQuit(int code) {

@@ -44,6 +44,7 @@ class WxHost : public Host {
   void CreateFrame(Frame& frame) override;
   void DestroyFrame(Frame& frame) override;
   int PopupMenu(Frame& frame, const MenuTemplate& menu, int x, int y) override;
+  void PrintView(Frame& frame, PrintJob job) override;
   void PostQuit(int code) override;
   void Fault(const std::string& what) override;
 
