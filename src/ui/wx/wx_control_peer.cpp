@@ -45,7 +45,10 @@ WxControlPeer::WxControlPeer(wxWindow* parent, ControlModel& model, bool first_r
   model.peer = this;
 }
 
-WxControlPeer::~WxControlPeer() { Detach(); }
+WxControlPeer::~WxControlPeer() {
+  *alive_ = false;
+  Detach();
+}
 
 void WxControlPeer::Detach() {
   if (model_ && model_->peer == this) model_->peer = nullptr;
@@ -118,61 +121,71 @@ void WxControlPeer::Bind() {
   int id = m->id;
   switch (m->kind) {
     case ControlKind::Button:
-      widget_->Bind(wxEVT_BUTTON, [this, d, id](wxCommandEvent&) {
+      widget_->Bind(wxEVT_BUTTON, [this, d, id, alive = alive_](wxCommandEvent&) {
+        if (!*alive) return;
         if (!updating_ && model_) d->user_click(id);
       });
       break;
     case ControlKind::CheckBox:
-      widget_->Bind(wxEVT_CHECKBOX, [this, d, id](wxCommandEvent&) {
+      widget_->Bind(wxEVT_CHECKBOX, [this, d, id, alive = alive_](wxCommandEvent&) {
+        if (!*alive) return;
         if (!updating_ && model_) d->user_click(id);
       });
       break;
     case ControlKind::RadioButton:
-      widget_->Bind(wxEVT_RADIOBUTTON, [this, d, id](wxCommandEvent&) {
+      widget_->Bind(wxEVT_RADIOBUTTON, [this, d, id, alive = alive_](wxCommandEvent&) {
+        if (!*alive) return;
         if (!updating_ && model_) d->user_click(id);
       });
       break;
     case ControlKind::Edit:
-      widget_->Bind(wxEVT_TEXT, [this, d, id](wxCommandEvent&) {
+      widget_->Bind(wxEVT_TEXT, [this, d, id, alive = alive_](wxCommandEvent&) {
+        if (!*alive) return;
         if (updating_ || !model_) return;
         d->user_type(id, ToUtf8(static_cast<wxTextCtrl*>(widget_)->GetValue()));
       });
       break;
     case ControlKind::ComboBox:
-      widget_->Bind(wxEVT_CHOICE, [this, d, id](wxCommandEvent& e) {
+      widget_->Bind(wxEVT_CHOICE, [this, d, id, alive = alive_](wxCommandEvent& e) {
+        if (!*alive) return;
         if (!updating_ && model_) d->user_select(id, e.GetSelection());
       });
       break;
     case ControlKind::ListView: {
-      auto sync = [this](wxListEvent& e) {
+      auto sync = [this, alive = alive_](wxListEvent& e) {
         e.Skip();
+        if (!*alive) return;
         if (!updating_ && model_) SyncListFromWidget();
       };
       widget_->Bind(wxEVT_LIST_ITEM_SELECTED, sync);
       widget_->Bind(wxEVT_LIST_ITEM_DESELECTED, sync);
       widget_->Bind(wxEVT_LIST_ITEM_FOCUSED, sync);
-      widget_->Bind(wxEVT_LEFT_UP, [this, d, id](wxMouseEvent& e) {
+      widget_->Bind(wxEVT_LEFT_UP, [this, d, id, alive = alive_](wxMouseEvent& e) {
         e.Skip();
+        if (!*alive) return;
         int flags = 0;
         long row = static_cast<wxListCtrl*>(widget_)->HitTest(e.GetPosition(), flags);
-        widget_->CallAfter([this, d, id, row] {
-          if (!model_) return;
+        widget_->CallAfter([this, d, id, row, alive] {
+          if (!*alive || !model_) return;
           SyncListFromWidget();
           d->user_list_notify(id, Notify::RowClick, static_cast<int>(row));
         });
       });
-      widget_->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this, d, id](wxListEvent& e) {
+      widget_->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this, d, id, alive = alive_](wxListEvent& e) {
+        if (!*alive) return;
         if (!model_) return;
         SyncListFromWidget();
         d->user_list_notify(id, Notify::DoubleClick, static_cast<int>(e.GetIndex()));
       });
-      widget_->Bind(wxEVT_LIST_COL_CLICK, [this, d, id](wxListEvent& e) {
+      widget_->Bind(wxEVT_LIST_COL_CLICK, [this, d, id, alive = alive_](wxListEvent& e) {
+        if (!*alive) return;
         if (model_) d->user_column_click(id, e.GetColumn());
       });
       break;
     }
     case ControlKind::Link:
-      widget_->Bind(wxEVT_HYPERLINK, [this, d, id](wxHyperlinkEvent&) {
+      widget_->Bind(wxEVT_HYPERLINK, [this, d, id, alive = alive_](wxHyperlinkEvent&) {
+        if (!*alive) return;
         if (model_) d->user_link(id);  // not skipped: the dialog decides what opens
       });
       break;
@@ -180,8 +193,9 @@ void WxControlPeer::Bind() {
       break;
   }
   if (m->id >= 0) {
-    widget_->Bind(wxEVT_SET_FOCUS, [this, d, id](wxFocusEvent& e) {
+    widget_->Bind(wxEVT_SET_FOCUS, [this, d, id, alive = alive_](wxFocusEvent& e) {
       e.Skip();
+      if (!*alive) return;
       if (model_) d->set_focus_id(id);
     });
   }

@@ -3,6 +3,8 @@
 // in line with every later change of the model, and turning the user's input into the
 // dialog's user_* calls.
 
+#include <memory>
+
 #include <wx/window.h>
 
 #include "ui/controls.h"
@@ -31,6 +33,9 @@ class WxControlPeer : public ControlPeer {
   ControlModel* model_;
   wxWindow* widget_ = nullptr;
   bool updating_ = false;  // events caused by our own updates are not user input
+  // The widget outlives this peer (windows are deleted later, when idle): its handlers check
+  // this flag before they touch the peer.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace ui::wx

@@ -36,8 +36,9 @@ WxDialogPeer::WxDialogPeer(Dialog& dialog, wxWindow* parent) : dialog_(dialog) {
     controls_.push_back(std::make_unique<WxControlPeer>(window_, *c, first_radio));
   }
   window_->Bind(wxEVT_CHAR_HOOK, &WxDialogPeer::OnCharHook, this);
-  window_->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
-    if (!dialog_.IsOpen()) {
+  window_->Bind(wxEVT_CLOSE_WINDOW, [this, alive = alive_](wxCloseEvent& e) {
+    if (!*alive) return;
+if (!dialog_.IsOpen()) {
       e.Skip();
       return;
     }
@@ -51,6 +52,7 @@ WxDialogPeer::WxDialogPeer(Dialog& dialog, wxWindow* parent) : dialog_(dialog) {
 }
 
 WxDialogPeer::~WxDialogPeer() {
+  *alive_ = false;
   for (auto& c : controls_) c->Detach();
   if (dialog_.GetPeer() == this) dialog_.SetPeer(nullptr);
   window_->Unbind(wxEVT_CHAR_HOOK, &WxDialogPeer::OnCharHook, this);

@@ -34,6 +34,7 @@ class WxDialogPeer : public WindowPeer {
 
   Dialog& dialog_;
   wxDialog* window_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // the window may outlive us
   std::vector<std::unique_ptr<WxControlPeer>> controls_;
   wxGUIEventLoop* loop_ = nullptr;
 };

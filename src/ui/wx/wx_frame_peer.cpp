@@ -119,31 +119,36 @@ WxFramePeer::WxFramePeer(Frame& frame) : frame_(frame) {
   // The view: a blank page with the "Edit" context menu.
   auto* view = new wxPanel(window_, wxID_ANY);
   view->SetBackgroundColour(*wxWHITE);
-  view->Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& e) {
-    wxPoint p = e.GetPosition();
+  view->Bind(wxEVT_CONTEXT_MENU, [this, alive = alive_](wxContextMenuEvent& e) {
+    if (!*alive) return;
+wxPoint p = e.GetPosition();
     if (p == wxDefaultPosition) p = wxGetMousePosition();  // the context-menu key
     frame_.OnViewContextMenu(p.x, p.y);
   });
 
-  window_->Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
-    if (int command = FromWxId(e.GetId())) frame_.OnCommand(command);
+  window_->Bind(wxEVT_MENU, [this, alive = alive_](wxCommandEvent& e) {
+    if (!*alive) return;
+if (int command = FromWxId(e.GetId())) frame_.OnCommand(command);
   });
-  window_->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
-    int command = FromWxId(e.GetId());
+  window_->Bind(wxEVT_UPDATE_UI, [this, alive = alive_](wxUpdateUIEvent& e) {
+    if (!*alive) return;
+int command = FromWxId(e.GetId());
     if (command == 0) return;
     e.Enable(frame_.IsCommandEnabled(command));
     if (command == ID_VIEW_STATUS_BAR) e.Check(frame_.IsCommandChecked(command));
   });
-  window_->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
-    if (!frame_.IsCreated()) {
+  window_->Bind(wxEVT_CLOSE_WINDOW, [this, alive = alive_](wxCloseEvent& e) {
+    if (!*alive) return;
+if (!frame_.IsCreated()) {
       e.Skip();
       return;
     }
     e.Veto();
     frame_.OnCloseRequest();
   });
-  window_->Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
-    e.Skip();
+  window_->Bind(wxEVT_IDLE, [this, alive = alive_](wxIdleEvent& e) {
+    if (!*alive) return;
+e.Skip();
     UpdateIndicators();
   });
   frame.SetFramePeer(this);
@@ -152,6 +157,7 @@ WxFramePeer::WxFramePeer(Frame& frame) : frame_(frame) {
 }
 
 WxFramePeer::~WxFramePeer() {
+  *alive_ = false;
   if (frame_.GetPeer() == this) frame_.SetFramePeer(nullptr);
   window_->Hide();
   window_->Destroy();

@@ -2,6 +2,8 @@
 // The main window of the wx backend: menu bar, toolbar, status bar and the blank view.
 // Every command goes to Frame::OnCommand; a command nobody handles shows greyed.
 
+#include <memory>
+
 #include <wx/frame.h>
 #include <wx/menu.h>
 
@@ -40,6 +42,7 @@ class WxFramePeer : public FramePeer {
 
   Frame& frame_;
   wxFrame* window_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // the window may outlive us
   wxMenu* recent_menu_ = nullptr;   // the menu holding the recent-file entries
   int recent_position_ = -1;        // where they start in it
   int recent_count_ = 0;            // how many items they take

@@ -80,6 +80,15 @@ int WxHost::Run(App& app, int argc, char** argv, std::function<void()> after_sta
 }
 
 bool WxHost::Start() {
+  // A failed wx assertion is a program fault: report it and go on rather than stop the
+  // user's work with a debugging dialog.
+  wxSetAssertHandler([](const wxString& file, int line, const wxString& func,
+                        const wxString& cond, const wxString& msg) {
+    std::fprintf(stderr, "Genarium: program fault: wx assertion \"%s\" failed in %s (%s:%d) %s\n",
+                 static_cast<const char*>(cond.utf8_str()), static_cast<const char*>(func.utf8_str()),
+                 static_cast<const char*>(file.utf8_str()), line,
+                 static_cast<const char*>(msg.utf8_str()));
+  });
   wxTheApp->SetAppName("Genarium");
   wxTheApp->SetAppDisplayName("Genarium");
   wxTheApp->SetExitOnFrameDelete(false);  // the program ends by its own quit message
