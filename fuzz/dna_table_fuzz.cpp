@@ -1,0 +1,23 @@
+// libFuzzer target: the DNA table reader (both forms) on arbitrary bytes, into the case persons
+// and the packed familial-search database. It must never read past a line's end, and must leave
+// a consistent project whether it imports or stops.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "import_fuzz_support.h"
+#include "io/dna_import_text.h"
+#include "io/dna_table_import.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const std::vector<std::string> lines = SplitImportLines(text);
+    for (int kind : {1, 4, 8}) {
+        auto project = import_fuzz::MakeProject();
+        import_fuzz::FuzzQuestions questions;
+        const int result = ReadDnaTable(lines, "fuzz.txt", kind, *project, questions);
+        import_fuzz::Require(result == 0 || result == 1 || result == -1 || result == -3, "unexpected result");
+        import_fuzz::CheckProject(*project);
+    }
+    return 0;
+}
