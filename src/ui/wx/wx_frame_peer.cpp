@@ -52,11 +52,17 @@ int WxKey(int key) {
   return key;
 }
 
-void CollectShortcutCommands(const std::vector<MenuItem>& items, std::vector<int>& out) {
+void CollectShortcuts(const std::vector<MenuItem>& items, std::vector<std::string>& out) {
   for (const MenuItem& m : items) {
-    if (!m.shortcut.empty()) out.push_back(m.command);
-    CollectShortcutCommands(m.items, out);
+    if (!m.shortcut.empty()) out.push_back(m.shortcut);
+    CollectShortcuts(m.items, out);
   }
+}
+
+// "Ctrl+N" for a letter with Ctrl, as menus show it; empty for other keys.
+std::string ShortcutText(const Accelerator& a) {
+  if (a.modifiers != mod::kCtrl || a.key < 'A' || a.key > 'Z') return {};
+  return std::string("Ctrl+") + static_cast<char>(a.key);
 }
 
 std::map<int, int>& ToWxMap() {
@@ -236,16 +242,16 @@ void WxFramePeer::BuildToolBar() {
 void WxFramePeer::BuildAccelerators() {
   const AcceleratorTable* keys = frame_.Accelerators();
   if (!keys) return;
-  // Keys shown in the menu are already bound by it.
-  std::vector<int> in_menu;
-  CollectShortcutCommands(frame_.Menu().items, in_menu);
+  // Keys shown in the menu are already bound by it (Ctrl+N there is New Project itself).
+  std::vector<std::string> in_menu;
+  CollectShortcuts(frame_.Menu().items, in_menu);
   std::vector<wxAcceleratorEntry> entries;
   for (const Accelerator& a : keys->keys) {
     if (a.key == KeyCode(Key::Return)) continue;  // Enter in the main window does nothing
+    std::string text = ShortcutText(a);
     bool shown = false;
-    for (int c : in_menu) shown = shown || c == a.command;
-    bool plain_letter = a.modifiers == mod::kCtrl && a.key >= 'A' && a.key <= 'Z';
-    if (shown && plain_letter) continue;
+    for (const std::string& s : in_menu) shown = shown || (!text.empty() && s == text);
+    if (shown) continue;
     int flags = wxACCEL_NORMAL;
     if (a.modifiers & mod::kCtrl) flags |= wxACCEL_CTRL;
     if (a.modifiers & mod::kShift) flags |= wxACCEL_SHIFT;
