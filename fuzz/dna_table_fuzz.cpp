@@ -15,9 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int kind : {1, 4, 8}) {
         auto project = import_fuzz::MakeProject();
         import_fuzz::FuzzQuestions questions;
+        const std::string before = import_fuzz::Fingerprint(*project);
         const int result = ReadDnaTable(lines, "fuzz.txt", kind, *project, questions);
         import_fuzz::Require(result == 0 || result == 1 || result == -1 || result == -3, "unexpected result");
         import_fuzz::CheckProject(*project);
+        if (result < 0) import_fuzz::Require(import_fuzz::Fingerprint(*project) == before, "a stopped import changed the project");
     }
     return 0;
 }

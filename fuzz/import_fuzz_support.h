@@ -81,6 +81,25 @@ inline std::string WriteInput(const uint8_t* data, size_t size) {
     return path;
 }
 
+// What the project holds, as text: persons with their typings and the alleles of every system.
+inline std::string Fingerprint(ProjectData& project) {
+    std::string text;
+    for (const AlleleSystem& s : *project.GetActiveSystems()) {
+        text += s.name + ":";
+        for (const AlleleRecord& a : s.alleles) text += a.name + "=" + std::to_string(a.frequency) + " ";
+        text += "\n";
+    }
+    project.ForEachPerson([&](PersonRecord& p) {
+        text += p.name + "/" + std::to_string(p.sex) + ":";
+        std::unique_ptr<ItemList<DnaObservation>> dna = p.CopyDnaList();
+        for (const DnaObservation& o : *dna)
+            text += std::to_string(o.system) + "," + std::to_string(o.allele1) + "," + std::to_string(o.allele2) + " ";
+        text += "\n";
+    });
+    text += std::to_string(project.reference_families.GetCount());
+    return text;
+}
+
 inline void CheckPerson(const PersonRecord& person, const ItemList<AlleleSystem>& systems) {
     std::unique_ptr<ItemList<DnaObservation>> dna = person.CopyDnaList();
     for (const DnaObservation& o : *dna) {
