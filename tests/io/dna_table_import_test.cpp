@@ -211,3 +211,19 @@ TEST(DnaTableImport, QuestionsOnTheHeadlessHost) {
     const AlleleSystem* d3 = project->GetActiveSystems()->GetAt(1);
     EXPECT_NEAR(d3->alleles.GetAt(6)->frequency, 0.05 / 1.05, 1e-12);
 }
+
+TEST(DnaTableImport, FormatQuestionsAnsweredNoReadTheTable) {
+    auto project = StandardProject();
+    TempFile table("Sample id\tD3S1358\tvWA\tD8S1179\nA\t15,16\t17,18\t12,13\n");
+    ScriptedQuestions q;
+    q.Answer("Is the file exported from Genemapper?", false);
+    EXPECT_EQ(ImportDnaFile(table.path(), q, 1, *project), kDnaTableAllMatched);
+    q.ExpectDone();
+    EXPECT_EQ(DescribeList(*project, project->persons), V{"A F: D3S1358 15/16, vWA 17/18, D8S1179 12/13"});
+
+    ScriptedQuestions xml;
+    xml.Answer("Is the file in CODIS xml format?", false);
+    EXPECT_EQ(ImportDnaFile(Fixture("codis_profiles.xml"), xml, 1, *project), kDnaTableAllMatched);
+    xml.ExpectDone();
+    EXPECT_EQ(project->persons.GetCount(), 1);
+}
