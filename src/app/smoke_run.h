@@ -4,6 +4,9 @@
 // its --smoke switch; tests run it on the headless host. Returns 0 when everything held, else
 // 1 after writing what failed to standard error.
 
-class CGenariumShell;
+namespace ui {
+class App;
+}
 
-int RunSmoke(CGenariumShell& app);
+// Uses only the application's main window and its commands.
+int RunSmoke(ui::App& app);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/genarium_shell.h"
+#include "core/project/project_data.h"
 #include "ui/headless/headless_host.h"
 
 namespace {
@@ -17,6 +18,7 @@ TEST(SmokeRunTest, OpensAndClosesAboutNotesAndProgress) {
             (std::vector<std::string>{"About Genarium", "Case notes"}));
   EXPECT_EQ(host.transcript().Count("status"), 19);
   EXPECT_TRUE(host.OpenWindows().empty());
+  EXPECT_EQ(app.Project().GetCaseNotes(), "Smoke test\nsecond line");
   app.ExitInstance();
   host.Finish();
 }

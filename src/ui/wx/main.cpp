@@ -4,7 +4,6 @@
 #include <cstring>
 #include <cstdio>
 
-#include "app/genarium_shell.h"
 #include "app/smoke_run.h"
 #include "app/the_application.h"
 #include "ui/host.h"
@@ -18,8 +17,7 @@ int main(int argc, char** argv) {
   std::function<void()> after_start;
   if (smoke) {
     after_start = [&host, &app] {
-      auto* shell = dynamic_cast<CGenariumShell*>(&app);
-      int rc = shell ? RunSmoke(*shell) : 1;
+      int rc = RunSmoke(app);
       std::printf("smoke run: %s\n", rc == 0 ? "passed" : "failed");
       host.PostQuit(rc);
     };
