@@ -163,6 +163,16 @@ Code run_pass(kinship_engine& e, const Pedigree& ped, const std::string& prefix,
             }
         }
     }
+    // The person list now must hold exactly the pedigree's links: a known relation that the
+    // pedigree lost would otherwise still be evaluated.
+    for (int p = 0; p < ped.total; ++p) {
+        const person_node* node = e.persons.find(ids[p]);
+        if (node == nullptr) return Code::Inconsistent;
+        auto holds = [&](const person_node* linked, int position) {
+            return position < 0 ? linked == nullptr : linked != nullptr && linked->id == ids[position];
+        };
+        if (!holds(node->father, ped.father[p]) || !holds(node->mother, ped.mother[p])) return Code::Inconsistent;
+    }
     if (theta_zero) {
         const std::vector<int> marks = pedigree_cut_persons(&ped);
         for (int p = 0; p < ped.total; ++p) {
