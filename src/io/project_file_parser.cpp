@@ -394,6 +394,8 @@ std::size_t SortedPlace(const std::vector<Allele>& alleles, const std::string& n
 }
 
 void Parser::Normalise(System& system, const std::string& where) {
+    // A system that holds no alleles yet is saved as such and has nothing to scale.
+    if (system.alleles.empty() && system.silent_frequency == 0.0) return;
     double sum = system.silent_frequency;
     for (const Allele& a : system.alleles) sum += a.frequency;
     if (!(sum > 0.0) || !std::isfinite(sum))
