@@ -133,7 +133,8 @@ private:
     void Dvi();
     Observation NamedObservation(const std::string& system_name, const std::vector<std::string>& allele_names);
     Person FamilialProfile();
-    void Matrices();
+    bool Matrices();
+    void RefuseEvidentlyCutLastLine() const;
     static void Normalise(System& system, const std::string& where);
 
     std::string_view text_;
@@ -177,10 +178,6 @@ void CompleteUserMatrices(Content& content, const ReaderDialogs& dialogs) {
 }
 
 void Parser::Run() {
-    // Every line of the format ends in a line break; a file that does not was cut short, and its last
-    // value (a number cut in the middle reads as another number) cannot be trusted.
-    if (!text_.empty() && text_.back() != '\n' && text_.size() >= 9 && text_.compare(1, 6, "Output") == 0)
-        throw Failure{-1, "Malformed project file: the last line is incomplete (the file was cut short)"};
     Header();
     PersonBlock();
     KnownRelations();
@@ -204,8 +201,38 @@ void Parser::Run() {
         in_.Rest();
         for (long long i = 0; i < n; ++i) content_.familial_profiles.push_back(FamilialProfile());
     }
-    Matrices();
+    const bool reached_end_before_matrices = in_.AtEnd();
+    if (Matrices()) {
+        // Only this program writes matrices, always with the final line break: without it the last entry
+        // may have lost digits.
+        if (!text_.empty() && text_.back() != '\n')
+            throw Failure{-1, "Malformed project file: the last line is incomplete (the file was cut short)"};
+    } else if (reached_end_before_matrices) {
+        RefuseEvidentlyCutLastLine();
+    }
     CompleteUserMatrices(content_, dialogs_);
+}
+
+// The writer ends every line with a line break, but files edited by hand or written by other tools often
+// lack the last one, so a missing final line break alone proves nothing. Only a last line that was read as
+// part of the project and is visibly incomplete is refused: a quoted line without its closing quote (which
+// could otherwise end an allele list early) or a number broken off inside its exponent.
+void Parser::RefuseEvidentlyCutLastLine() const {
+    if (text_.empty() || text_.back() == '\n') return;
+    const std::size_t start = text_.rfind('\n');
+    std::string_view last = text_.substr(start == std::string_view::npos ? 0 : start + 1);
+    if (!last.empty() && last.back() == '\r') last.remove_suffix(1);
+    bool cut = false;
+    if (!last.empty() && last.front() == '"') cut = last.size() < 2 || last.back() != '"';
+    if (!last.empty() && (last.back() == 'e' || last.back() == 'E' || last.back() == '+' || last.back() == '-')) {
+        const std::size_t digit = last.find_last_of("0123456789");
+        const std::size_t exponent = last.find_last_of("eE");
+        cut = cut || (digit != std::string_view::npos && exponent != std::string_view::npos && digit < exponent &&
+                      last.find_first_not_of("+-", exponent + 1) == std::string_view::npos);
+    }
+    if (cut)
+        throw Failure{-1, "Malformed project file: the last line \"" + Shorten(last) +
+                              "\" is incomplete (the file was cut short)"};
 }
 
 void Parser::Header() {
@@ -758,11 +785,12 @@ Person Parser::FamilialProfile() {
     return person;
 }
 
-void Parser::Matrices() {
+// True when the file holds the section (read), false when it has none.
+bool Parser::Matrices() {
     // Only files written with user mutation matrices hold this section; it is always the last one.
     for (;;) {
         auto line = in_.Line();
-        if (!line) return;
+        if (!line) return false;
         if (*line == "[User mutation matrices]") break;
     }
     NeedWord("the key nMatrices=");
@@ -793,6 +821,7 @@ void Parser::Matrices() {
         in_.Rest();
         (side == "Female" ? system.female_matrix : system.male_matrix) = std::move(m);
     }
+    return true;
 }
 
 }  // namespace

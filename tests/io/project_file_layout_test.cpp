@@ -300,3 +300,48 @@ TEST(ProjectFileLayout, OlderLayoutWithStoredResultsReads) {
 }
 
 }  // namespace
+
+namespace {
+
+project_file::ReaderDialogs Silent() {
+    project_file::ReaderDialogs d;
+    d.ask_yes_no = [](const std::string&) { return true; };
+    d.tell = [](const std::string&) {};
+    return d;
+}
+
+// A last line without its line break is common in files edited by hand; it reads like the full file.
+// A last line that is visibly broken off is refused: a quoted allele line shorter than three characters
+// would otherwise end the allele list early and drop an allele without a word.
+TEST(ProjectFileLayout, LastLineWithoutLineBreak) {
+    const std::string full = ProjectFileText(*CaseProject());
+    project_file::Content expected;
+    ASSERT_EQ(project_file::ParseProjectFile(full, Silent(), expected).code, 1);
+    for (const std::string& text : {full.substr(0, full.size() - 1), full.substr(0, full.size() - 1) + "\r"}) {
+        project_file::Content c;
+        EXPECT_EQ(project_file::ParseProjectFile(text, Silent(), c).code, 1);
+        EXPECT_EQ(c.databases.size(), expected.databases.size());
+    }
+
+    // The case part alone, its last system holding three alleles of which the third is cut.
+    ProjectData p;
+    SmallDatabase(p);
+    p.databases.GetAt(1)->systems.GetAt(1)->alleles.Append(new AlleleRecord("3", 0.0));
+    const std::string three = ProjectFileText(p);
+    const std::size_t third = three.rfind("\"3\"");
+    ASSERT_NE(third, std::string::npos);
+    for (std::size_t keep : {std::size_t{1}, std::size_t{2}}) {
+        project_file::Content c;
+        const project_file::ParseResult r = project_file::ParseProjectFile(three.substr(0, third + keep), Silent(), c);
+        EXPECT_EQ(r.code, -1) << keep;
+        EXPECT_NE(r.message.find("cut short"), std::string::npos) << r.message;
+        EXPECT_TRUE(c.databases.empty());
+    }
+    // A frequency broken off inside its exponent.
+    project_file::Content c;
+    const std::size_t f = three.rfind("\n0\n");
+    EXPECT_EQ(project_file::ParseProjectFile(three.substr(0, f + 1) + "1e-", Silent(), c).code, -1);
+    EXPECT_EQ(project_file::ParseProjectFile(three.substr(0, f + 1) + "1e-7", Silent(), c).code, 1);
+}
+
+}  // namespace
