@@ -138,14 +138,21 @@ std::string FormatGeneral(double value, int digits) {
     return std::string(buffer, ptr);
 }
 
-std::string EncodeText(std::string_view text) {
+std::string EncodeText(std::string_view text, bool escape_tab) {
     std::string out;
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
             case '\n': out += kEscape; out += 'n'; break;
             case '\r': out += kEscape; out += 'r'; break;
-            case '\t': out += kEscape; out += 't'; break;
+            case '\t':
+                if (escape_tab) {
+                    out += kEscape;
+                    out += 't';
+                } else {
+                    out += c;
+                }
+                break;
             case kEscape: out += kEscape; out += kEscape; break;
             default: out += c;
         }

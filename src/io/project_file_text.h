@@ -50,11 +50,13 @@ std::string ValueText(const std::string& rest);
 // Real numbers as printf "%.*g" writes them in the "C" locale, with the given significant digits.
 std::string FormatGeneral(double value, int digits);
 
-// Escaping of texts written on one line. Line breaks, TABs and the escape character itself are written
-// as the escape character (ESC, 0x1B) followed by a letter; any other character after ESC stands for
-// itself, which the writer uses to break up the format's markers inside names. Older files never hold ESC,
-// so they read unchanged.
-std::string EncodeText(std::string_view text);
+// Escaping of texts written on one line. Line breaks (LF, CR) and the escape character itself are written
+// as the escape character (ESC, 0x1B) followed by a letter ("n", "r"; ESC twice); any other character
+// after ESC stands for itself, which the writer uses to break up the format's markers inside names. A TAB
+// is left as it is (a line holds it well) except where it separates values (`escape_tab`: "t"). Texts
+// without these characters are written exactly as stored, and older files never hold ESC, so they read
+// unchanged.
+std::string EncodeText(std::string_view text, bool escape_tab = false);
 std::string DecodeText(std::string_view text);
 // Writes the character at `index` of an encoded text as ESC and that character, so that the text no longer
 // equals or ends in one of the format's markers ("Missing person", " (mixture)") while it still decodes to

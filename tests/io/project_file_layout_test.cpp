@@ -345,3 +345,32 @@ TEST(ProjectFileLayout, LastLineWithoutLineBreak) {
 }
 
 }  // namespace
+
+namespace {
+
+// A TAB inside a name stays a TAB on its line, as in older files; only an allele name of "[Databases]",
+// where a TAB separates name and frequency, needs it escaped.
+TEST(ProjectFileLayout, TabsInNames) {
+    ProjectData p;
+    p.mode = 1;
+    p.notes = "a\tb";
+    SmallDatabase(p);
+    auto other = std::make_unique<FrequencyDatabase>("O\tDB");
+    System(*other, "T", 1, 1, {{"x\ty", 0.5}, {"z", 0.5}});
+    p.databases.Append(std::move(other));
+    p.persons.Append(new PersonRecord("P\tQ", 0, false, 1, -1, -1));
+    const std::string text = ProjectFileText(p);
+    EXPECT_NE(text.find("\n\"a\tb\"\n"), std::string::npos);
+    EXPECT_NE(text.find("\n\"P\tQ\"\n"), std::string::npos);
+    EXPECT_NE(text.find("\nName= O\tDB\n"), std::string::npos);
+    ui::headless::HeadlessHost host;
+    auto b = ReadText(text);
+    host.Finish();
+    EXPECT_EQ(b->notes, "a\tb");
+    EXPECT_EQ(b->persons.GetAt(1)->name, "P\tQ");
+    ASSERT_EQ(b->databases.GetCount(), 2);
+    EXPECT_EQ(b->databases.GetAt(2)->name, "O\tDB");
+    EXPECT_EQ(b->databases.GetAt(2)->systems.GetAt(1)->alleles.GetAt(1)->name, "x\ty");
+}
+
+}  // namespace

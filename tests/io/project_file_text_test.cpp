@@ -63,9 +63,14 @@ TEST(ProjectFileText, EscapingRoundTrips) {
         const std::string encoded = EncodeText(t);
         EXPECT_EQ(encoded.find('\n'), std::string::npos);
         EXPECT_EQ(encoded.find('\r'), std::string::npos);
-        EXPECT_EQ(encoded.find('\t'), std::string::npos);
         EXPECT_EQ(DecodeText(encoded), t);
+        const std::string separated = EncodeText(t, true);
+        EXPECT_EQ(separated.find('\t'), std::string::npos);
+        EXPECT_EQ(DecodeText(separated), t);
     }
+    // Texts without line breaks or ESC are written exactly as stored, a TAB included.
+    EXPECT_EQ(EncodeText("tab\there"), "tab\there");
+    EXPECT_EQ(EncodeText("C:\\new \"x\""), "C:\\new \"x\"");
     EXPECT_EQ(DecodeText(ProtectCharacter("Missing person", 0)), "Missing person");
     EXPECT_NE(ProtectCharacter("Missing person", 0), "Missing person");
 }
