@@ -200,7 +200,7 @@ void engine_add_system(kinship_engine* e, int allele_count, const double* freque
         if (check_mutation_parameters(m) != Code::Ok) return Code::BadArgument;
         if (!frequencies_fit(allele_count, frequencies)) return Code::BadArgument;
         const std::vector<double> freqs(frequencies, frequencies + allele_count);
-        if (!mutation_factors_nonnegative(m, freqs, 0.0)) return Code::BadArgument;
+        if (!mutation_factors_nonnegative(m, freqs)) return Code::BadArgument;
 
         auto s = std::make_unique<system_node>();
         s->id = next_id(*e);
@@ -280,7 +280,7 @@ void engine_change_alleles(kinship_engine* e, int system, int new_count, const d
         system_node probe;
         probe.mutation = s.mutation;
         const bool replaced = probe.update_parameters(m, theta, new_count);
-        if (!mutation_factors_nonnegative(probe.mutation, freqs, s.minimum_frequency)) return Code::BadArgument;
+        if (!mutation_factors_nonnegative(probe.mutation, freqs)) return Code::BadArgument;
 
         // Apply: nothing below can refuse.
         bool identity = old_count == new_count;
@@ -351,7 +351,7 @@ int engine_set_mutation_parameters(kinship_engine* e, int system, int female_mod
         system_node& s = *e->systems[system];
         mutation_parameters m = make_parameters(female_model, male_model, female_rate, male_rate, female_range, male_range);
         if (check_mutation_parameters(m) != Code::Ok) return 0;
-        if (!mutation_factors_nonnegative(m, s.frequencies, s.minimum_frequency)) return 0;
+        if (!mutation_factors_nonnegative(m, s.frequencies)) return 0;
         s.mutation = m;
         s.rebuild = true;
         e->needs_recompute = 1;
@@ -368,8 +368,6 @@ void engine_set_minimum_frequency(kinship_engine* e, int system, double frequenc
         std::vector<system_node*> targets;
         for (int i = 0; i < e->system_count; ++i)
             if (system == -1 || i == system) targets.push_back(e->systems[i].get());
-        for (const system_node* s : targets)
-            if (!mutation_factors_nonnegative(s->mutation, s->frequencies, frequency)) return Code::BadArgument;
         for (system_node* s : targets) {
             if (s->minimum_frequency == frequency) continue;
             s->minimum_frequency = frequency;

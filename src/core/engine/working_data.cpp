@@ -97,36 +97,38 @@ bool build_working_data(system_node& s) {
     int male = m.male_model;
     if ((m.female_rate == 0.0 && m.male_rate == 0.0) || s.genotypes.empty()) female = male = 0;
 
+    // Marked: the alleles that occur in a genotype of the system, and the silent allele.
+    std::vector<char> marked(J, 0);
+    for (const genotype_node& g : s.genotypes) {
+        marked[g.allele1] = 1;
+        marked[g.allele2] = 1;
+    }
+    if (s.has_silent) marked[s.silent_position] = 1;
+
     bool lumped = false;
-    if (female > 0 || male > 0) {
+    if (female > 0 || male > 0 || std::all_of(marked.begin(), marked.end(), [](char c) { return c != 0; })) {
         for (int a = 0; a < J; ++a) s.working_map.push_back(a);
         s.working_frequencies = s.frequencies;
+        // The minimum is for the alleles of the case. Raising alleles that nobody has would give an
+        // untyped person's alleles a total probability above 1 and make the value jump as soon as
+        // mutation lifts the lumping; this way both computations agree.
+        for (int a = 0; a < J; ++a)
+            if (marked[a]) s.working_frequencies[a] = std::max(s.working_frequencies[a], s.minimum_frequency);
     } else {
-        std::vector<char> marked(J, 0);
-        for (const genotype_node& g : s.genotypes) {
-            marked[g.allele1] = 1;
-            marked[g.allele2] = 1;
+        // Working allele 0 is the lump of every allele that no genotype shows.
+        lumped = true;
+        double lump = 1.0;
+        s.working_frequencies.push_back(0.0);
+        s.working_map.assign(J, 0);
+        for (int a = 0; a < J; ++a) {
+            if (!marked[a]) continue;
+            s.working_map[a] = static_cast<int>(s.working_frequencies.size());
+            s.working_frequencies.push_back(s.frequencies[a]);
+            lump -= s.frequencies[a];
         }
-        if (s.has_silent) marked[s.silent_position] = 1;
-        if (std::all_of(marked.begin(), marked.end(), [](char c) { return c != 0; })) {
-            for (int a = 0; a < J; ++a) s.working_map.push_back(a);
-            s.working_frequencies = s.frequencies;
-        } else {
-            // Working allele 0 is the lump of every allele that no genotype shows.
-            lumped = true;
-            double lump = 1.0;
-            s.working_frequencies.push_back(0.0);
-            s.working_map.assign(J, 0);
-            for (int a = 0; a < J; ++a) {
-                if (!marked[a]) continue;
-                s.working_map[a] = static_cast<int>(s.working_frequencies.size());
-                s.working_frequencies.push_back(s.frequencies[a]);
-                lump -= s.frequencies[a];
-            }
-            s.working_frequencies[0] = lump;
-        }
+        s.working_frequencies[0] = lump;
+        for (double& f : s.working_frequencies) f = std::max(f, s.minimum_frequency);
     }
-    for (double& f : s.working_frequencies) f = std::max(f, s.minimum_frequency);
     // Rounded frequencies may overshoot 1 and leave the lump below 0; a frequency is never negative.
     for (double& f : s.working_frequencies) f = std::max(f, 0.0);
     s.working_count = static_cast<int>(s.working_frequencies.size());
@@ -154,13 +156,13 @@ bool build_working_data(system_node& s) {
     return true;
 }
 
-bool mutation_factors_nonnegative(const mutation_parameters& m, const std::vector<double>& frequencies,
-                                  double minimum_frequency) {
-    std::vector<double> p = frequencies;
-    for (double& f : p) f = std::max(f, minimum_frequency);
+bool mutation_factors_nonnegative(const mutation_parameters& m, const std::vector<double>& frequencies) {
+    // Table frequencies, not raised ones: a raised frequency only makes a diagonal larger (model 1
+    // adds P p[j] to it, model 3 takes C r^d / p[j] from it), so what passes here stays non-negative
+    // for any minimum frequency and any set of observed alleles.
     auto side_ok = [&](int model, double rate, double range) {
         if (model < 1 || model > 3 || rate == 0.0) return true;
-        for (double v : build_model_matrix(model, rate, range, p, frequencies, false))
+        for (double v : build_model_matrix(model, rate, range, frequencies, frequencies, false))
             if (!(v >= 0.0)) return false;
         return true;
     };

@@ -17,7 +17,6 @@ std::vector<double> build_model_matrix(int model, double rate, double range, con
 // Fails (false, nothing usable) when a side must use a caller's matrix that is missing or does not fit.
 bool build_working_data(system_node& s);
 
-// True when the matrices that these parameters and frequencies would give (unlumped, the minimum
-// frequency applied) have no negative entry: models 1 and 3 can turn a diagonal negative.
-bool mutation_factors_nonnegative(const mutation_parameters& m, const std::vector<double>& frequencies,
-                                  double minimum_frequency);
+// True when the matrices that these parameters and frequencies would give (unlumped) have no
+// negative entry, whatever minimum frequency is applied later: models 1 and 3 can turn a diagonal negative.
+bool mutation_factors_nonnegative(const mutation_parameters& m, const std::vector<double>& frequencies);

@@ -238,6 +238,12 @@ TEST(EngineSystems, ParametersThatWouldMakeAMutationProbabilityNegativeAreRefuse
     EXPECT_EQ(engine_set_mutation_parameters(&e, s, 2, 2, 0.5, 0.5, 0.5, 0.5), 1);
     EXPECT_EQ(engine_set_mutation_parameters(&e, s, 7, 2, 0.5, 0.5, 0.5, 0.5), 0);
     EXPECT_EQ(engine_set_mutation_parameters(&e, 1, 2, 2, 0.5, 0.5, 0.5, 0.5), 0);
+    // A minimum frequency raises only the alleles of the case, so it cannot make a rare allele's row
+    // acceptable: with allele 0 at 0.01 its diagonal would be 1 - 0.015 / 0.01 for anyone carrying it untyped.
+    int code = -1;
+    engine_set_minimum_frequency(&e, s, 0.1, &code);
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(engine_set_mutation_parameters(&e, s, 3, 3, 0.05, 0.05, 0.5, 0.5), 0);
 }
 
 TEST(EngineSystems, ChangeAllelesRefusalsChangeNothing) {

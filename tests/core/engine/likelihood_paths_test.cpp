@@ -98,12 +98,15 @@ std::vector<double> raised(std::vector<double> p, double minimum) {
     return p;
 }
 
-TEST(LikelihoodPaths, MinimumFrequencyUnderMutationRaisesEveryAllele) {
-    // With mutation nothing is lumped: every allele's frequency is raised, observed or not, and the
-    // founder probabilities, model 1's allele weights and model 3's rates use the raised values.
-    const std::vector<double> table{0.004, 0.3, 0.002, 0.5, 0.194};
+TEST(LikelihoodPaths, MinimumFrequencyUnderMutationRaisesTheObservedAllelesOnly) {
+    // Nothing is lumped under mutation, but the minimum raises only the alleles that occur in the
+    // case, as it does when they are lumped: alleles 0 and 2 are rare and observed, allele 4 is rare
+    // and unobserved and keeps its table frequency. Model 1's weights and model 3's rates use the
+    // working frequencies.
+    const std::vector<double> table{0.004, 0.3, 0.002, 0.5, 0.194 - 0.002, 0.002};
     const double minimum = 0.01;
-    const std::vector<double> p = raised(table, minimum);
+    std::vector<double> p = table;
+    p[0] = p[2] = minimum;
     const Layout l = half_and_full_siblings(0, 1, 1, 3, 2, 3);
     struct Row {
         int female_model, male_model;
@@ -120,12 +123,13 @@ TEST(LikelihoodPaths, MinimumFrequencyUnderMutationRaisesEveryAllele) {
             ASSERT_EQ(code, 0);
             const std::vector<double> v = compute(e, theta);
 
+            const int J = static_cast<int>(table.size());
             auto side = [&](int model, double K, double range) {
                 switch (model) {
                     case 1: return proportional(table, p, K);
-                    case 2: return brute::stepwise_model(5, K, range);
+                    case 2: return brute::stepwise_model(J, K, range);
                     case 3: return brute::stationary_stepwise_model(p, K, range);
-                    default: return brute::equal_model(5, K);
+                    default: return brute::equal_model(J, K);
                 }
             };
             const brute::Matrix female = side(r.female_model, 0.004, 0.5);
@@ -135,6 +139,34 @@ TEST(LikelihoodPaths, MinimumFrequencyUnderMutationRaisesEveryAllele) {
                 << "models " << r.female_model << "/" << r.male_model << " theta " << theta;
         }
     }
+}
+
+TEST(LikelihoodPaths, AMinimumFrequencyKeepsTheLikelihoodContinuousInTheMutationRate) {
+    // Full siblings A/B and A/B with extra parents against unrelated, thirty rare alleles nobody has
+    // and a minimum frequency above them. A stepwise rate of 1e-9 lifts the lumping; the likelihood
+    // ratio must move by no more than such a rate can move it. Raising the alleles nobody has would
+    // give the parents' untransmitted alleles a total probability of 1.24 instead of 1.
+    std::vector<double> table{0.2, 0.2, 0.54};
+    for (int i = 0; i < 30; ++i) table.push_back(0.002);
+    double ratio[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        CaseEngine ce;
+        kinship_engine& e = ce.e;
+        Layout sibs;
+        sibs.named = 2;
+        sibs.persons = {typed(1, 3, 2, 0, 1), typed(0, 3, 2, 0, 1), untyped(0), untyped(1)};
+        add_layout(e, sibs);
+        ASSERT_EQ(pedigree_set_add_pedigree(&e.pedigrees, 0, 0), 1);
+        const double rate = i == 0 ? 0.0 : 1e-9;
+        const int s = add_system(e, table, 0, 2, 2, rate, rate);
+        set_genotypes(e, s, sibs);
+        int code = -1;
+        engine_set_minimum_frequency(&e, -1, 0.01, &code);
+        ASSERT_EQ(code, 0);
+        const std::vector<double> v = compute(e, 0.0);
+        ratio[i] = v[0] / v[1];
+    }
+    EXPECT_NEAR(ratio[1], ratio[0], 1e-6 * ratio[0]);
 }
 
 TEST(LikelihoodPaths, MinimumFrequencyWithoutMutationRaisesTheObservedAllelesAndTheLump) {
