@@ -829,6 +829,9 @@ bool Parser::Matrices() {
 ParseResult ParseProjectFile(std::string_view text, const ReaderDialogs& dialogs, Content& content) {
     ParseResult result;
     content = Content{};
+    // A file saved again by a text editor may start with the UTF-8 byte order mark; it is no part of the
+    // header line.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     Parser parser(text, dialogs, content);
     try {
         parser.Run();

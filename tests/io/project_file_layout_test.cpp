@@ -10,6 +10,7 @@
 #include "core/project/project_data.h"
 #include "io/project_file_parser.h"
 #include "io/project_file_reader.h"
+#include "io/project_file_writer_text.h"
 #include "io/project_file_writer.h"
 #include "ui/headless/headless_host.h"
 
@@ -321,6 +322,15 @@ TEST(ProjectFileLayout, LastLineWithoutLineBreak) {
         project_file::Content c;
         EXPECT_EQ(project_file::ParseProjectFile(text, Silent(), c).code, 1);
         EXPECT_EQ(c.databases.size(), expected.databases.size());
+    }
+
+    // Saved again by an editor that starts the file with a UTF-8 byte order mark and ends it in CR LF.
+    {
+        std::string edited = "\xEF\xBB\xBF";
+        for (char ch : full) edited += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+        project_file::Content c;
+        EXPECT_EQ(project_file::ParseProjectFile(edited, Silent(), c).code, 1);
+        EXPECT_EQ(project_file::RenderProjectFile(c), project_file::RenderProjectFile(expected));
     }
 
     // The case part alone, its last system holding three alleles of which the third is cut.
