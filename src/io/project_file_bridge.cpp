@@ -169,7 +169,10 @@ Content ContentFromProject(const ProjectData& project) {
         for (const AlleleSystem& s : db.systems) d.systems.push_back(SystemFrom(s));
         c.databases.push_back(std::move(d));
     }
-    c.active_database = project.active_database;
+    // The file keeps the active database in its case part and reads it back as the active one; with none
+    // marked, the first stands there, so that no database is left out.
+    const int count = project.databases.GetCount();
+    c.active_database = project.active_database >= 1 && project.active_database <= count ? project.active_database : 1;
     c.unidentified = PersonsFrom(project.unidentified_persons);
     for (const ReferenceFamily& f : project.reference_families) {
         Family family;

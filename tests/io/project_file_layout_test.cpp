@@ -384,3 +384,25 @@ TEST(ProjectFileLayout, TabsInNames) {
 }
 
 }  // namespace
+
+namespace {
+
+// A project whose databases have none marked active still writes every database: the first stands in the
+// case part, which is where the file keeps the active one.
+TEST(ProjectFileLayout, NoActiveDatabaseLosesNoDatabase) {
+    ProjectData p;
+    p.mode = 1;
+    SmallDatabase(p);
+    auto other = std::make_unique<FrequencyDatabase>("O");
+    System(*other, "T", 1, 1, {{"1", 1.0}});
+    p.databases.Append(std::move(other));
+    p.active_database = 0;
+    ui::headless::HeadlessHost host;
+    auto b = ReadText(ProjectFileText(p));
+    host.Finish();
+    ASSERT_EQ(b->databases.GetCount(), 2);
+    EXPECT_EQ(b->databases.GetAt(1)->name, "D");
+    EXPECT_EQ(b->databases.GetAt(2)->name, "O");
+}
+
+}  // namespace
