@@ -406,3 +406,50 @@ TEST(ProjectFileLayout, NoActiveDatabaseLosesNoDatabase) {
 }
 
 }  // namespace
+
+namespace {
+
+// "Missing person" in a family relation is the mark of the missing person. A family member who really has
+// that name is written so that the mark is not mistaken for them; in a file that does not set them apart
+// the mark keeps its meaning.
+TEST(ProjectFileLayout, MissingPersonMarkAndAPersonOfThatName) {
+    ProjectData p;
+    p.mode = 2;
+    SmallDatabase(p);
+    auto family = std::make_unique<ReferenceFamily>("F");
+    family->persons.Append(new PersonRecord("Father", 1, false, 1, -1, -1));
+    family->persons.Append(new PersonRecord("Missing person", 0, false, 1, -1, -1));
+    auto ped = std::make_unique<PedigreeRecord>("H");
+    ped->relations.Append(new RelationRecord{1, -1, 0});
+    ped->relations.Append(new RelationRecord{1, 2, 0});
+    family->pedigrees.Append(std::move(ped));
+    p.reference_families.Append(std::move(family));
+    const std::string ours = ProjectFileText(p);
+
+    auto relations_of = [](const std::string& text) {
+        project_file::Content c;
+        EXPECT_EQ(project_file::ParseProjectFile(text, Silent(), c).code, 1);
+        std::vector<int> children;
+        for (const auto& r : c.families.at(0).pedigrees.at(1).relations) children.push_back(r.child);
+        return children;
+    };
+    EXPECT_EQ(relations_of(ours), (std::vector<int>{-1, 2}));
+    std::string older = ours;
+    const std::size_t mark = older.find("Child= \x1bMissing person");
+    ASSERT_NE(mark, std::string::npos);
+    older.erase(mark + 7, 1);
+    EXPECT_EQ(relations_of(older), (std::vector<int>{-1, -1}));
+}
+
+TEST(ProjectFileLayout, ConsiderDropoutsMarkNeedsItsTab) {
+    std::string text = ProjectFileText(*CaseProject());
+    const std::size_t at = text.find("1970\t(Consider dropouts)");
+    ASSERT_NE(at, std::string::npos);
+    text.erase(at + 4, 1);
+    project_file::Content c;
+    ASSERT_EQ(project_file::ParseProjectFile(text, Silent(), c).code, 1);
+    EXPECT_FALSE(c.persons.at(0).consider_dropout);
+    EXPECT_EQ(c.persons.at(0).year, 1970);
+}
+
+}  // namespace
