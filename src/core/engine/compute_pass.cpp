@@ -1,6 +1,7 @@
 #include "core/engine/compute_pass.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "core/engine/engine.h"
@@ -210,9 +211,16 @@ Code compute_pedigree_likelihoods(kinship_engine& e, const Pedigree& pedigree, c
         // Out of memory halfway: the pass failed, but the person list is still restored below.
         result = Code::Inconsistent;
     }
-    if (result != Code::Ok) e.stored_system = -2;
     values.clear();
     for (const auto& s : e.systems) values.push_back(s->likelihood);
+    if (result != Code::Ok) {
+        e.stored_system = -2;
+        // What the systems hold now belongs partly to an earlier pedigree. A caller that misses the
+        // code must not take it for this pedigree's likelihood: not a number for every system that
+        // was asked for, 0 for the others as in any pass for one system.
+        for (std::size_t i = 0; i < values.size(); ++i)
+            values[i] = system < 0 || static_cast<int>(i) == system ? std::numeric_limits<double>::quiet_NaN() : 0.0;
+    }
     undo_pass(e, added);
     return result;
 }

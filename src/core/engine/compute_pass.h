@@ -22,7 +22,7 @@ Code engine_compute_systems(kinship_engine& e, int system);
 
 // One pedigree: adds its extra persons and links to the person list, marks cut persons when theta is
 // 0, evaluates (or reuses stored values when nothing they depend on changed), writes one value per
-// system into `values`, and restores the person list. Returns Ok or the failure.
+// system into `values` (not a number for a failed pass), and restores the person list. Returns Ok or the failure.
 Code compute_pedigree_likelihoods(kinship_engine& e, const Pedigree& pedigree, const std::string& prefix,
                                   bool theta_zero, int system, std::vector<double>& values);
 

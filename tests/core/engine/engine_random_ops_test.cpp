@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 
 #include "engine_case.h"
@@ -117,7 +118,8 @@ TEST_P(EngineRandomOperations, TablesStayConsistentAndValuesAgreeWithBruteForce)
                 engine_compute(&e, 1, system, 1.0, 1.0, 1.0, theta, -1, priors.data(), values.data(), &code);
                 EXPECT_GE(code, 0);
                 EXPECT_LE(code, 2);
-                for (double v : values) EXPECT_GE(v, 0.0);
+                // A failed pass (here: a pedigree without any person) delivers no number for its pedigree.
+                for (double v : values) EXPECT_TRUE(v >= 0.0 || (code == 2 && std::isnan(v)));
                 if (code == 0 && system == -1) check(values, theta);
                 break;
             }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -357,6 +358,48 @@ TEST(LikelihoodPaths, APedigreeThatLostAKnownRelationIsNotEvaluatedAsIfItHadIt) 
     engine_compute(&e, 1, -1, 1.0, 1.0, 1.0, 0.0, -1, priors.data(), values.data(), &code);
     EXPECT_EQ(code, 2);
     EXPECT_EQ(values[0], 0.0);  // father 0/0 and daughter 1/1 without mutation
+    // Not the value of some other pedigree: a caller that does not look at the code still cannot
+    // take it for a likelihood.
+    EXPECT_TRUE(std::isnan(values[1]));
+}
+
+TEST(LikelihoodPaths, AFailedPassDeliversNoOtherPedigreesValues) {
+    // Pedigree 0 evaluates; pedigree 1 needs a caller's matrix that was never given, so its pass
+    // fails after the first system was evaluated for it. None of its entries may carry a number
+    // left by pedigree 0; with one system asked for, the others stay 0.
+    CaseEngine ce;
+    kinship_engine& e = ce.e;
+    int code = -1, pos = -1;
+    engine_add_person(&e, 1, -1, 0, &pos, &code);
+    engine_add_person(&e, 0, -1, 0, &pos, &code);
+    ASSERT_EQ(pedigree_set_add_pedigree(&e.pedigrees, 0, 0), 0);
+    ASSERT_EQ(pedigree_set_add_pedigree(&e.pedigrees, 0, 0), 1);
+    engine_add_pedigree_relation(&e, 1, 0, 1, &code);
+    ASSERT_EQ(code, 0);
+    const std::vector<double> p{0.2, 0.8};
+    const int s0 = add_system(e, p, 0, 0, 0, 0.0, 0.0);
+    const int s1 = add_system(e, p, 0, 4, 4, 0.01, 0.01);
+    for (int s : {s0, s1}) {
+        engine_set_genotype(&e, 0, s, 0, 0, &code);
+        engine_set_genotype(&e, 1, s, 0, 1, &code);
+    }
+    std::vector<double> priors(2), values(4, -1.0);
+    engine_compute(&e, 1, -1, 1.0, 1.0, 1.0, 0.0, -1, priors.data(), values.data(), &code);
+    EXPECT_EQ(code, 2);
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(std::isnan(values[i])) << i;  // the matrix is missing for both
+    // Give the system a model of its own: pedigree 0 and 1 evaluate, then break pedigree 1 alone.
+    ASSERT_EQ(engine_set_mutation_parameters(&e, s1, 0, 0, 0.0, 0.0, 0.5, 0.5), 1);
+    pedigree_set_at(&e.pedigrees, 1)->mother[1] = 0;  // a man as mother
+    engine_compute(&e, 1, -1, 1.0, 1.0, 1.0, 0.0, -1, priors.data(), values.data(), &code);
+    EXPECT_EQ(code, 2);
+    EXPECT_NEAR(values[0], 0.04 * 0.32, 1e-15);
+    EXPECT_NEAR(values[1], 0.04 * 0.32, 1e-15);
+    EXPECT_TRUE(std::isnan(values[2]));
+    EXPECT_TRUE(std::isnan(values[3]));
+    engine_compute(&e, 1, s1, 1.0, 1.0, 1.0, 0.0, -1, priors.data(), values.data(), &code);
+    EXPECT_EQ(code, 2);
+    EXPECT_EQ(values[2], 0.0);
+    EXPECT_TRUE(std::isnan(values[3]));
 }
 
 }  // namespace
