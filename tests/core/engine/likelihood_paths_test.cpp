@@ -101,10 +101,10 @@ std::vector<double> raised(std::vector<double> p, double minimum) {
 
 TEST(LikelihoodPaths, MinimumFrequencyUnderMutationRaisesTheObservedAllelesOnly) {
     // Nothing is lumped under mutation, but the minimum raises only the alleles that occur in the
-    // case, as it does when they are lumped: alleles 0 and 2 are rare and observed, allele 4 is rare
+    // case, as it does when they are lumped: alleles 0 and 2 are rare and observed, allele 5 is rare
     // and unobserved and keeps its table frequency. Model 1's weights and model 3's rates use the
     // working frequencies.
-    const std::vector<double> table{0.004, 0.3, 0.002, 0.5, 0.194 - 0.002, 0.002};
+    const std::vector<double> table{0.004, 0.3, 0.002, 0.5, 0.192, 0.002};
     const double minimum = 0.01;
     std::vector<double> p = table;
     p[0] = p[2] = minimum;
@@ -170,7 +170,7 @@ TEST(LikelihoodPaths, AMinimumFrequencyKeepsTheLikelihoodContinuousInTheMutation
     EXPECT_NEAR(ratio[1], ratio[0], 1e-6 * ratio[0]);
 }
 
-TEST(LikelihoodPaths, MinimumFrequencyWithoutMutationRaisesTheObservedAllelesAndTheLump) {
+TEST(LikelihoodPaths, MinimumFrequencyWithoutMutationRaisesTheObservedAllelesOnly) {
     // Model 0 lumps the unobserved alleles: only the observed ones (and the lump as a whole) are
     // raised. Alleles 0 and 2 are rare and observed; 4 is rare and unobserved (in the lump with 1).
     const std::vector<double> table{0.004, 0.3, 0.002, 0.69, 0.004};
