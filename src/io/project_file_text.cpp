@@ -173,6 +173,7 @@ std::string DecodeText(std::string_view text) {
             case 'n': out += '\n'; break;
             case 'r': out += '\r'; break;
             case 't': out += '\t'; break;
+            case 'e': break;  // stands for nothing: keeps an empty text from looking like a missing one
             default: out += c;
         }
     }

@@ -55,12 +55,13 @@ std::string FormatGeneral(double value, int digits);
 // after ESC stands for itself, which the writer uses to break up the format's markers inside names. A TAB
 // is left as it is (a line holds it well) except where it separates values (`escape_tab`: "t"). Texts
 // without these characters are written exactly as stored, and older files never hold ESC, so they read
-// unchanged.
+// unchanged. ESC "e" stands for nothing; the writer uses it where an empty text would read as the end of a
+// list.
 std::string EncodeText(std::string_view text, bool escape_tab = false);
 std::string DecodeText(std::string_view text);
 // Writes the character at `index` of an encoded text as ESC and that character, so that the text no longer
 // equals or ends in one of the format's markers ("Missing person", " (mixture)") while it still decodes to
-// itself. The character must be a plain one (not part of an escape, not n, r or t).
+// itself. The character must be a plain one (not part of an escape, not n, r, t or e).
 std::string ProtectCharacter(std::string_view encoded, std::size_t index);
 
 }  // namespace project_file

@@ -34,7 +34,9 @@ void WriteSystem(const System& system, TextOutput& out) {
              " , Dropout probability = " + out.Real(system.dropout_probability) +
              " , Minor allele frequency = " + out.Real(system.minor_allele_frequency) + " )");
     for (const Allele& allele : system.alleles) {
-        out.Line(Quoted(allele.name));
+        // A quoted line shorter than three characters ends the allele list on reading: an empty name is
+        // written as ESC "e", which reads back as nothing.
+        out.Line(allele.name.empty() ? "\"\x1b" "e\"" : Quoted(allele.name));
         out.FrequenciesStart();
         out.Line(out.Real(allele.frequency));
     }

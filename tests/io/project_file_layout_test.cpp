@@ -480,3 +480,34 @@ TEST(ProjectFileLayout, SilentFrequencyScaledOnceAndStable) {
 }
 
 }  // namespace
+
+namespace {
+
+// An allele without a name (a frequency table line that starts with its TAB gives one) must not end the
+// allele list when the file is read again.
+TEST(ProjectFileLayout, EmptyAlleleNameReadsBack) {
+    ProjectData p;
+    p.mode = 1;
+    auto db = std::make_unique<FrequencyDatabase>("D");
+    System(*db, "S", 1, 1, {{"", 0.25}, {"7", 0.75}});
+    System(*db, "T", 1, 1, {{"1", 1.0}});
+    p.databases.Append(std::move(db));
+    auto* person = new PersonRecord("P", 0, false, 1, -1, -1);
+    Typing(*person, 1, 1, 2);
+    p.persons.Append(person);
+    ui::headless::HeadlessHost host;
+    auto b = ReadText(ProjectFileText(p));
+    host.Finish();
+    ASSERT_EQ(b->databases.GetCount(), 1);
+    const FrequencyDatabase& d = *b->databases.GetAt(1);
+    ASSERT_EQ(d.systems.GetCount(), 2);
+    ASSERT_EQ(d.systems.GetAt(1)->alleles.GetCount(), 2);
+    EXPECT_EQ(d.systems.GetAt(1)->alleles.GetAt(1)->name, "");
+    EXPECT_DOUBLE_EQ(d.systems.GetAt(1)->alleles.GetAt(1)->frequency, 0.25);
+    EXPECT_EQ(d.systems.GetAt(2)->name, "T");
+    ASSERT_EQ(b->persons.GetCount(), 1);
+    EXPECT_EQ(b->persons.GetAt(1)->dna.GetAt(1)->allele1, 1);
+    EXPECT_EQ(b->persons.GetAt(1)->dna.GetAt(1)->allele2, 2);
+}
+
+}  // namespace
