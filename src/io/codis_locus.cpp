@@ -10,6 +10,8 @@ void CodisLocus::Start(const std::string& locus_name, int system_position) {
     system = system_position;
 }
 
+bool IsCodisY(const std::string& text) { return text == "Y" || text == "y"; }
+
 void AddCodisAllele(CodisLocus& locus, const AlleleSystem& system, const std::string& value,
                     const std::string& specimen, DnaImportStage& stage, ImportQuestions& questions) {
     if (value.empty()) return;  // an empty element names no allele

@@ -23,6 +23,9 @@ struct CodisLocus {
     void Start(const std::string& locus_name, int system_position);
 };
 
+// "Y" or "y": the value of an amelogenin locus that makes a specimen male.
+bool IsCodisY(const std::string& text);
+
 // Adds one allele value at a locus with a system, asking for an allele the system lacks (Cancel
 // skips the value). The third and later values only join the allele list.
 void AddCodisAllele(CodisLocus& locus, const AlleleSystem& system, const std::string& value,

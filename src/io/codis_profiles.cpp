@@ -8,21 +8,12 @@
 #include "io/codis_locus.h"
 #include "io/dna_import_questions.h"
 #include "io/dna_import_stage.h"
+#include "io/dna_import_systems.h"
 #include "io/dna_import_text.h"
 
 namespace {
 
 bool IsAmelogeninText(const std::string& t) { return t == "X" || t == "x" || t == "Y" || t == "y"; }
-bool IsY(const std::string& t) { return t == "Y" || t == "y"; }
-
-int FindSystemIgnoringCase(const ItemList<AlleleSystem>& systems, const std::string& name) {
-    int position = 0;
-    for (const AlleleSystem& system : systems) {
-        ++position;
-        if (EqualsIgnoreCase(system.name, name)) return position;
-    }
-    return -1;
-}
 
 }  // namespace
 
@@ -39,11 +30,7 @@ int ReadCodisProfiles(ProjectData& project, const std::string& path, ImportQuest
     std::vector<StagedPerson> read;
     std::string specimen;
     CodisLocus locus;
-    std::vector<std::string> not_imported;
-    auto note = [&](const std::string& name) {
-        if (std::find(not_imported.begin(), not_imported.end(), name) == not_imported.end())
-            not_imported.push_back(name);
-    };
+    UnimportedSystems not_imported;
 
     for (std::size_t n = 1; n < lines.size(); ++n) {
         const CodisLine line = ParseCodisLine(lines[n]);
@@ -75,10 +62,10 @@ int ReadCodisProfiles(ProjectData& project, const std::string& path, ImportQuest
             (locus.first_set ? locus.second_text : locus.first_text) = value;
             if (IsAmelogeninText(locus.first_text)) {
                 locus.first_set = true;
-                person.sex = (IsY(locus.first_text) || IsY(locus.second_text)) ? 1 : 0;
+                person.sex = (IsCodisY(locus.first_text) || IsCodisY(locus.second_text)) ? 1 : 0;
                 person.sex_stated = true;
             } else {
-                note(locus.name);
+                not_imported.Note(locus.name);
             }
         } else if (line.tag == "/LOCUS" && locus.open) {
             StagedTyping typing;
@@ -111,11 +98,7 @@ int ReadCodisProfiles(ProjectData& project, const std::string& path, ImportQuest
     }
     CommitDnaImport(project, *target, stage, kind == 4);
 
-    if (!not_imported.empty()) {
-        std::string names;
-        for (std::size_t i = 0; i < not_imported.size(); ++i) names += (i ? ", " : "") + not_imported[i];
-        questions.Tell("Data for the following systems were not imported: \n" + names);
-    }
+    not_imported.Tell(questions, "Data for the following systems were not imported: \n");
     return 1;
 }
 

@@ -11,6 +11,7 @@
 #include "io/codis_locus.h"
 #include "io/dna_import_questions.h"
 #include "io/dna_import_stage.h"
+#include "io/dna_import_systems.h"
 #include "io/dna_import_text.h"
 
 namespace {
@@ -53,17 +54,6 @@ StagedPerson& MemberAt(StagedFamily& family, int position) {
         return family.member_updates[it->second];
     }
     return family.new_members[position - family.PresentCount() - 1];
-}
-
-bool IsY(const std::string& t) { return t == "Y" || t == "y"; }
-
-int FindSystemIgnoringCase(const ItemList<AlleleSystem>& systems, const std::string& name) {
-    int position = 0;
-    for (const AlleleSystem& system : systems) {
-        ++position;
-        if (EqualsIgnoreCase(system.name, name)) return position;
-    }
-    return -1;
 }
 
 using NamedRelations = std::vector<std::pair<std::string, std::string>>;
@@ -217,7 +207,7 @@ int ReadCodisReferenceFamilies(const std::string& path, ImportQuestions& questio
     int specimen = 0;  // 1-based position of the specimen in its family
     std::string specimen_id;
     CodisLocus locus;
-    std::vector<std::string> not_imported;
+    UnimportedSystems not_imported;
 
     for (std::size_t n = 1; n < lines.size(); ++n) {
         if (lines[n].empty()) break;  // an empty line ends the file
@@ -245,10 +235,10 @@ int ReadCodisReferenceFamilies(const std::string& path, ImportQuestions& questio
             if (locus.first_text == "X" || locus.first_text == "x") {
                 locus.first_set = true;
                 StagedPerson& person = MemberAt(*family, specimen);
-                person.sex = IsY(locus.second_text) ? 1 : 0;
+                person.sex = IsCodisY(locus.second_text) ? 1 : 0;
                 person.sex_stated = true;
-            } else if (std::find(not_imported.begin(), not_imported.end(), locus.name) == not_imported.end()) {
-                not_imported.push_back(locus.name);
+            } else {
+                not_imported.Note(locus.name);
             }
         } else if (line.tag == "/LOCUS" && locus.open) {
             StagedTyping typing;
@@ -280,11 +270,7 @@ int ReadCodisReferenceFamilies(const std::string& path, ImportQuestions& questio
         project.SetModified();
     }
 
-    if (!not_imported.empty()) {
-        std::string names;
-        for (std::size_t i = 0; i < not_imported.size(); ++i) names += (i ? ", " : "") + not_imported[i];
-        questions.Tell("Data for the following systems were not imported: \n" + names);
-    }
+    not_imported.Tell(questions, "Data for the following systems were not imported: \n");
     return 1;
 }
 

@@ -125,10 +125,12 @@ bool TableReader::StageRow(const std::vector<std::string>& fields, int line_numb
         if (static_cast<int>(k) == layout.gender_column && existing == nullptr) {
             const std::string& a = cell.first;
             const std::string& b = cell.second;
+            // Only a capital X vouches for the pair: a lower-case x is the no-allele mark, so a
+            // pair such as "x" and "Y" is no gender entry (and must not make a female).
             if ((a == "Y" && b == "X") || (a == "X" && b == "Y")) {
                 person->sex = 1;
                 person->sex_stated = true;
-            } else if (a == "X" || b == "X" || a == "x" || b == "x") {
+            } else if (a == "X" || b == "X") {
                 person->sex = 0;
                 person->sex_stated = true;
             } else {

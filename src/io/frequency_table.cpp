@@ -1,5 +1,6 @@
 #include "io/frequency_table.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -52,18 +53,49 @@ void FixComma(std::string& name, CommaAnswer& answer, ImportQuestions& questions
 
 std::string Where(const std::string& file, int line) { return file + ", line " + std::to_string(line) + ": "; }
 
+// How a frequency text reads: a number (possibly zero or negative), or text that is none.
+// ParseDecimal answers -1 both for "-1" and for text that is no number, and knows a zero only
+// by a few spellings; a zero written otherwise ("0.000000") is still a zero, not text.
+struct FrequencyReading {
+    bool number = false;
+    double value = 0.0;
+};
+
+FrequencyReading ReadFrequency(const std::string& text) {
+    const double value = ParseDecimal(text);
+    if (value != -1.0) return {true, value};
+    std::string copy = text;
+    if (ReplaceCommas(copy) <= 1 && LeadingDecimalLength(copy) > 0) {
+        const double leading = LeadingDecimal(copy);
+        if (std::isfinite(leading)) return {true, leading};
+    }
+    return {false, 0.0};
+}
+
 // Reads the table into new systems; false (with the message) when the table cannot be imported.
 // result is set to the failure code.
+//
+// A block that gives no number for any of its alleles (frequencies "n/a", or none written) lists
+// the alleles only: they take equal frequencies. Within a block that does give numbers, a
+// frequency that is no number cannot be told apart from a mistake and stops the import, as does
+// a negative one.
 bool BuildSystems(const FrequencyTable& table, const DefaultMutationSettings& defaults, const std::string& file,
                   ImportQuestions& questions, std::vector<std::unique_ptr<AlleleSystem>>& built, int& result) {
     CommaAnswer comma;
     for (const FrequencyTableBlock& block : table.blocks) {
         auto system = std::make_unique<AlleleSystem>(block.name);
         ApplyDefaults(*system, defaults);
+        std::vector<FrequencyReading> readings;
+        bool block_has_numbers = false;
         for (const FrequencyTableAllele& line : block.alleles) {
-            const double frequency = ParseDecimal(line.frequency_text);
-            if (frequency < 0.0) {
-                const bool unreadable = LeadingDecimalLength(line.frequency_text) == 0;
+            readings.push_back(ReadFrequency(line.frequency_text));
+            block_has_numbers = block_has_numbers || (readings.back().number && readings.back().value != 0.0);
+        }
+        for (std::size_t i = 0; i < block.alleles.size(); ++i) {
+            const FrequencyTableAllele& line = block.alleles[i];
+            double frequency = readings[i].value;
+            const bool unreadable = !readings[i].number;
+            if ((unreadable && block_has_numbers) || frequency < 0.0) {
                 questions.Tell(Where(file, line.line) + "the frequency of allele " + QuoteForMessage(line.name) +
                                " in system " + QuoteForMessage(block.name) + " is " +
                                QuoteForMessage(line.frequency_text) +
@@ -72,6 +104,7 @@ bool BuildSystems(const FrequencyTable& table, const DefaultMutationSettings& de
                 result = kDatabaseImportFailed;
                 return false;
             }
+            if (unreadable) frequency = 1.0;  // a block without numbers: equal shares
             std::string name = line.name;
             FixComma(name, comma, questions);
             if (frequency == 0.0) continue;
@@ -92,20 +125,35 @@ bool BuildSystems(const FrequencyTable& table, const DefaultMutationSettings& de
         }
         double sum = 0.0;
         for (const AlleleRecord& a : system->alleles) sum += a.frequency;
-        for (AlleleRecord& a : system->alleles) a.frequency /= sum;
+        bool usable = std::isfinite(sum) && sum > 0.0;
+        for (AlleleRecord& a : system->alleles) {
+            a.frequency /= sum;
+            usable = usable && std::isfinite(a.frequency) && a.frequency > 0.0;
+        }
+        if (!usable) {  // counts so large that their sum overflows
+            questions.Tell(Where(file, block.line) + "the frequencies of system " + QuoteForMessage(block.name) +
+                           " cannot be divided by their sum. The database was not imported.");
+            result = kDatabaseImportFailed;
+            return false;
+        }
         system->RebuildFrequencyVector();
         built.push_back(std::move(system));
     }
     return true;
 }
 
-// Removes from both engines the systems at engine positions first .. first + count - 1.
-void UnregisterSystems(ProjectData& project, int first, int count) {
-    for (int k = count - 1; k >= 0; --k)
-        for (int e = 0; e < 2; ++e) {
+// Takes each engine back to the number of systems it held before the import, removing the
+// systems this import added (also one that only one engine accepted).
+void UnregisterSystems(ProjectData& project, const int (&counts)[2]) {
+    for (int e = 0; e < 2; ++e) {
+        kinship_engine* engine = project.GetEngine(e);
+        while (engine->system_count > counts[e]) {
+            const int before = engine->system_count;
             int code = 0;
-            engine_remove_system(project.GetEngine(e), first + k, &code);
+            engine_remove_system(engine, engine->system_count - 1, &code);
+            if (code != 0 || engine->system_count >= before) break;  // never loop on a refusal
         }
+    }
 }
 
 }  // namespace
@@ -147,33 +195,33 @@ int ImportDatabaseFile(const DefaultMutationSettings& defaults, ProjectData& pro
     const std::string file_name = std::filesystem::path(path).filename().string();
     if (!BuildSystems(table, defaults, file_name, questions, built, result)) return result;
 
+    bool created = false;
     if (database == nullptr) {
-        // A new database is not active: its systems reach the engines when it is switched to.
-        ItemList<AlleleSystem> systems;
-        for (auto& s : built) systems.Append(std::move(s));
-        project.databases.Append(std::make_unique<FrequencyDatabase>("Database", std::move(systems)));
-        project.SetModified();
-        return kDatabaseTableRead;
+        project.databases.Append(std::make_unique<FrequencyDatabase>("Database"));
+        database = project.databases.GetAt(project.databases.GetCount());
+        created = true;
     }
 
+    // The engines mirror the active database only: the systems of another database reach them when
+    // that database is switched to. A new database is active only in a project that had none.
     ItemList<AlleleSystem>& systems = database->systems;
     const bool active = project.GetActiveDatabase() == database;
     const int before = systems.GetCount();
-    int registered = 0;
+    const int engine_counts[2] = {project.GetEngine(0)->system_count, project.GetEngine(1)->system_count};
     for (auto& s : built) {
         AlleleSystem& system = *s;
         systems.Append(std::move(s));
         if (!active) continue;
         if (project.RegisterSystemInEngines(system) != 0) {
-            // Undo this import: the engines and the list go back to what they held.
-            UnregisterSystems(project, before, registered);
+            // Undo this import: the engines and the lists go back to what they held.
+            UnregisterSystems(project, engine_counts);
             while (systems.GetCount() > before) systems.RemoveAt(systems.GetCount());
+            if (created) project.databases.RemoveAt(project.databases.GetCount());
             questions.Tell(kErrorImporting);
             return kDatabaseImportFailed;
         }
-        ++registered;
     }
-    if (!built.empty()) project.SetModified();
+    if (created || !built.empty()) project.SetModified();
     return kDatabaseTableRead;
 }
 

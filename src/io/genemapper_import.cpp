@@ -7,20 +7,12 @@
 #include "core/project/project_data.h"
 #include "io/dna_import_questions.h"
 #include "io/dna_import_stage.h"
+#include "io/dna_import_systems.h"
 #include "io/dna_import_text.h"
 #include "io/dna_table_parser.h"
 #include "io/genemapper_export_parser.h"
 
 namespace {
-
-int FindMarker(const ItemList<AlleleSystem>& systems, const std::string& marker) {
-    int position = 0;
-    for (const AlleleSystem& system : systems) {
-        ++position;
-        if (EqualsIgnoreCase(system.name, marker)) return position;
-    }
-    return 0;
-}
 
 StagedPerson& PersonNamed(std::vector<StagedPerson>& persons, const std::string& name) {
     for (StagedPerson& p : persons)
@@ -28,16 +20,6 @@ StagedPerson& PersonNamed(std::vector<StagedPerson>& persons, const std::string&
     persons.emplace_back();
     persons.back().name = name;
     return persons.back();
-}
-
-void NoteOnce(std::vector<std::string>& names, const std::string& name) {
-    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
-}
-
-std::string Joined(const std::vector<std::string>& names) {
-    std::string text;
-    for (std::size_t i = 0; i < names.size(); ++i) text += (i ? ", " : "") + names[i];
-    return text;
 }
 
 // Resolves one allele text of a typed sample, counting it; see ReadGenemapperExport.
@@ -124,19 +106,19 @@ int ReadGenemapperExport(int kind, ItemList<PersonRecord>* samples, ProjectData&
 
     DnaImportStage stage;
     std::vector<StagedPerson> read;  // one per picked sample, in the order of its first line
-    std::vector<std::string> not_imported;
+    UnimportedSystems not_imported;
     for (const GenemapperLine& line : table.lines) {
         if (picked.count(line.sample) == 0) continue;
         StagedPerson& person = PersonNamed(read, line.sample);
-        int s = FindMarker(*marker_list, line.marker);
-        if (s == 0) {
+        int s = FindSystemIgnoringCase(*marker_list, line.marker);
+        if (s < 0) {
             if (line.allele1 == "X" || line.allele1 == "x") {
                 person.sex = (line.allele2 == "Y" || line.allele2 == "y") ? 1 : 0;
                 person.sex_stated = true;
                 continue;
             }
             if (!typed) {
-                NoteOnce(not_imported, line.marker);
+                not_imported.Note(line.marker);
                 continue;
             }
             auto system = std::make_unique<AlleleSystem>(line.marker);
@@ -179,8 +161,7 @@ int ReadGenemapperExport(int kind, ItemList<PersonRecord>* samples, ProjectData&
         stage.persons.push_back(std::move(person));
     }
     CommitDnaImport(project, *target, stage, kind == 4);
-    if (!not_imported.empty())
-        questions.Tell("Data for the following systems were not importeed: \n" + Joined(not_imported));
+    not_imported.Tell(questions, "Data for the following systems were not importeed: \n");
     return 1;
 }
 

@@ -115,6 +115,36 @@ TEST(DnaTableImport, GenderQuestionsAndTargets) {
               V{"R1 F: D3S1358 15/16, vWA 17/18"});
 }
 
+// The gender cell of a new person: X with Y either way round is male, any other pair with a capital
+// X female; a pair without a capital X stops the import with nothing imported. A lower-case x is
+// the no-allele mark: "x" and "x" is skipped (the person stays female), "x" and "Y" is no entry.
+TEST(DnaTableImport, GenderCells) {
+    struct Case { const char* first; const char* second; int result; const char* person; };
+    const Case cases[] = {
+        {"X", "Y", 1, "B M: D3S1358 15/15"}, {"Y", "X", 1, "B M: D3S1358 15/15"},
+        {"X", "X", 1, "B F: D3S1358 15/15"}, {"X", "x", 1, "B F: D3S1358 15/15"},
+        {"x", "X", 1, "B F: D3S1358 15/15"}, {"x", "x", 1, "B F: D3S1358 15/15"},
+        {"X", "5", 1, "B F: D3S1358 15/15"}, {"Y", "Y", -3, nullptr},
+        {"x", "Y", -3, nullptr},             {"Y", "y", -3, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + "/" + c.second);
+        auto project = StandardProject();
+        const std::string before = Snapshot(*project);
+        TempFile file(std::string("Sample id\tAMEL 1\tAMEL 2\tD3S1358 1\tD3S1358 2\t\n"
+                                  "A\tX\tY\t15\t16\t\n"
+                                  "B\t") + c.first + "\t" + c.second + "\t15\t15\t\n");
+        ScriptedQuestions q;
+        EXPECT_EQ(ImportDnaFile(file.path(), q, 1, *project), c.result);
+        if (c.person == nullptr) {
+            EXPECT_EQ(Snapshot(*project), before);
+            EXPECT_EQ(q.told.size(), 1u);
+        } else {
+            EXPECT_EQ(DescribeList(*project, project->persons), (V{"A M: D3S1358 15/16", c.person}));
+        }
+    }
+}
+
 TEST(DnaTableImport, PentaNamesMatchEitherWay) {
     auto project = StandardProject();
     EXPECT_EQ(MatchTableSystem(*project, "PENTA_E"), 4);

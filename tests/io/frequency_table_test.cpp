@@ -127,9 +127,13 @@ TEST(FrequencyTable, DuplicateAllele) {
 TEST(FrequencyTable, MalformedTablesChangeNothing) {
     struct Case { const char* name; const char* content; std::string told; };
     const Case cases[] = {
-        {"unparseable frequency", "A\n12\t0.5\n\nB\n12\tn/a\n",
+        {"unparseable frequency among numbers", "A\n12\t0.5\n\nB\n12\tn/a\n13\t0.5\n",
          "table.txt, line 5: the frequency of allele \"12\" in system \"B\" is \"n/a\", not a number."},
-        {"missing frequency", "A\n12\t0.5\n13\n14\t\n", "table.txt, line 4: the frequency of allele \"14\""},
+        {"missing frequency among numbers", "A\n12\t0.5\n13\t \n14\t0.5\n",
+         "table.txt, line 3: the frequency of allele \"13\" in system \"A\" is \"\", not a number."},
+        {"minus one among numbers", "A\n12\t-1\n13\t0.5\n", "table.txt, line 2: the frequency of allele \"12\""},
+        {"negative frequencies only", "A\n12\t-0.5\n13\t-0.5\n", "table.txt, line 2: the frequency of allele \"12\""},
+        {"sum overflows", "A\n12\t1e308\n13\t1e308\n", "table.txt, line 1: the frequencies of system \"A\""},
         {"negative frequency", "A\n12\t-0,5\n13\t1\n", "table.txt, line 2: the frequency of allele \"12\" in system \"A\" is \"-0,5\", below zero."},
         {"system without alleles", "A\n12\t0.5\n\nB\n\n", "Error importing database"},
         {"only zero frequencies", "A\n12\t0\n13\t0,0\n", "Error importing database"},
@@ -153,6 +157,49 @@ TEST(FrequencyTable, MalformedTablesChangeNothing) {
     EXPECT_EQ(ImportDatabaseFile(DefaultMutationSettings{}, *project, "/nonexistent.txt", 1, q), -1);
     EXPECT_EQ(ImportDatabaseFile(DefaultMutationSettings{}, *project, Fixture("frequencies_comma.txt"), 5, q), -1);
     EXPECT_TRUE(q.told.empty());
+}
+
+// A block that gives no number at all lists its alleles only: they share the frequency equally.
+// A zero in any spelling leaves its allele out.
+TEST(FrequencyTable, BlocksWithoutNumbersTakeEqualFrequencies) {
+    auto project = EmptyDatabaseProject();
+    TempFile file("A\n12\tn/a\n13\tn/a\n\nB\n7\n\nC\n5\t0.000000\n6\t1\n8\t0,0000000\n\nD\nOL\t0\n9\tn/a\n10\tn/a\n");
+    ScriptedQuestions q;
+    ASSERT_EQ(ImportDatabaseFile(DefaultMutationSettings{}, *project, file.path(), 1, q), kDatabaseTableRead);
+    q.ExpectDone();
+    EXPECT_TRUE(q.told.empty());
+    EXPECT_EQ(DatabaseText(*project, 1), "A: 12=0.5 13=0.5\nB: 7=1\nC: 6=1\nD: 9=0.5 10=0.5\n");
+    EXPECT_EQ(project->GetEngine(0)->system_count, 4);
+    EXPECT_EQ(project->GetEngine(1)->system_count, 4);
+}
+
+// Systems the engines refuse (here: a mutation rate above 1 in the settings every system takes)
+// leave neither the database nor the engines changed.
+TEST(FrequencyTable, RefusedSystemsAreTakenBackFromListAndEngines) {
+    auto project = StandardProject();
+    const std::string before = Snapshot(*project);
+    DefaultMutationSettings bad;
+    bad.male_rate = 2.0;
+    ScriptedQuestions q;
+    EXPECT_EQ(ImportDatabaseFile(bad, *project, Fixture("frequencies_comma.txt"), 1, q), kDatabaseImportFailed);
+    EXPECT_EQ(q.told, std::vector<std::string>{"Error importing database"});
+    EXPECT_EQ(Snapshot(*project), before);
+    EXPECT_EQ(project->GetEngine(0)->system_count, 4);
+    EXPECT_EQ(project->GetEngine(1)->system_count, 4);
+}
+
+// With no database in the project, the new database is the active one and its systems are in the
+// engines, as the database switch would have entered them.
+TEST(FrequencyTable, NewDatabaseOfAProjectWithoutOneReachesTheEngines) {
+    ProjectData project;
+    ScriptedQuestions q;
+    ASSERT_EQ(ImportDatabaseFile(DefaultMutationSettings{}, project, Fixture("frequencies_comma.txt"), 0, q),
+              kDatabaseTableRead);
+    ASSERT_EQ(project.databases.GetCount(), 1);
+    ASSERT_EQ(project.GetActiveDatabase(), project.databases.GetAt(1));
+    EXPECT_EQ(project.GetEngine(0)->system_count, 3);
+    EXPECT_EQ(project.GetEngine(1)->system_count, 3);
+    EXPECT_EQ(project.GetEngine(0)->allele_counts[1], 3);  // vWA: OL, 16, 17
 }
 
 TEST(FrequencyTable, EmptyOrBlankTablesChangeNothing) {
