@@ -1,10 +1,22 @@
 #include "app/smoke_run.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "app/smoke_project.h"
 #include "case/progress_dlg.h"
+#include "core/project/new_allele_dlg.h"
+#include "core/project/project_data.h"
+#include "io/dvi_report_dlg.h"
+#include "io/genemapper_import_dlg.h"
+#include "io/r_export_dlg.h"
+#include "io/report_dlg.h"
 #include "resources/command_ids.h"
+#include "resources/import_templates.h"
+#include "resources/project_templates.h"
+#include "resources/report_templates.h"
 #include "resources/shell_ids.h"
 #include "ui/app.h"
 #include "ui/dialog.h"
@@ -20,11 +32,70 @@ struct Checker {
     ++failures;
     std::fprintf(stderr, "smoke: %s\n", what.c_str());
   }
+  void ExpectText(ui::Dialog& d, int id, const std::string& want) {
+    const std::string got = d.GetDlgItemText(id);
+    Expect(got == want, d.GetWindowText() + " shows \"" + got + "\" instead of \"" + want + "\"");
+  }
 };
+
+// Works one dialog the way a user would; false for a dialog the run does not expect.
+bool Drive(ui::Dialog& d, Checker& check) {
+  switch (d.Template().id) {
+    case res::IDD_ABOUTBOX:
+      check.ExpectText(d, res::IDC_ABOUT_VERSION, "Genarium, Version 3.1.9.2");
+      d.user_click(ui::IDOK);
+      return true;
+    case res::IDD_NOTES:
+      d.user_type(res::IDC_NOTES_TEXT, "Smoke test\nsecond line");
+      d.user_type(res::IDC_NOTES_PROJECT_NAME, "smoke");
+      d.user_click(res::IDC_NOTES_SAVE);
+      return true;
+    case IDD_NEW_ALLELE:
+      check.ExpectText(d, IDC_NEW_ALLELE_NAME, "Name: 19");
+      check.ExpectText(d, IDC_NEW_ALLELE_SYSTEM, "System: vWA");
+      check.ExpectText(d, IDC_NEW_ALLELE_SAMPLE, "Sample id: Child");
+      check.ExpectText(d, IDC_NEW_ALLELE_FREQUENCY, "0.01");  // 5/N preselected
+      d.user_select(IDC_NEW_ALLELE_PROPOSAL, 2);                // 1/N
+      check.ExpectText(d, IDC_NEW_ALLELE_FREQUENCY, "0.002");
+      d.user_click(IDC_NEW_ALLELE_ADD);
+      return true;
+    case res::IDD_REPORT:
+      check.Expect(!d.GetControl(res::IDC_REPORT_CONTENTS).IsWindowEnabled(),
+                   "report scope enabled before a type is chosen");
+      d.user_select(res::IDC_REPORT_TYPE, 3);  // "Both report/LR": a Moderate text report
+      check.Expect(d.GetComboBox(res::IDC_REPORT_CONTENTS).GetCurSel() == 2,
+                   "report scope not preselected");
+      d.user_select(res::IDC_REPORT_CONTENTS, 3);  // Complete
+      d.user_click(res::IDC_REPORT_SAVE);
+      return true;
+    case res::IDD_DVI_REPORT:
+      d.user_select(res::IDC_DVI_REPORT_SCOPE, 1);  // Simple
+      d.user_click(res::IDC_DVI_REPORT_OPEN);       // untick "Open report"
+      d.user_click(res::IDC_DVI_REPORT_SAVE);
+      return true;
+    case res::IDD_R_EXPORT:
+      for (int id : {res::IDC_R_PERSONS, res::IDC_R_PEDIGREES, res::IDC_R_DATABASE})
+        d.user_click(id);
+      check.Expect(d.IsDlgButtonChecked(res::IDC_R_DATABASE) == 1, "R export box not ticked");
+      d.user_click(res::IDC_R_CLOSE);
+      return true;
+    case IDD_GENEMAPPER_IMPORT: {
+      ui::ListView list = d.GetListView(IDC_GENEMAPPER_SAMPLES);
+      check.Expect(list.GetItemCount() == 3 && list.GetItemText(2, 0) == "Alleged father",
+                   "Genemapper samples not listed");
+      d.user_row_click(IDC_GENEMAPPER_SAMPLES, 0);
+      d.user_row_click(IDC_GENEMAPPER_SAMPLES, 2, false, true);
+      d.user_click(IDC_GENEMAPPER_IMPORT);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
 
 }  // namespace
 
-int RunSmoke(ui::App& app) {
+int RunSmoke(ui::App& app, const SmokeShown& shown) {
   Checker check;
   ui::Frame* frame = app.GetMainWnd();
   if (!frame) {
@@ -35,15 +106,8 @@ int RunSmoke(ui::App& app) {
   std::string seen;
   host.autopilot = [&](ui::Dialog& d) {
     seen += d.GetWindowText() + ";";
-    if (d.Template().id == res::IDD_ABOUTBOX) {
-      check.Expect(d.GetDlgItemText(res::IDC_ABOUT_VERSION) == "Genarium, Version 3.1.9.2",
-                   "About shows \"" + d.GetDlgItemText(res::IDC_ABOUT_VERSION) + "\"");
-      d.user_click(ui::IDOK);
-    } else if (d.Template().id == res::IDD_NOTES) {
-      d.user_type(res::IDC_NOTES_TEXT, "Smoke test\nsecond line");
-      d.user_type(res::IDC_NOTES_PROJECT_NAME, "smoke");
-      d.user_click(res::IDC_NOTES_SAVE);
-    } else {
+    if (shown) shown(d);
+    if (!Drive(d, check)) {
       check.Expect(false, "unexpected dialog " + d.GetWindowText());
       d.user_escape();
     }
@@ -55,7 +119,6 @@ int RunSmoke(ui::App& app) {
   frame->OnCommand(res::ID_CASE_NOTES);
   check.Expect(frame->GetWindowText() == "Genarium - smoke",
                "title is \"" + frame->GetWindowText() + "\"");
-  check.Expect(seen == "About Genarium;Case notes;", "dialogs seen: " + seen);
 
   {
     CProgressDlg progress("Smoke test", 1, 20, frame);
@@ -63,11 +126,54 @@ int RunSmoke(ui::App& app) {
     for (int i = 1; i < 20; ++i) {  // the bar starts at 1
       progress.SetStatusText("Step " + std::to_string(i) + " of 19");
       progress.StepIt();
+      if (i == 10 && shown) shown(progress);
     }
     check.Expect(progress.GetProgressBar(res::IDC_PROGRESS_BAR).GetPos() == 20,
                  "progress bar not at its end");
     progress.DestroyWindow();
   }
+
+  // The dialogs a case works with, over a small case of its own.
+  std::unique_ptr<ProjectData> project = MakeSmokeProject();
+  {
+    NewAlleleQuestion question;
+    question.sample_id = project->persons.GetAt(2)->GetName();
+    question.allele_name = "19";
+    question.system_name = project->databases.GetAt(1)->systems.GetAt(2)->GetName();
+    question.database_size = 500;
+    const NewAlleleAnswer answer = AskNewAlleleWithDialog(question);
+    check.Expect(answer.add && answer.frequency == 0.002, "new allele not added at 1/N");
+  }
+  {
+    CReportDlg report(frame);
+    const int code = report.DoModal();
+    check.Expect(code == kReportLrAndComplete && report.GetOpenReport() == 1,
+                 "report dialog ended with " + std::to_string(code));
+  }
+  {
+    CDVIReportDlg report(frame);
+    const int code = report.DoModal();
+    check.Expect(code == 1 && report.GetOpenReport() == 0,
+                 "DVI report dialog ended with " + std::to_string(code));
+  }
+  {
+    CRExportDlg r_export(frame);
+    r_export.SetProject(project.get());
+    check.Expect(r_export.DoModal() == CRExportDlg::kClosed, "R export not closed");
+  }
+  {
+    std::vector<std::string> names;
+    for (int i = 1; i <= project->persons.GetCount(); ++i)
+      names.push_back(project->persons.GetAt(i)->GetName());
+    std::vector<int> selection;
+    CGenemapperImportDlg picker(names, &selection, frame);
+    picker.DoModal();
+    check.Expect(selection == std::vector<int>{1, 3}, "Genemapper samples not picked");
+  }
+
+  check.Expect(seen == "About Genarium;Case notes;New allele found;Export results;Create report;"
+                       "Export to R-Genarium;Import samples;",
+               "dialogs seen: " + seen);
   host.autopilot = nullptr;
   return check.failures == 0 ? 0 : 1;
 }

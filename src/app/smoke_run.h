@@ -1,12 +1,20 @@
 #pragma once
-// A scripted run over the real windows: opens the About box, the case notes and the progress
-// window and closes them again, checking what they showed. The desktop program runs it for
-// its --smoke switch; tests run it on the headless host. Returns 0 when everything held, else
-// 1 after writing what failed to standard error.
+// A scripted run over the real windows: over a small case it opens every dialog built so far
+// (About, case notes, progress window, new allele, the three report and export dialogs, the
+// Genemapper sample picker), works each the way a user would and closes it again, checking
+// what they showed and returned. The desktop program runs it for its --smoke switch; tests run
+// it on the headless host. Returns 0 when everything held, else 1 after writing what failed
+// to standard error.
+
+#include <functional>
 
 namespace ui {
 class App;
-}
+class Dialog;
+}  // namespace ui
+
+// Called with each window once it shows, before the run works it (a caller may take a picture).
+using SmokeShown = std::function<void(ui::Dialog&)>;
 
 // Uses only the application's main window and its commands.
-int RunSmoke(ui::App& app);
+int RunSmoke(ui::App& app, const SmokeShown& shown = {});

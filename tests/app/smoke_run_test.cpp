@@ -9,13 +9,19 @@
 namespace {
 
 // The same scripted run the desktop program makes under --smoke, here on the headless host.
-TEST(SmokeRunTest, OpensAndClosesAboutNotesAndProgress) {
+TEST(SmokeRunTest, OpensAndClosesEveryDialog) {
   ui::headless::HeadlessHost host;
   CGenariumShell app;
   ASSERT_TRUE(app.InitInstance());
   EXPECT_EQ(RunSmoke(app), 0);
   EXPECT_EQ(host.transcript().Texts("dialog"),
-            (std::vector<std::string>{"About Genarium", "Case notes"}));
+            (std::vector<std::string>{"About Genarium", "Case notes", "New allele found",
+                                      "Export results", "Create report", "Export to R-Genarium",
+                                      "Import samples"}));
+  EXPECT_EQ(host.transcript().Texts("ended"),
+            (std::vector<std::string>{"About Genarium", "Case notes", "New allele found",
+                                      "Export results", "Create report", "Export to R-Genarium",
+                                      "Import samples"}));
   EXPECT_EQ(host.transcript().Count("status"), 19);
   EXPECT_TRUE(host.OpenWindows().empty());
   EXPECT_EQ(app.Project().GetCaseNotes(), "Smoke test\nsecond line");

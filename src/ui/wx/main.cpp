@@ -1,5 +1,5 @@
 // The desktop program: the application object on the wx host. "--smoke" makes a scripted run
-// over the real windows (About, case notes, progress) and ends with its result.
+// over every real window built so far and ends with its result.
 
 #include <cstring>
 #include <cstdio>
