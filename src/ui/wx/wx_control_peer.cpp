@@ -1,5 +1,7 @@
 #include "ui/wx/wx_control_peer.h"
 
+#include <algorithm>
+
 #include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -92,9 +94,16 @@ void WxControlPeer::Create(wxWindow* parent, bool first_radio) {
       widget_ = new wxTextCtrl(parent, id, text, pos, size, st);
       break;
     }
-    case ControlKind::ComboBox:
-      widget_ = new wxChoice(parent, id, pos, size);
+    case ControlKind::ComboBox: {
+      // A drop-down list's template height is that of its opened list. Closed, it takes the
+      // platform's own height, centred where a one-line control of the template would stand
+      // (14 dialog units), so that labels beside it stay level with it.
+      auto* choice = new wxChoice(parent, id, pos, wxSize(size.x, wxDefaultCoord));
+      int line = std::min(size.y, parent->ConvertDialogToPixels(wxSize(0, 14)).y);
+      choice->Move(pos.x, pos.y + (line - choice->GetSize().y) / 2);
+      widget_ = choice;
       break;
+    }
     case ControlKind::ListView: {
       long st = wxLC_REPORT;
       if (m.styles & style::kSingleSel) st |= wxLC_SINGLE_SEL;
