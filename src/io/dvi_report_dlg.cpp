@@ -1,5 +1,6 @@
 #include "io/dvi_report_dlg.h"
 
+#include "io/report_dlg.h"
 #include "resources/report_templates.h"
 
 CDVIReportDlg::CDVIReportDlg(ui::Window* parent) : ui::Dialog(res::DviReportTemplate(), parent) {}
@@ -7,10 +8,8 @@ CDVIReportDlg::CDVIReportDlg(ui::Window* parent) : ui::Dialog(res::DviReportTemp
 bool CDVIReportDlg::OnInitDialog() {
     ui::Dialog::OnInitDialog();
     SetWindowText("Create report");
-    ui::ComboBox scope = GetComboBox(res::IDC_DVI_REPORT_SCOPE);
-    scope.ResetContent();
-    for (const char* entry : {"Select scope...", "Simple", "Moderate", "Complete"}) scope.AddString(entry);
-    scope.SetCurSel(0);
+    FillReportChoices(GetComboBox(res::IDC_DVI_REPORT_SCOPE),
+                      {"Select scope...", "Simple", "Moderate", "Complete"});
     CheckDlgButton(res::IDC_DVI_REPORT_OPEN, 1);
     open_report_ = 1;
     return true;

@@ -11,6 +11,12 @@ enum Format { kNoFormat = 0, kRtf = 1, kCsv = 2, kTab = 3 };
 
 }  // namespace
 
+void FillReportChoices(ui::ComboBox box, std::initializer_list<const char*> entries) {
+    box.ResetContent();
+    for (const char* entry : entries) box.AddString(entry);
+    box.SetCurSel(0);
+}
+
 CReportDlg::CReportDlg(ui::Window* parent) : ui::Dialog(res::ReportTemplate(), parent) {}
 
 bool CReportDlg::OnInitDialog() {
@@ -21,18 +27,12 @@ bool CReportDlg::OnInitDialog() {
     scope_label_ = "Scope";
     format_label_ = "File format";
 
-    ui::ComboBox type = GetComboBox(res::IDC_REPORT_TYPE);
-    type.ResetContent();
-    for (const char* entry : {"Select report...", "Only LR", "Only report", "Both report/LR"}) type.AddString(entry);
-    type.SetCurSel(0);
-    ui::ComboBox contents = GetComboBox(res::IDC_REPORT_CONTENTS);
-    contents.ResetContent();
-    for (const char* entry : {"Select contents...", "Simple", "Moderate", "Complete"}) contents.AddString(entry);
-    contents.SetCurSel(0);
-    ui::ComboBox format = GetComboBox(res::IDC_REPORT_FORMAT);
-    format.ResetContent();
-    for (const char* entry : {"Select format...", "Rtf file", "Csv file", "Tab file"}) format.AddString(entry);
-    format.SetCurSel(0);
+    FillReportChoices(GetComboBox(res::IDC_REPORT_TYPE),
+                      {"Select report...", "Only LR", "Only report", "Both report/LR"});
+    FillReportChoices(GetComboBox(res::IDC_REPORT_CONTENTS),
+                      {"Select contents...", "Simple", "Moderate", "Complete"});
+    FillReportChoices(GetComboBox(res::IDC_REPORT_FORMAT),
+                      {"Select format...", "Rtf file", "Csv file", "Tab file"});
 
     CheckDlgButton(res::IDC_REPORT_OPEN, 1);
     open_report_ = 1;

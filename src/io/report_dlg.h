@@ -4,9 +4,14 @@
 // ReportOptionCode; the opener reads GetOpenReport() afterwards to decide whether to open the
 // written file.
 
+#include <initializer_list>
 #include <string>
 
 #include "ui/dialog.h"
+
+// Fills a choice combo box of the report option dialogs with its entries and selects the first
+// ("Select ..."), which means that nothing is chosen yet.
+void FillReportChoices(ui::ComboBox box, std::initializer_list<const char*> entries);
 
 // The modal result of CReportDlg.
 enum ReportOptionCode : int {

@@ -67,10 +67,10 @@ std::string SimplePosteriorText(double posterior) {
     return FormatG(posterior, 4);
 }
 
-std::string DetailedPosteriorText(double posterior, int decimals) {
+std::string DetailedPosteriorText(double posterior, int decimals, int precision) {
     int d = ClampPrecision(decimals);
     if (std::pow(10.0, d) * (1.0 - posterior) < 1.0) return ">0." + std::string(d, '9');
-    return FormatDefault(posterior, d);
+    return FormatDefault(posterior, precision < 0 ? d : precision);
 }
 
 std::string LrFileText(double lr) {

@@ -34,8 +34,9 @@ std::string FormatDefault(double value, int precision);
 std::string SimplePosteriorText(double posterior);
 
 // Posterior of the detailed reports at d decimals: ">0." followed by d nines when
-// 10^d x (1 - posterior) is below 1, otherwise the number at precision d.
-std::string DetailedPosteriorText(double posterior, int decimals);
+// 10^d x (1 - posterior) is below 1, otherwise the number in the stream's default notation at the
+// report stream's precision (d in the case reports; -1 stands for d).
+std::string DetailedPosteriorText(double posterior, int decimals, int precision = -1);
 
 // The single value of the LR file: "%10.10g" with an exponent of at least three digits, then
 // "e" written "E" and up to two leading zeros of the exponent dropped ("  1.5E+12", "    5E-7").

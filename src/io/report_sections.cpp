@@ -140,7 +140,8 @@ void WritePedigreeDetails(std::ostream& out, const ProjectData& project,
         WriteRelationsTable(out, pedigree.extra_females, pedigree.relations, persons, false);
         out << "|\n";
         out << "| Prior probability: " << pedigree.prior << '\n';
-        out << "| Posterior probability: " << DetailedPosteriorText(pedigree.posterior, d) << '\n';
+        out << "| Posterior probability: "
+            << DetailedPosteriorText(pedigree.posterior, d, static_cast<int>(out.precision())) << '\n';
         out << "| Ln likelihood: " << pedigree.ln_likelihood << '\n';
         if (!is_reference) {
             out.precision(d);

@@ -57,6 +57,28 @@ void WriteSimplePedigreeTable(std::ostream& out, const ItemList<PedigreeRecord>*
     WriteRuleLine(out);
 }
 
+// The Moderate report, or with complete set the Complete one: the Moderate content with a "|"
+// line above the fixed relations, then the settings and every allele system with the observations.
+std::string ComposeDetailedReport(const ProjectData& project, const std::string& project_name,
+                                  const ItemList<PedigreeRecord>& pedigrees,
+                                  const ItemList<PersonRecord>& persons,
+                                  const ItemList<FrequencyDatabase>& databases,
+                                  const ItemList<RelationRecord>& relations, bool complete) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());  // never a decimal comma, whatever the program's locale
+    out.precision(project.decimals);
+    WriteReportBanner(out, project, project_name, databases, true);
+    WritePersonsAndRelations(out, persons, relations, complete);
+    WritePedigreeDetails(out, project, pedigrees, persons, databases);
+    if (complete) {
+        WriteRuleLineBlank(out);
+        WriteSettingsAndSystems(project, out, &persons, false);
+    } else {
+        WriteBareRuleLine(out);
+    }
+    return out.str();
+}
+
 int Save(const std::string& path, const std::string& text) {
     if (WriteTextFile(path, text)) return kReportWritten;
     TellOutputFileFailure();
@@ -83,14 +105,7 @@ std::string ComposeModerateReport(const ProjectData& project, const std::string&
                                   const ItemList<PersonRecord>& persons,
                                   const ItemList<FrequencyDatabase>& databases,
                                   const ItemList<RelationRecord>& relations) {
-    std::ostringstream out;
-    out.imbue(std::locale::classic());  // never a decimal comma, whatever the program's locale
-    out.precision(project.decimals);
-    WriteReportBanner(out, project, project_name, databases, true);
-    WritePersonsAndRelations(out, persons, relations, false);
-    WritePedigreeDetails(out, project, pedigrees, persons, databases);
-    WriteBareRuleLine(out);
-    return out.str();
+    return ComposeDetailedReport(project, project_name, pedigrees, persons, databases, relations, false);
 }
 
 std::string ComposeCompleteReport(const ProjectData& project, const std::string& project_name,
@@ -98,16 +113,8 @@ std::string ComposeCompleteReport(const ProjectData& project, const std::string&
                                   const ItemList<PersonRecord>& persons,
                                   const ItemList<FrequencyDatabase>& databases,
                                   const ItemList<RelationRecord>& relations) {
-    std::ostringstream out;
-    out.imbue(std::locale::classic());  // never a decimal comma, whatever the program's locale
-    out.precision(project.decimals);
-    const std::string name = project_name.empty() ? project.GetFilePath() : project_name;
-    WriteReportBanner(out, project, name, databases, true);
-    WritePersonsAndRelations(out, persons, relations, true);
-    WritePedigreeDetails(out, project, pedigrees, persons, databases);
-    WriteRuleLineBlank(out);
-    WriteSettingsAndSystems(project, out, &persons, false);
-    return out.str();
+    const std::string& name = project_name.empty() ? project.GetFilePath() : project_name;
+    return ComposeDetailedReport(project, name, pedigrees, persons, databases, relations, true);
 }
 
 int WriteSimpleReport(const ProjectData& project, const std::string& path,

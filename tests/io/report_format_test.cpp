@@ -46,6 +46,9 @@ TEST(DetailedPosteriorText, NinesWhenTheRestIsBelowOneUnit) {
     EXPECT_EQ(DetailedPosteriorText(0.25, 3), "0.25");
     EXPECT_EQ(DetailedPosteriorText(0.9995, 3), ">0.999");  // 1000 x 0.0005 = 0.5
     EXPECT_EQ(DetailedPosteriorText(1.0 / 3.0, 4), "0.3333");
+    // The number itself takes the report stream's precision, which other reports may set apart.
+    EXPECT_EQ(DetailedPosteriorText(1.0 / 3.0, 4, 6), "0.333333");
+    EXPECT_EQ(DetailedPosteriorText(0.99995, 4, 6), ">0.9999");
 }
 
 TEST(LrFileText, WindowsExponentFormWithoutLeadingZeros) {
