@@ -150,6 +150,7 @@ private:
     long long database_count_ = 1;
     double database_theta_ = 0.0;
     long long case_system_count_ = 0;
+    long long pedigrees_read_ = 0;
     std::vector<std::vector<RawEntry>> raw_dna_;        // per person of the person block
     std::vector<std::vector<int>> position_maps_;       // per case-part system: file order -> sorted position
     bool comma_answer_yes_ = true;                      // the last answer (Yes before any question)
@@ -317,6 +318,7 @@ void Parser::KnownRelations() {
 void Parser::Pedigrees() {
     const long long p = NeedCount("the number of pedigrees");
     in_.Rest();
+    pedigrees_read_ = p;
     const long long persons = static_cast<long long>(content_.persons.size());
     for (long long i = 0; i < p; ++i) {
         Pedigree pedigree;
@@ -359,7 +361,7 @@ void Parser::DatabaseLine() {
     if (line == "#TRUE#") {
         // An older layout that stored results after the count: skip them.
         in_.Rest();
-        const long long pedigrees = static_cast<long long>(content_.pedigrees.size());
+        const long long pedigrees = pedigrees_read_;  // as read, also those of a DVI file that are dropped
         // No file holds more lines than characters: larger counts only run into the end of the file.
         const long long limit = static_cast<long long>(text_.size()) + 1;
         const long long systems = std::min(case_system_count_, limit);

@@ -511,3 +511,28 @@ TEST(ProjectFileLayout, EmptyAlleleNameReadsBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// The stored results of the older layout are counted with every pedigree of the file, also when a DVI
+// file's pedigrees are not kept.
+TEST(ProjectFileLayout, StoredResultsOfADviFileAreSkippedWhole) {
+    std::string text =
+        "\"Output from Genarium, version 3.1.9.2\"\n\"DO NOT EDIT!\"\n3.1.9.2 (DVI)\n\"\"\n"
+        "0\n\"Known relations\"\n0\n0\n0\n"
+        "1\n0\n\"Ped\"\n0\n0\n0\n"
+        "#TRUE#\n1\n";
+    for (int i = 0; i < (1 + 1) * 1 + 6; ++i) text += "result " + std::to_string(i) + "\n";
+    text += "#TRUE#\n\"D\"\n\"S\"\n0\n0\n0\n0\n1\n0.1\n0.1\n0.0\n0.0\n#FALSE#\n0\n1\n\"12\"\n1\n"
+            "\n[DVI]\n[[Unidentified persons]]\nnPersons= 0\n[[Reference Families]]\nnFamilies= 0\n";
+    project_file::Content c;
+    const project_file::ParseResult r = project_file::ParseProjectFile(text, Silent(), c);
+    ASSERT_EQ(r.code, 1) << r.message;
+    EXPECT_TRUE(r.is_dvi_file);
+    EXPECT_TRUE(c.pedigrees.empty());
+    ASSERT_EQ(c.databases.size(), 1u);
+    EXPECT_EQ(c.databases[0].name, "D");
+    EXPECT_EQ(c.databases[0].systems.at(0).name, "S");
+}
+
+}  // namespace
