@@ -130,23 +130,17 @@ void WxControlPeer::Bind() {
   int id = m->id;
   switch (m->kind) {
     case ControlKind::Button:
-      widget_->Bind(wxEVT_BUTTON, [this, d, id, alive = alive_](wxCommandEvent&) {
-        if (!*alive) return;
-        if (!updating_ && model_) d->user_click(id);
-      });
-      break;
     case ControlKind::CheckBox:
-      widget_->Bind(wxEVT_CHECKBOX, [this, d, id, alive = alive_](wxCommandEvent&) {
+    case ControlKind::RadioButton: {
+      auto clicked = m->kind == ControlKind::Button     ? wxEVT_BUTTON
+                     : m->kind == ControlKind::CheckBox ? wxEVT_CHECKBOX
+                                                        : wxEVT_RADIOBUTTON;
+      widget_->Bind(clicked, [this, d, id, alive = alive_](wxCommandEvent&) {
         if (!*alive) return;
         if (!updating_ && model_) d->user_click(id);
       });
       break;
-    case ControlKind::RadioButton:
-      widget_->Bind(wxEVT_RADIOBUTTON, [this, d, id, alive = alive_](wxCommandEvent&) {
-        if (!*alive) return;
-        if (!updating_ && model_) d->user_click(id);
-      });
-      break;
+    }
     case ControlKind::Edit:
       widget_->Bind(wxEVT_TEXT, [this, d, id, alive = alive_](wxCommandEvent&) {
         if (!*alive) return;
