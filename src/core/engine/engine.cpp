@@ -200,7 +200,7 @@ void engine_add_system(kinship_engine* e, int allele_count, const double* freque
         if (check_mutation_parameters(m) != Code::Ok) return Code::BadArgument;
         if (!frequencies_fit(allele_count, frequencies)) return Code::BadArgument;
         const std::vector<double> freqs(frequencies, frequencies + allele_count);
-        if (!mutation_factors_nonnegative(m, freqs)) return Code::BadArgument;
+        if (!mutation_factors_nonnegative(m, freqs, silent == 1 ? allele_count - 1 : -1)) return Code::BadArgument;
 
         auto s = std::make_unique<system_node>();
         s->id = next_id(*e);
@@ -280,7 +280,8 @@ void engine_change_alleles(kinship_engine* e, int system, int new_count, const d
         system_node probe;
         probe.mutation = s.mutation;
         const bool replaced = probe.update_parameters(m, theta, new_count);
-        if (!mutation_factors_nonnegative(probe.mutation, freqs)) return Code::BadArgument;
+        if (!mutation_factors_nonnegative(probe.mutation, freqs, silent == 1 ? new_count - 1 : -1))
+            return Code::BadArgument;
 
         // Apply: nothing below can refuse.
         bool identity = old_count == new_count;
@@ -351,7 +352,7 @@ int engine_set_mutation_parameters(kinship_engine* e, int system, int female_mod
         system_node& s = *e->systems[system];
         mutation_parameters m = make_parameters(female_model, male_model, female_rate, male_rate, female_range, male_range);
         if (check_mutation_parameters(m) != Code::Ok) return 0;
-        if (!mutation_factors_nonnegative(m, s.frequencies)) return 0;
+        if (!mutation_factors_nonnegative(m, s.frequencies, s.has_silent ? s.silent_position : -1)) return 0;
         s.mutation = m;
         s.rebuild = true;
         e->needs_recompute = 1;

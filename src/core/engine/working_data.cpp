@@ -75,12 +75,33 @@ std::vector<double> build_model_matrix(int model, double rate, double range, con
                                        const std::vector<double>& table, bool lumped) {
     const int q = static_cast<int>(p.size());
     const int J = static_cast<int>(table.size());
+    if (q < 2) return std::vector<double>(static_cast<std::size_t>(q) * q, 1.0);  // nothing to mutate to
     switch (model) {
         case 1: return model1(rate, p, table);
         case 2: return model2(rate, range, q);
         case 3: return model3(rate, range, p);
         default: return model0(rate, q, J, lumped);
     }
+}
+
+std::vector<double> build_side_matrix(int model, double rate, double range, const std::vector<double>& p,
+                                      const std::vector<double>& table, bool lumped, int silent_working,
+                                      int silent_table) {
+    const int q = static_cast<int>(p.size());
+    if (silent_working < 0 || silent_working >= q) return build_model_matrix(model, rate, range, p, table, lumped);
+    std::vector<double> p_real, table_real;
+    for (int j = 0; j < q; ++j)
+        if (j != silent_working) p_real.push_back(p[j]);
+    for (int a = 0; a < static_cast<int>(table.size()); ++a)
+        if (a != silent_table) table_real.push_back(table[a]);
+    const std::vector<double> real = build_model_matrix(model, rate, range, p_real, table_real, lumped);
+    const int n = q - 1;
+    std::vector<double> M(static_cast<std::size_t>(q) * q, 0.0);
+    auto at = [&](int i) { return i < silent_working ? i : i + 1; };
+    for (int j = 0; j < n; ++j)
+        for (int k = 0; k < n; ++k) M[at(j) * q + at(k)] = real[j * n + k];
+    M[silent_working * q + silent_working] = 1.0;
+    return M;
 }
 
 bool build_working_data(system_node& s) {
@@ -141,8 +162,9 @@ bool build_working_data(system_node& s) {
             return true;
         }
         // Model 4 or 5 without effect (no mutation, or nothing observed): the engine's own model 0 matrix.
-        out = build_model_matrix(effective >= 4 ? 0 : effective, rate, range, s.working_frequencies, s.frequencies,
-                                 lumped);
+        out = build_side_matrix(effective >= 4 ? 0 : effective, rate, range, s.working_frequencies, s.frequencies,
+                                lumped, s.has_silent ? s.working_map[s.silent_position] : -1,
+                                s.has_silent ? s.silent_position : -1);
         return true;
     };
     const bool ok = side(m.female_model, female, m.female_rate, m.female_range, s.female_caller, s.female_matrix) &&
@@ -156,13 +178,15 @@ bool build_working_data(system_node& s) {
     return true;
 }
 
-bool mutation_factors_nonnegative(const mutation_parameters& m, const std::vector<double>& frequencies) {
+bool mutation_factors_nonnegative(const mutation_parameters& m, const std::vector<double>& frequencies,
+                                  int silent_position) {
     // Table frequencies, not raised ones: a raised frequency only makes a diagonal larger (model 1
     // adds P p[j] to it, model 3 takes C r^d / p[j] from it), so what passes here stays non-negative
     // for any minimum frequency and any set of observed alleles.
     auto side_ok = [&](int model, double rate, double range) {
         if (model < 1 || model > 3 || rate == 0.0) return true;
-        for (double v : build_model_matrix(model, rate, range, frequencies, frequencies, false))
+        for (double v : build_side_matrix(model, rate, range, frequencies, frequencies, false, silent_position,
+                                          silent_position))
             if (!(v >= 0.0)) return false;
         return true;
     };

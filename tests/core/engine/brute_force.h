@@ -124,4 +124,15 @@ inline Matrix stationary_stepwise_model(const std::vector<double>& p, double K, 
     return m;
 }
 
+// A matrix over the real alleles with a silent allele appended as the last row and column: a
+// silent allele neither mutates nor is mutated to.
+inline Matrix with_silent_apart(const Matrix& real) {
+    const std::size_t n = real.size();
+    Matrix m(n + 1, std::vector<double>(n + 1, 0.0));
+    for (std::size_t j = 0; j < n; ++j)
+        for (std::size_t k = 0; k < n; ++k) m[j][k] = real[j][k];
+    m[n][n] = 1.0;
+    return m;
+}
+
 }  // namespace brute

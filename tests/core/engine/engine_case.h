@@ -105,18 +105,24 @@ inline std::vector<brute::Person> unrelated(const Case& c) {
     return out;
 }
 
-// The matrices the engine should be using for this system, over all alleles.
+// The matrices the engine should be using for this system, over all alleles. The models are built
+// over the real alleles; a silent allele (the last) stands apart.
 inline void full_matrices(const SystemSetup& s, brute::Matrix& female, brute::Matrix& male) {
     const int J = static_cast<int>(s.p.size());
+    const std::vector<double> real(s.p.begin(), s.p.end() - (s.silent ? 1 : 0));
+    const int n = static_cast<int>(real.size());
     auto side = [&](int model, double rate, double range, const brute::Matrix& given) {
         if (s.female_rate == 0.0 && s.male_rate == 0.0) return brute::equal_model(J, 0.0);
+        if (model == 4) return given;
+        if (n < 2) return brute::equal_model(J, 0.0);  // a single real allele has nothing to mutate to
+        brute::Matrix m;
         switch (model) {
-            case 1: return brute::proportional_model(s.p, rate);
-            case 2: return brute::stepwise_model(J, rate, range);
-            case 3: return brute::stationary_stepwise_model(s.p, rate, range);
-            case 4: return given;
-            default: return brute::equal_model(J, rate);
+            case 1: m = brute::proportional_model(real, rate); break;
+            case 2: m = brute::stepwise_model(n, rate, range); break;
+            case 3: m = brute::stationary_stepwise_model(real, rate, range); break;
+            default: m = brute::equal_model(n, rate); break;
         }
+        return s.silent ? brute::with_silent_apart(m) : m;
     };
     female = side(s.female_model, s.female_rate, s.female_range, s.female_given);
     male = side(s.male_model, s.male_rate, s.male_range, s.male_given);

@@ -27,6 +27,7 @@ TEST_P(EngineRandomOperations, TablesStayConsistentAndValuesAgreeWithBruteForce)
             if (sys.genotypes.empty()) continue;  // its value is 1 whatever the model
             engine_case::SystemSetup setup;
             setup.p = sys.frequencies;
+            setup.silent = sys.has_silent;  // always the last allele
             setup.female_model = sys.mutation.female_model;
             setup.male_model = sys.mutation.male_model;
             setup.female_rate = sys.mutation.female_rate;

@@ -170,6 +170,39 @@ TEST(LikelihoodPaths, AMinimumFrequencyKeepsTheLikelihoodContinuousInTheMutation
     EXPECT_NEAR(ratio[1], ratio[0], 1e-6 * ratio[0]);
 }
 
+TEST(LikelihoodPaths, ASilentAlleleNeitherMutatesNorIsMutatedTo) {
+    // Father 3/3 (the last allele of the ladder, next to the silent allele in list order), mother
+    // and child 0/0. The silent allele is passed on as it is or not at all: a model that counted it
+    // as one more allele (for the stepwise models, one step from 3) would let the father's 3 mutate
+    // into it and the child show 0/0 as 0/s.
+    const std::vector<double> p{0.3, 0.3, 0.2, 0.15, 0.05};  // last silent
+    const std::vector<double> real(p.begin(), p.end() - 1);
+    Layout trio;
+    trio.named = 3;
+    trio.persons = {typed(1, -1, -1, 3, 3), typed(0, -1, -1, 0, 0), typed(0, 0, 1, 0, 0)};
+    for (int model : {0, 1, 2, 3}) {
+        for (double theta : {0.0, 0.02}) {
+            CaseEngine ce;
+            kinship_engine& e = ce.e;
+            add_layout(e, trio);
+            const int s = add_system(e, p, 1, model, model, 0.002, 0.004, 0.1, 0.1);
+            set_genotypes(e, s, trio);
+            const std::vector<double> v = compute(e, theta);
+            auto side = [&](double K) {
+                switch (model) {
+                    case 1: return brute::proportional_model(real, K);
+                    case 2: return brute::stepwise_model(4, K, 0.1);
+                    case 3: return brute::stationary_stepwise_model(real, K, 0.1);
+                    default: return brute::equal_model(4, K);
+                }
+            };
+            const double expected = brute::likelihood(trio.persons, p, theta, brute::with_silent_apart(side(0.002)),
+                                                      brute::with_silent_apart(side(0.004)), 4);
+            EXPECT_NEAR(v[0], expected, 1e-10 * expected) << "model " << model << " theta " << theta;
+        }
+    }
+}
+
 TEST(LikelihoodPaths, MinimumFrequencyWithoutMutationRaisesTheObservedAllelesOnly) {
     // Model 0 lumps the unobserved alleles: only the observed ones (and the lump as a whole) are
     // raised. Alleles 0 and 2 are rare and observed; 4 is rare and unobserved (in the lump with 1).
@@ -213,8 +246,10 @@ TEST(LikelihoodPaths, ChangedAllelesAreEvaluatedInTheirNewOrder) {
     const Layout after = half_and_full_siblings(3, 0, 0, 1, 1, 1);
     for (double theta : {0.0, 0.01}) {
         const std::vector<double> v = compute(e, theta);
-        const double expected = brute::likelihood(after.persons, p, theta, brute::stepwise_model(5, 0.02, 0.5),
-                                                  brute::stationary_stepwise_model(p, 0.03, 0.4), 4);
+        const std::vector<double> real(p.begin(), p.end() - 1);
+        const double expected =
+            brute::likelihood(after.persons, p, theta, brute::with_silent_apart(brute::stepwise_model(4, 0.02, 0.5)),
+                              brute::with_silent_apart(brute::stationary_stepwise_model(real, 0.03, 0.4)), 4);
         EXPECT_NEAR(v[0], expected, 1e-10 * expected) << theta;
     }
 }
@@ -271,11 +306,11 @@ TEST(LikelihoodPaths, SystemsWithDifferentModelsSideBySide) {
     for (double theta : {0.0, 0.02}) {
         const std::vector<std::vector<double>> expected{
             {brute::likelihood(l.persons, p0, theta, none, none, 4),
-             brute::likelihood(l.persons, p1, theta, given, brute::equal_model(4, 0.02), 3),
+             brute::likelihood(l.persons, p1, theta, given, brute::with_silent_apart(brute::equal_model(3, 0.02)), 3),
              brute::likelihood(l.persons, p2, theta, brute::stationary_stepwise_model(p2, 0.01, 0.5),
                                brute::stationary_stepwise_model(p2, 0.02, 0.3), -1)},
             {brute::likelihood(unrelated, p0, theta, none, none, 4),
-             brute::likelihood(unrelated, p1, theta, given, brute::equal_model(4, 0.02), 3),
+             brute::likelihood(unrelated, p1, theta, given, brute::with_silent_apart(brute::equal_model(3, 0.02)), 3),
              brute::likelihood(unrelated, p2, theta, brute::stationary_stepwise_model(p2, 0.01, 0.5),
                                brute::stationary_stepwise_model(p2, 0.02, 0.3), -1)}};
         const std::vector<double> all = compute(e, theta);
@@ -327,7 +362,7 @@ TEST(LikelihoodPaths, ChangesBetweenTwoComputesArePickedUp) {
     ASSERT_EQ(give(1, b), 1);
     check(a, b, p, "new male matrix");
     ASSERT_EQ(engine_set_mutation_parameters(&e, s, 4, 2, 0.01, 0.02, 0.5, 0.3), 1);
-    check(a, brute::stepwise_model(4, 0.02, 0.3), p, "male side stepwise");
+    check(a, brute::with_silent_apart(brute::stepwise_model(3, 0.02, 0.3)), p, "male side stepwise");
     ASSERT_EQ(engine_set_mutation_parameters(&e, s, 0, 0, 0.0, 0.0, 0.5, 0.5), 1);
     check(brute::equal_model(4, 0.0), brute::equal_model(4, 0.0), p, "no mutation");
     int code = -1;

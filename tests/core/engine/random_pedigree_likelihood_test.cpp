@@ -81,8 +81,12 @@ TEST_P(RandomPedigrees, EngineAgreesWithBruteForce) {
         brute::Matrix female, male;
         engine_case::full_matrices(s, female, male);
         const int silent = s.silent ? J - 1 : -1;
-        const double with_links = brute::likelihood(c.persons, s.p, theta, female, male, silent);
-        const double unrelated = brute::likelihood(engine_case::unrelated(c), s.p, theta, female, male, silent);
+        // Without any genotype the system says nothing: its value is 1 whatever the model (a model whose
+        // rows do not sum to 1, such as proportional mutation beside a silent allele, is then not used).
+        const bool any_typed = std::any_of(c.persons.begin(), c.persons.end(), [](const brute::Person& q) { return q.typed; });
+        const double with_links = any_typed ? brute::likelihood(c.persons, s.p, theta, female, male, silent) : 1.0;
+        const double unrelated =
+            any_typed ? brute::likelihood(engine_case::unrelated(c), s.p, theta, female, male, silent) : 1.0;
         EXPECT_NEAR(values[1], with_links, 1e-10 * with_links) << "round " << round;
         EXPECT_NEAR(values[0], unrelated, 1e-10 * unrelated) << "round " << round;
         ++checked;
