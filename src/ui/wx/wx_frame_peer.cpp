@@ -153,8 +153,8 @@ if (!frame_.IsCreated()) {
     frame_.OnCloseRequest();
   });
   window_->Bind(wxEVT_IDLE, [this, alive = alive_](wxIdleEvent& e) {
+    e.Skip();  // others' idle work goes on
     if (!*alive) return;
-e.Skip();
     UpdateIndicators();
   });
   frame.SetFramePeer(this);
