@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
   ui::App& app = TheApplication();
   std::function<void()> after_start;
   if (smoke) {
+    host.check_layout = true;
     after_start = [&host, &app] {
       int rc = RunSmoke(app);
       std::printf("smoke run: %s\n", rc == 0 ? "passed" : "failed");

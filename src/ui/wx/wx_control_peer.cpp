@@ -69,6 +69,7 @@ void WxControlPeer::Create(wxWindow* parent, bool first_radio) {
       if (m.styles & style::kCenter) st |= wxALIGN_CENTRE_HORIZONTAL;
       if (m.styles & style::kRight) st |= wxALIGN_RIGHT;
       widget_ = new wxStaticText(parent, id, text, pos, size, st);
+      WrapStatic();
       break;
     }
     case ControlKind::GroupBox:
@@ -204,6 +205,13 @@ void WxControlPeer::Bind() {
   }
 }
 
+void WxControlPeer::WrapStatic() {
+  // A static with room for several lines breaks its text at words, as the template means it;
+  // one of a single line shows what fits.
+  const wxSize room = widget_->GetSize();
+  if (room.y >= 2 * widget_->GetCharHeight()) static_cast<wxStaticText*>(widget_)->Wrap(room.x);
+}
+
 void WxControlPeer::SyncListFromWidget() {
   auto* list = static_cast<wxListCtrl*>(widget_);
   std::vector<int> selected;
@@ -300,6 +308,7 @@ void WxControlPeer::Changed(Aspect what, int index) {
       } else if (m.kind != ControlKind::ComboBox && m.kind != ControlKind::ListView &&
                  m.kind != ControlKind::ProgressBar && m.kind != ControlKind::Icon) {
         widget_->SetLabel(FromUtf8(m.text));
+        if (m.kind == ControlKind::Static) WrapStatic();
       }
       break;
     case Aspect::Enabled:

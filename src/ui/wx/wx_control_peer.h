@@ -18,6 +18,7 @@ class WxControlPeer : public ControlPeer {
   ~WxControlPeer() override;
   void Changed(Aspect what, int index) override;
   wxWindow* widget() const { return widget_; }
+  const ControlModel* model() const { return model_; }
   void Detach();  // the model is going away; the widget stays until its window goes
 
  private:
@@ -29,6 +30,7 @@ class WxControlPeer : public ControlPeer {
   void ApplyRowStates();
   void ApplyProgress();
   void SyncListFromWidget();
+  void WrapStatic();
 
   ControlModel* model_;
   wxWindow* widget_ = nullptr;

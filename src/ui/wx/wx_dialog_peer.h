@@ -26,6 +26,7 @@ class WxDialogPeer : public WindowPeer {
   void EndMarked() override;
 
   wxDialog* window() const { return window_; }
+  const std::vector<std::unique_ptr<WxControlPeer>>& controls() const { return controls_; }
   // Runs a nested event loop until the dialog's end is marked.
   void RunLoop();
 

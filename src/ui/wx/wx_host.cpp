@@ -18,6 +18,7 @@
 #include "ui/frame.h"
 #include "ui/wx/wx_dialog_peer.h"
 #include "ui/wx/wx_frame_peer.h"
+#include "ui/wx/wx_layout_check.h"
 #include "ui/wx/wx_profile_store.h"
 #include "ui/wx/wx_util.h"
 
@@ -118,6 +119,13 @@ wxWindow* WxHost::OwnerFor(const Window* owner) const {
   return frame_ ? frame_->window() : nullptr;
 }
 
+void WxHost::CheckLayout(const Dialog& dialog, const WxDialogPeer& peer) {
+  if (!check_layout) return;
+  for (const std::string& problem : LayoutProblems(*peer.window(), peer.controls())) {
+    Fault("dialog \"" + dialog.GetWindowText() + "\": " + problem);
+  }
+}
+
 int WxHost::RunModal(Dialog& dialog) {
   if (!dialog.BeginRun(true)) return dialog.FinishRun();
   wxWindow* owner = OwnerFor(dialog.GetParent());
@@ -128,6 +136,7 @@ int WxHost::RunModal(Dialog& dialog) {
   if (disable_owner) owner->Disable();
   peer->window()->CentreOnParent();
   peer->window()->Show();
+  CheckLayout(dialog, *peer);
   if (autopilot) {
     std::function<bool(Dialog&)> pilot = autopilot;
     Dialog* d = &dialog;
@@ -147,6 +156,7 @@ int WxHost::RunModal(Dialog& dialog) {
 bool WxHost::CreateModeless(Dialog& dialog, Window* owner) {
   dialog.BeginRun(false);
   auto peer = std::make_unique<WxDialogPeer>(dialog, OwnerFor(owner));
+  CheckLayout(dialog, *peer);
   modeless_[&dialog] = std::move(peer);
   return true;
 }

@@ -48,6 +48,10 @@ class WxHost : public Host {
   void PostQuit(int code) override;
   void Fault(const std::string& what) override;
 
+  // Set by scripted runs: the layout of every window is checked as it opens, and each
+  // problem (overlapping controls, a text that does not fit) is a program fault.
+  bool check_layout = false;
+
   // Called by the wx application object.
   bool Start();
   int Finish();
@@ -55,6 +59,7 @@ class WxHost : public Host {
  private:
   wxWindow* WxWindowOf(const Window* window) const;
   wxWindow* OwnerFor(const Window* owner) const;
+  void CheckLayout(const Dialog& dialog, const WxDialogPeer& peer);
 
   App* app_ = nullptr;
   std::function<void()> after_start_;

@@ -39,6 +39,8 @@ const DialogTemplate& Gallery() {
        {ControlKind::Link, 19, "https://genarium.example.org/", {5, 150, 140, 10}, 0},
        {ControlKind::Edit, 20, "", {5, 165, 140, 30}, style::kMultiLine | style::kWantReturn},
        {ControlKind::Icon, -1, "", {150, 150, 20, 20}, 0},
+       {ControlKind::Static, 22, "A static text of several lines wraps its words as it must",
+        {175, 150, 115, 40}, 0},
        {ControlKind::Button, 21, "Nested", {180, 200, 50, 14}, 0},
        {ControlKind::Button, IDOK, "OK", {240, 200, 50, 14}, style::kDefault}},
       0};
@@ -149,6 +151,7 @@ int RunChecks(App& app) {
 
 int main(int argc, char** argv) {
   wx::WxHost host;
+  host.check_layout = true;
   CheckApp app;
   return host.Run(app, argc, argv, [&] {
     int rc = RunChecks(app);
