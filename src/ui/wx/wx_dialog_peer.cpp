@@ -38,7 +38,7 @@ WxDialogPeer::WxDialogPeer(Dialog& dialog, wxWindow* parent) : dialog_(dialog) {
   window_->Bind(wxEVT_CHAR_HOOK, &WxDialogPeer::OnCharHook, this);
   window_->Bind(wxEVT_CLOSE_WINDOW, [this, alive = alive_](wxCloseEvent& e) {
     if (!*alive) return;
-if (!dialog_.IsOpen()) {
+    if (!dialog_.IsOpen()) {
       e.Skip();
       return;
     }

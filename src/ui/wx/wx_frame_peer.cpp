@@ -127,25 +127,25 @@ WxFramePeer::WxFramePeer(Frame& frame) : frame_(frame) {
   view->SetBackgroundColour(*wxWHITE);
   view->Bind(wxEVT_CONTEXT_MENU, [this, alive = alive_](wxContextMenuEvent& e) {
     if (!*alive) return;
-wxPoint p = e.GetPosition();
+    wxPoint p = e.GetPosition();
     if (p == wxDefaultPosition) p = wxGetMousePosition();  // the context-menu key
     frame_.OnViewContextMenu(p.x, p.y);
   });
 
   window_->Bind(wxEVT_MENU, [this, alive = alive_](wxCommandEvent& e) {
     if (!*alive) return;
-if (int command = FromWxId(e.GetId())) frame_.OnCommand(command);
+    if (int command = FromWxId(e.GetId())) frame_.OnCommand(command);
   });
   window_->Bind(wxEVT_UPDATE_UI, [this, alive = alive_](wxUpdateUIEvent& e) {
     if (!*alive) return;
-int command = FromWxId(e.GetId());
+    int command = FromWxId(e.GetId());
     if (command == 0) return;
     e.Enable(frame_.IsCommandEnabled(command));
     if (command == ID_VIEW_STATUS_BAR) e.Check(frame_.IsCommandChecked(command));
   });
   window_->Bind(wxEVT_CLOSE_WINDOW, [this, alive = alive_](wxCloseEvent& e) {
     if (!*alive) return;
-if (!frame_.IsCreated()) {
+    if (!frame_.IsCreated()) {
       e.Skip();
       return;
     }
