@@ -14,14 +14,12 @@ TEST(SmokeRunTest, OpensAndClosesEveryDialog) {
   CGenariumShell app;
   ASSERT_TRUE(app.InitInstance());
   EXPECT_EQ(RunSmoke(app), 0);
-  EXPECT_EQ(host.transcript().Texts("dialog"),
-            (std::vector<std::string>{"About Genarium", "Case notes", "New allele found",
-                                      "Export results", "Create report", "Export to R-Genarium",
-                                      "Import samples"}));
-  EXPECT_EQ(host.transcript().Texts("ended"),
-            (std::vector<std::string>{"About Genarium", "Case notes", "New allele found",
-                                      "Export results", "Create report", "Export to R-Genarium",
-                                      "Import samples"}));
+  const std::vector<std::string> every_dialog{"About Genarium",       "Case notes",
+                                              "New allele found",     "Export results",
+                                              "Create report",        "Export to R-Genarium",
+                                              "Import samples"};
+  EXPECT_EQ(host.transcript().Texts("dialog"), every_dialog);
+  EXPECT_EQ(host.transcript().Texts("ended"), every_dialog);
   EXPECT_EQ(host.transcript().Count("status"), 19);
   EXPECT_TRUE(host.OpenWindows().empty());
   EXPECT_EQ(app.Project().GetCaseNotes(), "Smoke test\nsecond line");
