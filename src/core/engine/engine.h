@@ -80,13 +80,15 @@ int engine_set_mutation_matrix(kinship_engine* e, int system, int side, const do
 // parameters under which a mutation probability would be negative.
 int engine_set_mutation_parameters(kinship_engine* e, int system, int female_model, int male_model,
                                    double female_rate, double male_rate, double female_range, double male_range);
-// system -1: every system.
+// system -1: every system. The minimum raises the working frequencies of the alleles that occur in a
+// genotype of the system, of its silent allele and of the lump of the others, never of an allele nobody has.
 void engine_set_minimum_frequency(kinship_engine* e, int system, double frequency, int* code);
 void engine_set_genotype(kinship_engine* e, int person, int system, int allele1, int allele2, int* code);
 // Ids as in system_ids and person_ids; the caller keeps its texts.
 void engine_remove_genotype(kinship_engine* e, std::string_view system_id, std::string_view person_id, int* code);
 // priors: pedigree_count entries; likelihoods: pedigree_count * system_count entries, pedigree p and
 // system s at p * system_count + s (only read when likelihoods are asked for and there is a system).
+// A pedigree whose pass failed (code 2) gets not-a-number for the systems asked for.
 void engine_compute(kinship_engine* e, int compute_likelihoods, int system, double generation, double inbreeding,
                     double promiscuity, double theta, int max_generations, double* priors, double* likelihoods,
                     int* code);

@@ -42,7 +42,7 @@ public:
     mutation_parameters mutation;
     int full_allele_count = 0;  // overwritten with the allele count by each build; J of model 0
     double theta = 0.0;
-    double minimum_frequency = 0.0;  // working frequencies below it are raised to it
+    double minimum_frequency = 0.0;  // floor of the observed and silent alleles' (and a lump's) working frequencies
 
     std::vector<std::string> allele_ids;  // in allele order
     std::vector<double> frequencies;      // frequency of each allele
