@@ -181,8 +181,13 @@ int ImportDatabaseFile(const DefaultMutationSettings& defaults, ProjectData& pro
         bool is_dvi_file = false;
         ReadProjectFile(in, is_dvi_file, project);
         if (project.databases.GetCount() == 2 && project.databases.GetAt(1)->systems.GetCount() == 0) {
-            project.databases.RemoveAt(1);
-            if (project.active_database > 1) --project.active_database;
+            if (project.active_database == 1) {
+                // The engines mirror the empty database: they follow the one that stays.
+                project.RemoveDatabase(1);
+            } else {
+                project.databases.RemoveAt(1);
+                if (project.active_database > 1) --project.active_database;
+            }
         }
         return kDatabaseProjectFileRead;
     }

@@ -150,6 +150,27 @@ void DropPedigreeAtEngineIndex(ProjectData& project, int index) {
 
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 
+// A copy of a database that shares nothing with it (mutation matrices included).
+std::unique_ptr<FrequencyDatabase> CopyDatabase(const FrequencyDatabase& source) {
+    auto copy = std::make_unique<FrequencyDatabase>(source.name);
+    copy->theta = source.theta;
+    for (const AlleleSystem& s : source.systems) {
+        std::unique_ptr<AlleleSystem> system = SystemRecord(SystemFrom(s), false);
+        system->minor_allele_frequency = s.minor_allele_frequency;
+        copy->systems.Append(std::move(system));
+    }
+    return copy;
+}
+
+// Replaces the typings of `people` by those of the records of `list`, which stand in the same order.
+void TakeTypings(std::vector<Person>& people, const ItemList<PersonRecord>& list) {
+    int position = 1;
+    for (Person& p : people) {
+        const PersonRecord* r = list.GetAt(position++);
+        p.dna = r != nullptr ? PersonFrom(*r).dna : std::vector<Observation>{};
+    }
+}
+
 }  // namespace
 
 Content ContentFromProject(const ProjectData& project) {
@@ -188,30 +209,99 @@ Content ContentFromProject(const ProjectData& project) {
     return c;
 }
 
+bool KeepsActiveDatabase(const ProjectData& project) {
+    const FrequencyDatabase* active = project.GetActiveDatabase();
+    return active != nullptr && active->systems.GetCount() > 0;
+}
+
+ApplyResult CarryContentOver(Content& content, ProjectData& staging, ProjectData& project) {
+    FrequencyDatabase* active = project.GetActiveDatabase();
+    if (active == nullptr) return {};
+    // The staging project holds the file's persons against the file's own database; switching it to a
+    // copy of the open project's active database carries every typing over by system and allele name,
+    // asking about alleles the active database lacks, exactly as a database switch does.
+    staging.databases.Append(CopyDatabase(*active));
+    const int copy_position = staging.databases.GetCount();
+    const FrequencyDatabase* copy = staging.databases.GetAt(copy_position);
+    if (!staging.SwitchDatabase(copy_position)) return {-1, ""};  // the switch showed why
+
+    TakeTypings(content.persons, content.mode == kModeDvi ? staging.unidentified_persons : staging.persons);
+    int family_position = 1;
+    for (Family& f : content.families) {
+        const ReferenceFamily* family = staging.reference_families.GetAt(family_position++);
+        if (family != nullptr) TakeTypings(f.persons, family->persons);
+    }
+    TakeTypings(content.familial_database, staging.fs_database);
+    TakeTypings(content.familial_profiles, staging.fs_profiles);
+
+    // Alleles added during the carry-over join the active database; the open project's own typings
+    // follow their alleles to the new positions and the engines are rebuilt from the active database.
+    int s = 0;
+    for (AlleleSystem& real : active->systems) {
+        ++s;
+        const AlleleSystem* carried = copy->systems.GetAt(s);
+        if (carried == nullptr || carried->alleles.GetCount() == real.alleles.GetCount()) continue;
+        std::vector<int> map;
+        for (const AlleleRecord& a : real.alleles) {
+            int position = 0, found = -1;
+            for (const AlleleRecord& c : carried->alleles) {
+                if (c.name == a.name) {
+                    found = position;
+                    break;
+                }
+                ++position;
+            }
+            map.push_back(found);
+        }
+        real.alleles.RemoveAll();
+        for (const AlleleRecord& c : carried->alleles) real.alleles.Append(new AlleleRecord(c.name, c.frequency));
+        real.RebuildFrequencyVector();
+        project.RemapAlleleIndices(s, map);
+    }
+    return {};
+}
+
 ApplyResult ApplyContent(const Content& content, ProjectData& project, bool strict) {
-    kinship_engine* engine = project.GetEngine(0);
     const bool dvi = content.mode == kModeDvi;
+    // An active database with allele systems stays active and the engines keep mirroring it; the
+    // content's typings were carried over to it beforehand (CarryContentOver). Otherwise the file's
+    // case-part database becomes the active one.
+    const bool keep_active = KeepsActiveDatabase(project);
+    const bool replace_empty_active = !keep_active && project.GetActiveDatabase() != nullptr;
     project.SetMode(content.mode);
     if (content.has_notes) project.SetCaseNotes(content.notes);
     if (content.theta_given && project.GetParameters() != nullptr) project.GetParameters()->theta = content.theta;
     if (content.peak_heights) project.logistic_dropout = true;
 
-    // The databases; the case part's (the first) is entered into both engines.
-    std::vector<int> engine_system;  // engine position of each case-part system
+    const int databases_before = project.databases.GetCount();
     for (std::size_t i = 0; i < content.databases.size(); ++i) {
         const Database& d = content.databases[i];
         auto db = std::make_unique<FrequencyDatabase>(d.name);
         db->theta = d.theta;
         for (const System& s : d.systems) db->systems.Append(SystemRecord(s, i == 0));
-        FrequencyDatabase* added = db.get();
         project.databases.Append(std::move(db));
-        if (i != 0) continue;
-        for (AlleleSystem& s : added->systems) {
-            if (project.RegisterSystemInEngines(s) != 0)
-                return {-1, "Error detected when importing allele system"};
-            engine_system.push_back(s.engine_index);
+    }
+    if (!keep_active && !content.databases.empty()) {
+        const int file_database = databases_before + 1;
+        if (replace_empty_active) {
+            // Nothing of the empty database can be kept; the switch rebuilds the engines from the
+            // file's database together with the case the project already holds.
+            if (!project.SwitchDatabase(file_database)) {
+                while (project.databases.GetCount() > databases_before) project.databases.RemoveAt(databases_before + 1);
+                return {-1, ""};
+            }
+        } else {
+            // No active database: the engines hold no system, the file's database enters them.
+            project.active_database = file_database;
+            for (AlleleSystem& s : project.databases.GetAt(file_database)->systems)
+                if (project.RegisterSystemInEngines(s) != 0) return {-1, "Error detected when importing allele system"};
         }
     }
+    kinship_engine* engine = project.GetEngine(0);  // after the switch, which makes new engines
+    // The engines mirror the active database in order: system position s is engine system s - 1.
+    std::vector<int> engine_system;
+    if (const ItemList<AlleleSystem>* systems = project.GetActiveSystems())
+        for (int i = 0; i < systems->GetCount(); ++i) engine_system.push_back(i);
 
     // The person block, with its genotypes in the case engine (DVI unidentified persons stay out of it).
     ItemList<PersonRecord>& target = dvi ? project.unidentified_persons : project.persons;
@@ -225,7 +315,12 @@ ApplyResult ApplyContent(const Content& content, ProjectData& project, bool stri
                 return {-1, "Malformed project file: person " + Quote(p.name) + " cannot be entered"};
             r->engine_index = position;
             for (const Observation& o : p.dna) {
-                const int system = engine_system.at(static_cast<std::size_t>(o.system - 1));
+                if (o.system < 1 || o.system > static_cast<int>(engine_system.size())) {
+                    if (strict)
+                        return {-1, "Malformed project file: a genotype of " + Quote(p.name) + " cannot be entered"};
+                    continue;
+                }
+                const int system = engine_system[static_cast<std::size_t>(o.system - 1)];
                 engine_set_genotype(engine, position, system, o.allele1 - 1, o.allele2 - 1, &code);
                 if (code != 0 && strict)
                     return {-1, "Malformed project file: a genotype of " + Quote(p.name) + " cannot be entered"};

@@ -19,12 +19,26 @@ struct ApplyResult {
 };
 
 // Appends the content to the project's lists and registers what it added in the engines: the systems
-// of the case part's database in both engines, the person block's persons with their genotypes, the
+// of the case part's database in both engines when it becomes the active one (see KeepsActiveDatabase), the person block's persons with their genotypes, the
 // pedigrees and the known relations in the case engine (offset by what the project held before).
 // Sets the mode, the notes and the theta the file gives. Strict: stops at the first engine refusal
 // (used on a fresh staging project, so that a file the engines refuse changes nothing). Otherwise an
 // engine refusal skips what was refused and keeps records and engine aligned (a pedigree the engine
 // deleted loses its record).
 ApplyResult ApplyContent(const Content& content, ProjectData& project, bool strict);
+
+// True when reading into `project` keeps its active database active: it has one with allele systems.
+// Then the file's databases join the list without touching the engines, which go on mirroring the
+// active database, and the file's typings must first be carried over to it (CarryContentOver).
+// Otherwise the file's case-part database becomes the active one and enters both engines (an empty
+// active database is switched away from, carrying the project's case along).
+bool KeepsActiveDatabase(const ProjectData& project);
+
+// Carries the content's typings (every person list) over by system and allele name to the project's
+// active database, through a database switch of `staging`, the fresh project that ApplyContent filled
+// with the same content. Alleles that the user adds in the new-allele question are added to the active
+// database, and the project's own typings are remapped to their new positions. Code -1 when the switch
+// was refused (it showed its message; message empty); the project is then unchanged.
+ApplyResult CarryContentOver(Content& content, ProjectData& staging, ProjectData& project);
 
 }  // namespace project_file

@@ -36,10 +36,19 @@ int ReadProjectFile(std::istream& in, bool& is_dvi_file, ProjectData& project) {
             ui::MessageBox(staged.message);
             return staged.code;
         }
+        // Reading into a project whose active database stays active: the file's typings are carried
+        // over to that database by name, so that every stored typing indexes it.
+        if (project_file::KeepsActiveDatabase(project)) {
+            const project_file::ApplyResult carried = project_file::CarryContentOver(content, staging, project);
+            if (carried.code != 1) {
+                if (!carried.message.empty()) ui::MessageBox(carried.message);
+                return carried.code;
+            }
+        }
     }
     const project_file::ApplyResult applied = project_file::ApplyContent(content, project, false);
     if (applied.code != 1) {
-        ui::MessageBox(applied.message);
+        if (!applied.message.empty()) ui::MessageBox(applied.message);
         return applied.code;
     }
     is_dvi_file = parsed.is_dvi_file;
