@@ -212,6 +212,68 @@ TEST(ProjectFileMerge, AlleleAddedInTheQuestionJoinsTheActiveDatabase) {
     ExpectEnginesMirrorActive(*p);
 }
 
+// Every person list of the file follows: DVI unidentified persons and reference-family members, and
+// the familial-search database (packed typings) and profiles.
+TEST(ProjectFileMerge, DviAndFamilialSearchTypingsIndexTheActiveDatabase) {
+    ui::headless::HeadlessHost host;
+    auto file_project = [](int mode) {
+        auto f = std::make_unique<ProjectData>();
+        f->mode = mode;
+        auto db = std::make_unique<FrequencyDatabase>("File DB");
+        AddSystem(*db, "VWA", {{"15", 0.1}, {"16", 0.2}, {"17", 0.7}});
+        AddSystem(*db, "D3S1358", {{"15", 0.5}, {"16", 0.5}});
+        f->databases.Append(std::move(db));
+        return f;
+    };
+    auto dvi_file = file_project(2);
+    auto* victim = new PersonRecord("Victim", 1, false, 1, -1, -1);
+    Type(*victim, 2, 1, 2);
+    dvi_file->unidentified_persons.Append(victim);
+    auto family = std::make_unique<ReferenceFamily>("Family");
+    auto* relative = new PersonRecord("Relative", 0, false, 1, -1, -1);
+    Type(*relative, 1, 3, 3);
+    Type(*relative, 2, 2, 2);
+    family->persons.Append(relative);
+    dvi_file->reference_families.Append(std::move(family));
+
+    auto p = OpenProject();
+    TempFile dvi_text("", "dvi.gnr");
+    ASSERT_EQ(WriteProjectFile(*dvi_file, dvi_text.path()), 0);
+    std::ifstream dvi_in(dvi_text.path(), std::ios::binary);
+    bool dvi = false;
+    ASSERT_EQ(ReadProjectFile(dvi_in, dvi, *p), 1);
+    EXPECT_TRUE(dvi);
+    ASSERT_EQ(p->unidentified_persons.GetCount(), 1);
+    EXPECT_EQ(TypingText(*p, *p->unidentified_persons.GetAt(1)), "D3S1358=15/16 ");
+    ASSERT_EQ(p->reference_families.GetCount(), 1);
+    EXPECT_EQ(TypingText(*p, *p->reference_families.GetAt(1)->persons.GetAt(1)), "vWA=17/17 D3S1358=16/16 ");
+
+    auto fs_file = file_project(3);
+    auto* profile = new PersonRecord("Profile", 0, false, 1, -1, -1);
+    Type(*profile, 1, 2, 3);
+    fs_file->fs_profiles.Append(profile);
+    auto* element = new PersonRecord("Element", 1, false, 1, -1, -1);
+    Type(*element, 2, 1, 1);
+    Type(*element, 1, 2, 2);
+    element->PackDnaData();
+    fs_file->fs_database.Append(element);
+    TempFile fs_text("", "fs.gnr");
+    ASSERT_EQ(WriteProjectFile(*fs_file, fs_text.path()), 0);
+    std::ifstream fs_in(fs_text.path(), std::ios::binary);
+    ASSERT_EQ(ReadProjectFile(fs_in, dvi, *p), 1);
+    host.Finish();
+    ASSERT_EQ(p->fs_profiles.GetCount(), 1);
+    EXPECT_EQ(TypingText(*p, *p->fs_profiles.GetAt(1)), "vWA=16/17 ");
+    ASSERT_EQ(p->fs_database.GetCount(), 1);
+    const std::unique_ptr<ItemList<DnaObservation>> packed = p->fs_database.GetAt(1)->CopyDnaList();
+    PersonRecord unpacked("Element", 1, false, 1, -1, -1);
+    for (const DnaObservation& d : *packed) Type(unpacked, d.system, d.allele1, d.allele2);
+    EXPECT_EQ(TypingText(*p, unpacked), "D3S1358=15/15 vWA=16/16 ");
+    EXPECT_EQ(p->active_database, 1);
+    EXPECT_EQ(p->databases.GetCount(), 3);
+    ExpectEnginesMirrorActive(*p);
+}
+
 TEST(ProjectFileMerge, ImporterReplacesAnEmptyFirstDatabase) {
     ui::headless::HeadlessHost host;
     auto p = std::make_unique<ProjectData>();
