@@ -270,7 +270,10 @@ ApplyResult ApplyContent(const Content& content, ProjectData& project, bool stri
     const bool replace_empty_active = !keep_active && project.GetActiveDatabase() != nullptr;
     project.SetMode(content.mode);
     if (content.has_notes) project.SetCaseNotes(content.notes);
-    if (content.theta_given && project.GetParameters() != nullptr) project.GetParameters()->theta = content.theta;
+    // The file's theta belongs to its case-part database; the calculation takes it only when that
+    // database becomes the active one (a kept active database keeps its theta, as after a switch).
+    if (content.theta_given && !keep_active && project.GetParameters() != nullptr)
+        project.GetParameters()->theta = content.theta;
     if (content.peak_heights) project.logistic_dropout = true;
 
     const int databases_before = project.databases.GetCount();

@@ -21,7 +21,7 @@ struct ApplyResult {
 // Appends the content to the project's lists and registers what it added in the engines: the systems
 // of the case part's database in both engines when it becomes the active one (see KeepsActiveDatabase), the person block's persons with their genotypes, the
 // pedigrees and the known relations in the case engine (offset by what the project held before).
-// Sets the mode, the notes and the theta the file gives. Strict: stops at the first engine refusal
+// Sets the mode, the notes and (when the file's database becomes active) the theta the file gives. Strict: stops at the first engine refusal
 // (used on a fresh staging project, so that a file the engines refuse changes nothing). Otherwise an
 // engine refusal skips what was refused and keeps records and engine aligned (a pedigree the engine
 // deleted loses its record).

@@ -60,7 +60,9 @@ std::unique_ptr<ProjectData> OpenProject() {
 std::string FileText() {
     ProjectData f;
     f.mode = 1;
+    f.GetParameters()->theta = 0.05;
     auto db = std::make_unique<FrequencyDatabase>("File DB");
+    db->theta = 0.05;
     AddSystem(*db, "VWA", {{"15", 0.1}, {"16", 0.2}, {"17", 0.7}});
     AddSystem(*db, "D3S1358", {{"15", 0.5}, {"16", 0.5}});
     f.databases.Append(std::move(db));
@@ -147,10 +149,14 @@ void ExpectHandLikelihoods(ProjectData& p) {
 TEST(ProjectFileMerge, ReaderKeepsTheActiveDatabaseAndCarriesTypingsOver) {
     ui::headless::HeadlessHost host;
     auto p = OpenProject();
+    p->GetParameters()->theta = 0.01;
     std::istringstream in(FileText());
     bool dvi = true;
     ASSERT_EQ(ReadProjectFile(in, dvi, *p), 1);
     host.Finish();
+    // The calculation keeps the active database's theta; the file's stays with the file's database.
+    EXPECT_DOUBLE_EQ(p->GetParameters()->theta, 0.01);
+    EXPECT_DOUBLE_EQ(p->databases.GetAt(2)->theta, 0.05);
     EXPECT_FALSE(dvi);
     ASSERT_EQ(p->databases.GetCount(), 2);
     EXPECT_EQ(p->active_database, 1);
@@ -286,6 +292,7 @@ TEST(ProjectFileMerge, ImporterReplacesAnEmptyFirstDatabase) {
     ASSERT_EQ(p->databases.GetCount(), 1);
     EXPECT_EQ(p->active_database, 1);
     EXPECT_EQ(p->GetActiveDatabase()->name, "File DB");
+    EXPECT_DOUBLE_EQ(p->GetParameters()->theta, 0.05);  // the file's database is the active one now
     ASSERT_EQ(p->persons.GetCount(), 1);
     EXPECT_EQ(TypingText(*p, *p->persons.GetAt(1)), "VWA=16/17 D3S1358=15/16 ");
     ExpectEnginesMirrorActive(*p);
