@@ -19,12 +19,13 @@ struct ApplyResult {
 };
 
 // Appends the content to the project's lists and registers what it added in the engines: the systems
-// of the case part's database in both engines when it becomes the active one (see KeepsActiveDatabase), the person block's persons with their genotypes, the
-// pedigrees and the known relations in the case engine (offset by what the project held before).
-// Sets the mode, the notes and (when the file's database becomes active) the theta the file gives. Strict: stops at the first engine refusal
-// (used on a fresh staging project, so that a file the engines refuse changes nothing). Otherwise an
-// engine refusal skips what was refused and keeps records and engine aligned (a pedigree the engine
-// deleted loses its record).
+// of the case part's database in both engines when that database becomes the active one (see
+// KeepsActiveDatabase), the person block's persons with their genotypes, the pedigrees and the known
+// relations in the case engine (offset by what the project held before). Sets the mode, the notes
+// and, when the file's database becomes the active one, the theta the file gives. Strict: stops at
+// the first engine refusal (used on a fresh staging project, so that a file the engines refuse
+// changes nothing). Otherwise an engine refusal skips what was refused and keeps records and engine
+// aligned (a pedigree the engine deleted loses its record).
 ApplyResult ApplyContent(const Content& content, ProjectData& project, bool strict);
 
 // True when reading into `project` keeps its active database active: it has one with allele systems.
