@@ -9,6 +9,10 @@ class ProjectData;
 // add is registered in its engines. All or nothing: the file is first read completely and entered into
 // a fresh staging project; only when that succeeded is it applied to `project`. On failure the reader
 // shows its message and `project` is left exactly as it was.
+// Into a project whose active database has allele systems (the database import), that database stays
+// active and the engines keep mirroring it: the file's databases join the list, and the file's typings
+// are carried over to the active database by system and allele name (asking about missing alleles).
+// Otherwise the file's first database becomes the active one and enters both engines.
 // Returns 1 when read; -1 for a file that is not a project file, is malformed or holds an allele system
 // the engines refuse; -2 when an allele name occurs twice in an allele system of the case part.
 // is_dvi_file: true for a file marked as a DVI file (its persons went to the unidentified persons).
