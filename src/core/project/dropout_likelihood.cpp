@@ -61,20 +61,24 @@ bool DropoutSweepValues(double lower, double higher, double step, std::vector<do
 }
 
 double DropoutSweepLr(const std::vector<double>& likelihoods, int system_count, const std::vector<bool>& included) {
+    // The first pedigree excluded by any counted system gives 0, whatever the other systems say;
+    // failing that, the second pedigree excluded gives an infinite LR. Deciding on the whole set of
+    // systems keeps the answer independent of the systems' order (0 x infinity would be NaN).
     double lr = 1.0;
+    bool first_excluded = false, second_excluded = false;
     for (int i = 0; i < system_count; ++i) {
         if (i < static_cast<int>(included.size()) && !included[i]) continue;  // excluded systems do not count
         const double l0 = likelihoods[i], l1 = likelihoods[system_count + i];
         if (l0 == 1.0 || l1 == 1.0 || l0 > 1.0 || l1 > 1.0) continue;
-        if (l0 > 0.0 && l1 > 0.0) {
+        if (l0 > 0.0 && l1 > 0.0)
             lr *= l0 / l1;
-        } else if (l0 > 0.0) {
-            lr = HUGE_VAL;  // impossible under the second pedigree only
-        } else if (l1 > 0.0) {
-            lr *= 0.0;  // impossible under the first pedigree only
-        }
-        // both 0: the data are impossible under both; the system gives no evidence
+        else if (l0 > 0.0)
+            second_excluded = true;
+        else if (l0 == 0.0)
+            first_excluded = true;  // also when the second is 0 as well
     }
+    if (first_excluded) return 0.0;
+    if (second_excluded) return HUGE_VAL;
     return lr;
 }
 

@@ -41,8 +41,8 @@ bool DropoutSweepValues(double lower, double higher, double step, std::vector<do
 
 // LR of the first pedigree against the second over the systems of the table (pedigree-major,
 // S systems per pedigree). Systems not included, and systems where either likelihood is exactly 1
-// or above 1, do not count; a system with the first likelihood 0 makes the LR 0; one with the
-// second likelihood 0 (and the first above 0) makes it infinite; both 0 gives no evidence.
+// or above 1, do not count. A counted system with the first likelihood 0 (the second's 0 or not)
+// makes the LR 0; otherwise one with the second likelihood 0 makes it infinite.
 double DropoutSweepLr(const std::vector<double>& likelihoods, int system_count, const std::vector<bool>& included);
 
 // The options of one computation.

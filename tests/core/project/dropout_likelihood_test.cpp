@@ -138,6 +138,14 @@ TEST(DropoutModel, SweepLrRules) {
     EXPECT_EQ(DropoutSweepLr(lik, 5, {true, true, false, true, false}), 0.0);
     EXPECT_EQ(DropoutSweepLr(lik, 5, {true, false, true, true, false}), HUGE_VAL);
     EXPECT_NEAR(DropoutSweepLr(lik, 5, {true, false, false, true, true}), 2.0 * 500, 1e-9);
+
+    // The first pedigree excluded in one system and the second in another: 0 in either order, never
+    // NaN or infinity by the order of the systems.
+    EXPECT_EQ(DropoutSweepLr({0.0, 0.2, /* second pedigree */ 0.1, 0.0}, 2, {true, true}), 0.0);
+    EXPECT_EQ(DropoutSweepLr({0.2, 0.0, /* second pedigree */ 0.0, 0.1}, 2, {true, true}), 0.0);
+    // Both pedigrees excluded by one system: 0 (the first pedigree is impossible), also after an
+    // infinite one.
+    EXPECT_EQ(DropoutSweepLr({0.3, 0.0, /* second pedigree */ 0.0, 0.0}, 2, {true, true}), 0.0);
 }
 
 TEST_F(DropoutCase, FatherAbChildAaWithDropoutAgainstBruteForce) {
