@@ -63,7 +63,7 @@ bool LoadMarker(const ProjectData& project, const ProjectData& parameters_projec
     const AlleleSystem* found = systems ? systems->GetAt(system) : nullptr;
     const CalculationParameters* params = parameters_project.GetParameters();
     if (found == nullptr || params == nullptr) return false;
-    data.marker = MakePairMarker(*found, params->theta, data.storage);
+    data.marker = MakePairMarker(*found, params->theta, data.storage, PairMinimumFrequency(project, *found));
     return data.marker.AlleleCount() > 0;
 }
 
@@ -83,14 +83,18 @@ double Finish(const std::optional<double>& value, bool* used) {
 
 }  // namespace
 
-PairMarker MakePairMarker(const AlleleSystem& system, double theta, std::vector<double>& storage) {
+PairMarker MakePairMarker(const AlleleSystem& system, double theta, std::vector<double>& storage, double minimum) {
     // The cached vector is used only when it is current, so a stale cache never gives a wrong value.
     const int n = system.alleles.GetCount();
     if (static_cast<int>(system.frequency_vector.size()) == n)
-        return PairMarker{system.frequency_vector, theta, system.silent_frequency};
+        return PairMarker{system.frequency_vector, theta, system.silent_frequency, minimum};
     storage.clear();
     for (const AlleleRecord& allele : system.alleles) storage.push_back(allele.frequency);
-    return PairMarker{storage, theta, system.silent_frequency};
+    return PairMarker{storage, theta, system.silent_frequency, minimum};
+}
+
+double PairMinimumFrequency(const ProjectData& project, const AlleleSystem& system) {
+    return project.force_minor_allele_frequency ? system.minor_allele_frequency : 0.0;
 }
 
 PairTypings ResolvePairTypings(const ItemList<DnaObservation>* dna1, const ItemList<DnaObservation>* dna2, int system,

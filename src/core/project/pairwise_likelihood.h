@@ -11,6 +11,9 @@
 // that person's 1-based allele positions at this system, more than two for a mixture), the two
 // allele vectors, the two mixture flags (packed form: a set flag marks the typing as a mixture).
 //
+// While the project forces its minimum allele frequency, the alleles the two typings show are
+// raised to it, as the engines raise the alleles of the case.
+//
 // A system without usable data gives 1.0, so a product of per-system factors is unchanged by it:
 // a missing typing, an allele position 0 or beyond the allele list (or the mutation matrix), two
 // mixtures, or a mixture larger than the forms cover. `used`, when given, is set to whether the
@@ -49,10 +52,17 @@ double IbdPairLikelihood(const ProjectData& project, const ProjectData& paramete
                          unsigned char mixture1, unsigned char mixture2, double k0, double k1, double k2,
                          bool* used = nullptr);
 
-// The marker data of one allele system: its frequencies in list order, the given theta and its
-// silent-allele frequency. The frequencies are the system's cached frequency vector when that is
-// current, else a copy of the allele list's frequencies kept in `storage`; either must outlive the marker.
-PairMarker MakePairMarker(const AlleleSystem& system, double theta, std::vector<double>& storage);
+// The marker data of one allele system: its frequencies in list order, the given theta, its
+// silent-allele frequency and the minimum allele frequency (PairMinimumFrequency). The frequencies
+// are the system's cached frequency vector when that is current, else a copy of the allele list's
+// frequencies kept in `storage`; either must outlive the marker.
+PairMarker MakePairMarker(const AlleleSystem& system, double theta, std::vector<double>& storage,
+                          double minimum = 0.0);
+
+// The minimum allele frequency that the project's engines use for this system: its minor allele
+// frequency while the project forces it, else 0. Callers that build markers themselves pass it to
+// MakePairMarker, so that their values agree with the engine's and with the forms below.
+double PairMinimumFrequency(const ProjectData& project, const AlleleSystem& system);
 
 // Two persons' typings at one system, resolved from either form: who is the mixture (if any) and
 // the 0-based alleles. Exposed so that callers can do this once per person and system.

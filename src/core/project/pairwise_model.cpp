@@ -28,7 +28,7 @@ bool MakeCover(const PairMarker& marker, std::span<const int> mixture, MixtureCo
     cover.q.clear();
     for (int allele : mixture) {
         if (!marker.Holds(allele)) return false;
-        cover.q.push_back(marker.freq[allele]);
+        cover.q.push_back(marker.Shown(allele));
     }
     return true;
 }
@@ -78,12 +78,12 @@ std::optional<double> SumOverContributor(const PairMarker& marker, std::span<con
 
 SampledFrequencies SampleFrequencies(const PairMarker& m, int a1, int a2, int b1, int b2) {
     const double t = EffectiveTheta(m);
-    const double* p = m.freq.data();
-    if (t == 0.0) return {p[a1], p[a2], p[b1], p[b2]};
+    const double pa1 = m.Shown(a1), pa2 = m.Shown(a2), pb1 = m.Shown(b1), pb2 = m.Shown(b2);
+    if (t == 0.0) return {pa1, pa2, pb1, pb2};
     const int h = (a1 == b1) + (a2 == b1);
     const int g = (a1 == b2) + (a2 == b2) + (b1 == b2);
-    return {p[a1], (1.0 - t) * p[a2] + (a2 == a1 ? t : 0.0), ((1.0 - t) * p[b1] + h * t) / (1.0 + t),
-            ((1.0 - t) * p[b2] + g * t) / (1.0 + 2.0 * t)};
+    return {pa1, (1.0 - t) * pa2 + (a2 == a1 ? t : 0.0), ((1.0 - t) * pb1 + h * t) / (1.0 + t),
+            ((1.0 - t) * pb2 + g * t) / (1.0 + 2.0 * t)};
 }
 
 double IbdPair(const PairMarker& m, int a1, int a2, int b1, int b2, IbdCoefficients k) {
@@ -112,18 +112,18 @@ double IbdPair(const PairMarker& m, int a1, int a2, int b1, int b2, IbdCoefficie
 
 double ParentChildPair(const PairMarker& m, const MutationRows& mutation, int x, int y, int c1, int c2) {
     const double t = EffectiveTheta(m);
-    const double* p = m.freq.data();
-    const double p1 = p[x];
-    const double p2 = t == 0.0 ? p[y] : (1.0 - t) * p[y] + (y == x ? t : 0.0);
-    double p3 = p[c1], p4 = p[c2];
+    const double px = m.Shown(x), py = m.Shown(y), pc1 = m.Shown(c1), pc2 = m.Shown(c2);
+    const double p1 = px;
+    const double p2 = t == 0.0 ? py : (1.0 - t) * py + (y == x ? t : 0.0);
+    double p3 = pc1, p4 = pc2;
     if (t != 0.0) {
-        p3 = ((1.0 - t) * p[c1] + ((x == c1) + (y == c1)) * t) / (1.0 + t);
-        p4 = ((1.0 - t) * p[c2] + ((x == c2) + (y == c2)) * t) / (1.0 + t);
+        p3 = ((1.0 - t) * pc1 + ((x == c1) + (y == c1)) * t) / (1.0 + t);
+        p4 = ((1.0 - t) * pc2 + ((x == c2) + (y == c2)) * t) / (1.0 + t);
     }
     const std::vector<double>& mx = mutation[x];
     const std::vector<double>& my = mutation[y];
     if (x == y) {
-        if (c1 == c2) return p1 * p2 * p3 * mx[c1] + p1 * m.silent * p3;
+        if (c1 == c2) return p1 * p2 * p3 * mx[c1] + p1 * m.Silent() * p3;
         return p1 * p2 * (p3 * mx[c2] + p4 * mx[c1]);
     }
     if (c1 == c2) return 2.0 * p1 * p2 * p3 * (mx[c1] + my[c1]) / 2.0;
@@ -194,7 +194,7 @@ double DirectMatchExactSum(const PairMarker& m, const ObservationErrors& err, in
         for (int i = 0; i < k_count; ++i) seen = seen || observed[i] == allele;
         if (!seen) observed[k_count++] = allele;
     }
-    double rest1 = 0.0, rest2 = 0.0;  // sums of p and p^2 over the unobserved alleles
+    double rest1 = 0.0, rest2 = 0.0;  // sums of p and p^2 over the unobserved alleles (never raised)
     for (int u = 0; u < n; ++u) {
         bool is_observed = false;
         for (int i = 0; i < k_count; ++i) is_observed = is_observed || observed[i] == u;
@@ -210,9 +210,10 @@ double DirectMatchExactSum(const PairMarker& m, const ObservationErrors& err, in
     double total = 0.0;
     for (int x = 0; x < k_count; ++x) {
         const int i = observed[x];
-        total += p[i] * (t + (1 - t) * p[i]) * both(i, i);
-        for (int y = x + 1; y < k_count; ++y) total += 2.0 * p[i] * p[observed[y]] * (1 - t) * both(i, observed[y]);
-        total += 2.0 * p[i] * rest1 * (1 - t) * both(i, -1);
+        const double pi = m.Shown(i);
+        total += pi * (t + (1 - t) * pi) * both(i, i);
+        for (int y = x + 1; y < k_count; ++y) total += 2.0 * pi * m.Shown(observed[y]) * (1 - t) * both(i, observed[y]);
+        total += 2.0 * pi * rest1 * (1 - t) * both(i, -1);
     }
     total += (t * rest1 + (1 - t) * rest2) * both(-1, -1);
     total += (rest1 * rest1 - rest2) * (1 - t) * both(-1, -2);
@@ -232,7 +233,7 @@ std::optional<double> DirectMatchMixturePair(const PairMarker& m, const Observat
     if (!m.Holds(a) || !m.Holds(b)) return std::nullopt;
     MixtureCover cover;
     if (!MakeCover(m, mixture, cover)) return std::nullopt;
-    const double pa = m.freq[a], pb = m.freq[b];
+    const double pa = m.Shown(a), pb = m.Shown(b);
     const double typed = a == b ? pa * pa : 2.0 * pa * pb;
     double total = 0.0;
     for (int i = 0; i < size; ++i)

@@ -22,8 +22,15 @@ struct PairMarker {
     std::span<const double> freq;  // allele frequencies in list order
     double theta = 0.0;
     double silent = 0.0;           // silent-allele frequency (parent-child form only)
+    // Minimum allele frequency (0: none). As in the likelihood engine it raises only the alleles
+    // that the two typings show (and the silent allele), never an allele nobody has, so that a
+    // pairwise value and the engine's value of the same two persons use the same frequencies.
+    double minimum = 0.0;
 
     int AlleleCount() const { return static_cast<int>(freq.size()); }
+    // The frequency of an allele that a typing shows.
+    double Shown(int allele) const { return freq[allele] < minimum ? minimum : freq[allele]; }
+    double Silent() const { return silent > 0.0 && silent < minimum ? minimum : silent; }
     bool Holds(int allele) const { return allele >= 0 && allele < AlleleCount(); }
 };
 
