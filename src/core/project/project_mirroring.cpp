@@ -2,7 +2,10 @@
 // frequency databases.
 #include "core/project/project_data.h"
 
+#include <map>
 #include <set>
+#include <string>
+#include <vector>
 #include <utility>
 
 #include "core/engine/engine.h"
@@ -31,6 +34,57 @@ std::string Lower(const std::string& text) {
 const std::string* AlleleName(const AlleleSystem& system, int position) {
     const AlleleRecord* a = system.alleles.GetAt(position);
     return a ? &a->name : nullptr;
+}
+
+// A stored typing as the database switch reads it before anything changes: the position of the
+// new system of the same name (0 when the new database has none, or when the typing names an
+// allele its old system lacks) and the names of its alleles.
+struct OldTyping {
+    const PersonRecord* person = nullptr;
+    int target = 0;
+    std::vector<std::string> names;  // one per allele position of the typing
+    std::vector<char> no_allele;     // 1 where the position was 0 (no allele)
+};
+
+OldTyping ReadOldTyping(const TypingRef& t, const FrequencyDatabase* old_db, const FrequencyDatabase& target) {
+    OldTyping old;
+    old.person = t.person;
+    const AlleleSystem* old_system = old_db ? old_db->systems.GetAt(*t.system) : nullptr;
+    if (old_system == nullptr) return old;
+    old.target = target.FindSystemIgnoringCase(old_system->name);
+    for (const int* slot : t.alleles) {
+        if (*slot == 0) {
+            old.names.emplace_back();
+            old.no_allele.push_back(1);
+            continue;
+        }
+        const std::string* allele = AlleleName(*old_system, *slot);
+        if (allele == nullptr) {  // a position that names nothing cannot be carried over
+            old.target = 0;
+            return old;
+        }
+        old.names.push_back(*allele);
+        old.no_allele.push_back(0);
+    }
+    return old;
+}
+
+// The order in which the switch asks about missing alleles: case persons, unidentified persons,
+// the members of every reference family, the familial-search database and profiles, then every
+// other person that holds typings.
+std::vector<const PersonRecord*> QuestionOrder(ProjectData& project) {
+    std::vector<const PersonRecord*> order;
+    for (const PersonRecord& p : project.persons) order.push_back(&p);
+    for (const PersonRecord& p : project.unidentified_persons) order.push_back(&p);
+    for (const ReferenceFamily& family : project.reference_families)
+        for (const PersonRecord& p : family.persons) order.push_back(&p);
+    for (const PersonRecord& p : project.fs_database) order.push_back(&p);
+    for (const PersonRecord& p : project.fs_profiles) order.push_back(&p);
+    std::set<const PersonRecord*> listed(order.begin(), order.end());
+    project.ForEachPerson([&](PersonRecord& p) {
+        if (listed.insert(&p).second) order.push_back(&p);
+    });
+    return order;
 }
 
 void RemoveAllSystems(kinship_engine* engine) {
@@ -80,56 +134,68 @@ bool ProjectData::SwitchDatabase(int n, const NewAlleleAsker& ask) {
 
     GetParameters()->theta = target->theta;
 
-    // First pass: every allele a typing names that the matching new system lacks is asked about
-    // once per system and allele (names compared ignoring letter case); an added allele goes to
-    // its sorted place. Positions are resolved only afterwards, when no more alleles arrive.
-    const NewAlleleAsker& asker = ask ? ask : AskNewAlleleWithDialog;
-    std::set<std::pair<int, std::string>> asked;
+    // Every typing's system and allele names are read before any allele is added: when the new
+    // database is the active one, an added allele would move the positions still to be read.
+    std::vector<OldTyping> old_typings;
     WalkTypings(*this, nullptr, [&](TypingRef& t) {
-        const AlleleSystem* old_system = old_db ? old_db->systems.GetAt(*t.system) : nullptr;
-        if (old_system == nullptr) return true;
-        const int s = target->FindSystemIgnoringCase(old_system->name);
-        AlleleSystem* new_system = new_systems.GetAt(s);
-        if (new_system == nullptr) return true;
-        for (int* slot : t.alleles) {
-            const std::string* allele = *slot > 0 ? AlleleName(*old_system, *slot) : nullptr;
-            if (allele == nullptr || new_system->FindAlleleIgnoringCase(*allele) > 0) continue;
-            if (!asked.insert({s, Lower(*allele)}).second) continue;
-            NewAlleleQuestion q;
-            q.sample_id = t.person->name;
-            q.allele_name = *allele;
-            q.system_name = new_system->name;
-            q.database_size = new_system->database_size;
-            q.minimum_frequency = new_system->minor_allele_frequency;
-            const NewAlleleAnswer answer = asker(q);
-            if (answer.add) InsertAlleleAtSortedPlace(*new_system, *allele, answer.frequency);
-        }
+        old_typings.push_back(ReadOldTyping(t, old_db, *target));
         return true;
     });
 
-    // Second pass: carry every typing over by name. A typing whose system the new database lacks,
-    // or one of whose alleles was not added, cannot be expressed there and is dropped.
+    // Every allele a typing names that the matching new system lacks is asked about once per
+    // system and allele (names compared ignoring letter case), in the order of the person lists
+    // below and, within a person, from the last typing to the first; an added allele goes to its
+    // sorted place. Positions are resolved only afterwards, when no more alleles arrive.
+    const NewAlleleAsker& asker = ask ? ask : AskNewAlleleWithDialog;
+    std::map<const PersonRecord*, std::vector<std::size_t>> typings_of;
+    for (std::size_t i = 0; i < old_typings.size(); ++i) typings_of[old_typings[i].person].push_back(i);
+    std::set<std::pair<int, std::string>> asked;
+    for (const PersonRecord* person : QuestionOrder(*this)) {
+        const auto found = typings_of.find(person);
+        if (found == typings_of.end()) continue;
+        for (auto i = found->second.rbegin(); i != found->second.rend(); ++i) {
+            const OldTyping& old = old_typings[*i];
+            AlleleSystem* new_system = new_systems.GetAt(old.target);
+            if (new_system == nullptr) continue;
+            for (std::size_t k = 0; k < old.names.size(); ++k) {
+                const std::string& allele = old.names[k];
+                if (old.no_allele[k] || new_system->FindAlleleIgnoringCase(allele) > 0) continue;
+                if (!asked.insert({old.target, Lower(allele)}).second) continue;
+                NewAlleleQuestion q;
+                q.sample_id = person->name;
+                q.allele_name = allele;
+                q.system_name = new_system->name;
+                q.database_size = new_system->database_size;
+                q.minimum_frequency = new_system->minor_allele_frequency;
+                const NewAlleleAnswer answer = asker(q);
+                if (answer.add) InsertAlleleAtSortedPlace(*new_system, allele, answer.frequency);
+            }
+        }
+    }
+
+    // Carry every typing over by name. A typing whose system the new database lacks, or one of
+    // whose alleles was not added, cannot be expressed there and is dropped. The walk visits the
+    // typings in the order in which they were read.
+    std::size_t next = 0;
     WalkTypings(*this, nullptr, [&](TypingRef& t) {
-        const AlleleSystem* old_system = old_db ? old_db->systems.GetAt(*t.system) : nullptr;
-        if (old_system == nullptr) return false;
-        const int s = target->FindSystemIgnoringCase(old_system->name);
-        const AlleleSystem* new_system = new_systems.GetAt(s);
-        if (new_system == nullptr) return false;
+        if (next >= old_typings.size()) return false;
+        const OldTyping& old = old_typings[next++];
+        const AlleleSystem* new_system = new_systems.GetAt(old.target);
+        if (new_system == nullptr || old.names.size() != t.alleles.size()) return false;
         std::vector<int> resolved;
         std::vector<std::string> names;
-        for (int* slot : t.alleles) {
-            if (*slot == 0) {  // no allele stays no allele
+        for (std::size_t k = 0; k < old.names.size(); ++k) {
+            if (old.no_allele[k]) {  // no allele stays no allele
                 resolved.push_back(0);
                 names.emplace_back();
                 continue;
             }
-            const std::string* allele = AlleleName(*old_system, *slot);
-            const int position = allele ? new_system->FindAlleleIgnoringCase(*allele) : 0;
+            const int position = new_system->FindAlleleIgnoringCase(old.names[k]);
             if (position == 0) return false;
             resolved.push_back(position);
             names.push_back(new_system->alleles.GetAt(position)->name);
         }
-        *t.system = s;
+        *t.system = old.target;
         for (std::size_t i = 0; i < t.alleles.size(); ++i) *t.alleles[i] = resolved[i];
         if (t.observation != nullptr) t.observation->SetAlleleNames(names[0], names[1]);
         return true;

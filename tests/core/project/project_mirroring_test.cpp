@@ -503,3 +503,71 @@ TEST(InsertAlleleIntoSystem, GrowsAUserMatrixAndKeepsTheSilentAlleleLast) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace project_test;
+
+// The questions come in the order of the person lists (case persons, unidentified persons,
+// reference-family members, familial-search database, familial-search profiles, then the rest)
+// and, within a person, from the last typing to the first.
+TEST(DatabaseSwitch, QuestionsFollowThePersonListsAndTheTypingsFromLastToFirst) {
+    ui::headless::HeadlessHost host;
+    ProjectData project;
+    auto* first = new FrequencyDatabase("First");
+    first->systems.Append(MakeSystem("A", {{"1", 0.5}, {"2", 0.5}}));
+    first->systems.Append(MakeSystem("B", {{"3", 0.5}, {"4", 0.5}}));
+    auto* second = new FrequencyDatabase("Second");
+    second->systems.Append(MakeSystem("A", {{"9", 1.0}}));
+    second->systems.Append(MakeSystem("B", {{"9", 1.0}}));
+    project.databases.Append(first);
+    project.databases.Append(second);
+    auto typed = [](const char* name, int system, int a) {
+        auto* p = new PersonRecord(name);
+        p->dna.Append(new DnaObservation(system, a, a));
+        return p;
+    };
+    project.fs_profiles.Append(typed("Profile", 1, 1));         // allele 1 of A
+    project.unidentified_persons.Append(typed("Unidentified", 1, 2));  // allele 2 of A
+    auto* person = new PersonRecord("Case");
+    person->dna.Append(new DnaObservation(1, 1, 1));  // asked second: its typings go from last to first
+    person->dna.Append(new DnaObservation(2, 1, 2));  // B 3/4
+    project.persons.Append(person);
+    ASSERT_TRUE(project.SwitchDatabase(1, [](const NewAlleleQuestion&) { return NewAlleleAnswer{}; }));
+
+    std::vector<std::string> asked;
+    ASSERT_TRUE(project.SwitchDatabase(2, [&](const NewAlleleQuestion& q) {
+        asked.push_back(q.sample_id + " " + q.system_name + " " + q.allele_name);
+        return NewAlleleAnswer{true, 0.1};
+    }));
+    EXPECT_EQ(asked, (std::vector<std::string>{"Case B 3", "Case B 4", "Case A 1", "Unidentified A 2"}));
+    host.Finish();
+}
+
+// Switching to the active database itself when it holds two systems whose names differ only in
+// letter case: the typings of the second are carried to the first, whose new allele must not move
+// the alleles that the first system's own typings name.
+TEST(DatabaseSwitch, AnAlleleAddedOnTheWayDoesNotMoveTypingsStillToBeCarried) {
+    ui::headless::HeadlessHost host;
+    ProjectData project;
+    auto* db = new FrequencyDatabase("DB");
+    db->systems.Append(MakeSystem("vWA", {{"16", 0.5}, {"17", 0.5}}));
+    db->systems.Append(MakeSystem("VWA", {{"14", 1.0}}));
+    project.databases.Append(db);
+    auto* p = new PersonRecord("P");
+    p->dna.Append(new DnaObservation(1, 1, 2));  // 16/17
+    project.persons.Append(p);
+    auto* q = new PersonRecord("Q");
+    q->dna.Append(new DnaObservation(2, 1, 1));  // 14/14 of the second system
+    project.persons.Append(q);
+    ASSERT_EQ(project.active_database, 1);
+
+    ASSERT_TRUE(project.SwitchDatabase(1, [](const NewAlleleQuestion&) { return NewAlleleAnswer{true, 0.1}; }));
+    const AlleleSystem& vwa = *db->systems.GetAt(1);
+    ASSERT_EQ(AlleleNames(vwa), (std::vector<std::string>{"14", "16", "17"}));
+    EXPECT_EQ(Alleles(*p->dna.GetAt(1)), (std::vector<int>{1, 2, 3}));  // still 16/17
+    EXPECT_EQ(Alleles(*q->dna.GetAt(1)), (std::vector<int>{1, 1, 1}));  // 14/14 of the first system
+    host.Finish();
+}
+
+}  // namespace
