@@ -77,6 +77,28 @@ double BruteForceParentChild(const std::vector<double>& p, double t, const Mutat
 
 double Unrelated(const PairMarker& m, int a1, int a2, int b1, int b2) { return IbdPair(m, a1, a2, b1, b2, kUnrelated); }
 
+// The observation model written out row by row from its table, kept apart from the code under test:
+// true genotype i/j, observed o1/o2, q1 and q2 the drop-in frequencies of o1 and o2.
+double TableObservation(int o1, int o2, int i, int j, double q1, double q2, double e, double d, double c) {
+    const double big_d = d * d, seen = (1 - d) * (1 - d);
+    const auto in_true = [&](int o) { return o == i || o == j; };
+    if (i == j) {
+        if (o1 == i && o2 == i) return (1 - c) * (1 - e) * (1 - big_d);
+        if (o1 == o2) return (1 - c) * e * (1 - big_d) + q1 * q1 * c * c * big_d * (1 - e);  // x/x
+        if (o1 == i) return (1 - big_d) * e * (1 - c) + q2 * c * (1 - e) * (1 - big_d);    // i/x
+        if (o2 == i) return (1 - big_d) * e * (1 - c) + q1 * c * (1 - e) * (1 - big_d);    // x/i
+        return (1 - big_d) * e * (1 - c) + big_d * c * c * q1 * q2 * (1 - e);              // x/y
+    }
+    if (o1 != o2 && in_true(o1) && in_true(o2)) return (1 - c) * (1 - e) * seen;          // i/j, j/i
+    if (o1 == o2 && in_true(o1)) return d * (1 - d) * (1 - e) * (1 - c) + seen * (1 - c) * e;  // i/i, j/j
+    if (o1 == o2) return e * (1 - c) * seen + big_d * c * q1 * (1 - e);                    // x/x
+    if (in_true(o1) || in_true(o2)) {                                                      // one of i, j and x
+        const double qx = in_true(o1) ? q2 : q1;
+        return e * (1 - c) * seen + d * c * qx * (1 - e);
+    }
+    return e * (1 - c) * seen + big_d * c * c * q1 * q2 * (1 - e);                         // x/y
+}
+
 }  // namespace
 
 TEST(PairwiseModel, UrnHelperReadsLikeTheTextbook) {
@@ -297,10 +319,105 @@ TEST(PairwiseModel, DirectMatchExactSumEqualsTheSumOverEveryTrueGenotype) {
                             for (int i = 0; i < n; ++i)
                                 for (int j = i; j < n; ++j) {
                                     const double g = i == j ? freq[i] * (t + (1 - t) * freq[i]) : 2 * freq[i] * freq[j] * (1 - t);
-                                    expected += g * ObservationProbability(a1, a2, i, j, p1, p2, err) *
-                                                ObservationProbability(b1, b2, i, j, p3, p4, err);
+                                    const double e = err.typing_error, d = err.dropout, c = err.drop_in;
+                                    expected += g * TableObservation(a1, a2, i, j, p1, p2, e, d, c) *
+                                                TableObservation(b1, b2, i, j, p3, p4, e, d, c);
                                 }
                             EXPECT_NEAR(DirectMatchExactSum(m, err, a1, a2, b1, b2), expected, 1e-15 + 1e-12 * expected);
                         }
         }
+}
+
+TEST(PairwiseModel, ObservationModelEqualsItsTableEverywhere) {
+    const ObservationErrors err{0.01, 0.1, 0.05};
+    for (int o1 = 0; o1 < 4; ++o1)
+        for (int o2 = 0; o2 < 4; ++o2)
+            for (int i = 0; i < 4; ++i)
+                for (int j = i; j < 4; ++j)
+                    EXPECT_NEAR(ObservationProbability(o1, o2, i, j, 0.3, 0.4, err),
+                                TableObservation(o1, o2, i, j, 0.3, 0.4, 0.01, 0.1, 0.05), 1e-16)
+                        << o1 << o2 << " | " << i << j;
+}
+
+TEST(PairwiseModel, DirectMatchWithTypingErrorDropoutAndDropInByHand) {
+    // Person 1 A/A, person 2 A/B, theta 0: drop-in frequencies are the plain ones. The exact sum over
+    // the ten true genotypes of {A, B, C, D}, each observation written out from the table.
+    const double e = 0.02, d = 0.15, c = 0.05, t = 0.0;
+    const ObservationErrors err{e, d, c};
+    const double pa = 0.1, pb = 0.2, pc = 0.3, pd = 0.4;
+    const double D2 = d * d, seen = (1 - d) * (1 - d);
+    // Person 1 shows A/A; person 2 shows A/B.
+    const double aa_aa = (1 - c) * (1 - e) * (1 - D2);
+    const double aa_ab = (1 - D2) * e * (1 - c) + pb * c * (1 - e) * (1 - D2);              // i/i shows i/x
+    const double bb_aa = (1 - c) * e * (1 - D2) + pa * pa * c * c * D2 * (1 - e);           // i/i shows x/x
+    const double bb_ab = (1 - D2) * e * (1 - c) + pa * c * (1 - e) * (1 - D2);              // i/i shows x/i
+    const double xx_aa = bb_aa;                                                             // C/C or D/D shows A/A
+    const double xx_ab = (1 - D2) * e * (1 - c) + D2 * c * c * pa * pb * (1 - e);           // x/y
+    const double ab_aa = d * (1 - d) * (1 - e) * (1 - c) + seen * (1 - c) * e;              // i/j shows i/i
+    const double ab_ab = (1 - c) * (1 - e) * seen;
+    const double ax_aa = ab_aa;                                                             // A/C, A/D show A/A
+    const double ax_ab = e * (1 - c) * seen + d * c * pb * (1 - e);                         // one of them and B
+    const double bx_aa = e * (1 - c) * seen + D2 * c * pa * (1 - e);                        // B/C, B/D show A/A
+    const double bx_ab = e * (1 - c) * seen + d * c * pa * (1 - e);                         // B and A
+    const double cd_aa = bx_aa;                                                             // C/D shows A/A
+    const double cd_ab = e * (1 - c) * seen + D2 * c * c * pa * pb * (1 - e);
+    const double expected = pa * pa * aa_aa * aa_ab + pb * pb * bb_aa * bb_ab + (pc * pc + pd * pd) * xx_aa * xx_ab +
+                            2 * pa * pb * ab_aa * ab_ab + 2 * pa * (pc + pd) * ax_aa * ax_ab +
+                            2 * pb * (pc + pd) * bx_aa * bx_ab + 2 * pc * pd * cd_aa * cd_ab;
+    EXPECT_NEAR(DirectMatchPair(Marker(t), err, false, A, A, A, B), expected, 1e-15);
+    EXPECT_GT(expected, 0.0);
+}
+
+TEST(PairwiseModel, MinimumFrequencyRaisesOnlyTheAllelesShown) {
+    // A 0.1 raised to 0.15: every form reads 0.15 for A; alleles nobody shows keep their frequencies.
+    PairMarker m = Marker();
+    m.minimum = 0.15;
+    const double pa = 0.15, pb = 0.2, pc = 0.3, pd = 0.4;
+    EXPECT_NEAR(IbdPair(m, A, B, A, C, kUnrelated), 4 * pa * pb * pa * pc, 1e-15);
+    EXPECT_NEAR(ParentChildPair(m, Identity(4), A, A, A, B), pa * pa * pb, 1e-15);
+    const ObservationErrors none;
+    EXPECT_NEAR(DirectMatchPair(m, none, true, A, B, A, B), 2 * pa * pb, 1e-15);
+    // Exact sum with dropout, A/A against A/A: the true genotypes A/A, A/B, A/C, A/D; only A is raised.
+    const double d = 0.2;
+    const ObservationErrors drop{0.0, d, 0.0};
+    const double expected = pa * pa * (1 - d * d) * (1 - d * d) +
+                            2 * pa * (pb + pc + pd) * (d * (1 - d)) * (d * (1 - d));
+    EXPECT_NEAR(DirectMatchPair(m, drop, false, A, A, A, A), expected, 1e-15);
+    // The silent allele is raised as well when it is below the minimum.
+    PairMarker s = Marker(0.0, 0.05);
+    s.minimum = 0.08;
+    EXPECT_NEAR(ParentChildPair(s, Identity(4), A, A, C, C), 0.1 * 0.08 * 0.3, 1e-15);
+}
+
+TEST(PairwiseModel, ParentChildSilentAlleleWithThetaAndMutation) {
+    // Parent A/A, child C/C, theta 0.05, silent frequency 0.04: P1 P2 P3 M[A][C] + P1 s P3, with P3
+    // the child's C given the parent's two A (none equal) over 1 + t.
+    const double t = 0.05, s = 0.04;
+    MutationRows mut = Identity(4);
+    mut[A][A] = 0.99;
+    mut[A][C] = 0.01;
+    const double p1 = 0.1, p2 = (1 - t) * 0.1 + t, p3 = (1 - t) * 0.3 / (1 + t);
+    EXPECT_NEAR(ParentChildPair(Marker(t, s), mut, A, A, C, C), p1 * p2 * p3 * 0.01 + p1 * s * p3, 1e-15);
+}
+
+TEST(PairwiseModel, ParentChildMixtureEnumeratesTheParentsGenotypes) {
+    // Mixture A/B/C in the parent's place, child A/D: sum over the mixture contributor (i, k) of the
+    // parent-child value (t = 0) times the weights of the one unknown that completes the mixture.
+    MutationRows mut = Identity(4);
+    mut[B][A] = 0.01;
+    mut[B][B] = 0.99;
+    const double pa = 0.1, pb = 0.2, pc = 0.3, pd = 0.4;
+    // Parent-child values with child A/D, t = 0: homozygous parent u/u: p_u^2 (pA M[u][D] + pD M[u][A]);
+    // heterozygous u/v: 2 p_u p_v ((M[u][D] pA + M[u][A] pD) / 2 + (M[v][D] pA + M[v][A] pD) / 2).
+    const auto hom = [&](int u, double pu) { return pu * pu * (pa * mut[u][D] + pd * mut[u][A]); };
+    const auto het = [&](int u, double pu, int v, double pv) {
+        return 2 * pu * pv * ((mut[u][D] * pa + mut[u][A] * pd) / 2 + (mut[v][D] * pa + mut[v][A] * pd) / 2);
+    };
+    // Unknowns completing each contributor: A/A needs B and C: B/C. A/B needs C: C/C, A/C, B/C.
+    // A/C needs B: B/B, A/B, B/C. B/B needs A, C: A/C. B/C needs A: A/A, A/B, A/C. C/C needs A, B: A/B.
+    const double expected = hom(A, pa) * 2 * pb * pc + het(A, pa, B, pb) * (pc * pc + 2 * pa * pc + 2 * pb * pc) +
+                            het(A, pa, C, pc) * (pb * pb + 2 * pa * pb + 2 * pb * pc) + hom(B, pb) * 2 * pa * pc +
+                            het(B, pb, C, pc) * (pa * pa + 2 * pa * pb + 2 * pa * pc) + hom(C, pc) * 2 * pa * pb;
+    const std::vector<int> mix = {A, B, C};
+    EXPECT_NEAR(*ParentChildMixturePair(Marker(0.1), mut, mix, A, D), expected, 1e-15);
 }
