@@ -55,7 +55,21 @@ int AddKnownRelation(ProjectData& project, int parent_pos, int child_pos) {
     for (int i = project.pedigrees.GetCount(); i >= 1; --i)
         if (i - 1 < static_cast<int>(refused.size()) && refused[i - 1] != 0) project.pedigrees.RemoveAt(i);
     RenumberPedigrees(project);
-    project.known_relations.Append(new RelationRecord{parent_pos - 1, child_pos - 1, 0});
+    // The relation now belongs to every pedigree: a pedigree's own copy (or its reverse) goes, or
+    // removing the known relation later would clear the link in the engine but not in the record.
+    const int parent = parent_pos - 1;
+    const int child = child_pos - 1;
+    for (PedigreeRecord& pedigree : project.pedigrees) {
+        int position = 1;
+        for (const RelationRecord& r : pedigree.relations) {
+            if ((r.parent == parent && r.child == child) || (r.parent == child && r.child == parent)) {
+                pedigree.relations.RemoveAt(position);
+                break;
+            }
+            ++position;
+        }
+    }
+    project.known_relations.Append(new RelationRecord{parent, child, 0});
     project.InvalidateResults();
     return 0;
 }
@@ -150,6 +164,13 @@ int GenerateCasePedigrees(ProjectData& project, int extra_females, int extra_mal
 int AddPedigreeRelation(ProjectData& project, int k, int parent, int child, bool direct) {
     PedigreeRecord* record = project.pedigrees.GetAt(k);
     if (record == nullptr) return 1;
+    // A link the record or the known relations already hold is refused: two copies of one link
+    // would leave the record holding it after the engine dropped it with the other copy.
+    auto same = [parent, child](const RelationRecord& r) { return r.parent == parent && r.child == child; };
+    for (const RelationRecord& r : record->relations)
+        if (same(r)) return 3;
+    for (const RelationRecord& r : project.known_relations)
+        if (same(r)) return 3;
     if (!direct) {
         int code = 1;
         engine_add_pedigree_relation(project.GetEngine(0), record->index, parent, child, &code);

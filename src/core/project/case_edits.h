@@ -21,6 +21,7 @@ int RemoveCasePerson(ProjectData& project, int n);
 
 // Adds the known relation parent -> child (1-based person positions). The engine deletes the
 // pedigrees that cannot hold it; their records are deleted too and the later ones renumbered.
+// Every remaining record loses its own copy of the relation (or of its reverse).
 int AddKnownRelation(ProjectData& project, int parent_pos, int child_pos);
 // Removes known relation k (1-based position in the known relations).
 int RemoveKnownRelation(ProjectData& project, int k);
@@ -40,7 +41,8 @@ int RemoveCasePedigree(ProjectData& project, int k);
 int GenerateCasePedigrees(ProjectData& project, int extra_females, int extra_males,
                           const std::string& name_prefix = "Pedigree ");
 
-// Adds parent -> child to pedigree k. A direct (identity) link stays in the record only.
+// Adds parent -> child to pedigree k. A direct (identity) link stays in the record only. A link
+// that the record or the known relations already hold gives code 3 and changes nothing.
 int AddPedigreeRelation(ProjectData& project, int k, int parent, int child, bool direct);
 // Removes relation r (1-based position in the record's relations) of pedigree k.
 int RemovePedigreeRelation(ProjectData& project, int k, int r);

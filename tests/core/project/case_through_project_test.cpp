@@ -191,6 +191,47 @@ TEST(CaseEdits, AKnownRelationDeletesThePedigreesThatRefuseIt) {
     host.Finish();
 }
 
+// A pedigree's own link that later becomes a known relation, and is then removed as one: the
+// engine and the record must describe the same pedigree, so that rebuilding the engines from the
+// records (a database switch) gives the same likelihoods.
+TEST(CaseEdits, AKnownRelationTakesOverThePedigreesOwnCopy) {
+    ui::headless::HeadlessHost host;
+    ProjectData project;
+    project.databases.Append(MakeDatabase("DB", "S1", "S2"));
+    ASSERT_TRUE(project.SwitchDatabase(1, [](const NewAlleleQuestion&) { return NewAlleleAnswer{}; }));
+    BuildThroughProject(project);  // pedigree 2 holds its own link AF -> C
+    ASSERT_EQ(AddKnownRelation(project, 1, 3), 0);
+    EXPECT_EQ(project.pedigrees.GetAt(2)->relations.GetCount(), 0);
+    // A second copy of a link the pedigree already holds through the known relations is refused.
+    EXPECT_EQ(AddPedigreeRelation(project, 2, 0, 2, false), 3);
+    ASSERT_EQ(RemoveKnownRelation(project, 2), 0);
+
+    const Likelihoods before = Compute(project.GetEngine(0), *project.GetParameters());
+    ASSERT_EQ(before.code, 0);
+    ASSERT_TRUE(project.SwitchDatabase(1, [](const NewAlleleQuestion&) { return NewAlleleAnswer{}; }));
+    const Likelihoods after = Compute(project.GetEngine(0), *project.GetParameters());
+    ASSERT_EQ(after.code, 0);
+    EXPECT_EQ(after.values, before.values);
+    // Neither pedigree names AF as C's father any more: both give the unrelated values.
+    EXPECT_EQ(after.values[2], after.values[0]);
+    host.Finish();
+}
+
+TEST(CaseEdits, ALinkIsHeldOnceByAPedigree) {
+    ui::headless::HeadlessHost host;
+    ProjectData project;
+    project.databases.Append(MakeDatabase("DB", "S1", "S2"));
+    ASSERT_TRUE(project.SwitchDatabase(1, [](const NewAlleleQuestion&) { return NewAlleleAnswer{}; }));
+    BuildThroughProject(project);
+    EXPECT_EQ(AddPedigreeRelation(project, 2, 0, 2, false), 3);
+    EXPECT_EQ(project.pedigrees.GetAt(2)->relations.GetCount(), 1);
+    // Removing the one copy leaves record and engine alike.
+    ASSERT_EQ(RemovePedigreeRelation(project, 2, 1), 0);
+    const Likelihoods values = Compute(project.GetEngine(0), *project.GetParameters());
+    EXPECT_EQ(values.values[2], values.values[0]);
+    host.Finish();
+}
+
 TEST(CaseEdits, RemovingAPersonRenumbersRelationsAndEngine) {
     ui::headless::HeadlessHost host;
     ProjectData project;
