@@ -84,10 +84,8 @@ double Finish(const std::optional<double>& value, bool* used) {
 }  // namespace
 
 PairMarker MakePairMarker(const AlleleSystem& system, double theta, std::vector<double>& storage, double minimum) {
-    // The cached vector is used only when it is current, so a stale cache never gives a wrong value.
-    const int n = system.alleles.GetCount();
-    if (static_cast<int>(system.frequency_vector.size()) == n)
-        return PairMarker{system.frequency_vector, theta, system.silent_frequency, minimum};
+    // Always the allele list itself: a cached frequency vector of the right length can still hold
+    // frequencies from before an edit, and a stale frequency would give a wrong value silently.
     storage.clear();
     for (const AlleleRecord& allele : system.alleles) storage.push_back(allele.frequency);
     return PairMarker{storage, theta, system.silent_frequency, minimum};

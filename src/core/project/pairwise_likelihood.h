@@ -54,8 +54,8 @@ double IbdPairLikelihood(const ProjectData& project, const ProjectData& paramete
 
 // The marker data of one allele system: its frequencies in list order, the given theta, its
 // silent-allele frequency and the minimum allele frequency (PairMinimumFrequency). The frequencies
-// are the system's cached frequency vector when that is current, else a copy of the allele list's
-// frequencies kept in `storage`; either must outlive the marker.
+// are copied from the allele list into `storage` (never taken from the system's cached frequency
+// vector, which may be stale), which must outlive the marker.
 PairMarker MakePairMarker(const AlleleSystem& system, double theta, std::vector<double>& storage,
                           double minimum = 0.0);
 

@@ -162,4 +162,10 @@ TEST_F(PairwiseProject, StaleFrequencyCacheIsNotUsed) {
     s1->frequency_vector.pop_back();  // no longer matches the allele list
     auto aa = Typing(1, {A, A});
     EXPECT_NEAR(Ibd(aa, aa, kUnrelated), 1e-4, 1e-18);
+    // A cache of the right length but from before a frequency edit.
+    s1->RebuildFrequencyVector();
+    s1->alleles.GetAt(1)->frequency = 0.05;
+    EXPECT_NEAR(Ibd(aa, aa, kUnrelated), 0.05 * 0.05 * 0.05 * 0.05, 1e-18);
+    const AlleleVector none;
+    EXPECT_NEAR(DirectMatchPairLikelihood(project, project, &aa, &aa, 1, 0, none, none, 0, 0, 0), 0.05 * 0.05, 1e-18);
 }
