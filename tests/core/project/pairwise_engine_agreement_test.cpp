@@ -81,7 +81,7 @@ protected:
         engine_set_minimum_frequency(e, -1, kMinimum, &code);
         EXPECT_EQ(code, 0);
         std::vector<double> priors(2), lik(2);
-        engine_compute(e, 1, -1, 1.0, 1.0, 1.0, 0.0, -1, priors.data(), lik.data(), &code);
+        engine_compute(e, 1, -1, 1.0, 1.0, 1.0, project.GetParameters()->theta, -1, priors.data(), lik.data(), &code);
         EXPECT_EQ(code, 0);
         unrelated_engine_ = lik[0];
         return lik[1] / lik[0];
@@ -155,4 +155,17 @@ TEST_F(PairwiseEngineAgreement, NoMinimumUnlessForced) {
     project.force_minor_allele_frequency = false;
     SetRate(0.0);
     EXPECT_NEAR(PairwiseParentChildLr({A, B}, {A, C}), 1 / (4 * 0.002), 1e-9);
+}
+
+TEST_F(PairwiseEngineAgreement, ParentChildLrWithThetaEqualsTheEngines) {
+    project.GetParameters()->theta = 0.03;
+    const std::vector<int> genotypes[][2] = {{{A, B}, {A, C}}, {{A, A}, {A, B}}, {{B, C}, {B, B}}, {{A, A}, {A, A}}};
+    for (double rate : {0.0, 0.002}) {
+        SetRate(rate);
+        for (const auto& g : genotypes) {
+            const double engine = EngineLr(g[0], g[1], false);
+            EXPECT_NEAR(PairwiseParentChildLr(g[0], g[1]), engine, 1e-9 * engine)
+                << "rate " << rate << " " << g[0][0] << g[0][1] << "->" << g[1][0] << g[1][1];
+        }
+    }
 }
