@@ -127,7 +127,8 @@ public:
     // i + 1, or -1 when it was removed (typings using a removed allele are removed); then ReloadSystems.
     void RemapAlleleIndices(int s, const std::vector<int>& map);
     // After system s was removed from the active database: removes every typing of s and moves
-    // the typings of later systems down by one.
+    // the typings of later systems down by one; an engine that still holds one system more than
+    // the active database loses its system s too.
     void RemoveSystemFromDnaData(int s);
     // After case person n (1-based) was removed: drops the known relations and case-pedigree
     // relations that involve it and moves later person positions down by one. Engines untouched.

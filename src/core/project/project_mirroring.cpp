@@ -375,6 +375,15 @@ void ProjectData::RemoveSystemFromDnaData(int s) {
         if (*t.system > s) --*t.system;
         return true;
     });
+    // An engine that still holds the removed system would give its likelihoods to the systems
+    // after it (engine position s - 1 would name the next system): it goes from both engines too.
+    const ItemList<AlleleSystem>* systems = GetActiveSystems();
+    const int remaining = systems ? systems->GetCount() : 0;
+    for (kinship_engine* engine : {case_engine_.get(), second_engine_.get()}) {
+        if (engine->system_count != remaining + 1 || s < 1 || s > engine->system_count) continue;
+        int code = 0;
+        engine_remove_system(engine, s - 1, &code);
+    }
 }
 
 void ProjectData::RemovePersonFromRelations(int n) {

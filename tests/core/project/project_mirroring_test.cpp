@@ -571,3 +571,39 @@ TEST(DatabaseSwitch, AnAlleleAddedOnTheWayDoesNotMoveTypingsStillToBeCarried) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace project_test;
+
+// After a system is removed, the engines' per-system likelihoods must belong to the systems that
+// remain: engine position s - 1 names active system s.
+TEST(ProjectMirroring, RemovingASystemTakesItOutOfBothEngines) {
+    ui::headless::HeadlessHost host;
+    ProjectData project;
+    auto* db = new FrequencyDatabase("DB");
+    db->systems.Append(MakeSystem("A", {{"1", 0.5}, {"2", 0.5}}));
+    db->systems.Append(MakeSystem("B", {{"3", 0.1}, {"4", 0.9}}));
+    project.databases.Append(db);
+    auto* p = new PersonRecord("P");
+    p->dna.Append(new DnaObservation(1, 1, 2));
+    p->dna.Append(new DnaObservation(2, 2, 2));
+    project.persons.Append(p);
+    project.pedigrees.Append(new PedigreeRecord("H"));
+    ASSERT_TRUE(project.SwitchDatabase(1, [](const NewAlleleQuestion&) { return NewAlleleAnswer{}; }));
+
+    db->systems.RemoveAt(1);
+    project.RemoveSystemFromDnaData(1);
+    for (int flag : {0, 1}) EXPECT_EQ(project.GetEngine(flag)->allele_counts, (std::vector<int>{2}));
+    double prior = 0.0, likelihood = 0.0;
+    int code = -1;
+    engine_compute(project.GetEngine(0), 1, -1, 5.0, 0.0, 0.0, 0.0, 3, &prior, &likelihood, &code);
+    ASSERT_EQ(code, 0);
+    EXPECT_NEAR(likelihood, 0.9 * 0.9, 1e-12);  // 4/4 of system B
+    // A reload afterwards, as the allele-system editor does, changes nothing.
+    ASSERT_TRUE(project.ReloadSystems());
+    EXPECT_EQ(project.GetEngine(0)->allele_counts, (std::vector<int>{2}));
+    host.Finish();
+}
+
+}  // namespace
