@@ -57,7 +57,7 @@ double IbdPairLikelihood(const ProjectData& project, const ProjectData& paramete
 // are copied from the allele list into `storage` (never taken from the system's cached frequency
 // vector, which may be stale), which must outlive the marker.
 PairMarker MakePairMarker(const AlleleSystem& system, double theta, std::vector<double>& storage,
-                          double minimum = 0.0);
+                          double minimum);
 
 // The minimum allele frequency that the project's engines use for this system: its minor allele
 // frequency while the project forces it, else 0. Callers that build markers themselves pass it to
