@@ -235,8 +235,11 @@ std::string CheckMutationParameters(const MutationParameters& params, std::span<
     if (model < 1 || model > 5) return "";  // nothing is built from the parameters
     const int n = static_cast<int>(alleles.size());
     if (!IsProbability(params.rate)) return "The mutation rate must lie between 0 and 1.";
-    for (const MutationAllele& allele : alleles)
-        if (!IsProbability(allele.frequency)) return "An allele frequency is not between 0 and 1.";
+    // Only the models proportional to frequency and stationary stepwise read the frequencies; the
+    // others are built alike from frequencies not yet normalised (a reload normalises afterwards).
+    if (model == 2 || model == 4)
+        for (const MutationAllele& allele : alleles)
+            if (!IsProbability(allele.frequency)) return "An allele frequency is not between 0 and 1.";
     if (n <= 1) return "";  // at most one allele: nothing mutates
     if (model == 5 && !IsProbability(params.second_rate)) return "The second mutation rate must lie between 0 and 1.";
     if (model == 5 && params.rate + params.second_rate > 1.0) return "The two mutation rates together exceed 1.";

@@ -212,6 +212,21 @@ TEST(MutationMatrix, RefusesParametersThatWouldDivideByZeroOrGiveNaN) {
     }
 }
 
+TEST(MutationMatrix, ModelsThatIgnoreFrequenciesBuildFromUnnormalisedOnes) {
+    // Stored frequencies may still be counts when a system is reloaded (which normalises them):
+    // equal probability, unstationary stepwise and extended stepwise never read them.
+    const std::vector<std::string> names = {"9", "10", "11"};  // outlives the views into it
+    const auto counts = Alleles(names, {3.0, 5.0, 2.0});
+    const auto shares = Alleles(names, {0.3, 0.5, 0.2});
+    for (int model : {1, 3, 5}) {
+        MutationMatrixResult from_counts = BuildMutationMatrix({0.002, 0.5, 1e-4, model}, counts, true);
+        ASSERT_TRUE(from_counts.Ok()) << model << " " << from_counts.error;
+        EXPECT_EQ(from_counts.matrix.ToRows(), BuildMutationMatrix({0.002, 0.5, 1e-4, model}, shares, true).matrix.ToRows());
+    }
+    // The two models that do read them still refuse a frequency above 1.
+    for (int model : {2, 4}) EXPECT_FALSE(BuildMutationMatrix({0.002, 0.5, 0.0, model}, counts, false).Ok()) << model;
+}
+
 TEST(MutationMatrix, RowPointersSurviveCopyAndMove) {
     MutationMatrix m = Build(1, 0.003, 0.1, 0.0, Alleles(kFour, kFourFreqs));
     MutationMatrix copy = m;

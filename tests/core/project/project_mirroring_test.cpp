@@ -607,3 +607,30 @@ TEST(ProjectMirroring, RemovingASystemTakesItOutOfBothEngines) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace project_test;
+
+// Frequencies stored as counts are normalised by the reload and by the switch, also in a system
+// whose extended stepwise matrix the project builds.
+TEST(ReloadSystems, NormalisesCountsOfAnExtendedStepwiseSystem) {
+    ui::headless::HeadlessHost host;
+    ProjectData project;
+    auto* db = new FrequencyDatabase("DB");
+    AlleleSystem* s = MakeSystem("S", {{"9", 3.0}, {"10", 5.0}, {"11", 2.0}});
+    s->male_model = 5;
+    s->male_rate = 0.002;
+    s->male_range = 0.5;
+    db->systems.Append(s);
+    project.databases.Append(db);
+    ASSERT_TRUE(project.SwitchDatabase(1, [](const NewAlleleQuestion&) { return NewAlleleAnswer{}; }));
+    EXPECT_NEAR(s->alleles.GetAt(2)->frequency, 0.5, 1e-15);
+    s->alleles.GetAt(2)->frequency = 8.0;  // counts again
+    ASSERT_TRUE(project.ReloadSystems());
+    EXPECT_NEAR(s->alleles.GetAt(2)->frequency, 8.0 / 8.5, 1e-15);
+    EXPECT_EQ(project.GetEngine(0)->allele_counts, (std::vector<int>{3}));
+    host.Finish();
+}
+
+}  // namespace
