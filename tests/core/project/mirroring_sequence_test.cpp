@@ -444,7 +444,7 @@ struct Sequence {
 };
 
 TEST(MirroringSequence, TypingsEnginesAndLikelihoodsStayInLine) {
-    for (unsigned seed = 1; seed <= 40; ++seed) {
+    for (unsigned seed = 1; seed <= 100; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         Sequence t(seed);
         for (int step = 0; step < 40; ++step) {
