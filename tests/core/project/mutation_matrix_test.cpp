@@ -3,14 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 namespace {
 
+// The alleles view their names: pass names that outlive the result (a named vector, or literals).
 std::vector<MutationAllele> Alleles(const std::vector<std::string>& names, const std::vector<double>& freqs) {
     std::vector<MutationAllele> out;
     for (size_t i = 0; i < names.size(); ++i) out.push_back({names[i], freqs[i]});
+    return out;
+}
+std::vector<MutationAllele> Alleles(std::initializer_list<const char*> names, const std::vector<double>& freqs) {
+    std::vector<MutationAllele> out;
+    size_t i = 0;
+    for (const char* name : names) out.push_back({name, freqs[i++]});
     return out;
 }
 
