@@ -46,6 +46,10 @@ int RemoveCasePerson(ProjectData& project, int n) {
 }
 
 int AddKnownRelation(ProjectData& project, int parent_pos, int child_pos) {
+    // The engine accepts a known relation twice and holds it once; a second record of it would
+    // outlive the link when one of the two is removed.
+    for (const RelationRecord& r : project.known_relations)
+        if (r.parent == parent_pos - 1 && r.child == child_pos - 1) return 3;
     kinship_engine* engine = project.GetEngine(0);
     std::vector<int> refused(engine->pedigrees.pedigree_count + 1, 0);
     int code = 1;

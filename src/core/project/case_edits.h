@@ -21,7 +21,8 @@ int RemoveCasePerson(ProjectData& project, int n);
 
 // Adds the known relation parent -> child (1-based person positions). The engine deletes the
 // pedigrees that cannot hold it; their records are deleted too and the later ones renumbered.
-// Every remaining record loses its own copy of the relation (or of its reverse).
+// Every remaining record loses its own copy of the relation (or of its reverse). A relation the
+// known relations already hold gives code 3 and changes nothing.
 int AddKnownRelation(ProjectData& project, int parent_pos, int child_pos);
 // Removes known relation k (1-based position in the known relations).
 int RemoveKnownRelation(ProjectData& project, int k);

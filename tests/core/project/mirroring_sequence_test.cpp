@@ -465,3 +465,64 @@ TEST(MirroringSequence, TypingsEnginesAndLikelihoodsStayInLine) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace project_test;
+
+// Random edits of known relations and pedigree links: rebuilding the engines from the records
+// (a switch to the active database itself) must never change a likelihood or a prior.
+TEST(MirroringSequence, CaseEditsSurviveARebuildFromTheRecords) {
+    for (unsigned seed = 1; seed <= 30; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Sequence t(seed);
+        ProjectData& project = t.project;
+        for (int step = 0; step < 30; ++step) {
+            const int a = 1 + t.Random(3), b = 1 + t.Random(3);
+            switch (t.Random(5)) {
+                case 0: AddKnownRelation(project, a, b); break;
+                case 1:
+                    if (project.known_relations.GetCount() > 0)
+                        RemoveKnownRelation(project, 1 + t.Random(project.known_relations.GetCount()));
+                    break;
+                case 2:
+                    if (project.pedigrees.GetCount() > 0)
+                        AddPedigreeRelation(project, 1 + t.Random(project.pedigrees.GetCount()), a - 1, b - 1, false);
+                    break;
+                case 3: {
+                    PedigreeRecord* p = project.pedigrees.GetAt(1 + t.Random(std::max(1, project.pedigrees.GetCount())));
+                    if (p != nullptr && p->relations.GetCount() > 0)
+                        RemovePedigreeRelation(project, project.pedigrees.IndexOf(p), 1 + t.Random(p->relations.GetCount()));
+                    break;
+                }
+                default: AddCasePedigree(project, "P" + std::to_string(step), 0, 0); break;
+            }
+            if (project.pedigrees.GetCount() == 0) AddCasePedigree(project, "Again", 0, 0);
+            // Every prior may be 0 (code 2): the rebuild must then give code 2 as well.
+            auto compute = [&project]() {
+                kinship_engine* e = project.GetEngine(0);
+                const CalculationParameters& p = *project.GetParameters();
+                std::vector<double> values(e->pedigrees.pedigree_count * (e->system_count + 1) + 1, 0.0);
+                int code = -1;
+                engine_compute_checked(e, 1, -1, p.generation_parameter, p.inbreeding, p.promiscuity, p.theta,
+                                       p.max_generations, values.data(),
+                                       values.data() + e->pedigrees.pedigree_count, &code);
+                values.push_back(code);
+                return values;
+            };
+            const std::vector<double> before = compute();
+            ASSERT_TRUE(project.SwitchDatabase(project.active_database, [](const NewAlleleQuestion&) -> NewAlleleAnswer {
+                ADD_FAILURE() << "no question expected";
+                return {};
+            }));
+            EXPECT_EQ(compute(), before) << "step " << step;
+            if (::testing::Test::HasFailure()) {
+                t.host.Finish();
+                return;
+            }
+        }
+        t.host.Finish();
+    }
+}
+
+}  // namespace
