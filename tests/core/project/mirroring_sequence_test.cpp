@@ -470,16 +470,18 @@ namespace {
 
 using namespace project_test;
 
-// Random edits of known relations and pedigree links: rebuilding the engines from the records
-// (a switch to the active database itself) must never change a likelihood or a prior.
+// Random edits of persons, genotypes, known relations, pedigrees and their links: rebuilding the
+// engines from the records (a switch to the active database itself) must never change a
+// likelihood or a prior.
 TEST(MirroringSequence, CaseEditsSurviveARebuildFromTheRecords) {
-    for (unsigned seed = 1; seed <= 30; ++seed) {
+    for (unsigned seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         Sequence t(seed);
         ProjectData& project = t.project;
         for (int step = 0; step < 30; ++step) {
-            const int a = 1 + t.Random(3), b = 1 + t.Random(3);
-            switch (t.Random(5)) {
+            const int persons = project.persons.GetCount();
+            const int a = 1 + t.Random(persons), b = 1 + t.Random(persons);
+            switch (t.Random(9)) {
                 case 0: AddKnownRelation(project, a, b); break;
                 case 1:
                     if (project.known_relations.GetCount() > 0)
@@ -495,7 +497,22 @@ TEST(MirroringSequence, CaseEditsSurviveARebuildFromTheRecords) {
                         RemovePedigreeRelation(project, project.pedigrees.IndexOf(p), 1 + t.Random(p->relations.GetCount()));
                     break;
                 }
-                default: AddCasePedigree(project, "P" + std::to_string(step), 0, 0); break;
+                case 4: AddCasePedigree(project, "P" + std::to_string(step), t.Random(2), 0); break;
+                case 5:
+                    if (persons > 2) RemoveCasePerson(project, a);
+                    break;
+                case 6:
+                    if (persons < 5) AddCasePerson(project, "N" + std::to_string(step), t.Random(2), -1, false);
+                    break;
+                case 7:
+                    if (project.pedigrees.GetCount() < 6 && persons < 5) GenerateCasePedigrees(project, 0, 0);
+                    break;
+                default: {
+                    const AlleleSystem& system = *project.GetActiveSystems()->GetAt(1);
+                    const int n = system.alleles.GetCount();
+                    SetCaseGenotype(project, a, 1, 1 + t.Random(n), 1 + t.Random(n));
+                    break;
+                }
             }
             if (project.pedigrees.GetCount() == 0) AddCasePedigree(project, "Again", 0, 0);
             // Every prior may be 0 (code 2): the rebuild must then give code 2 as well.
