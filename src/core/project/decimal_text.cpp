@@ -7,11 +7,7 @@
 #include <sstream>
 #include <system_error>
 
-namespace {
-
-// The longest leading decimal number of the text, as strtod would read it in the "C" locale,
-// but never hexadecimal, infinite or NaN. Returns false when the text does not start with one.
-bool LeadingNumber(std::string_view text, double& value) {
+bool ReadLeadingNumber(std::string_view text, double& value) {
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r' ||
                                text[i] == '\f' || text[i] == '\v'))
@@ -30,8 +26,6 @@ bool LeadingNumber(std::string_view text, double& value) {
     return true;
 }
 
-}  // namespace
-
 int ReplaceCommas(std::string& text) {
     // A comma byte never occurs inside a multibyte UTF-8 character, so a byte walk is safe.
     int count = 0;
@@ -48,7 +42,7 @@ double ParseDecimal(std::string_view text) {
     std::string copy(text);
     const int commas = ReplaceCommas(copy);
     double value = 0.0;
-    if (commas <= 1 && LeadingNumber(copy, value) && value != 0.0) return value;
+    if (commas <= 1 && ReadLeadingNumber(copy, value) && value != 0.0) return value;
     // Only these spellings count as a real zero; anything else that reads as 0 is not a number.
     static constexpr std::array<std::string_view, 6> zeros = {"0", "0.0", "0.00", "0.000", "0.0000", "0.00000"};
     for (std::string_view zero : zeros)

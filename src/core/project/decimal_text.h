@@ -10,6 +10,11 @@
 // is ignored ("2.5 cM" reads 2.5). Independent of the C locale; non-finite values are refused.
 double ParseDecimal(std::string_view text);
 
+// Reads the finite decimal number at the start of a text (leading blanks skipped, a point as
+// decimal mark, never hexadecimal, infinite or NaN), whatever the C locale. False when the text
+// does not start with one; value is then unchanged.
+bool ReadLeadingNumber(std::string_view text, double& value);
+
 // Turns every comma of the text into a point; returns the number of commas found.
 int ReplaceCommas(std::string& text);
 
