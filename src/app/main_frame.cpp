@@ -18,6 +18,11 @@ bool CMainFrame::LoadFrame() {
 
 std::string CMainFrame::CommandPrompt(int id) const { return res::CommandPrompt(id); }
 
+void CMainFrame::OnCloseRequest() {
+  if (close_query && !close_query()) return;
+  Frame::OnCloseRequest();
+}
+
 void CMainFrame::OnViewContextMenu(int x, int y) { view_.OnContextMenu(*this, x, y); }
 
 const ui::MessageMap& CMainFrame::Messages() const {

@@ -4,6 +4,7 @@
 // customisation and themed looks are not reproduced: the plain menu, toolbar, status bar and
 // one main window are all the program needs.
 
+#include <functional>
 #include <string>
 
 #include "app/genarium_doc.h"
@@ -19,6 +20,10 @@ class CMainFrame : public ui::Frame {
   std::string CommandPrompt(int id) const override;
   const ui::MessageMap& Messages() const override;
   void OnViewContextMenu(int x, int y) override;
+  // The close box and the framework's exit: the program ends only when close_query (the
+  // application's save question) agrees.
+  void OnCloseRequest() override;
+  std::function<bool()> close_query;
   CGenarium_Doc& GetDocument() { return document_; }
   CGenarium_View& GetView() { return view_; }
 

@@ -27,7 +27,8 @@ class Host {
   virtual int ShowMessageBox(Window* owner, const std::string& text, const std::string& caption,
                              unsigned type) = 0;
   virtual FileAnswer AskFile(Window* owner, const FileRequest& request) = 0;
-  virtual void OpenShell(const std::string& target) = 0;
+  // False when the system could not open the target.
+  virtual bool OpenShell(const std::string& target) = 0;
   virtual ProfileStore& Settings() = 0;
   virtual std::time_t Clock() = 0;
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <initializer_list>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "ui/ids.h"
@@ -46,6 +47,8 @@ class MessageMap {
  public:
   MessageMap() = default;
   MessageMap(std::initializer_list<MessageEntry> entries) : entries_(entries) {}
+  // A map put together at run time (commands that join as their windows are built).
+  explicit MessageMap(std::vector<MessageEntry> entries) : entries_(std::move(entries)) {}
   // The first entry for (id, code), or null.
   const MessageEntry* Find(int id, Notify code) const;
 

@@ -98,7 +98,7 @@ std::string FileDialog::GetFileTitle() const {
   return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
-void ShellOpen(const std::string& target) { CurrentHost().OpenShell(target); }
+bool ShellOpen(const std::string& target) { return CurrentHost().OpenShell(target); }
 
 Profile GetProfile() { return Profile(CurrentHost().Settings()); }
 

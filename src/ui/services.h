@@ -68,8 +68,9 @@ class FileDialog {
 };
 
 // Opens a document or web page with its associated program; relative names are taken from the
-// current directory. Failures are not reported.
-void ShellOpen(const std::string& target);
+// current directory. False when the system could not open it; the caller decides whether to
+// report that.
+bool ShellOpen(const std::string& target);
 
 enum class PrintJob { Print, Preview, Setup };
 

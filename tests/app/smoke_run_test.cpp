@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/genarium_shell.h"
+#include "app/genarium_app.h"
 #include "core/project/project_data.h"
 #include "ui/headless/headless_host.h"
 
@@ -11,7 +11,7 @@ namespace {
 // The same scripted run the desktop program makes under --smoke, here on the headless host.
 TEST(SmokeRunTest, OpensAndClosesEveryDialog) {
   ui::headless::HeadlessHost host;
-  CGenariumShell app;
+  CGenariumApp app;
   ASSERT_TRUE(app.InitInstance());
   EXPECT_EQ(RunSmoke(app), 0);
   const std::vector<std::string> every_dialog{"About Genarium",       "Case notes",

@@ -244,7 +244,10 @@ FileAnswer HeadlessHost::AskFile(Window*, const FileRequest& request) {
   return answer;
 }
 
-void HeadlessHost::OpenShell(const std::string& target) { transcript_.Add("shell", target); }
+bool HeadlessHost::OpenShell(const std::string& target) {
+  transcript_.Add("shell", target);
+  return std::find(shell_failures.begin(), shell_failures.end(), target) == shell_failures.end();
+}
 
 void HeadlessHost::CreateFrame(Frame& frame) {
   frame_ = &frame;

@@ -55,7 +55,9 @@ class HeadlessHost : public Host {
   int ShowMessageBox(Window* owner, const std::string& text, const std::string& caption,
                      unsigned type) override;
   FileAnswer AskFile(Window* owner, const FileRequest& request) override;
-  void OpenShell(const std::string& target) override;
+  bool OpenShell(const std::string& target) override;
+  // Targets the system "cannot open" (OpenShell answers false for them).
+  std::vector<std::string> shell_failures;
   ProfileStore& Settings() override { return settings_; }
   std::time_t Clock() override { return now_; }
   void CreateFrame(Frame& frame) override;

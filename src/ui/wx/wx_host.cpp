@@ -232,15 +232,13 @@ FileAnswer WxHost::AskFile(Window* owner, const FileRequest& request) {
   return answer;
 }
 
-void WxHost::OpenShell(const std::string& target) {
-  wxLogNull quiet;  // failures are not reported
-  if (target.find("://") != std::string::npos || target.rfind("mailto:", 0) == 0) {
-    wxLaunchDefaultBrowser(FromUtf8(target));
-    return;
-  }
+bool WxHost::OpenShell(const std::string& target) {
+  wxLogNull quiet;  // the caller reports a failure in its own words
+  if (target.find("://") != std::string::npos || target.rfind("mailto:", 0) == 0)
+    return wxLaunchDefaultBrowser(FromUtf8(target));
   std::error_code ec;
   std::filesystem::path path = std::filesystem::absolute(target, ec);
-  wxLaunchDefaultApplication(FromUtf8(ec ? target : path.string()));
+  return wxLaunchDefaultApplication(FromUtf8(ec ? target : path.string()));
 }
 
 ProfileStore& WxHost::Settings() {

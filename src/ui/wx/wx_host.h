@@ -38,7 +38,7 @@ class WxHost : public Host {
   int ShowMessageBox(Window* owner, const std::string& text, const std::string& caption,
                      unsigned type) override;
   FileAnswer AskFile(Window* owner, const FileRequest& request) override;
-  void OpenShell(const std::string& target) override;
+  bool OpenShell(const std::string& target) override;
   ProfileStore& Settings() override;
   std::time_t Clock() override;
   void CreateFrame(Frame& frame) override;

@@ -1,0 +1,57 @@
+#include "app/case_import_mirror.h"
+
+#include <memory>
+
+#include "core/engine/engine.h"
+#include "core/project/case_edits.h"
+#include "core/project/engine_wrappers.h"
+#include "core/project/project_data.h"
+#include "resources/app_strings.h"
+
+namespace {
+
+// Enters the typings of case person n (1-based) that name two alleles; drops those refused.
+void EnterGenotypes(ProjectData& project, int n, PersonRecord& person, std::vector<std::string>& problems) {
+  kinship_engine* engine = project.GetEngine(0);
+  const int removed = person.dna.RemoveIf([&](const DnaObservation& obs) {
+    if (obs.allele1 <= 0 || obs.allele2 <= 0) return false;
+    int code = 1;
+    engine_set_genotype(engine, n - 1, obs.system - 1, obs.allele1 - 1, obs.allele2 - 1, &code);
+    return code != 0;
+  });
+  if (removed > 0) problems.push_back(res::kImportTypingRefused + person.GetName());
+}
+
+}  // namespace
+
+std::vector<std::string> MirrorCaseImport(ProjectData& project, int old_count) {
+  std::vector<std::string> problems;
+  kinship_engine* engine = project.GetEngine(0);
+
+  std::vector<std::unique_ptr<PersonRecord>> imported;
+  while (project.persons.GetCount() > old_count) imported.push_back(project.persons.Release(old_count + 1));
+
+  for (int n = 1; n <= old_count; ++n) {
+    for (const DnaObservation& obs : project.persons.GetAt(n)->dna) {
+      int code = 0;
+      engine_remove_genotype_checked(engine, n - 1, obs.system - 1, &code);
+    }
+  }
+
+  for (std::unique_ptr<PersonRecord>& record : imported) {
+    if (AddCasePerson(project, record->GetName(), record->sex, record->year_of_birth, false) != 0) {
+      problems.push_back(res::kImportPersonRefused + record->GetName());
+      continue;
+    }
+    const int n = project.persons.GetCount();
+    PersonRecord& person = *project.persons.GetAt(n);
+    person.category = record->category;
+    person.mixture = record->mixture;
+    person.consider_dropout = record->consider_dropout;
+    person.dna = std::move(record->dna);
+    EnterGenotypes(project, n, person, problems);
+  }
+
+  for (int n = 1; n <= old_count; ++n) EnterGenotypes(project, n, *project.persons.GetAt(n), problems);
+  return problems;
+}

@@ -1,0 +1,218 @@
+// The application's commands on the project as a whole: New Project, Open, the command-line
+// project, the recent files, Save, Save As, the two imports, Case notes and Exit.
+
+#include <sstream>
+#include <string>
+
+#include "app/case_import_mirror.h"
+#include "app/genarium_app.h"
+#include "app/project_path.h"
+#include "core/project/frequency_database.h"
+#include "core/project/project_data.h"
+#include "io/dna_import.h"
+#include "io/frequency_table.h"
+#include "io/project_file_reader.h"
+#include "io/project_file_writer.h"
+#include "resources/app_strings.h"
+#include "resources/command_ids.h"
+#include "ui/host.h"
+#include "ui/services.h"
+
+namespace {
+
+// The notes text the case-notes dialog starts with: a new project does not inherit the notes
+// of the case before it.
+constexpr char kInitialNotes[] = "Enter case notes here";
+
+bool HasCase(const ProjectData& project) {
+  return !project.pedigrees.IsEmpty() || !project.persons.IsEmpty();
+}
+
+}  // namespace
+
+bool CGenariumApp::SaveModifiedProject(const char* question, unsigned buttons) {
+  if (!project_->IsModified()) return true;
+  const int answer = ui::MessageBox(question, {}, buttons, frame_.get());
+  if (answer == ui::IDCANCEL) return false;
+  if (answer == ui::IDYES) return SaveProject() != SaveOutcome::kFailed;
+  return true;
+}
+
+void CGenariumApp::OnNewProject() {
+  if (!SaveModifiedProject(res::kSaveCurrentProject, ui::MB_YESNOCANCEL)) return;
+  current_path_.clear();
+  InstallProject(MakeNewProject());
+  notes_.SetNotes(kInitialNotes);
+  SetTitleName(res::kUntitledName);
+}
+
+std::unique_ptr<ProjectData> CGenariumApp::ReadIntoNewProject(const std::string& text, bool& is_dvi_file,
+                                                             int& result) {
+  // The file is read into a project of its own, so a file the reader refuses leaves the
+  // program's project as it was.
+  auto project = MakeNewProject();
+  project->databases.RemoveAt(1);
+  project->SetMode(0);
+  std::istringstream in(text);
+  is_dvi_file = false;
+  result = ReadProjectFile(in, is_dvi_file, *project);
+  if (result != 1) return nullptr;
+  return project;
+}
+
+void CGenariumApp::OpenReadProject(std::unique_ptr<ProjectData> project, const std::string& path) {
+  project->SetFilePath("");  // the first Save asks for a file name
+  project->SetName(ProjectNameFromPath(path));
+  InstallProject(std::move(project));
+  notes_.SetNotes(project_->GetCaseNotes());
+  SetTitleName(project_->GetName());
+}
+
+void CGenariumApp::OnFileOpen() {
+  if (!SaveModifiedProject(res::kSaveCurrentProject, ui::MB_YESNOCANCEL)) return;
+  ui::FileDialog dialog(true, {}, {}, 0, res::kProjectFilter, frame_.get());
+  const bool chosen = dialog.DoModal() == ui::IDOK;
+  current_path_ = chosen ? dialog.GetPathName() : std::string();
+  if (!chosen) return;  // the project stays as it was
+
+  std::string text;
+  if (!ReadProjectText(current_path_, text)) {
+    ui::MessageBox(res::kCouldNotOpenFile, {}, ui::MB_OK, frame_.get());
+    return;
+  }
+  bool is_dvi_file = false;
+  int result = 0;
+  std::unique_ptr<ProjectData> project = ReadIntoNewProject(text, is_dvi_file, result);
+  if (!project) return;  // the reader has said why
+  if (project->GetMode() == 0 && HasCase(*project)) project->SetMode(1);
+  OpenReadProject(std::move(project), current_path_);
+}
+
+int CGenariumApp::OpenProjectPath(const std::string& path) {
+  std::string text;
+  if (!ReadProjectText(path, text)) {
+    ui::MessageBox(res::kCouldNotOpenFile, {}, ui::MB_OK, frame_.get());
+    return 0;
+  }
+  recent_.Add(path);
+  if (frame_) frame_->CommandsChanged();
+  bool is_dvi_file = false;
+  int result = 0;
+  std::unique_ptr<ProjectData> project = ReadIntoNewProject(text, is_dvi_file, result);
+  if (!project) return 0;  // the program goes on with the start-up project
+  project->SetMode(0);
+  if (is_dvi_file) project->SetMode(2);
+  if (HasCase(*project)) project->SetMode(1);
+  OpenReadProject(std::move(project), path);
+  return 1;
+}
+
+void CGenariumApp::OnRecentFile(int id) {
+  const int k = id - res::ID_FILE_MRU_FILE1;
+  if (project_->IsModified()) {
+    if (ui::MessageBox(res::kSaveChanges, {}, ui::MB_YESNO, frame_.get()) == ui::IDYES &&
+        SaveProject() == SaveOutcome::kFailed)
+      return;
+  }
+  if (!SaveModifiedProject(res::kSaveCurrentProject, ui::MB_YESNOCANCEL)) return;
+  const std::optional<std::string> path = recent_.Get(k);
+  if (!path) return;
+
+  std::string text;
+  if (!ReadProjectText(*path, text)) {
+    ui::MessageBox(res::kCouldNotOpenFile, {}, ui::MB_OK, frame_.get());
+    return;  // the entry stays
+  }
+  bool is_dvi_file = false;
+  int result = 0;
+  std::unique_ptr<ProjectData> project = ReadIntoNewProject(text, is_dvi_file, result);
+  if (result == -1) {
+    recent_.Remove(k);
+    if (frame_) frame_->CommandsChanged();
+    ui::MessageBox(res::kFileNotFound, {}, ui::MB_OK, frame_.get());
+    return;
+  }
+  if (!project) return;
+  if (is_dvi_file) project->SetMode(2);
+  OpenReadProject(std::move(project), *path);
+}
+
+bool CGenariumApp::WriteTo(const std::string& path) {
+  std::string reason;
+  const int rc = WriteProjectFile(*project_, path, &reason);
+  if (rc == 0) return true;
+  if (rc == -1) {
+    ui::MessageBox(res::kNoDatabaseToSave, {}, ui::MB_OK, frame_.get());
+  } else {
+    ui::MessageBox(std::string(res::kCouldNotSave) + path + "\n" + reason, {}, ui::MB_OK, frame_.get());
+  }
+  return false;
+}
+
+CGenariumApp::SaveOutcome CGenariumApp::SaveProject() {
+  current_path_ = project_->GetFilePath();
+  if (project_->saved_under_name) return WriteTo(current_path_) ? SaveOutcome::kSaved : SaveOutcome::kFailed;
+
+  ui::FileDialog dialog(false, res::kProjectExtension, project_->GetName(), ui::file_flags::kOverwritePrompt,
+                        res::kProjectFilter, frame_.get());
+  const bool chosen = dialog.DoModal() == ui::IDOK;
+  current_path_ = chosen ? dialog.GetPathName() : std::string();
+  if (!chosen) return SaveOutcome::kCancelled;
+  // The project takes the file as its own only once it is written, so a failed write leaves
+  // the next Save asking again.
+  if (!WriteTo(current_path_)) return SaveOutcome::kFailed;
+  project_->saved_under_name = true;
+  project_->SetFilePath(current_path_);
+  SetTitleName(ProjectNameFromPath(current_path_));
+  return SaveOutcome::kSaved;
+}
+
+CGenariumApp::SaveOutcome CGenariumApp::SaveProjectAs() {
+  ui::FileDialog dialog(false, res::kProjectExtension, project_->GetName(), ui::file_flags::kOverwritePrompt,
+                        res::kProjectFilter, frame_.get());
+  const bool chosen = dialog.DoModal() == ui::IDOK;
+  current_path_ = chosen ? dialog.GetPathName() : std::string();
+  if (!chosen) return SaveOutcome::kCancelled;
+  if (!WriteTo(current_path_)) return SaveOutcome::kFailed;
+  project_->saved_under_name = true;
+  project_->SetFilePath(current_path_);
+  project_->SetName(ProjectNameFromPath(current_path_));
+  SetTitleName(project_->GetName());
+  return SaveOutcome::kSaved;
+}
+
+void CGenariumApp::OnFileSave() { SaveProject(); }
+void CGenariumApp::OnFileSaveAs() { SaveProjectAs(); }
+
+void CGenariumApp::OnImportDatabase() {
+  ui::FileDialog dialog(true, {}, {}, 0, {}, frame_.get());
+  if (dialog.DoModal() != ui::IDOK) return;
+  if (project_->databases.IsEmpty())
+    project_->databases.Append(std::make_unique<FrequencyDatabase>(res::kImportedDatabaseName));
+  if (ImportDatabaseFile(mutation_defaults_, *project_, dialog.GetPathName(), 1) == kDatabaseTableRead)
+    default_database_ = 1;
+}
+
+void CGenariumApp::OnImportDna() {
+  const int old_count = project_->persons.GetCount();
+  ui::FileDialog dialog(true, {}, {}, 0, {}, frame_.get());
+  if (dialog.DoModal() != ui::IDOK) return;
+  const int result = ImportDnaFile(dialog.GetPathName(), &import_options_, 1, *project_);
+  const std::vector<std::string> problems = MirrorCaseImport(*project_, old_count);
+  if (result >= 0) project_->InvalidateResults();
+  for (const std::string& problem : problems) ui::MessageBox(problem, {}, ui::MB_OK, frame_.get());
+}
+
+void CGenariumApp::OnCaseNotes() {
+  notes_.SetParent(frame_.get());
+  notes_.SetProjectName(project_->GetName());
+  notes_.DoModal();
+  // Both buttons end the same way: the dialog's texts always come back.
+  project_->SetName(notes_.GetProjectName());
+  SetTitleName(project_->GetName());
+  project_->SetCaseNotes(notes_.GetNotes());
+}
+
+void CGenariumApp::OnExit() {
+  if (QueryClose()) ui::CurrentHost().PostQuit(0);
+}

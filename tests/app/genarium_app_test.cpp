@@ -1,0 +1,489 @@
+#include "app/genarium_app.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "app/app_test_support.h"
+#include "core/engine/engine.h"
+#include "core/project/case_edits.h"
+#include "core/project/project_data.h"
+#include "io/project_file_writer.h"
+#include "resources/command_ids.h"
+#include "resources/shell_menus.h"
+
+namespace {
+
+using ui::IDCANCEL;
+using ui::IDNO;
+using ui::IDYES;
+using ui::headless::Driver;
+
+constexpr char kMalformedMessage[] =
+    "Missing information in the start of the file, should contain Output from genarium, version x.xx";
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// A project the user has worked on: one person more than a new project.
+void Edit(ProjectData& project) { ASSERT_EQ(AddCasePerson(project, "Edited", 1, -1, false), 0); }
+
+void CollectCommands(const std::vector<ui::MenuItem>& items, std::set<int>& out) {
+  for (const ui::MenuItem& m : items) {
+    if (m.command) out.insert(m.command);
+    CollectCommands(m.items, out);
+  }
+}
+
+TEST_F(AppTest, StartsWithAnUntitledProjectAndTheRecordsOfANewProject) {
+  ProjectData& project = app.Project();
+  EXPECT_EQ(Title(), "Genarium - Untitled");
+  EXPECT_EQ(project.GetName(), "Untitled");
+  ASSERT_EQ(project.databases.GetCount(), 1);
+  EXPECT_EQ(project.databases.GetAt(1)->name, "Untitled database");
+  EXPECT_EQ(project.GetMode(), 0);
+  EXPECT_FALSE(project.IsModified());
+  EXPECT_EQ(*app.DefaultDatabase(), 0);
+  EXPECT_EQ(app.Parameters(), project.GetParametersHolder());
+  EXPECT_EQ(app.GetImportOptions().preselect, 1);
+  EXPECT_EQ(app.GetImportOptions().proposal_count, 3);
+  const DefaultMutationSettings& m = app.MutationDefaults();
+  EXPECT_EQ(m.model_count, 5);
+  EXPECT_EQ(m.male_model, 1);
+  EXPECT_EQ(m.female_model, 1);
+  EXPECT_EQ(m.male_rate, 0.0);
+  EXPECT_EQ(m.female_second_rate, 1e-6);
+  EXPECT_EQ(m.range, 0.1);
+  EXPECT_EQ(app.NotesDialog().GetNotes(), "Enter case notes here");
+  host.Finish();
+}
+
+TEST_F(AppTest, EveryCommandReachesAHandlerAndCommandsWithoutWindowsAreGreyed) {
+  std::set<int> commands;
+  CollectCommands(res::MainMenu().items, commands);
+  const std::set<int> framework{res::ID_EDIT_UNDO, res::ID_EDIT_CUT, res::ID_EDIT_COPY, res::ID_EDIT_PASTE,
+                                res::ID_WINDOW_NEW};
+  const std::set<int> not_built{res::ID_PERSONS,         res::ID_KNOWN_RELATIONS, res::ID_PEDIGREES,
+                                res::ID_CASE_DNA,        res::ID_GENERAL_DNA,     res::ID_CREATE_DATABASE,
+                                res::ID_ADVANCED,        res::ID_DVI_UNIDENTIFIED, res::ID_DVI_FAMILIES,
+                                res::ID_DVI_SEARCH,      res::ID_FAMILIAL_SEARCH, res::ID_BLIND_SEARCH};
+  CMainFrame& frame = *app.MainFrame();
+  for (int id : commands) {
+    SCOPED_TRACE(id);
+    EXPECT_EQ(frame.IsCommandEnabled(id), !framework.count(id) && !not_built.count(id));
+  }
+  for (int id : {res::ID_NEW_PROJECT_KEY, res::ID_FILE_NEW}) EXPECT_TRUE(frame.IsCommandEnabled(id)) << id;
+  for (int id : {res::ID_OLD_DVI_REFERENCES, res::ID_OLD_DVI_RESULTS, res::ID_ENTER_KEY, res::ID_START_DVI})
+    EXPECT_FALSE(frame.IsCommandEnabled(id)) << id;
+  host.Finish();
+}
+
+TEST_F(AppTest, NewProjectWithoutChangesAsksNothing) {
+  app.Project().SetName("Old");
+  Run(res::ID_NEW_PROJECT_KEY);
+  EXPECT_EQ(app.Project().GetName(), "Untitled");
+  EXPECT_EQ(Title(), "Genarium - Untitled");
+  host.Finish();
+}
+
+TEST_F(AppTest, NewProjectAnsweredNoDropsTheChangesAndStartsAgain) {
+  Edit(app.Project());
+  app.NotesDialog().SetNotes("notes of the old case");
+  *app.DefaultDatabase() = 1;
+  host.script().message("Do you want to save current project?").answer(IDNO);
+  Run(res::ID_NEW_PROJECT);
+  EXPECT_EQ(app.Project().persons.GetCount(), 0);
+  EXPECT_FALSE(app.Project().IsModified());
+  EXPECT_EQ(*app.DefaultDatabase(), 0);
+  EXPECT_EQ(app.NotesDialog().GetNotes(), "Enter case notes here");
+  EXPECT_EQ(Title(), "Genarium - Untitled");
+  host.Finish();
+}
+
+TEST_F(AppTest, NewProjectAnsweredCancelLeavesEverything) {
+  Edit(app.Project());
+  app.Project().SetName("Smith");
+  app.SetTitleName("Smith");
+  host.script().message("Do you want to save current project?").answer(IDCANCEL);
+  Run(res::ID_NEW_PROJECT);
+  EXPECT_EQ(app.Project().persons.GetCount(), 1);
+  EXPECT_EQ(Title(), "Genarium - Smith");
+  host.Finish();
+}
+
+TEST_F(AppTest, NewProjectAnsweredYesSavesFirst) {
+  Edit(app.Project());
+  const std::string path = folder.File("saved.gnr");
+  host.script().message("Do you want to save current project?").answer(IDYES);
+  host.script().file().choose(path);
+  Run(res::ID_NEW_PROJECT);
+  EXPECT_NE(ReadAll(path).find("\"Edited\""), std::string::npos);
+  EXPECT_EQ(app.Project().persons.GetCount(), 0);
+  EXPECT_EQ(Title(), "Genarium - Untitled");
+  host.Finish();
+}
+
+TEST_F(AppTest, NewProjectStopsWhenItsSaveFails) {
+  Edit(app.Project());
+  const std::string path = folder.File("no such folder/saved.gnr");
+  host.script().message("Do you want to save current project?").answer(IDYES);
+  host.script().file().choose(path);
+  host.script().message("The project could not be saved to " + path + "\nNo such file or directory");
+  Run(res::ID_NEW_PROJECT);
+  EXPECT_EQ(app.Project().persons.GetCount(), 1);
+  EXPECT_FALSE(app.Project().saved_under_name);
+  host.Finish();
+}
+
+TEST_F(AppTest, OpenReadsTheExampleCase) {
+  host.script().file().choose(ExampleCasePath());
+  Run(res::ID_FILE_OPEN);
+  ProjectData& project = app.Project();
+  EXPECT_EQ(project.GetName(), "paternity");
+  EXPECT_EQ(Title(), "Genarium - paternity");
+  EXPECT_EQ(project.GetMode(), 1);
+  EXPECT_EQ(project.GetFilePath(), "");
+  ASSERT_EQ(project.persons.GetCount(), 3);
+  EXPECT_EQ(project.persons.GetAt(3)->GetName(), "Alleged father");
+  ASSERT_EQ(project.pedigrees.GetCount(), 2);
+  EXPECT_EQ(project.GetActiveSystems()->GetCount(), 3);
+  EXPECT_EQ(app.NotesDialog().GetNotes(), project.GetCaseNotes());
+  EXPECT_EQ(project.GetCaseNotes(), "Paternity example: is the alleged father the father of the child?");
+  EXPECT_EQ(app.CurrentPath(), ExampleCasePath());
+  // Open names no file in the recent list; only the command line does.
+  EXPECT_EQ(app.RecentFiles().GetSize(), 0);
+  host.Finish();
+}
+
+// Mother, child and alleged father at three markers without mutation or theta: each marker's
+// paternity index is (what the alleged father passes) / (the paternal allele's frequency).
+TEST_F(AppTest, TheExampleCaseGivesTheHandComputedPaternityIndex) {
+  host.script().file().choose(ExampleCasePath());
+  Run(res::ID_FILE_OPEN);
+  kinship_engine* engine = app.Project().GetEngine(0);
+  ASSERT_EQ(engine->system_count, 3);
+  ASSERT_EQ(engine->pedigrees.pedigree_count, 2);
+  std::vector<double> priors(2), likelihoods(6);
+  int code = 1;
+  engine_compute(engine, 1, -1, 1.0, 1.0, 1.0, 0.0, 5, priors.data(), likelihoods.data(), &code);
+  ASSERT_EQ(code, 0);
+  struct Marker { const char* name; double index; };
+  const Marker markers[] = {
+      {"D3S1358: child 15/17, mother 15/16, father 17/18", 0.5 / 0.2},
+      {"vWA: child 16/19, mother 16/17, father 19/19", 1.0 / 0.2},
+      {"FGA: child 22/24, mother 21/24, father 22/25", 0.5 / 0.2},
+  };
+  double total = 1.0;
+  for (int s = 0; s < 3; ++s) {
+    SCOPED_TRACE(markers[s].name);
+    const double ratio = likelihoods[0 * 3 + s] / likelihoods[1 * 3 + s];
+    EXPECT_NEAR(ratio, markers[s].index, 1e-9 * markers[s].index);
+    total *= ratio;
+  }
+  EXPECT_NEAR(total, 31.25, 1e-9 * 31.25);
+  host.Finish();
+}
+
+TEST_F(AppTest, OpenCancelledKeepsTheProject) {
+  Edit(app.Project());
+  app.Project().SetName("Smith");
+  host.script().message("Do you want to save current project?").answer(IDNO);
+  host.script().file().cancel();
+  Run(res::ID_FILE_OPEN);
+  EXPECT_EQ(app.Project().GetName(), "Smith");
+  EXPECT_EQ(app.Project().persons.GetCount(), 1);
+  EXPECT_EQ(app.CurrentPath(), "");
+  host.Finish();
+}
+
+TEST_F(AppTest, OpenOfAMalformedFileShowsWhyAndKeepsTheProject) {
+  const std::string path = folder.Write("broken.gnr", "not a project\n3\n");
+  host.script().file().choose(path);
+  host.script().message(kMalformedMessage);
+  Run(res::ID_FILE_OPEN);
+  ASSERT_EQ(app.Project().persons.GetCount(), 0);
+  host.Finish();
+}
+
+TEST_F(AppTest, OpenOfAMalformedFileLeavesAnEditedProjectAsItWas) {
+  Edit(app.Project());
+  app.Project().SetName("Smith");
+  app.SetTitleName("Smith");
+  const std::string path = folder.Write("broken.gnr", "not a project\n3\n");
+  host.script().message("Do you want to save current project?").answer(IDNO);
+  host.script().file().choose(path);
+  host.script().message(kMalformedMessage);
+  Run(res::ID_FILE_OPEN);
+  EXPECT_EQ(app.Project().persons.GetCount(), 1);
+  EXPECT_EQ(Title(), "Genarium - Smith");
+  host.Finish();
+}
+
+TEST_F(AppTest, OpenOfAFileThatCannotBeReadSaysSo) {
+  host.script().file().choose(folder.File("missing.gnr"));
+  host.script().message("Could not open file");
+  Run(res::ID_FILE_OPEN);
+  EXPECT_EQ(Title(), "Genarium - Untitled");
+  host.Finish();
+}
+
+TEST_F(AppTest, SaveAsksForAFileOnceAndSaveAsRenames) {
+  host.script().file().choose(ExampleCasePath());
+  Run(res::ID_FILE_OPEN);
+  const std::string first = folder.File("first.gnr");
+  const std::string second = folder.File("second.gnr");
+
+  host.script().file().choose(first);
+  Run(res::ID_FILE_SAVE);
+  EXPECT_EQ(Title(), "Genarium - first");
+  EXPECT_EQ(app.Project().GetName(), "paternity");  // Save does not rename
+  EXPECT_TRUE(app.Project().saved_under_name);
+  EXPECT_EQ(app.Project().GetFilePath(), first);
+
+  std::filesystem::remove(first);
+  Run(res::ID_FILE_SAVE);  // no dialog now
+  EXPECT_TRUE(std::filesystem::exists(first));
+
+  host.script().file().choose(second);
+  Run(res::ID_FILE_SAVE_AS);
+  EXPECT_EQ(app.Project().GetName(), "second");
+  EXPECT_EQ(Title(), "Genarium - second");
+  const std::string saved_text = ProjectFileText(app.Project());
+
+  if (app.Project().IsModified()) host.script().message("Do you want to save current project?").answer(IDNO);
+  host.script().file().choose(second);
+  Run(res::ID_FILE_OPEN);
+  EXPECT_EQ(app.Project().GetName(), "second");
+  EXPECT_EQ(ProjectFileText(app.Project()), saved_text);
+  EXPECT_EQ(ReadAll(second), saved_text);
+  host.Finish();
+}
+
+TEST_F(AppTest, SaveCancelledWritesNothing) {
+  host.script().file().cancel();
+  Run(res::ID_FILE_SAVE);
+  EXPECT_FALSE(app.Project().saved_under_name);
+  EXPECT_EQ(Title(), "Genarium - Untitled");
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+  host.Finish();
+}
+
+TEST_F(AppTest, SaveProposesTheProjectNameAndTheProjectFilter) {
+  app.Project().SetName("smith");
+  host.script().file().cancel();
+  Run(res::ID_FILE_SAVE);
+  const auto& files = host.transcript().Entries();
+  bool found = false;
+  for (const auto& e : files)
+    if (e.kind == "file") found = e.text.find("smith") != std::string::npos || e.detail.find("smith") != std::string::npos;
+  EXPECT_TRUE(found) << host.transcript().ToString();
+  host.Finish();
+}
+
+TEST_F(AppTest, CommandLineOpensTheFirstArgumentAndEntersTheRecentList) {
+  CGenariumApp second;
+  second.SetProgramDir(folder.path().string());
+  second.args = {"genarium", ExampleCasePath()};
+  ASSERT_TRUE(second.InitInstance());
+  EXPECT_EQ(second.Project().GetName(), "paternity");
+  EXPECT_EQ(second.MainFrame()->GetWindowText(), "Genarium - paternity");
+  EXPECT_EQ(second.Project().GetMode(), 1);
+  ASSERT_EQ(second.RecentFiles().GetSize(), 1);
+  EXPECT_EQ(*second.RecentFiles().Get(0), ExampleCasePath());
+
+  // The recent-file command opens it again.
+  Edit(second.Project());
+  host.script().message("Do you want to save changes?").answer(IDNO);
+  host.script().message("Do you want to save current project?").answer(IDNO);
+  second.MainFrame()->OnCommand(res::ID_FILE_MRU_FILE1);
+  EXPECT_EQ(second.Project().persons.GetCount(), 3);
+  EXPECT_EQ(second.Project().GetName(), "paternity");
+  second.ExitInstance();
+  host.Finish();
+}
+
+TEST_F(AppTest, CommandLineFileThatCannotBeReadStartsTheEmptyProject) {
+  const std::string broken = folder.Write("broken.gnr", "nothing\n");
+  struct Case { std::string path; std::string message; };
+  const Case cases[] = {{folder.File("missing.gnr"), "Could not open file"}, {broken, kMalformedMessage}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    CGenariumApp second;
+    second.SetProgramDir(folder.path().string());
+    second.args = {"genarium", "--smoke", c.path};
+    host.script().message(c.message);
+    ASSERT_TRUE(second.InitInstance());
+    EXPECT_EQ(second.Project().GetName(), "Untitled");
+    EXPECT_EQ(second.MainFrame()->GetWindowText(), "Genarium - Untitled");
+    second.ExitInstance();
+  }
+  host.Finish();
+}
+
+TEST_F(AppTest, RecentFileThatIsNoLongerAProjectLeavesTheList) {
+  const std::string path = folder.Write("gone.gnr", "garbage\n");
+  app.RecentFiles().Add(path);
+  host.script().message(kMalformedMessage);
+  host.script().message("File not found");
+  Run(res::ID_FILE_MRU_FILE1);
+  EXPECT_EQ(app.RecentFiles().GetSize(), 0);
+  host.Finish();
+}
+
+TEST_F(AppTest, ImportDatabaseFillsTheFirstDatabaseAndSetsTheDefaultDatabase) {
+  host.script().file().choose(std::string(GENARIUM_FIXTURES) + "/imports/frequencies_comma.txt");
+  Run(res::ID_IMPORT_DATABASE);
+  EXPECT_EQ(app.Project().databases.GetCount(), 1);
+  EXPECT_EQ(app.Project().databases.GetAt(1)->systems.GetCount(), 3);
+  EXPECT_EQ(app.Project().GetEngine(0)->system_count, 3);
+  EXPECT_EQ(*app.DefaultDatabase(), 1);
+  host.Finish();
+}
+
+TEST_F(AppTest, ImportDatabaseIntoAProjectWithoutDatabaseMakesOne) {
+  app.Project().databases.RemoveAt(1);
+  host.script().file().choose(std::string(GENARIUM_FIXTURES) + "/imports/frequencies_comma.txt");
+  Run(res::ID_IMPORT_DATABASE);
+  ASSERT_EQ(app.Project().databases.GetCount(), 1);
+  EXPECT_EQ(app.Project().databases.GetAt(1)->name, "Database");
+  host.Finish();
+}
+
+TEST_F(AppTest, ImportDatabaseCancelledChangesNothing) {
+  host.script().file().cancel();
+  Run(res::ID_IMPORT_DATABASE);
+  EXPECT_EQ(app.Project().databases.GetAt(1)->systems.GetCount(), 0);
+  EXPECT_EQ(*app.DefaultDatabase(), 0);
+  host.Finish();
+}
+
+// Likelihoods of both pedigrees of the open case at its three markers, pedigree-major.
+std::vector<double> CaseLikelihoods(ProjectData& project) {
+  std::vector<double> priors(2), likelihoods(6);
+  int code = 1;
+  engine_compute(project.GetEngine(0), 1, -1, 1.0, 1.0, 1.0, 0.0, 5, priors.data(), likelihoods.data(), &code);
+  EXPECT_EQ(code, 0);
+  return likelihoods;
+}
+
+TEST_F(AppTest, ImportDnaAddsPersonsToTheCaseAndTheCaseEngine) {
+  host.script().file().choose(ExampleCasePath());
+  Run(res::ID_FILE_OPEN);
+  const std::vector<double> before = CaseLikelihoods(app.Project());
+  const std::string table = folder.Write(
+      "dna.txt",
+      "Sample id\tAMEL 1\tAMEL 2\tD3S1358 1\tD3S1358 2\tvWA 1\tvWA 2\n"
+      "Brother\tX\tY\t15\t17\t16\t19\n");
+  host.script().file().choose(table);
+  Run(res::ID_IMPORT_DNA);
+  ProjectData& project = app.Project();
+  ASSERT_EQ(project.persons.GetCount(), 4);
+  PersonRecord& brother = *project.persons.GetAt(4);
+  EXPECT_EQ(brother.GetName(), "Brother");
+  EXPECT_EQ(brother.sex, 1);
+  EXPECT_EQ(brother.engine_index, 3);
+  EXPECT_EQ(brother.dna.GetCount(), 2);
+  EXPECT_EQ(project.GetEngine(0)->person_count, 4);
+  EXPECT_TRUE(project.IsModified());
+
+  // He is unrelated to everyone in both pedigrees, so his typings multiply each pedigree's
+  // likelihood by his genotype's probability: 2 p15 p17 at D3S1358, 2 p16 p19 at vWA, 1 at FGA.
+  const std::vector<double> after = CaseLikelihoods(project);
+  const double factor[3] = {2 * 0.25 * 0.2, 2 * 0.2 * 0.2, 1.0};
+  for (int p = 0; p < 2; ++p)
+    for (int s = 0; s < 3; ++s) EXPECT_NEAR(after[p * 3 + s], before[p * 3 + s] * factor[s], 1e-12) << p << s;
+  host.Finish();
+}
+
+TEST_F(AppTest, ImportDnaCancelledChangesNothing) {
+  host.script().file().cancel();
+  Run(res::ID_IMPORT_DNA);
+  EXPECT_FALSE(app.Project().IsModified());
+  host.Finish();
+}
+
+TEST_F(AppTest, CaseNotesRenameTheProjectAndTitle) {
+  host.script().dialog("Case notes", [](Driver& d) {
+    EXPECT_EQ(d.text(1170), "Untitled");
+    d.type(1009, "line 1\nline 2");
+    d.type(1170, "smith");
+    d.click(1010);
+  });
+  Run(res::ID_CASE_NOTES);
+  EXPECT_EQ(app.Project().GetCaseNotes(), "line 1\nline 2");
+  EXPECT_EQ(app.Project().GetName(), "smith");
+  EXPECT_EQ(Title(), "Genarium - smith");
+  host.Finish();
+}
+
+TEST_F(AppTest, AboutShowsTheProjectVersionAndNewWizardIsNotImplemented) {
+  host.script().dialog("About Genarium", [](Driver& d) {
+    EXPECT_EQ(d.text(1469), "Genarium, Version 3.1.9.2");
+    d.click(ui::IDOK);
+  });
+  host.script().message("Feature is not currently implemented").expect_caption("Genarium");
+  Run(res::ID_APP_ABOUT);
+  Run(res::ID_NEW_WIZARD);
+  host.Finish();
+}
+
+TEST_F(AppTest, ExportToROpensItsDialog) {
+  host.script().dialog("Export to R-Genarium", [](Driver& d) { d.close(); });
+  Run(res::ID_EXPORT_R);
+  host.Finish();
+}
+
+TEST_F(AppTest, ExitAsksOnlyWhenTheProjectIsModified) {
+  Run(res::ID_EXIT);
+  EXPECT_TRUE(host.QuitPosted());
+  Exit();
+  host.Finish();
+}
+
+TEST_F(AppTest, ExitOfAModifiedProjectAnsweredNoEnds) {
+  Edit(app.Project());
+  host.script().message("Do you want to save project before closing?").answer(IDNO);
+  Run(res::ID_EXIT);
+  EXPECT_TRUE(host.QuitPosted());
+  Exit();  // asks nothing more
+  host.Finish();
+}
+
+TEST_F(AppTest, ExitOfAModifiedProjectAnsweredYesSaves) {
+  Edit(app.Project());
+  const std::string path = folder.File("closing.gnr");
+  host.script().message("Do you want to save project before closing?").answer(IDYES);
+  host.script().file().choose(path);
+  app.MainFrame()->OnCloseRequest();  // the close box
+  EXPECT_TRUE(host.QuitPosted());
+  EXPECT_TRUE(std::filesystem::exists(path));
+  Exit();
+  host.Finish();
+}
+
+TEST_F(AppTest, ExitWhoseSaveFailsKeepsTheProgramRunning) {
+  Edit(app.Project());
+  const std::string path = folder.File("no such folder/closing.gnr");
+  host.script().message("Do you want to save project before closing?").answer(IDYES);
+  host.script().file().choose(path);
+  host.script().message("The project could not be saved to " + path + "\nNo such file or directory");
+  Run(res::ID_EXIT);
+  EXPECT_FALSE(host.QuitPosted());
+  host.Finish();
+}
+
+TEST_F(AppTest, ExitInstanceAsksWhenNothingAskedBefore) {
+  Edit(app.Project());
+  host.script().message("Do you want to save project before closing?").answer(IDNO);
+  Exit();
+  host.Finish();
+}
+
+}  // namespace
