@@ -17,15 +17,23 @@ enum class Mode { Result, SinglePerson, Plain };
 std::string ComposeCompareTable(const ProjectData& project, bool result,
                                 const ItemList<PersonRecord>& persons, const PedigreeRecord* record,
                                 const std::vector<double>& values) {
+    std::vector<const PersonRecord*> listed;
+    for (const PersonRecord& person : persons) listed.push_back(&person);
+    return ComposeCompareTable(project, result, listed, record, values);
+}
+
+std::string ComposeCompareTable(const ProjectData& project, bool result,
+                                const std::vector<const PersonRecord*>& persons,
+                                const PedigreeRecord* record, const std::vector<double>& values) {
     const Mode mode = result ? Mode::Result
-                             : (persons.GetCount() == 1 ? Mode::SinglePerson : Mode::Plain);
+                             : (persons.size() == 1 ? Mode::SinglePerson : Mode::Plain);
     std::ostringstream out;
     out.imbue(std::locale::classic());
     out.precision(project.decimals);
     out << "System\t";
     if (mode == Mode::Result) out << "LR\t";
     if (mode == Mode::SinglePerson) out << "1/RMP\t";
-    for (const PersonRecord& person : persons) out << person.name << '\t';
+    for (const PersonRecord* person : persons) out << person->name << '\t';
     out << '\n';
 
     const FrequencyDatabase* active = project.GetActiveDatabase();
@@ -40,9 +48,9 @@ std::string ComposeCompareTable(const ProjectData& project, bool result,
                 if (j < values.size()) out << values[j];
                 out << '\t';
             }
-            for (const PersonRecord& person : persons) {
+            for (const PersonRecord* person : persons) {
                 if (std::optional<DnaObservation> observation =
-                        FirstObservation(person, static_cast<int>(j) + 1)) {
+                        FirstObservation(*person, static_cast<int>(j) + 1)) {
                     out << AlleleNameText(system, observation->allele1) << ", "
                         << AlleleNameText(system, observation->allele2);
                 }
@@ -62,6 +70,14 @@ std::string ComposeCompareTable(const ProjectData& project, bool result,
 
 int SaveCompareTable(const ProjectData& project, const std::string& path, bool result,
                      const ItemList<PersonRecord>& persons, const PedigreeRecord* record,
+                     const std::vector<double>& values) {
+    std::vector<const PersonRecord*> listed;
+    for (const PersonRecord& person : persons) listed.push_back(&person);
+    return SaveCompareTable(project, path, result, listed, record, values);
+}
+
+int SaveCompareTable(const ProjectData& project, const std::string& path, bool result,
+                     const std::vector<const PersonRecord*>& persons, const PedigreeRecord* record,
                      const std::vector<double>& values) {
     if (!WriteTextFile(path, ComposeCompareTable(project, result, persons, record, values))) {
         TellOutputFileFailure();

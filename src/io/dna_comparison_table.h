@@ -26,3 +26,11 @@ int SaveCompareTable(const ProjectData& project, const std::string& path, bool r
 std::string ComposeCompareTable(const ProjectData& project, bool result,
                                 const ItemList<PersonRecord>& persons, const PedigreeRecord* record,
                                 const std::vector<double>& values);
+
+// The same over persons the caller lists without owning them (they stay in their project lists).
+int SaveCompareTable(const ProjectData& project, const std::string& path, bool result,
+                     const std::vector<const PersonRecord*>& persons, const PedigreeRecord* record,
+                     const std::vector<double>& values);
+std::string ComposeCompareTable(const ProjectData& project, bool result,
+                                const std::vector<const PersonRecord*>& persons,
+                                const PedigreeRecord* record, const std::vector<double>& values);

@@ -1,0 +1,257 @@
+#include "case/dna_data_dlg2.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "case/dna_entry_support.h"
+#include "case/person_list_owner.h"
+#include "core/project/case_edits.h"
+#include "core/project/decimal_text.h"
+#include "core/project/project_data.h"
+#include "resources/case_templates.h"
+#include "ui/services.h"
+
+namespace {
+
+std::string FormatHeight(double height) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.1f", height);
+  return buffer;
+}
+
+}  // namespace
+
+CDNADataDlg2::CDNADataDlg2(ui::Window* parent) : Dialog(res::DnaDataHeightsTemplate(), parent) {}
+
+int CDNADataDlg2::RunForPerson(ProjectData* case_project, ItemList<PersonRecord>* persons,
+                               int position, CDNADataDlg2* dialog,
+                               ItemList<FrequencyDatabase>* databases) {
+  PersonRecord* person = persons ? persons->GetAt(position) : nullptr;
+  if (dialog == nullptr || person == nullptr) return -1;
+  dialog->case_project_ = case_project;
+  dialog->persons_ = persons;
+  dialog->position_ = position;
+  dialog->dna_ = &person->dna;
+  dialog->databases_ = databases;
+  FrequencyDatabase* database =
+      databases && person->database != 0 ? databases->GetAt(person->database) : nullptr;
+  dialog->systems_ = database ? &database->systems : nullptr;
+  return dialog->DoModal();
+}
+
+PersonRecord* CDNADataDlg2::Person() const {
+  return persons_ ? persons_->GetAt(position_) : nullptr;
+}
+
+void CDNADataDlg2::DoDataExchange(ui::DataExchange& dx) {
+  dx.Text(res::IDC_DNA_HEIGHT1, height1_);
+  dx.Text(res::IDC_DNA_HEIGHT2, height2_);
+  dx.Check(res::IDC_DNA_DROPOUT, consider_dropout_);
+  dx.Text(res::IDC_DNA_PERSON, person_label_);
+}
+
+const ui::MessageMap& CDNADataDlg2::Messages() const {
+  static const ui::MessageMap map{
+      {res::IDC_DNA_SYSTEM, ui::Notify::SelChange, &CDNADataDlg2::OnSystemChosen},
+      {res::IDC_DNA_ADD, ui::Notify::Click, &CDNADataDlg2::OnAdd},
+      {res::IDC_DNA_EDIT, ui::Notify::Click, &CDNADataDlg2::OnEdit},
+      {res::IDC_DNA_LIST, ui::Notify::DoubleClick, &CDNADataDlg2::OnEdit},
+      {res::IDC_DNA_REMOVE, ui::Notify::Click, &CDNADataDlg2::OnRemove},
+      {res::IDC_DNA_DROPOUT, ui::Notify::Click, &CDNADataDlg2::OnConsiderDropout},
+      {res::IDC_DNA_CLOSE, ui::Notify::Click, &CDNADataDlg2::OnCloseButton}};
+  return map;
+}
+
+bool CDNADataDlg2::OnInitDialog() {
+  PersonRecord* person = Person();
+  person_label_ = "DNA data for person: " + (person ? person->GetName() : std::string());
+  consider_dropout_ = person && person->consider_dropout ? 1 : 0;
+  Dialog::OnInitDialog();
+  SetWindowText("Add/Edit DNA data");
+  SetDlgItemText(res::IDC_DNA_HEIGHT1_LABEL, "Height 1");
+  SetDlgItemText(res::IDC_DNA_HEIGHT2_LABEL, "Height 2");
+  SetDlgItemText(res::IDC_DNA_GROUP, "Add observation");
+  ui::ListView list = GetListView(res::IDC_DNA_LIST);
+  list.InsertColumn(0, "System name", ui::Align::Left, 100);
+  list.SetExtendedStyle(true, true);
+  FillObservations();
+  return true;
+}
+
+void CDNADataDlg2::FillObservations() {
+  ui::ListView list = GetListView(res::IDC_DNA_LIST);
+  list.DeleteAllItems();
+  for (int id : {res::IDC_DNA_SYSTEM, res::IDC_DNA_ALLELE1, res::IDC_DNA_ALLELE2})
+    GetComboBox(id).ResetContent();
+  while (list.GetColumnCount() > 1) list.DeleteColumn(1);
+  const bool narrow = dna_->GetCount() >= 14;
+  list.InsertColumn(1, "Allele 1", ui::Align::Center, narrow ? 55 : 59);
+  list.InsertColumn(2, "Height 1", ui::Align::Center, narrow ? 62 : 67);
+  list.InsertColumn(3, "Allele 2", ui::Align::Center, narrow ? 55 : 59);
+  list.InsertColumn(4, "Height 2", ui::Align::Center, narrow ? 61 : 66);
+  int row = 0;
+  for (const DnaObservation& observation : *dna_) {
+    const AlleleSystem* system = systems_ ? systems_->GetAt(observation.system) : nullptr;
+    list.InsertItem(row, SystemName(systems_, observation.system));
+    list.SetItemText(row, 1, AlleleNameOrStar(system, observation.allele1));
+    list.SetItemText(row, 2, FormatHeight(observation.peak_height1));
+    list.SetItemText(row, 3, AlleleNameOrStar(system, observation.allele2));
+    list.SetItemText(row, 4, FormatHeight(observation.peak_height2));
+    ++row;
+  }
+  ui::ComboBox box = GetComboBox(res::IDC_DNA_SYSTEM);
+  box.AddString("Select system...");
+  offered_ = SystemsWithoutTyping(systems_, *dna_);
+  for (int s : offered_) box.AddString(SystemName(systems_, s));
+  box.SetCurSel(0);
+}
+
+void CDNADataDlg2::OnSystemChosen() {
+  ui::ComboBox first = GetComboBox(res::IDC_DNA_ALLELE1);
+  ui::ComboBox second = GetComboBox(res::IDC_DNA_ALLELE2);
+  const int entry = GetComboBox(res::IDC_DNA_SYSTEM).GetCurSel();
+  first.ResetContent();
+  second.ResetContent();
+  if (entry <= 0 || entry > static_cast<int>(offered_.size())) return;
+  const AlleleSystem* system = systems_->GetAt(offered_[static_cast<std::size_t>(entry - 1)]);
+  first.AddString("Select Allele1...");
+  second.AddString("Select Allele2...");
+  for (const AlleleRecord& allele : system->alleles) {
+    first.AddString(allele.GetName());
+    second.AddString(allele.GetName());
+  }
+  first.SetCurSel(0);
+  second.SetCurSel(0);
+  if (case_project_) case_project_->InvalidateResults();
+}
+
+bool CDNADataDlg2::ReadHeight(const std::string& text, const char* which, double& height) {
+  height = 0.0;
+  if (text.find_first_not_of(" \t") == std::string::npos) return true;  // no height given
+  // Either decimal mark; ParseDecimal gives -1.0 for text that is no number.
+  const double value = ParseDecimal(text);
+  if (!std::isfinite(value) || value < 0.0) {
+    MessageBox(std::string(which) + " must be a peak height of 0 or more", "Error");
+    return false;
+  }
+  height = value;
+  return true;
+}
+
+void CDNADataDlg2::OnAdd() {
+  UpdateData(true);
+  const int entry = GetComboBox(res::IDC_DNA_SYSTEM).GetCurSel();
+  const int a = GetComboBox(res::IDC_DNA_ALLELE1).GetCurSel();
+  const int b = GetComboBox(res::IDC_DNA_ALLELE2).GetCurSel();
+  if (entry <= 0 || entry > static_cast<int>(offered_.size())) {
+    MessageBox("Select allele system", "Error");
+    return;
+  }
+  if (a <= 0 || b <= 0) {
+    MessageBox("Select alleles", "Error");
+    return;
+  }
+  double h1 = 0.0;
+  double h2 = 0.0;
+  if (!ReadHeight(height1_, "Height 1", h1) || !ReadHeight(height2_, "Height 2", h2)) return;
+  const int s = offered_[static_cast<std::size_t>(entry - 1)];
+  DnaObservation* observation = nullptr;
+  if (case_project_) {
+    // A typing the engine refused is not kept: the calculation would not see it.
+    if (SetCaseGenotype(*case_project_, position_, s, a, b) != 0) {
+      MessageBox("Error");
+      return;
+    }
+    observation = Person()->FindObservation(s);
+  } else {
+    observation = dna_->Append(new DnaObservation(s, a, b))->item;
+  }
+  if (observation) {
+    observation->peak_height1 = h1;
+    observation->peak_height2 = h2;
+  }
+  FillObservations();
+  ui::ListView list = GetListView(res::IDC_DNA_LIST);
+  const int last = list.GetItemCount() - 1;
+  list.SetItemState(last, true, true);
+  list.SetSelectionMark(last);
+  list.EnsureVisible(last);
+  RefillOpener();
+  height1_.clear();
+  height2_.clear();
+  UpdateData(false);
+}
+
+int CDNADataDlg2::SelectedRow() {
+  const int row = GetListView(res::IDC_DNA_LIST).GetNextSelected(-1);
+  return row >= 0 && row < dna_->GetCount() ? row : -1;
+}
+
+void CDNADataDlg2::OnEdit() {
+  const int row = SelectedRow();
+  if (row < 0) {
+    MessageBox("No system to edit", "Error");
+    return;
+  }
+  const DnaObservation* observation = dna_->GetAt(row + 1);
+  const int s = observation->system;
+  const int first = observation->allele1;
+  const int second = observation->allele2;
+  const double h1 = observation->peak_height1;
+  const double h2 = observation->peak_height2;
+  int entry = 1;
+  for (int offered : offered_)
+    if (offered < s) ++entry;
+  if (case_project_) {
+    // Out of the engine's range means the engine holds nothing to remove: the typing goes anyway.
+    if (RemoveCaseGenotype(*case_project_, position_, s) != 0) dna_->RemoveAt(row + 1);
+  } else {
+    dna_->RemoveAt(row + 1);
+  }
+  FillObservations();
+  GetComboBox(res::IDC_DNA_SYSTEM).SetCurSel(entry);
+  OnSystemChosen();
+  ui::ComboBox first_box = GetComboBox(res::IDC_DNA_ALLELE1);
+  ui::ComboBox second_box = GetComboBox(res::IDC_DNA_ALLELE2);
+  first_box.SetCurSel(first >= 1 && first < first_box.GetCount() ? first : 0);
+  second_box.SetCurSel(second >= 1 && second < second_box.GetCount() ? second : 0);
+  height1_ = FormatHeight(h1);
+  height2_ = FormatHeight(h2);
+  UpdateData(false);
+  RefillOpener();
+  if (case_project_) case_project_->InvalidateResults();
+}
+
+void CDNADataDlg2::OnRemove() {
+  const int row = SelectedRow();
+  if (row < 0) {
+    MessageBox("No system to remove", "Error");
+    return;
+  }
+  const int s = dna_->GetAt(row + 1)->system;
+  if (case_project_ && RemoveCaseGenotype(*case_project_, position_, s) != 0) {
+    MessageBox("Unexpectede error, could not remove data");
+    dna_->RemoveAt(row + 1);  // the engine holds no genotype there, so the two still agree
+  } else if (!case_project_) {
+    dna_->RemoveAt(row + 1);
+  }
+  RefillOpener();
+  if (case_project_) case_project_->InvalidateResults();
+  FillObservations();
+}
+
+void CDNADataDlg2::OnConsiderDropout() {
+  UpdateData(true);
+  if (PersonRecord* person = Person()) person->consider_dropout = consider_dropout_ != 0;
+  if (consider_dropout_ != 0) MessageBox("Genarium will consider dropouts for systems where P(dropout)!=0");
+  // The flag changes what Calculate computes, so results computed without it are stale.
+  if (case_project_) case_project_->InvalidateResults();
+}
+
+void CDNADataDlg2::RefillOpener() {
+  if (auto* owner = dynamic_cast<PersonListOwner*>(GetParent())) owner->FillPersonList();
+}
+
+void CDNADataDlg2::OnCloseButton() {
+  EndDialog(ui::IDOK);
+}

@@ -1,0 +1,173 @@
+#include "case/persons_dlg.h"
+
+#include <charconv>
+
+#include "core/project/case_edits.h"
+#include "core/project/case_person_edit.h"
+#include "core/project/project_data.h"
+#include "resources/case_templates.h"
+#include "ui/services.h"
+
+namespace {
+
+// Years the engine's age rules can use; a typing slip such as 19855 is refused.
+constexpr int kLastYear = 9999;
+
+}  // namespace
+
+CPersonsDlg::CPersonsDlg(ProjectData* project, ui::Window* parent)
+    : Dialog(res::PersonsTemplate(), parent), project_(project) {}
+
+void CPersonsDlg::DoDataExchange(ui::DataExchange& dx) {
+  dx.Text(res::IDC_PERSONS_NAME, name_);
+  dx.Text(res::IDC_PERSONS_YEAR, year_);
+  dx.Check(res::IDC_PERSONS_IS_CHILD, is_child_);
+  if (!dx.saving()) CheckRadioButton(res::IDC_PERSONS_MALE, res::IDC_PERSONS_FEMALE,
+                                     sex_ != 0 ? res::IDC_PERSONS_MALE : res::IDC_PERSONS_FEMALE);
+}
+
+const ui::MessageMap& CPersonsDlg::Messages() const {
+  static const ui::MessageMap map{
+      {res::IDC_PERSONS_ADD, ui::Notify::Click, &CPersonsDlg::OnAdd},
+      {res::ID_PERSONS_ENTER, ui::Notify::Click, &CPersonsDlg::OnAdd},
+      {res::IDC_PERSONS_REMOVE, ui::Notify::Click, &CPersonsDlg::OnRemove},
+      {res::IDC_PERSONS_EDIT, ui::Notify::Click, &CPersonsDlg::OnEdit},
+      {res::IDC_PERSONS_LIST, ui::Notify::DoubleClick, &CPersonsDlg::OnEdit},
+      {res::IDC_PERSONS_MALE, ui::Notify::Click, &CPersonsDlg::OnMale},
+      {res::IDC_PERSONS_FEMALE, ui::Notify::Click, &CPersonsDlg::OnFemale}};
+  return map;
+}
+
+bool CPersonsDlg::OnInitDialog() {
+  sex_ = 0;
+  year_.clear();
+  Dialog::OnInitDialog();
+  SetWindowText("Persons");
+  ui::ListView list = GetListView(res::IDC_PERSONS_LIST);
+  list.InsertColumn(0, "Name", ui::Align::Left, 105);
+  list.InsertColumn(1, "Database", ui::Align::Left, 130);
+  list.InsertColumn(2, "Gender", ui::Align::Left, 62);
+  list.InsertColumn(3, "Year of birth", ui::Align::Left, 85);
+  list.SetExtendedStyle(true, true);
+  FillPersonList();
+  return true;
+}
+
+void CPersonsDlg::FillPersonList() {
+  ui::ListView list = GetListView(res::IDC_PERSONS_LIST);
+  list.DeleteAllItems();
+  int row = 0;
+  for (const PersonRecord& person : project_->persons) {
+    const FrequencyDatabase* database = project_->databases.GetAt(person.database);
+    std::string year = person.year_of_birth == -1 ? std::string() : std::to_string(person.year_of_birth);
+    if (person.is_child) year += " (Child)";
+    list.InsertItem(row, person.GetName());
+    list.SetItemText(row, 1, database ? database->GetName() : "None");
+    list.SetItemText(row, 2, person.sex != 0 ? "Male" : "Female");
+    list.SetItemText(row, 3, year);
+    ++row;
+  }
+  ui::ComboBox databases = GetComboBox(res::IDC_PERSONS_DATABASES);
+  databases.ResetContent();
+  databases.AddString("Select Database...");
+  for (const FrequencyDatabase& database : project_->databases) databases.AddString(database.GetName());
+  // Shows the database the case works with; the window never reads it back.
+  databases.SetCurSel(project_->GetActiveDatabase() ? project_->active_database : 0);
+}
+
+bool CPersonsDlg::ReadYear(int& year) {
+  const std::size_t start = year_.find_first_not_of(" \t");
+  if (start == std::string::npos) {
+    year = -1;  // not given
+    return true;
+  }
+  // Leading digits count ("1985b" is 1985), as typed years have always been read.
+  int value = 0;
+  const auto [end, error] = std::from_chars(year_.data() + start, year_.data() + year_.size(), value);
+  (void)end;
+  if (error != std::errc() || value < 0 || value > kLastYear) {
+    MessageBox("Year of birth must be a whole number from 0 to " + std::to_string(kLastYear) +
+                   ", or empty when it is not known",
+               "Error");
+    return false;
+  }
+  year = value;
+  return true;
+}
+
+void CPersonsDlg::OnAdd() {
+  UpdateData(true);
+  int year = -1;
+  if (!ReadYear(year)) return;
+  int position = 1;
+  for (const PersonRecord& person : project_->persons) {
+    if (person.GetName() == name_ && !(editing_ && position == edited_)) {
+      MessageBox("Name already exists, please choose another one", "Error");
+      return;
+    }
+    ++position;
+  }
+  if (!editing_) {
+    if (AddCasePerson(*project_, name_, sex_, year, is_child_ != 0) != 0) {
+      MessageBox("Error adding new person");
+      return;
+    }
+  } else {
+    DroppedByEdit dropped;
+    EditCasePerson(*project_, edited_, name_, sex_, year, is_child_ != 0, &dropped);
+    // Relations and pedigrees the change made impossible are gone: say which.
+    if (!dropped.empty()) MessageBox(DescribeDropped(*project_, dropped), "Notification");
+  }
+  FillPersonList();
+  name_ = "Enter name...";
+  LeaveEditMode();
+  is_child_ = 0;
+  year_.clear();
+  UpdateData(false);
+}
+
+void CPersonsDlg::OnEdit() {
+  ui::ListView list = GetListView(res::IDC_PERSONS_LIST);
+  const int row = list.GetNextSelected(-1);
+  const PersonRecord* person = project_->persons.GetAt(row + 1);
+  if (row < 0 || person == nullptr) {
+    MessageBox("Select persons to edit", "Error");
+    return;
+  }
+  SetDlgItemText(res::IDC_PERSONS_ADD, "Change");
+  editing_ = true;
+  edited_ = row + 1;
+  name_ = person->GetName();
+  year_ = person->year_of_birth == -1 ? std::string() : std::to_string(person->year_of_birth);
+  sex_ = person->sex != 0 ? 1 : 0;
+  is_child_ = person->is_child ? 1 : 0;
+  UpdateData(false);
+}
+
+void CPersonsDlg::OnRemove() {
+  ui::ListView list = GetListView(res::IDC_PERSONS_LIST);
+  const std::vector<int> rows = list.GetSelectedRows();
+  if (rows.empty() || project_->persons.IsEmpty()) {
+    MessageBox("List must contain a person to remove", "Error");
+    return;
+  }
+  project_->InvalidateResults();
+  // From the last to the first, so the positions still to come stay valid.
+  for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+    list.DeleteItem(*it);
+    if (RemoveCasePerson(*project_, *it + 1) != 0) MessageBox("Error");
+  }
+  FillPersonList();
+  LeaveEditMode();
+  UpdateData(false);
+}
+
+void CPersonsDlg::OnMale() { sex_ = 1; }
+
+void CPersonsDlg::OnFemale() { sex_ = 0; }
+
+void CPersonsDlg::LeaveEditMode() {
+  editing_ = false;
+  edited_ = 0;
+  SetDlgItemText(res::IDC_PERSONS_ADD, "Add");
+}

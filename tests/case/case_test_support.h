@@ -1,0 +1,69 @@
+#pragma once
+// Helpers of the case window tests: a small project whose database is entered into both engines,
+// persons and typings added through the case edit functions, and the case engine's likelihoods.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/engine/engine.h"
+#include "core/project/case_edits.h"
+#include "core/project/project_data.h"
+
+namespace case_test {
+
+using AlleleTable = std::vector<std::pair<std::string, double>>;
+
+// A project whose active database "Case db" holds the given systems, entered into both engines.
+inline std::unique_ptr<ProjectData> MakeProject(const std::vector<std::pair<std::string, AlleleTable>>& systems,
+                                                const std::string& database_name = "Case db") {
+  auto project = std::make_unique<ProjectData>();
+  project->databases.RemoveAll();
+  auto database = std::make_unique<FrequencyDatabase>(database_name);
+  for (const auto& [name, alleles] : systems) {
+    auto system = std::make_unique<AlleleSystem>(name);
+    system->female_model = system->male_model = 1;
+    for (const auto& [allele, frequency] : alleles)
+      system->alleles.Append(std::make_unique<AlleleRecord>(allele, frequency));
+    database->systems.Append(std::move(system));
+  }
+  project->databases.Append(std::move(database));
+  project->active_database = 1;
+  EXPECT_TRUE(project->ReloadSystems());
+  return project;
+}
+
+// D3S1358 12 (0.1), 14 (0.2), 15 (0.3), 16 (0.4); vWA 16 (0.25), 17 (0.25), 18 (0.5).
+inline std::unique_ptr<ProjectData> TwoSystemProject() {
+  return MakeProject({{"D3S1358", {{"12", 0.1}, {"14", 0.2}, {"15", 0.3}, {"16", 0.4}}},
+                      {"vWA", {{"16", 0.25}, {"17", 0.25}, {"18", 0.5}}}});
+}
+
+// Adds a person (sex 1 male) with typings {system, allele 1, allele 2} through the case edits.
+inline void AddPerson(ProjectData& project, const std::string& name, int sex,
+                      const std::vector<std::vector<int>>& typings = {}, int year = -1) {
+  ASSERT_EQ(AddCasePerson(project, name, sex, year, false), 0);
+  const int n = project.persons.GetCount();
+  for (const auto& t : typings) ASSERT_EQ(SetCaseGenotype(project, n, t[0], t[1], t[2]), 0);
+}
+
+// The case engine's likelihood of every pedigree and system: [pedigree][system].
+inline std::vector<std::vector<double>> Likelihoods(ProjectData& project) {
+  kinship_engine* e = project.GetEngine(0);
+  const int pedigrees = e->pedigrees.pedigree_count;
+  const int systems = e->system_count;
+  std::vector<double> priors(static_cast<std::size_t>(std::max(pedigrees, 1)));
+  std::vector<double> values(static_cast<std::size_t>(std::max(pedigrees * systems, 1)));
+  int code = 1;
+  engine_compute(e, 1, -1, 5.0, 0.0, 0.0, project.GetParameters()->theta, 3, priors.data(), values.data(), &code);
+  EXPECT_EQ(code, 0);
+  std::vector<std::vector<double>> out(static_cast<std::size_t>(pedigrees));
+  for (int p = 0; p < pedigrees; ++p)
+    for (int s = 0; s < systems; ++s) out[static_cast<std::size_t>(p)].push_back(values[static_cast<std::size_t>(p * systems + s)]);
+  return out;
+}
+
+}  // namespace case_test
