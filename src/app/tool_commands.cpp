@@ -4,19 +4,24 @@
 
 #include "app/about_dlg.h"
 #include "app/genarium_app.h"
+#include "case/advanced_dlg.h"
+#include "case/case_dlg.h"
+#include "case/known_dlg.h"
+#include "case/persons_dlg.h"
 #include "core/project/project_data.h"
 #include "io/r_export_dlg.h"
 #include "resources/app_strings.h"
 #include "ui/services.h"
 
 void CGenariumApp::OnPersons() {
-  // CPersonsDlg: the case engine, the case persons, the known relations, the project, the
-  // databases and *DefaultDatabase(); run, destroy; then mode 1 when the case has persons.
+  CPersonsDlg dialog(project_.get(), frame_.get());
+  dialog.DoModal();
+  if (!project_->persons.IsEmpty()) project_->SetMode(1);
 }
 
 void CGenariumApp::OnKnownRelations() {
-  // CKnownDlg: the case engine, the known relations, the case persons, the pedigrees and the
-  // project; run, destroy.
+  CKnownDlg dialog(project_.get(), frame_.get());
+  dialog.DoModal();
 }
 
 void CGenariumApp::OnPedigrees() {
@@ -25,8 +30,16 @@ void CGenariumApp::OnPedigrees() {
 }
 
 void CGenariumApp::OnCaseDna() {
-  // The case DNA window: the project, *DefaultDatabase() for persons without a database, the
-  // import options for its Import.
+  if (default_database_ != 0) {
+    for (PersonRecord& person : project_->persons)
+      if (person.database == 0) person.database = default_database_;
+  }
+  {
+    CCaseDlg dialog(project_.get(), &import_options_, frame_.get());
+    dialog.DoModal();
+  }
+  if (!project_->persons.IsEmpty()) project_->SetMode(1);
+  SetTitleName(project_->GetName());
 }
 
 void CGenariumApp::OnGeneralDnaData() {
@@ -39,7 +52,9 @@ void CGenariumApp::OnCreateDatabase() {
 }
 
 void CGenariumApp::OnAdvanced() {
-  // CAdvancedDlg: the project; run, destroy.
+  CAdvancedDlg dialog(frame_.get());
+  dialog.SetProject(project_.get());
+  dialog.DoModal();
 }
 
 void CGenariumApp::OnExportR() {

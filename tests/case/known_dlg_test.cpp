@@ -1,0 +1,107 @@
+#include "case/known_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include "case_test_support.h"
+#include "resources/case_templates.h"
+#include "ui/headless/headless_host.h"
+
+namespace {
+
+using ui::headless::Driver;
+using ui::headless::HeadlessHost;
+
+void Pick(Driver& d, int parent, int child) {
+  d.select(res::IDC_KNOWN_PARENT, parent);
+  d.select(res::IDC_KNOWN_CHILD, child);
+  d.click(res::IDC_KNOWN_ADD);
+}
+
+TEST(KnownDlgTest, AddsRelationsWithTheRefusalsOfTheWindowAndTheEngine) {
+  HeadlessHost host;
+  auto project = case_test::TwoSystemProject();
+  case_test::AddPerson(*project, "Mother", 0, {}, 1960);
+  case_test::AddPerson(*project, "Child", 1, {}, 1990);
+  case_test::AddPerson(*project, "Young", 1, {}, 2000);
+  host.script().dialog("Known relations", [&](Driver& d) {
+    EXPECT_EQ(d.text(res::IDC_KNOWN_ADD_LABEL), "Add relation");
+    EXPECT_EQ(d.items(res::IDC_KNOWN_PARENT), (std::vector<std::string>{"Select parent...", "Mother", "Child", "Young"}));
+    EXPECT_EQ(d.items(res::IDC_KNOWN_CHILD).front(), "Select child...");
+    host.script().message("Please select parent and/or child").expect_caption("Error");
+    Pick(d, 1, 0);
+    host.script().message("Illegal relationship, child cannot be its own parent!").expect_caption("Error");
+    Pick(d, 2, 2);
+    Pick(d, 1, 2);
+    EXPECT_EQ(d.cell(res::IDC_KNOWN_LIST, 0, 0), "Mother");
+    EXPECT_EQ(d.cell(res::IDC_KNOWN_LIST, 0, 1), "Child");
+    EXPECT_EQ(d.selection(res::IDC_KNOWN_PARENT), 0);  // refilled
+    host.script().message("Relationship already exists").expect_caption("Error");
+    Pick(d, 1, 2);
+    host.script().message("The parent is already a child of the child").expect_caption("Error");
+    Pick(d, 2, 1);
+    host.script().message("Illegal relation").expect_caption("Error");
+    Pick(d, 3, 2);  // a parent younger than the child
+    EXPECT_EQ(d.row_count(res::IDC_KNOWN_LIST), 1);
+    d.close();
+  });
+  CKnownDlg dlg(project.get());
+  dlg.DoModal();
+  ASSERT_EQ(project->known_relations.GetCount(), 1);
+  EXPECT_EQ(project->known_relations.GetAt(1)->parent, 0);
+  EXPECT_EQ(project->known_relations.GetAt(1)->child, 1);
+  host.Finish();
+}
+
+TEST(KnownDlgTest, ContradictedPedigreesAreDeletedAndNamed) {
+  HeadlessHost host;
+  auto project = case_test::TwoSystemProject();
+  case_test::AddPerson(*project, "Child", 1);
+  case_test::AddPerson(*project, "Man 1", 1);
+  case_test::AddPerson(*project, "Man 2", 1);
+  ASSERT_EQ(AddCasePedigree(*project, "Man 1 is father", 0, 0), 0);
+  ASSERT_EQ(AddPedigreeRelation(*project, 1, 1, 0, false), 0);
+  ASSERT_EQ(AddCasePedigree(*project, "Man 2 is father", 0, 0), 0);
+  ASSERT_EQ(AddPedigreeRelation(*project, 2, 2, 0, false), 0);
+  ASSERT_EQ(AddCasePedigree(*project, "Unrelated", 0, 0), 0);
+  host.script().dialog("Known relations", [&](Driver& d) {
+    host.script().message("These pedigrees contradict the new known relation and were removed:\nMan 2 is father")
+        .expect_caption("Notification");
+    Pick(d, 2, 1);  // Man 1 is the child's father in every pedigree
+    d.close();
+  });
+  CKnownDlg dlg(project.get());
+  dlg.DoModal();
+  ASSERT_EQ(project->pedigrees.GetCount(), 2);
+  EXPECT_EQ(project->pedigrees.GetAt(1)->GetName(), "Man 1 is father");
+  EXPECT_TRUE(project->pedigrees.GetAt(1)->relations.IsEmpty());  // its copy now lives in the known relations
+  EXPECT_EQ(project->pedigrees.GetAt(2)->GetName(), "Unrelated");
+  EXPECT_EQ(project->pedigrees.GetAt(2)->index, 1);
+  host.Finish();
+}
+
+TEST(KnownDlgTest, RemoveKeepsThePedigrees) {
+  HeadlessHost host;
+  auto project = case_test::TwoSystemProject();
+  case_test::AddPerson(*project, "Parent", 0);
+  case_test::AddPerson(*project, "Child", 1);
+  ASSERT_EQ(AddKnownRelation(*project, 1, 2), 0);
+  ASSERT_EQ(AddCasePedigree(*project, "One", 0, 0), 0);
+  project->pedigrees.GetAt(1)->lr = 2.0;
+  host.script().dialog("Known relations", [&](Driver& d) {
+    host.script().message("No relations to remove").expect_caption("Error");
+    d.click(res::IDC_KNOWN_REMOVE);
+    d.row_click(res::IDC_KNOWN_LIST, 0);
+    d.click(res::IDC_KNOWN_REMOVE);
+    EXPECT_EQ(d.row_count(res::IDC_KNOWN_LIST), 0);
+    d.close();
+  });
+  CKnownDlg dlg(project.get());
+  dlg.DoModal();
+  EXPECT_TRUE(project->known_relations.IsEmpty());
+  EXPECT_EQ(project->pedigrees.GetCount(), 1);
+  EXPECT_EQ(project->pedigrees.GetAt(1)->lr, -1.0);
+  EXPECT_FALSE(pedigree_set_is_known_relation(&project->GetEngine(0)->pedigrees, 0, 1));
+  host.Finish();
+}
+
+}  // namespace

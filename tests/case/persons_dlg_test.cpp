@@ -1,0 +1,201 @@
+#include "case/persons_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include "case_test_support.h"
+#include "resources/case_templates.h"
+#include "ui/headless/headless_host.h"
+
+namespace {
+
+using ui::headless::Driver;
+using ui::headless::HeadlessHost;
+
+constexpr char kYearMessage[] = "Year of birth must be a whole number from 0 to 9999, or empty when it is not known";
+
+void Type(Driver& d, const std::string& name, const std::string& year, bool male, bool child = false) {
+  d.type(res::IDC_PERSONS_NAME, name);
+  d.type(res::IDC_PERSONS_YEAR, year);
+  d.click(male ? res::IDC_PERSONS_MALE : res::IDC_PERSONS_FEMALE);
+  if (child != (d.checked(res::IDC_PERSONS_IS_CHILD) != 0)) d.click(res::IDC_PERSONS_IS_CHILD);
+}
+
+std::vector<std::string> Row(Driver& d, int row) {
+  std::vector<std::string> cells;
+  for (int c = 0; c < 4; ++c) cells.push_back(d.cell(res::IDC_PERSONS_LIST, row, c));
+  return cells;
+}
+
+TEST(PersonsDlgTest, AddsPersonsWithYearsAndRefusesDuplicatesAndBadYears) {
+  HeadlessHost host;
+  auto project = case_test::TwoSystemProject();
+  host.script().dialog("Persons", [&](Driver& d) {
+    EXPECT_EQ(d.column_titles(res::IDC_PERSONS_LIST),
+              (std::vector<std::string>{"Name", "Database", "Gender", "Year of birth"}));
+    EXPECT_EQ(d.text(res::IDC_PERSONS_NAME), "Enter name...");
+    EXPECT_EQ(d.checked(res::IDC_PERSONS_FEMALE), 1);
+    EXPECT_EQ(d.items(res::IDC_PERSONS_DATABASES), (std::vector<std::string>{"Select Database...", "Case db"}));
+    Type(d, "Mother", "1960", false);
+    d.click(res::IDC_PERSONS_ADD);
+    EXPECT_EQ(d.text(res::IDC_PERSONS_NAME), "Enter name...");
+    EXPECT_EQ(d.text(res::IDC_PERSONS_YEAR), "");
+    Type(d, "Child", "1990", true, true);
+    d.enter();  // Enter adds too
+    EXPECT_EQ(d.checked(res::IDC_PERSONS_IS_CHILD), 0);
+    Type(d, "Father", "", true);
+    d.click(res::IDC_PERSONS_ADD);
+    Type(d, "Mother", "1970", false);
+    host.script().message("Name already exists, please choose another one").expect_caption("Error");
+    d.click(res::IDC_PERSONS_ADD);
+    for (const char* bad : {"abc", "-4", "19855"}) {
+      Type(d, "Grandmother", bad, false);
+      host.script().message(kYearMessage).expect_caption("Error");
+      d.click(res::IDC_PERSONS_ADD);
+    }
+    Type(d, "Ancestor", "0", false);
+    d.click(res::IDC_PERSONS_ADD);
+    Type(d, "Cousin", "1985b", true);  // the leading digits are the year
+    d.click(res::IDC_PERSONS_ADD);
+    EXPECT_EQ(d.row_count(res::IDC_PERSONS_LIST), 5);
+    EXPECT_EQ(Row(d, 0), (std::vector<std::string>{"Mother", "Case db", "Female", "1960"}));
+    EXPECT_EQ(Row(d, 1), (std::vector<std::string>{"Child", "Case db", "Male", "1990 (Child)"}));
+    EXPECT_EQ(Row(d, 2), (std::vector<std::string>{"Father", "Case db", "Male", ""}));
+    EXPECT_EQ(Row(d, 3), (std::vector<std::string>{"Ancestor", "Case db", "Female", "0"}));
+    EXPECT_EQ(Row(d, 4)[3], "1985");
+    d.escape();
+  });
+  CPersonsDlg dlg(project.get());
+  dlg.DoModal();
+  ASSERT_EQ(project->persons.GetCount(), 5);
+  const PersonRecord& child = *project->persons.GetAt(2);
+  EXPECT_EQ(child.sex, 1);
+  EXPECT_EQ(child.year_of_birth, 1990);
+  EXPECT_TRUE(child.is_child);
+  EXPECT_EQ(project->persons.GetAt(3)->year_of_birth, -1);
+  EXPECT_EQ(project->persons.GetAt(4)->year_of_birth, 0);
+  kinship_engine* engine = project->GetEngine(0);
+  ASSERT_EQ(engine->person_count, 5);
+  EXPECT_EQ(engine->person_sex, (std::vector<int>{0, 1, 1, 0, 1}));
+  EXPECT_EQ(engine->person_birth_year, (std::vector<int>{1960, 1990, -1, 0, 1985}));
+  EXPECT_EQ(engine->person_is_child, (std::vector<int>{0, 1, 0, 0, 0}));
+  host.Finish();
+}
+
+TEST(PersonsDlgTest, EditChangesThePersonAndTellsWhichRelationsWereDropped) {
+  HeadlessHost host;
+  auto project = case_test::TwoSystemProject();
+  case_test::AddPerson(*project, "Mother", 0, {{1, 1, 2}}, 1960);
+  case_test::AddPerson(*project, "Child", 1, {}, 1990);
+  case_test::AddPerson(*project, "Father", 1, {}, 1958);
+  ASSERT_EQ(AddKnownRelation(*project, 1, 2), 0);
+  ASSERT_EQ(AddCasePedigree(*project, "Paternity", 0, 0), 0);
+  ASSERT_EQ(AddPedigreeRelation(*project, 1, 2, 1, false), 0);
+  ASSERT_EQ(AddCasePedigree(*project, "Unrelated", 0, 0), 0);
+  host.script().dialog("Persons", [&](Driver& d) {
+    host.script().message("Select persons to edit").expect_caption("Error");
+    d.click(res::IDC_PERSONS_EDIT);
+    // Renaming keeps everything; the person's own unchanged name is no duplicate.
+    d.double_click(res::IDC_PERSONS_LIST, 0);
+    EXPECT_EQ(d.text(res::IDC_PERSONS_ADD), "Change");
+    EXPECT_EQ(d.text(res::IDC_PERSONS_NAME), "Mother");
+    EXPECT_EQ(d.text(res::IDC_PERSONS_YEAR), "1960");
+    EXPECT_EQ(d.checked(res::IDC_PERSONS_FEMALE), 1);
+    d.click(res::IDC_PERSONS_ADD);
+    EXPECT_EQ(d.text(res::IDC_PERSONS_ADD), "Add");
+    // Father born after the child: the pedigree's link goes, and the user is told.
+    d.row_click(res::IDC_PERSONS_LIST, 2);
+    d.click(res::IDC_PERSONS_EDIT);
+    EXPECT_EQ(d.text(res::IDC_PERSONS_YEAR), "1958");
+    d.type(res::IDC_PERSONS_YEAR, "1995");
+    host.script()
+        .message("The change made these relations inconsistent; they were removed:\n"
+                 "Pedigree Paternity: Father -> Child")
+        .expect_caption("Notification");
+    d.click(res::IDC_PERSONS_ADD);
+    // Mother becomes younger than her child: the known relation goes.
+    d.row_click(res::IDC_PERSONS_LIST, 0);
+    d.click(res::IDC_PERSONS_EDIT);
+    d.type(res::IDC_PERSONS_NAME, "Child");
+    host.script().message("Name already exists, please choose another one");
+    d.click(res::IDC_PERSONS_ADD);
+    d.type(res::IDC_PERSONS_NAME, "Mother");
+    d.type(res::IDC_PERSONS_YEAR, "2000");
+    host.script().message("The change made these relations inconsistent; they were removed:\n"
+                          "Known relation Mother -> Child");
+    d.click(res::IDC_PERSONS_ADD);
+    d.close();
+  });
+  CPersonsDlg dlg(project.get());
+  dlg.DoModal();
+  EXPECT_EQ(project->persons.GetAt(3)->year_of_birth, 1995);
+  EXPECT_TRUE(project->known_relations.IsEmpty());
+  EXPECT_EQ(project->pedigrees.GetCount(), 2);
+  EXPECT_TRUE(project->pedigrees.GetAt(1)->relations.IsEmpty());
+  EXPECT_EQ(project->GetEngine(0)->person_birth_year, (std::vector<int>{2000, 1990, 1995}));
+  // The typings came back with the rebuild: one unrelated typed person.
+  EXPECT_NEAR(case_test::Likelihoods(*project)[1][0], 2 * 0.1 * 0.2, 1e-12);
+  host.Finish();
+}
+
+TEST(PersonsDlgTest, ChangingASexDeletesThePedigreeThatGaveTheChildASecondFather) {
+  HeadlessHost host;
+  auto project = case_test::TwoSystemProject();
+  case_test::AddPerson(*project, "Parent", 0);
+  case_test::AddPerson(*project, "Child", 1);
+  case_test::AddPerson(*project, "Man", 1);
+  ASSERT_EQ(AddKnownRelation(*project, 1, 2), 0);
+  ASSERT_EQ(AddCasePedigree(*project, "Man is father", 0, 0), 0);
+  ASSERT_EQ(AddPedigreeRelation(*project, 1, 2, 1, false), 0);
+  ASSERT_EQ(AddCasePedigree(*project, "Unrelated", 0, 0), 0);
+  host.script().dialog("Persons", [&](Driver& d) {
+    d.row_click(res::IDC_PERSONS_LIST, 0);
+    d.click(res::IDC_PERSONS_EDIT);
+    d.click(res::IDC_PERSONS_MALE);
+    host.script().message("The change made these relations inconsistent; they were removed:\n"
+                          "Pedigree Man is father (deleted)");
+    d.click(res::IDC_PERSONS_ADD);
+    d.close();
+  });
+  CPersonsDlg dlg(project.get());
+  dlg.DoModal();
+  ASSERT_EQ(project->pedigrees.GetCount(), 1);
+  EXPECT_EQ(project->pedigrees.GetAt(1)->GetName(), "Unrelated");
+  EXPECT_EQ(project->pedigrees.GetAt(1)->index, 0);
+  EXPECT_EQ(project->known_relations.GetCount(), 1);
+  EXPECT_EQ(project->GetEngine(0)->pedigrees.pedigree_count, 1);
+  host.Finish();
+}
+
+TEST(PersonsDlgTest, RemovingPersonsRenumbersRelationsAndKeepsIdentityLinks) {
+  HeadlessHost host;
+  auto project = case_test::TwoSystemProject();
+  for (const char* name : {"A", "B", "C", "D"}) case_test::AddPerson(*project, name, 1);
+  ASSERT_EQ(AddKnownRelation(*project, 2, 3), 0);   // B -> C
+  ASSERT_EQ(AddKnownRelation(*project, 1, 4), 0);   // A -> D
+  ASSERT_EQ(AddCasePedigree(*project, "Identity", 0, 0), 0);
+  ASSERT_EQ(AddPedigreeRelation(*project, 1, 2, 3, true), 0);  // C is D (direct)
+  project->pedigrees.GetAt(1)->lr = 4.0;
+  host.script().dialog("Persons", [&](Driver& d) {
+    host.script().message("List must contain a person to remove").expect_caption("Error");
+    d.click(res::IDC_PERSONS_REMOVE);
+    d.row_click(res::IDC_PERSONS_LIST, 0);
+    d.click(res::IDC_PERSONS_REMOVE);
+    EXPECT_EQ(d.row_count(res::IDC_PERSONS_LIST), 3);
+    EXPECT_EQ(d.cell(res::IDC_PERSONS_LIST, 0, 0), "B");
+    d.close();
+  });
+  CPersonsDlg dlg(project.get());
+  dlg.DoModal();
+  ASSERT_EQ(project->known_relations.GetCount(), 1);
+  EXPECT_EQ(project->known_relations.GetAt(1)->parent, 0);
+  EXPECT_EQ(project->known_relations.GetAt(1)->child, 1);
+  const RelationRecord& identity = *project->pedigrees.GetAt(1)->relations.GetAt(1);
+  EXPECT_EQ(identity.parent, 1);
+  EXPECT_EQ(identity.child, 2);
+  EXPECT_EQ(identity.direct, 1);
+  EXPECT_EQ(project->pedigrees.GetAt(1)->lr, -1.0);
+  EXPECT_EQ(project->GetEngine(0)->person_count, 3);
+  host.Finish();
+}
+
+}  // namespace
