@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/smoke_case_windows.h"
 #include "app/smoke_project.h"
 #include "case/progress_dlg.h"
 #include "core/project/new_allele_dlg.h"
@@ -104,10 +105,11 @@ int RunSmoke(ui::App& app, const SmokeShown& shown) {
   }
   ui::Host& host = ui::CurrentHost();
   std::string seen;
+  CaseWindowsSmoke case_windows([&check](bool ok, const std::string& what) { check.Expect(ok, what); });
   host.autopilot = [&](ui::Dialog& d) {
     seen += d.GetWindowText() + ";";
     if (shown) shown(d);
-    if (!Drive(d, check)) {
+    if (!Drive(d, check) && !case_windows.Drive(d)) {
       check.Expect(false, "unexpected dialog " + d.GetWindowText());
       d.user_escape();
     }
@@ -171,8 +173,11 @@ int RunSmoke(ui::App& app, const SmokeShown& shown) {
     check.Expect(selection == std::vector<int>{1, 3}, "Genemapper samples not picked");
   }
 
-  check.Expect(seen == "About Genarium;Case notes;New allele found;Export results;Create report;"
-                       "Export to R-Genarium;Import samples;",
+  case_windows.Run(app);
+
+  check.Expect(seen == std::string("About Genarium;Case notes;New allele found;Export results;Create report;"
+                                   "Export to R-Genarium;Import samples;") +
+                           CaseWindowsSmoke::ExpectedTitles(),
                "dialogs seen: " + seen);
   host.autopilot = nullptr;
   return check.failures == 0 ? 0 : 1;
