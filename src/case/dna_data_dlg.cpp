@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "case/dna_entry_support.h"
-#include "case/person_list_owner.h"
 #include "core/project/case_edits.h"
 #include "core/project/project_data.h"
 #include "resources/case_templates.h"
@@ -15,7 +13,7 @@ constexpr char kDiscardQuestion[] = "Already editing another system, discard dat
 
 }  // namespace
 
-CDNADataDlg::CDNADataDlg(ui::Window* parent) : Dialog(res::DnaDataTemplate(), parent) {
+CDNADataDlg::CDNADataDlg(ui::Window* parent) : CDnaEntryBase(res::DnaDataTemplate(), parent) {
   slots_.fill(-1);
 }
 
@@ -23,25 +21,9 @@ int CDNADataDlg::RunForPerson(int mode, ItemList<PersonRecord>* persons, CDNADat
                               int position, ProjectData* case_project,
                               ItemList<FrequencyDatabase>* databases,
                               ItemList<AlleleSystem>* systems) {
-  PersonRecord* person = persons ? persons->GetAt(position) : nullptr;
-  if (dialog == nullptr || person == nullptr) return -1;
+  if (dialog == nullptr || !dialog->Bind(persons, position, case_project, databases, systems)) return -1;
   dialog->mode_ = mode;
-  dialog->persons_ = persons;
-  dialog->position_ = position;
-  dialog->case_project_ = case_project;
-  dialog->databases_ = databases;
-  dialog->dna_ = &person->dna;
-  dialog->database_index_ = person->database;
-  dialog->systems_ = systems;
-  if (systems == nullptr && databases != nullptr && person->database != 0) {
-    FrequencyDatabase* database = databases->GetAt(person->database);
-    dialog->systems_ = database ? &database->systems : nullptr;
-  }
   return dialog->DoModal();
-}
-
-PersonRecord* CDNADataDlg::Person() const {
-  return persons_ ? persons_->GetAt(position_) : nullptr;
 }
 
 void CDNADataDlg::DoDataExchange(ui::DataExchange& dx) {
@@ -64,15 +46,9 @@ const ui::MessageMap& CDNADataDlg::Messages() const {
 }
 
 bool CDNADataDlg::OnInitDialog() {
-  PersonRecord* person = Person();
-  person_label_ = "DNA data for person: " + (person ? person->GetName() : std::string());
-  consider_dropout_ = person && person->consider_dropout ? 1 : 0;
+  PrepareTexts();
   Dialog::OnInitDialog();
-  SetWindowText("Add/Edit DNA data");
-  SetDlgItemText(res::IDC_DNA_GROUP, "Add observation");
-  ui::ListView list = GetListView(res::IDC_DNA_LIST);
-  list.InsertColumn(0, "System name", ui::Align::Left, 133);
-  list.SetExtendedStyle(true, true);
+  SetUpWindow(133);
   editing_ = false;
   keep_several_ = false;
   FillObservations();
@@ -81,11 +57,8 @@ bool CDNADataDlg::OnInitDialog() {
 }
 
 void CDNADataDlg::FillObservations() {
+  ClearLists();
   ui::ListView list = GetListView(res::IDC_DNA_LIST);
-  list.DeleteAllItems();
-  for (int id : {res::IDC_DNA_SYSTEM, res::IDC_DNA_ALLELE1, res::IDC_DNA_ALLELE2})
-    GetComboBox(id).ResetContent();
-  while (list.GetColumnCount() > 1) list.DeleteColumn(1);
   columns_ = 2;
   several_ = keep_several_;
   for (const DnaObservation& observation : *dna_) {
@@ -116,12 +89,7 @@ void CDNADataDlg::FillObservations() {
     }
     ++row;
   }
-
-  ui::ComboBox box = GetComboBox(res::IDC_DNA_SYSTEM);
-  box.AddString("Select system...");
-  offered_ = SystemsWithoutTyping(systems_, *dna_);
-  for (int s : offered_) box.AddString(SystemName(systems_, s));
-  box.SetCurSel(0);
+  OfferSystems();
 }
 
 bool CDNADataDlg::DiscardEdit() {
@@ -129,7 +97,7 @@ bool CDNADataDlg::DiscardEdit() {
   // The typing that was being edited is given up: no edit is under way any more.
   editing_ = false;
   keep_several_ = false;
-  if (case_project_) case_project_->InvalidateResults();
+  MarkStale();
   return true;
 }
 
@@ -137,11 +105,10 @@ void CDNADataDlg::OnSystemChosen() {
   if (editing_ && !DiscardEdit()) return;
   ui::ComboBox first = GetComboBox(res::IDC_DNA_ALLELE1);
   ui::ComboBox second = GetComboBox(res::IDC_DNA_ALLELE2);
-  const int entry = GetComboBox(res::IDC_DNA_SYSTEM).GetCurSel();
   first.ResetContent();
   second.ResetContent();
-  if (entry <= 0 || entry > static_cast<int>(offered_.size())) return;
-  const AlleleSystem* system = systems_->GetAt(offered_[static_cast<std::size_t>(entry - 1)]);
+  const AlleleSystem* system = ChosenSystem();
+  if (system == nullptr) return;
   if (several_) {
     first.AddString("Select Allele...");
     for (int k = 1; k <= kSlots; ++k) first.AddString("Allele " + std::to_string(k));
@@ -149,18 +116,12 @@ void CDNADataDlg::OnSystemChosen() {
     for (const AlleleRecord& allele : system->alleles) second.AddString(allele.GetName());
     slots_.fill(-1);
     second.EnableWindow(false);
+    first.SetCurSel(0);
+    second.SetCurSel(0);
   } else {
-    first.AddString("Select Allele1...");
-    second.AddString("Select Allele2...");
-    for (const AlleleRecord& allele : system->alleles) {
-      first.AddString(allele.GetName());
-      second.AddString(allele.GetName());
-    }
-    second.EnableWindow(true);
+    OfferAllelePairs(*system);
   }
-  first.SetCurSel(0);
-  second.SetCurSel(0);
-  if (case_project_) case_project_->InvalidateResults();
+  MarkStale();
 }
 
 void CDNADataDlg::OnFirstAlleleChosen() {
@@ -186,10 +147,11 @@ void CDNADataDlg::OnSecondAlleleChosen() {
 }
 
 void CDNADataDlg::OnAdd() {
-  const int entry = GetComboBox(res::IDC_DNA_SYSTEM).GetCurSel();
+  int s = 0;
+  const AlleleSystem* system = ChosenSystem(&s);
   const int a = GetComboBox(res::IDC_DNA_ALLELE1).GetCurSel();
   const int b = GetComboBox(res::IDC_DNA_ALLELE2).GetCurSel();
-  if (entry <= 0 || entry > static_cast<int>(offered_.size())) {
+  if (system == nullptr) {
     MessageBox("Select allele system", "Error");
     return;
   }
@@ -197,7 +159,6 @@ void CDNADataDlg::OnAdd() {
     MessageBox("Select alleles", "Error");
     return;
   }
-  const int s = offered_[static_cast<std::size_t>(entry - 1)];
 
   std::vector<int> alleles;
   if (several_) {
@@ -226,20 +187,10 @@ void CDNADataDlg::OnAdd() {
   }
   keep_several_ = false;
   FillObservations();
-  ui::ListView list = GetListView(res::IDC_DNA_LIST);
-  const int last = list.GetItemCount() - 1;
-  list.SetItemState(last, true, true);
-  list.SetSelectionMark(last);
-  list.EnsureVisible(last);
+  SelectLastRow();
   if (case_project_) RefillOpener();
   editing_ = false;
   slots_.fill(-1);
-}
-
-int CDNADataDlg::SelectedRow() {
-  ui::ListView list = GetListView(res::IDC_DNA_LIST);
-  const int row = list.GetNextSelected(-1);
-  return row >= 0 && row < dna_->GetCount() ? row : -1;
 }
 
 void CDNADataDlg::OnEdit() {
@@ -259,10 +210,7 @@ void CDNADataDlg::OnEdit() {
   const int first = observation->allele1;
   const int second = observation->allele2;
   const std::vector<int> alleles = observation->alleles;
-  // Its entry in the system list once it is gone: after the untyped systems before it.
-  int entry = 1;
-  for (int offered : offered_)
-    if (offered < s) ++entry;
+  const int entry = EntryOnceRemoved(s);
 
   if (case_project_) {
     if (RemoveCaseGenotype(*case_project_, position_, s) != 0) {
@@ -277,20 +225,18 @@ void CDNADataDlg::OnEdit() {
   FillObservations();
   GetComboBox(res::IDC_DNA_SYSTEM).SetCurSel(entry);
   OnSystemChosen();
-  ui::ComboBox first_box = GetComboBox(res::IDC_DNA_ALLELE1);
-  ui::ComboBox second_box = GetComboBox(res::IDC_DNA_ALLELE2);
   if (several_) {
-    first_box.SetCurSel(0);
+    GetComboBox(res::IDC_DNA_ALLELE1).SetCurSel(0);
     slots_.fill(-1);
     for (std::size_t k = 0; k < alleles.size() && k < slots_.size(); ++k)
       slots_[k] = alleles[k] >= 1 ? alleles[k] : -1;
   } else {
-    first_box.SetCurSel(first >= 1 && first < first_box.GetCount() ? first : 0);
-    second_box.SetCurSel(second >= 1 && second < second_box.GetCount() ? second : 0);
+    SelectAllele(res::IDC_DNA_ALLELE1, first);
+    SelectAllele(res::IDC_DNA_ALLELE2, second);
   }
   if (case_project_) RefillOpener();
   editing_ = true;
-  if (case_project_) case_project_->InvalidateResults();
+  MarkStale();
 }
 
 void CDNADataDlg::OnRemove() {
@@ -313,14 +259,7 @@ void CDNADataDlg::OnRemove() {
 }
 
 void CDNADataDlg::OnConsiderDropout() {
-  UpdateData(true);
-  if (PersonRecord* person = Person()) person->consider_dropout = consider_dropout_ != 0;
-  if (consider_dropout_ != 0) MessageBox("Genarium will model dropouts, please see manual for details");
-  if (case_project_) case_project_->InvalidateResults();
-}
-
-void CDNADataDlg::RefillOpener() {
-  if (auto* owner = dynamic_cast<PersonListOwner*>(GetParent())) owner->FillPersonList();
+  StoreConsiderDropout("Genarium will model dropouts, please see manual for details");
 }
 
 void CDNADataDlg::OnCloseButton() {

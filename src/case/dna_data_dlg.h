@@ -14,15 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "core/project/allele_system.h"
-#include "core/project/frequency_database.h"
-#include "core/project/item_list.h"
-#include "core/project/person_record.h"
-#include "ui/dialog.h"
+#include "case/dna_entry_support.h"
 
-class ProjectData;
-
-class CDNADataDlg : public ui::Dialog {
+class CDNADataDlg : public CDnaEntryBase {
  public:
   static constexpr int kSlots = 8;
 
@@ -57,26 +51,11 @@ class CDNADataDlg : public ui::Dialog {
   void OnCloseButton();
   // Asks whether to drop the typing being edited; false when the user keeps it.
   bool DiscardEdit();
-  // The selected row, or -1.
-  int SelectedRow();
-  // After a change mirrored into the case engine: the opener's list.
-  void RefillOpener();
-  PersonRecord* Person() const;
 
   int mode_ = 0;
-  ProjectData* case_project_ = nullptr;
-  ItemList<DnaObservation>* dna_ = nullptr;
-  ItemList<PersonRecord>* persons_ = nullptr;
-  int position_ = 0;
-  ItemList<FrequencyDatabase>* databases_ = nullptr;
-  int database_index_ = 0;
-  ItemList<AlleleSystem>* systems_ = nullptr;
   bool editing_ = false;
   bool several_ = false;
   bool keep_several_ = false;  // a mixture typing is being edited: keep the slots
   int columns_ = 2;
   std::array<int, kSlots> slots_{};
-  std::vector<int> offered_;   // system positions behind the system list's entries 1, 2, ...
-  int consider_dropout_ = 0;
-  std::string person_label_;
 };

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "case/dna_entry_support.h"
-#include "case/person_list_owner.h"
 #include "core/project/case_edits.h"
 #include "core/project/decimal_text.h"
 #include "core/project/project_data.h"
@@ -21,26 +19,13 @@ std::string FormatHeight(double height) {
 
 }  // namespace
 
-CDNADataDlg2::CDNADataDlg2(ui::Window* parent) : Dialog(res::DnaDataHeightsTemplate(), parent) {}
+CDNADataDlg2::CDNADataDlg2(ui::Window* parent) : CDnaEntryBase(res::DnaDataHeightsTemplate(), parent) {}
 
 int CDNADataDlg2::RunForPerson(ProjectData* case_project, ItemList<PersonRecord>* persons,
                                int position, CDNADataDlg2* dialog,
                                ItemList<FrequencyDatabase>* databases) {
-  PersonRecord* person = persons ? persons->GetAt(position) : nullptr;
-  if (dialog == nullptr || person == nullptr) return -1;
-  dialog->case_project_ = case_project;
-  dialog->persons_ = persons;
-  dialog->position_ = position;
-  dialog->dna_ = &person->dna;
-  dialog->databases_ = databases;
-  FrequencyDatabase* database =
-      databases && person->database != 0 ? databases->GetAt(person->database) : nullptr;
-  dialog->systems_ = database ? &database->systems : nullptr;
+  if (dialog == nullptr || !dialog->Bind(persons, position, case_project, databases, nullptr)) return -1;
   return dialog->DoModal();
-}
-
-PersonRecord* CDNADataDlg2::Person() const {
-  return persons_ ? persons_->GetAt(position_) : nullptr;
 }
 
 void CDNADataDlg2::DoDataExchange(ui::DataExchange& dx) {
@@ -63,27 +48,18 @@ const ui::MessageMap& CDNADataDlg2::Messages() const {
 }
 
 bool CDNADataDlg2::OnInitDialog() {
-  PersonRecord* person = Person();
-  person_label_ = "DNA data for person: " + (person ? person->GetName() : std::string());
-  consider_dropout_ = person && person->consider_dropout ? 1 : 0;
+  PrepareTexts();
   Dialog::OnInitDialog();
-  SetWindowText("Add/Edit DNA data");
+  SetUpWindow(100);
   SetDlgItemText(res::IDC_DNA_HEIGHT1_LABEL, "Height 1");
   SetDlgItemText(res::IDC_DNA_HEIGHT2_LABEL, "Height 2");
-  SetDlgItemText(res::IDC_DNA_GROUP, "Add observation");
-  ui::ListView list = GetListView(res::IDC_DNA_LIST);
-  list.InsertColumn(0, "System name", ui::Align::Left, 100);
-  list.SetExtendedStyle(true, true);
   FillObservations();
   return true;
 }
 
 void CDNADataDlg2::FillObservations() {
+  ClearLists();
   ui::ListView list = GetListView(res::IDC_DNA_LIST);
-  list.DeleteAllItems();
-  for (int id : {res::IDC_DNA_SYSTEM, res::IDC_DNA_ALLELE1, res::IDC_DNA_ALLELE2})
-    GetComboBox(id).ResetContent();
-  while (list.GetColumnCount() > 1) list.DeleteColumn(1);
   const bool narrow = dna_->GetCount() >= 14;
   list.InsertColumn(1, "Allele 1", ui::Align::Center, narrow ? 55 : 59);
   list.InsertColumn(2, "Height 1", ui::Align::Center, narrow ? 62 : 67);
@@ -99,30 +75,16 @@ void CDNADataDlg2::FillObservations() {
     list.SetItemText(row, 4, FormatHeight(observation.peak_height2));
     ++row;
   }
-  ui::ComboBox box = GetComboBox(res::IDC_DNA_SYSTEM);
-  box.AddString("Select system...");
-  offered_ = SystemsWithoutTyping(systems_, *dna_);
-  for (int s : offered_) box.AddString(SystemName(systems_, s));
-  box.SetCurSel(0);
+  OfferSystems();
 }
 
 void CDNADataDlg2::OnSystemChosen() {
-  ui::ComboBox first = GetComboBox(res::IDC_DNA_ALLELE1);
-  ui::ComboBox second = GetComboBox(res::IDC_DNA_ALLELE2);
-  const int entry = GetComboBox(res::IDC_DNA_SYSTEM).GetCurSel();
-  first.ResetContent();
-  second.ResetContent();
-  if (entry <= 0 || entry > static_cast<int>(offered_.size())) return;
-  const AlleleSystem* system = systems_->GetAt(offered_[static_cast<std::size_t>(entry - 1)]);
-  first.AddString("Select Allele1...");
-  second.AddString("Select Allele2...");
-  for (const AlleleRecord& allele : system->alleles) {
-    first.AddString(allele.GetName());
-    second.AddString(allele.GetName());
-  }
-  first.SetCurSel(0);
-  second.SetCurSel(0);
-  if (case_project_) case_project_->InvalidateResults();
+  GetComboBox(res::IDC_DNA_ALLELE1).ResetContent();
+  GetComboBox(res::IDC_DNA_ALLELE2).ResetContent();
+  const AlleleSystem* system = ChosenSystem();
+  if (system == nullptr) return;
+  OfferAllelePairs(*system);
+  MarkStale();
 }
 
 bool CDNADataDlg2::ReadHeight(const std::string& text, const char* which, double& height) {
@@ -140,10 +102,11 @@ bool CDNADataDlg2::ReadHeight(const std::string& text, const char* which, double
 
 void CDNADataDlg2::OnAdd() {
   UpdateData(true);
-  const int entry = GetComboBox(res::IDC_DNA_SYSTEM).GetCurSel();
+  int s = 0;
+  const AlleleSystem* system = ChosenSystem(&s);
   const int a = GetComboBox(res::IDC_DNA_ALLELE1).GetCurSel();
   const int b = GetComboBox(res::IDC_DNA_ALLELE2).GetCurSel();
-  if (entry <= 0 || entry > static_cast<int>(offered_.size())) {
+  if (system == nullptr) {
     MessageBox("Select allele system", "Error");
     return;
   }
@@ -154,7 +117,6 @@ void CDNADataDlg2::OnAdd() {
   double h1 = 0.0;
   double h2 = 0.0;
   if (!ReadHeight(height1_, "Height 1", h1) || !ReadHeight(height2_, "Height 2", h2)) return;
-  const int s = offered_[static_cast<std::size_t>(entry - 1)];
   DnaObservation* observation = nullptr;
   if (case_project_) {
     // A typing the engine refused is not kept: the calculation would not see it.
@@ -171,20 +133,11 @@ void CDNADataDlg2::OnAdd() {
     observation->peak_height2 = h2;
   }
   FillObservations();
-  ui::ListView list = GetListView(res::IDC_DNA_LIST);
-  const int last = list.GetItemCount() - 1;
-  list.SetItemState(last, true, true);
-  list.SetSelectionMark(last);
-  list.EnsureVisible(last);
+  SelectLastRow();
   RefillOpener();
   height1_.clear();
   height2_.clear();
   UpdateData(false);
-}
-
-int CDNADataDlg2::SelectedRow() {
-  const int row = GetListView(res::IDC_DNA_LIST).GetNextSelected(-1);
-  return row >= 0 && row < dna_->GetCount() ? row : -1;
 }
 
 void CDNADataDlg2::OnEdit() {
@@ -199,9 +152,7 @@ void CDNADataDlg2::OnEdit() {
   const int second = observation->allele2;
   const double h1 = observation->peak_height1;
   const double h2 = observation->peak_height2;
-  int entry = 1;
-  for (int offered : offered_)
-    if (offered < s) ++entry;
+  const int entry = EntryOnceRemoved(s);
   if (case_project_) {
     // Out of the engine's range means the engine holds nothing to remove: the typing goes anyway.
     if (RemoveCaseGenotype(*case_project_, position_, s) != 0) dna_->RemoveAt(row + 1);
@@ -211,15 +162,13 @@ void CDNADataDlg2::OnEdit() {
   FillObservations();
   GetComboBox(res::IDC_DNA_SYSTEM).SetCurSel(entry);
   OnSystemChosen();
-  ui::ComboBox first_box = GetComboBox(res::IDC_DNA_ALLELE1);
-  ui::ComboBox second_box = GetComboBox(res::IDC_DNA_ALLELE2);
-  first_box.SetCurSel(first >= 1 && first < first_box.GetCount() ? first : 0);
-  second_box.SetCurSel(second >= 1 && second < second_box.GetCount() ? second : 0);
+  SelectAllele(res::IDC_DNA_ALLELE1, first);
+  SelectAllele(res::IDC_DNA_ALLELE2, second);
   height1_ = FormatHeight(h1);
   height2_ = FormatHeight(h2);
   UpdateData(false);
   RefillOpener();
-  if (case_project_) case_project_->InvalidateResults();
+  MarkStale();
 }
 
 void CDNADataDlg2::OnRemove() {
@@ -236,20 +185,12 @@ void CDNADataDlg2::OnRemove() {
     dna_->RemoveAt(row + 1);
   }
   RefillOpener();
-  if (case_project_) case_project_->InvalidateResults();
+  MarkStale();
   FillObservations();
 }
 
 void CDNADataDlg2::OnConsiderDropout() {
-  UpdateData(true);
-  if (PersonRecord* person = Person()) person->consider_dropout = consider_dropout_ != 0;
-  if (consider_dropout_ != 0) MessageBox("Genarium will consider dropouts for systems where P(dropout)!=0");
-  // The flag changes what Calculate computes, so results computed without it are stale.
-  if (case_project_) case_project_->InvalidateResults();
-}
-
-void CDNADataDlg2::RefillOpener() {
-  if (auto* owner = dynamic_cast<PersonListOwner*>(GetParent())) owner->FillPersonList();
+  StoreConsiderDropout("Genarium will consider dropouts for systems where P(dropout)!=0");
 }
 
 void CDNADataDlg2::OnCloseButton() {

@@ -5,16 +5,10 @@
 // functions into the case engine and refills the opener's person list.
 
 #include <string>
-#include <vector>
 
-#include "core/project/frequency_database.h"
-#include "core/project/item_list.h"
-#include "core/project/person_record.h"
-#include "ui/dialog.h"
+#include "case/dna_entry_support.h"
 
-class ProjectData;
-
-class CDNADataDlg2 : public ui::Dialog {
+class CDNADataDlg2 : public CDnaEntryBase {
  public:
   explicit CDNADataDlg2(ui::Window* parent = nullptr);
 
@@ -36,21 +30,9 @@ class CDNADataDlg2 : public ui::Dialog {
   void OnRemove();
   void OnConsiderDropout();
   void OnCloseButton();
-  int SelectedRow();
-  void RefillOpener();
-  PersonRecord* Person() const;
   // Reads a height text: empty is 0; false (with a message) for text that is no number of 0 or more.
   bool ReadHeight(const std::string& text, const char* which, double& height);
 
-  ProjectData* case_project_ = nullptr;
-  ItemList<PersonRecord>* persons_ = nullptr;
-  int position_ = 0;
-  ItemList<DnaObservation>* dna_ = nullptr;
-  ItemList<FrequencyDatabase>* databases_ = nullptr;
-  ItemList<AlleleSystem>* systems_ = nullptr;
-  std::vector<int> offered_;
   std::string height1_;
   std::string height2_;
-  int consider_dropout_ = 0;
-  std::string person_label_;
 };

@@ -1,12 +1,18 @@
 #pragma once
-// Helpers shared by the two DNA entry dialogs.
+// What the two DNA entry dialogs share: the person whose typings they edit, the systems they
+// offer, the drop-down lists and the typing list.
 
 #include <string>
 #include <vector>
 
 #include "core/project/allele_system.h"
 #include "core/project/dna_observation.h"
+#include "core/project/frequency_database.h"
 #include "core/project/item_list.h"
+#include "core/project/person_record.h"
+#include "ui/dialog.h"
+
+class ProjectData;
 
 // The 1-based positions, in list order, of the systems of the list that the DNA list has no
 // typing of: the systems the entry dialogs offer. Empty without a system list.
@@ -18,3 +24,50 @@ std::string AlleleNameOrStar(const AlleleSystem* system, int position);
 
 // The system's name, or empty when the list holds no such position.
 std::string SystemName(const ItemList<AlleleSystem>* systems, int position);
+
+class CDnaEntryBase : public ui::Dialog {
+ protected:
+  using Dialog::Dialog;
+
+  // Points the dialog at person `position` (1-based) of `persons`; the systems offered are the
+  // given list, else those of the person's database (none when its position is 0 or there is no
+  // database list). False when the position names no person.
+  bool Bind(ItemList<PersonRecord>* persons, int position, ProjectData* case_project,
+            ItemList<FrequencyDatabase>* databases, ItemList<AlleleSystem>* systems);
+  PersonRecord* Person() const;
+
+  // Before the base OnInitDialog: the person label and the dropout box's state.
+  void PrepareTexts();
+  // After it: title, frame text, the first column of the typing list.
+  void SetUpWindow(int first_column_width);
+  // Empties the typing list (all columns but the first) and the three drop-down lists.
+  void ClearLists();
+  // The system list: "Select system..." and every system without a typing, the prompt selected.
+  void OfferSystems();
+  // The system behind the system list's selection, with its position; null for the prompt.
+  const AlleleSystem* ChosenSystem(int* position = nullptr);
+  // The system list's entry that system s will have once its typing is gone.
+  int EntryOnceRemoved(int s) const;
+  // Both allele lists with their prompts and the system's allele names, the prompts selected.
+  void OfferAllelePairs(const AlleleSystem& system);
+  // Selects allele position `allele` in an allele list (the prompt when it names none).
+  void SelectAllele(int id, int allele);
+  // The selected typing row, or -1.
+  int SelectedRow();
+  void SelectLastRow();
+  // Stores the dropout box in the person, shows the note when ticked, marks the results stale.
+  void StoreConsiderDropout(const char* note);
+  // The opener's person list, after a change mirrored into the case engine.
+  void RefillOpener();
+  void MarkStale();
+
+  ProjectData* case_project_ = nullptr;
+  ItemList<PersonRecord>* persons_ = nullptr;
+  int position_ = 0;
+  ItemList<DnaObservation>* dna_ = nullptr;
+  ItemList<FrequencyDatabase>* databases_ = nullptr;
+  ItemList<AlleleSystem>* systems_ = nullptr;
+  std::vector<int> offered_;   // system positions behind the system list's entries 1, 2, ...
+  int consider_dropout_ = 0;
+  std::string person_label_;
+};
