@@ -116,7 +116,15 @@ bool build_working_data(system_node& s) {
     const mutation_parameters& m = s.mutation;
     int female = m.female_model;
     int male = m.male_model;
-    if ((m.female_rate == 0.0 && m.male_rate == 0.0) || s.genotypes.empty()) female = male = 0;
+    // Without rates nothing mutates, except under a matrix the user supplied (model 5): that matrix is
+    // the model itself and holds whatever the rates say.
+    constexpr int kUserMatrixModel = 5;
+    if (s.genotypes.empty()) {
+        female = male = 0;
+    } else if (m.female_rate == 0.0 && m.male_rate == 0.0) {
+        if (female != kUserMatrixModel) female = 0;
+        if (male != kUserMatrixModel) male = 0;
+    }
 
     // Marked: the alleles that occur in a genotype of the system, and the silent allele.
     std::vector<char> marked(J, 0);
