@@ -51,7 +51,7 @@ const std::vector<Command>& CommandTable() {
       {res::ID_CASE_NOTES, &CGenariumApp::OnCaseNotes, Availability::kBuilt},
       {res::ID_ADVANCED, &CGenariumApp::OnAdvanced, Availability::kBuilt},
       {res::ID_EXIT, &CGenariumApp::OnExit, Availability::kBuilt},
-      {res::ID_GENERAL_DNA, &CGenariumApp::OnGeneralDnaData, Availability::kNotBuilt},
+      {res::ID_GENERAL_DNA, &CGenariumApp::OnGeneralDnaData, Availability::kBuilt},
       {res::ID_CASE_DNA, &CGenariumApp::OnCaseDna, Availability::kBuilt},
       {res::ID_PERSONS, &CGenariumApp::OnPersons, Availability::kBuilt},
       {res::ID_KNOWN_RELATIONS, &CGenariumApp::OnKnownRelations, Availability::kBuilt},

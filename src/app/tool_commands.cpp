@@ -9,6 +9,8 @@
 #include "case/known_dlg.h"
 #include "case/persons_dlg.h"
 #include "core/project/project_data.h"
+#include "database/add_database.h"
+#include "database/mutation_matrix_dlg.h"
 #include "io/r_export_dlg.h"
 #include "resources/app_strings.h"
 #include "ui/services.h"
@@ -43,15 +45,29 @@ void CGenariumApp::OnCaseDna() {
 }
 
 void CGenariumApp::OnGeneralDnaData() {
-  // CAddDatabase::RunForDatabase with the project, MutationDefaults() and the active database
-  // position (0 when the project has no database); destroy.
+  const int active = project_->GetActiveDatabase() ? project_->active_database : 0;
+  CAddDatabase window(frame_.get());
+  CAddDatabase::RunForDatabase(project_.get(), MutationDefaults(), active, &window);
 }
 
 void CGenariumApp::OnCreateDatabase() {
   // CCreateDatabaseDlg: the project; run, destroy.
 }
 
+namespace {
+
+// File > Advanced's "View mutation matrix": the viewer over the project, run and destroyed.
+void ViewMutationMatrix(ProjectData& project, ui::Window* parent) {
+  CMutationMatrixDlg viewer(parent);
+  viewer.SetProject(&project);
+  viewer.DoModal();
+}
+
+}  // namespace
+
 void CGenariumApp::OnAdvanced() {
+  // The viewer's library is built after the case dialogs' one, so the program hands it over.
+  CAdvancedDlg::SetMatrixViewer(&ViewMutationMatrix);
   CAdvancedDlg dialog(frame_.get());
   dialog.SetProject(project_.get());
   dialog.DoModal();

@@ -23,7 +23,10 @@ TEST(SmokeRunTest, OpensAndClosesEveryDialog) {
                                               "Add/Edit DNA data",    "Compare DNA",
                                               "Compare DNA",          "Select database",
                                               "Case-related DNA Data", "Add/Edit DNA data",
-                                              "Advanced"};
+                                              "Advanced",             "Edit database",
+                                              "New Marker",           "Options",
+                                              "Mutation options",     "Mutation options",
+                                              "Advanced",             "View mutation matrix"};
   EXPECT_EQ(host.transcript().Texts("dialog"), every_dialog);
   EXPECT_EQ(host.transcript().Count("ended"), static_cast<int>(every_dialog.size()));  // nested ones end first
   EXPECT_EQ(host.transcript().Count("status"), 19);
