@@ -355,12 +355,13 @@ bool CAddAlleleSystemDlg::ConfirmDroppedTypings(const std::vector<int>& map) {
     const int size = static_cast<int>(map.size());
     WalkTypings(*project_, nullptr, [&](TypingRef& t) {
         if (*t.system != position_) return true;
-        std::vector<int> gone;
-        for (int* a : t.alleles)
-            if (*a >= 1 && *a <= size && map[*a - 1] < 0) gone.push_back(*a - 1);
-        std::sort(gone.begin(), gone.end());
-        gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
-        for (int k : gone) ++carried[k];
+        for (std::size_t i = 0; i < t.alleles.size(); ++i) {
+            const int a = *t.alleles[i];
+            if (a < 1 || a > size || map[a - 1] >= 0) continue;
+            bool counted = false;  // a homozygous typing counts once
+            for (std::size_t j = 0; j < i; ++j) counted = counted || *t.alleles[j] == a;
+            if (!counted) ++carried[a - 1];
+        }
         return true;
     });
     if (carried.empty()) return true;
@@ -474,9 +475,15 @@ void CAddAlleleSystemDlg::OnSave() {
     }
     const bool remap = position_ > 0 && modified_;
     std::vector<int> map;
+    bool renamed = false;
     if (remap) {
         map = AlleleMap();
-        if (!ConfirmDroppedTypings(map)) return;
+        if (std::find(map.begin(), map.end(), -1) != map.end() && !ConfirmDroppedTypings(map)) return;
+        const AlleleSystem* stored = systems_->GetAt(position_);
+        for (const AlleleRecord& a : working_->alleles) {
+            const AlleleRecord* old = a.work_number >= 0 ? stored->alleles.GetAt(a.work_number + 1) : nullptr;
+            renamed = renamed || (old != nullptr && old->name != a.name);
+        }
     }
 
     if (position_ > 0) {
@@ -487,7 +494,7 @@ void CAddAlleleSystemDlg::OnSave() {
     }
     if (remap) {
         project_->RemapAlleleIndices(position_, map);
-        RenameTypingAlleles();
+        if (renamed) RenameTypingAlleles();
     } else {
         project_->ReloadSystems();
     }
