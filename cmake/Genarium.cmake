@@ -1,14 +1,19 @@
 # Shared build settings and the helpers that turn a folder into a library or a test program.
 
 set(GENARIUM_WARNINGS -Wall -Wextra)
+# GCC's -fsanitize=undefined leaves out the float-to-integer conversion check; a conversion of an
+# out-of-range value is undefined behaviour all the same, so it is named on its own.
+set(GENARIUM_UB_CHECKS undefined,float-cast-overflow)
 if(GENARIUM_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=address,${GENARIUM_UB_CHECKS} -fno-omit-frame-pointer
+                      -fno-sanitize-recover=${GENARIUM_UB_CHECKS})
+  add_link_options(-fsanitize=address,${GENARIUM_UB_CHECKS})
 endif()
 if(GENARIUM_FUZZ)
   # Instrument everything for coverage; the fuzz targets add -fsanitize=fuzzer at link time.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,${GENARIUM_UB_CHECKS} -fno-omit-frame-pointer
+                      -fno-sanitize-recover=${GENARIUM_UB_CHECKS})
+  add_link_options(-fsanitize=address,${GENARIUM_UB_CHECKS})
 endif()
 
 # genarium_library(<target> [DEPS <targets>...] [PRIVATE_DEPS <targets>...])

@@ -12,14 +12,20 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const std::vector<std::string> lines = SplitImportLines(text);
-    for (int kind : {1, 4, 8}) {
-        auto project = import_fuzz::MakeProject();
-        import_fuzz::FuzzQuestions questions;
-        const std::string before = import_fuzz::Fingerprint(*project);
-        const int result = ReadDnaTable(lines, "fuzz.txt", kind, *project, questions);
-        import_fuzz::Require(result == 0 || result == 1 || result == -1 || result == -3, "unexpected result");
-        import_fuzz::CheckProject(*project);
-        if (result < 0) import_fuzz::Require(import_fuzz::Fingerprint(*project) == before, "a stopped import changed the project");
+    for (int model : import_fuzz::kModels) {
+        for (int kind : {1, 4, 8}) {
+            auto project = import_fuzz::MakeProject(model);
+            import_fuzz::FuzzQuestions questions;
+            const std::string before = import_fuzz::Fingerprint(*project);
+            const int result = ReadDnaTable(lines, "fuzz.txt", kind, *project, questions);
+            import_fuzz::Require(result == kDnaTableAllMatched || result == kDnaTableSomeUnmatched ||
+                                     result == kDnaTableStopped || result == kDnaTableBadGender ||
+                                     result == kDnaTableBadCell,
+                                 "unexpected result");
+            import_fuzz::CheckProject(*project);
+            if (result < 0)
+                import_fuzz::Require(import_fuzz::Fingerprint(*project) == before, "a stopped import changed the project");
+        }
     }
     return 0;
 }

@@ -8,25 +8,27 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = import_fuzz::WriteInput(data, size);
-    for (int fields : {4, 6}) {
-        auto project = import_fuzz::MakeProject();
-        import_fuzz::FuzzQuestions questions;
-        const int result = ReadGenemapperExport(fields == 4 ? 1 : 4, nullptr, *project, path, questions, nullptr, fields);
-        import_fuzz::Require(result == 1 || result == -1, "unexpected result");
-        import_fuzz::CheckProject(*project);
-    }
-    auto project = import_fuzz::MakeProject();
-    import_fuzz::FuzzQuestions questions;
-    ItemList<PersonRecord> samples;
-    ItemList<AlleleSystem> markers;
-    ReadGenemapperExport(kTypedSamples, &samples, *project, path, questions, &markers, 4);
-    for (const PersonRecord& sample : samples)
-        for (const DnaObservation& o : sample.dna) {
-            const AlleleSystem* m = markers.GetAt(o.system);
-            import_fuzz::Require(m != nullptr, "a typed sample names no marker");
-            const int n = m->alleles.GetCount();
-            import_fuzz::Require(o.allele1 >= 0 && o.allele1 <= n && o.allele2 >= 0 && o.allele2 <= n,
-                                 "a typed allele out of range");
+    for (int model : import_fuzz::kModels) {
+        for (int fields : {4, 6}) {
+            auto project = import_fuzz::MakeProject(model);
+            import_fuzz::FuzzQuestions questions;
+            const int result = ReadGenemapperExport(fields == 4 ? 1 : 4, nullptr, *project, path, questions, nullptr, fields);
+            import_fuzz::Require(result == 1 || result == -1 || result == kGenemapperMalformed, "unexpected result");
+            import_fuzz::CheckProject(*project);
         }
+        auto project = import_fuzz::MakeProject(model);
+        import_fuzz::FuzzQuestions questions;
+        ItemList<PersonRecord> samples;
+        ItemList<AlleleSystem> markers;
+        ReadGenemapperExport(kTypedSamples, &samples, *project, path, questions, &markers, 4);
+        for (const PersonRecord& sample : samples)
+            for (const DnaObservation& o : sample.dna) {
+                const AlleleSystem* m = markers.GetAt(o.system);
+                import_fuzz::Require(m != nullptr, "a typed sample names no marker");
+                const int n = m->alleles.GetCount();
+                import_fuzz::Require(o.allele1 >= 0 && o.allele1 <= n && o.allele2 >= 0 && o.allele2 <= n,
+                                     "a typed allele out of range");
+            }
+    }
     return 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Shared by the import fuzz targets: a small project with one database in its engines, answers
+// Shared by the import fuzz targets: a small project with one database in its engines (its systems
+// built with each mutation model in turn, so that new alleles reach every matrix builder), answers
 // to every question derived from the question itself (so that both Add and Cancel, Yes and No
 // are taken), a file holding the input, and a check that what the project holds afterwards is
 // consistent: every stored allele position names an allele of its system and the engines hold
@@ -29,14 +30,24 @@ inline void Require(bool ok, const char* what) {
     }
 }
 
-inline std::unique_ptr<ProjectData> MakeProject() {
+// The mutation models a project's systems are built with: equal, proportional, stepwise, stationary
+// stepwise and extended stepwise. Every target runs each input once per model.
+inline constexpr int kModels[] = {1, 2, 3, 4, 5};
+
+// Every system with `model` on the female side and the next model on the male side.
+inline std::unique_ptr<ProjectData> MakeProject(int model) {
     auto project = std::make_unique<ProjectData>();
     auto database = std::make_unique<FrequencyDatabase>("Fuzz");
     const std::vector<std::pair<std::string, std::vector<std::string>>> systems = {
         {"D3S1358", {"14", "15", "16", "17"}}, {"vWA", {"16", "17", "18"}}, {"Penta E", {"5", "7"}}, {"AMEL", {"X", "Y"}}};
     for (const auto& [name, alleles] : systems) {
         auto system = std::make_unique<AlleleSystem>(name);
-        system->female_model = system->male_model = 1;
+        system->female_model = model;
+        system->male_model = model % 5 + 1;
+        system->female_rate = 0.002;
+        system->male_rate = 0.003;
+        system->female_range = system->male_range = 0.5;
+        system->female_second_rate = system->male_second_rate = 1e-05;
         for (const std::string& a : alleles)
             system->alleles.Append(std::make_unique<AlleleRecord>(a, 1.0 / static_cast<double>(alleles.size())));
         database->systems.Append(std::move(system));

@@ -14,7 +14,8 @@ class ProjectData;
 struct ImportOptions;
 
 // Result (no caller reads it): the format reader's for CODIS and Genemapper files; for a table
-// -1 after a refused start or an abort, -3 after a bad gender entry, 0 when read with every
+// -1 after a refused start or an abort, -3 after a bad gender entry, -4 after a cell that cannot be
+// read, 0 when read with every
 // column matched, 1 when some column matched no allele system. An import that stops changes
 // nothing.
 int ImportDnaFile(const std::string& path, const ImportOptions* options, int kind, ProjectData& project);

@@ -33,12 +33,14 @@ public:
     TableReader(ItemList<AlleleSystem>& systems, ImportQuestions& questions, const std::string& file_name)
         : systems_(systems), questions_(questions), file_name_(file_name) {}
 
-    // Stages one data row; false when the row holds a gender pair without X.
+    // Stages one data row; false (and `error` set, `result` the code) when the row holds a gender pair
+    // without X or a cell that cannot be read.
     bool StageRow(const std::vector<std::string>& fields, int line_number, const DnaTableLayout& layout,
                   const std::vector<int>& column_map, const std::vector<PersonRecord*>& noted);
 
     DnaImportStage stage;
     std::string error;
+    int result = 0;
 
 private:
     // The new-allele question for one text; nothing when cancelled.
@@ -100,6 +102,15 @@ bool TableReader::StageRow(const std::vector<std::string>& fields, int line_numb
     }
 
     for (std::size_t k = 0; k < column_map.size(); ++k) {
+        // A cell of an ignored column is never read; any other must be, or the table is malformed.
+        const bool read = column_map[k] > 0 || static_cast<int>(k) == layout.gender_column;
+        if (read && IsUnreadableDnaTableCell(fields, layout.mode, k)) {
+            error = file_name_ + ", line " + std::to_string(line_number) + ": the cell of " +
+                    QuoteForMessage(layout.column_names[k]) + " for " + QuoteForMessage(sample) + " holds " +
+                    QuoteForMessage(FieldAt(fields, 1 + k)) + ", expected two alleles as \"12,14\". Nothing was imported.";
+            result = kDnaTableBadCell;
+            return false;
+        }
         DnaTableCell cell = DnaTableCellAt(fields, layout.mode, k);
         if (IsSkippedDnaTableCell(cell)) continue;
         const int s = column_map[k];
@@ -137,6 +148,7 @@ bool TableReader::StageRow(const std::vector<std::string>& fields, int line_numb
                 error = file_name_ + ", line " + std::to_string(line_number) + ": the gender cell of " +
                         QuoteForMessage(sample) + " holds " + QuoteForMessage(a) + " and " + QuoteForMessage(b) +
                         ", expected X and X or X and Y. Nothing was imported.";
+                result = kDnaTableBadGender;
                 return false;
             }
         }
@@ -191,7 +203,7 @@ int ReadDnaTable(const std::vector<std::string>& lines, const std::string& file_
         if (lines[n].empty()) break;
         if (!reader.StageRow(SplitTabFields(lines[n]), static_cast<int>(n + 1), layout, column_map, noted)) {
             questions.Tell(reader.error);
-            return kDnaTableBadGender;
+            return reader.result;
         }
     }
     CommitDnaImport(project, *target, reader.stage, kind == 4);

@@ -12,6 +12,7 @@ inline constexpr int kDnaTableAllMatched = 0;  // read (or nothing to read); eve
 inline constexpr int kDnaTableSomeUnmatched = 1;  // read; some column matched no allele system
 inline constexpr int kDnaTableStopped = -1;    // refused start, or the user aborted
 inline constexpr int kDnaTableBadGender = -3;  // a gender cell without X: nothing imported
+inline constexpr int kDnaTableBadCell = -4;    // a cell that cannot be read: nothing imported
 
 // Reads the lines of a DNA table (line 1 the header) into the person list of the import kind.
 // The active database must hold at least one system (ImportDnaFile checks). Everything is

@@ -35,6 +35,13 @@ DnaTableCell DnaTableCellAt(const std::vector<std::string>& fields, DnaTableMode
     return cell;
 }
 
+bool IsUnreadableDnaTableCell(const std::vector<std::string>& fields, DnaTableMode mode, std::size_t k) {
+    if (mode != DnaTableMode::Comma) return false;
+    const std::string field = FieldAt(fields, 1 + k);
+    if (field.empty() || field == " " || IsNoAlleleText(field)) return false;
+    return field.find(',') == std::string::npos;
+}
+
 bool ParseDnaTableLayout(std::string_view header, std::string_view first_row, DnaTableLayout& layout) {
     layout = DnaTableLayout();
     const std::vector<std::string> head = SplitTabFields(header);

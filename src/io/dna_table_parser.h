@@ -37,6 +37,10 @@ bool ParseDnaTableLayout(std::string_view header, std::string_view first_row, Dn
 // as first text and an empty second text.
 DnaTableCell DnaTableCellAt(const std::vector<std::string>& fields, DnaTableMode mode, std::size_t k);
 
+// True when a comma-form cell holds text but no comma: it cannot be split into its two alleles (a
+// blank cell or a lone no-allele mark only says the system was not typed). Pair-form cells always read.
+bool IsUnreadableDnaTableCell(const std::vector<std::string>& fields, DnaTableMode mode, std::size_t k);
+
 // Cells of the row from column 0 up to the row's last field.
 std::size_t DnaTableCellCount(const std::vector<std::string>& fields, DnaTableMode mode);
 

@@ -21,6 +21,13 @@ GenemapperExport ParseGenemapperExport(std::string_view text, int field_count) {
         const std::string& raw = lines[n];
         if (raw.empty()) break;  // an empty line ends the table
         const std::vector<std::string> fields = SplitTabFields(raw);
+        if (fields.size() < static_cast<std::size_t>(field_count)) {
+            result = GenemapperExport{};
+            result.error = "line " + std::to_string(n + 1) + ": " + std::to_string(fields.size()) +
+                           (fields.size() == 1 ? " field" : " fields") + " where the header has " +
+                           std::to_string(field_count);
+            return result;
+        }
         GenemapperLine line;
         line.line = static_cast<int>(n + 1);
         line.sample = fields[0];

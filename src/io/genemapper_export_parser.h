@@ -20,7 +20,11 @@ struct GenemapperLine {
 struct GenemapperExport {
     std::vector<std::string> samples;  // names in the order of their first line, each once
     std::vector<GenemapperLine> lines;
+    // Set when a line holds fewer fields than the header ("line 3: 3 fields where the header has 4"):
+    // such a line was cut, and nothing of the table may be read.
+    std::string error;
 };
 
-// Reads the table; field_count is 4 or 6 (the heights are read only with 6).
+// Reads the table; field_count is 4 or 6, the header's fields (the heights are read only with 6).
+// A present but empty field keeps its meaning; a missing one makes the table malformed.
 GenemapperExport ParseGenemapperExport(std::string_view text, int field_count);

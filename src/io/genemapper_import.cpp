@@ -1,6 +1,7 @@
 #include "io/genemapper_import.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include "core/project/allele_system.h"
@@ -91,6 +92,11 @@ int ReadGenemapperExport(int kind, ItemList<PersonRecord>* samples, ProjectData&
     std::string text;
     if (!ReadImportFile(path, text)) return -1;
     const GenemapperExport table = ParseGenemapperExport(text, field_count);
+    if (!table.error.empty()) {
+        questions.Tell(std::filesystem::path(path).filename().string() + ", " + table.error +
+                       ". The file is malformed; nothing was imported.");
+        return kGenemapperMalformed;
+    }
 
     const std::vector<int> picks = questions.PickSamples(table.samples);
     std::set<std::string> picked;

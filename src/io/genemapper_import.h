@@ -15,9 +15,11 @@ struct ImportOptions;
 struct PersonRecord;
 
 inline constexpr int kTypedSamples = -1;  // target kind of database creation
+inline constexpr int kGenemapperMalformed = -3;  // result: a line without all of the header's fields
 
 // Result: 1 after the import; -1 when the file cannot be opened or no sample was picked; -2 when
-// the project has no frequency database. For kind -1 `samples` and `systems` are the caller's
+// the project has no frequency database; -3 when a line lacks fields of the header (the user is told
+// which; nothing is imported). For kind -1 `samples` and `systems` are the caller's
 // lists; other kinds ignore them. field_count is 4 or 6 (with peak heights).
 int ReadGenemapperExport(int kind, ItemList<PersonRecord>* samples, ProjectData& project,
                          const std::string& path, const ImportOptions* options,

@@ -93,10 +93,20 @@ private:
         if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) Malformed(what, std::to_string(v));
         return static_cast<int>(v);
     }
-    // A count of items that follow in the file; negative counts mean none, as the format always read them.
+    // A count of items that follow in the file. The writer never writes a negative one: reading it as none
+    // would leave the items' lines unread and lose what follows them, so the file is malformed.
     long long NeedCount(const char* what) {
         const long long v = NeedInteger(what);
-        return v < 0 ? 0 : v;
+        if (v < 0) Malformed(what, std::to_string(v));
+        return v;
+    }
+    // A quoted value on a line of its own. One without its closing quote (a lone quote included) is a line
+    // that was cut: reading it would make up a value the file never held.
+    std::string NeedQuoted(const char* what) {
+        const std::string line = NeedLine(what);
+        if (!line.empty() && line.front() == '"' && (line.size() < 2 || line.back() != '"'))
+            Malformed(std::string(what) + " in quotes", line);
+        return DecodeText(QuotedText(line));
     }
     double NeedReal(const char* what) {
         auto value = in_.Real();
@@ -246,7 +256,7 @@ void Parser::Header() {
     const std::string& v = version_line_;
     if (version_ >= 3 || version_ == 0) {
         version_zero_ = version_ == 0;
-        content_.notes = DecodeText(QuotedText(NeedLine("the case notes")));
+        content_.notes = NeedQuoted("the case notes");
         content_.has_notes = true;
         if (v.size() >= 6 && EndsWith(v, "(DVI)")) {
             is_dvi_ = true;
@@ -254,7 +264,7 @@ void Parser::Header() {
             familial_ = true;
         }
     } else if (v == "1.97") {
-        content_.notes = DecodeText(QuotedText(NeedLine("the case notes")));
+        content_.notes = NeedQuoted("the case notes");
         content_.has_notes = true;
     }
 }
@@ -264,7 +274,7 @@ void Parser::PersonBlock() {
     in_.Rest();
     for (long long i = 0; i < n; ++i) {
         Person person;
-        person.name = DecodeText(QuotedText(NeedLine("a person's name")));
+        person.name = NeedQuoted("a person's name");
         NeedLine("the year-of-birth flag");
         person.year = NeedInt("the year of birth");
         const std::string year_rest = in_.Rest();
@@ -323,7 +333,7 @@ void Parser::Pedigrees() {
     for (long long i = 0; i < p; ++i) {
         Pedigree pedigree;
         NeedLine("the pedigree number");
-        pedigree.name = DecodeText(QuotedText(NeedLine("a pedigree name")));
+        pedigree.name = NeedQuoted("a pedigree name");
         const long long f = NeedInteger("the number of extra females");
         in_.Rest();
         const long long m = NeedInteger("the number of extra males");
@@ -441,12 +451,12 @@ void Parser::CaseSystems() {
     db.name = "New database";
     db.theta = database_theta_;
     if (LeadingNumber(version_line_) > 1.61) {
-        if (NeedLine("the database flag") == "#TRUE#") db.name = DecodeText(QuotedText(NeedLine("the database name")));
+        if (NeedLine("the database flag") == "#TRUE#") db.name = NeedQuoted("the database name");
     }
     double female_rate2 = 1e-05, male_rate2 = 1e-05;
     for (long long i = 0; i < case_system_count_; ++i) {
         System s;
-        s.name = DecodeText(QuotedText(NeedLine("an allele system's name")));
+        s.name = NeedQuoted("an allele system's name");
         s.female_rate = NeedReal("the female mutation rate");
         in_.Rest();
         s.male_rate = NeedReal("the male mutation rate");
@@ -498,6 +508,7 @@ void Parser::CaseSystems() {
         for (long long k = 1; k <= n; ++k) {
             const std::string line = NeedLine("an allele name");
             if (line.size() < 3) break;  // the format's end of an allele list
+            if (line.front() == '"' && line.back() != '"') Malformed("an allele name in quotes", line);
             map.push_back(static_cast<int>(k));
             const std::string name = AlleleNameRules(DecodeText(QuotedText(line)), true);
             const double frequency = NeedReal("an allele frequency");

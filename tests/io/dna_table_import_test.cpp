@@ -171,7 +171,10 @@ TEST(DnaTableImport, MalformedInputsChangeNothing) {
         {"header without a second field", "Sample id\n\tX\n", {}, 0, ""},
         {"empty file", "", {}, 0, ""},
         {"binary junk", "\x01\x02\t\t\x03<\n\xff\xfe\t,\t\n", {}, 0, ""},
-        {"comma cells without commas", "Sample id\tD3S1358\tvWA\nA\t15\t16\n", {}, 0, "No gender information in file"},
+        {"comma cells without commas", "Sample id\tD3S1358\tvWA\nA\t15,16\t16\n", {}, -4,
+         "table.txt, line 2: the cell of \"vWA\" for \"A\" holds \"16\", expected two alleles as \"12,14\""},
+        {"gender cell without its comma", "Sample id\tAMEL\tvWA\nA\tX,Y\t16,17\nB\tX\t16,17\n", {}, -4,
+         "table.txt, line 3: the cell of \"AMEL\""},
         {"short rows", "Sample id\tAMEL 1\tAMEL 2\tD3S1358 1\tD3S1358 2\t\nA\tX\n", {}, 1, ""},
     };
     for (const Case& c : cases) {
@@ -188,10 +191,6 @@ TEST(DnaTableImport, MalformedInputsChangeNothing) {
             EXPECT_EQ(DescribeList(*project, project->persons), V{"A F:"});  // only the person, no typing
             continue;
         }
-        if (c.name == std::string("comma cells without commas")) {
-            EXPECT_EQ(DescribeList(*project, project->persons), V{"A F:"});
-            continue;
-        }
         EXPECT_EQ(Snapshot(*project), before);
         if (c.told.empty()) {
             EXPECT_TRUE(q.told.empty());
@@ -200,6 +199,26 @@ TEST(DnaTableImport, MalformedInputsChangeNothing) {
             EXPECT_EQ(q.told.back().substr(0, c.told.size()), c.told);
         }
     }
+}
+
+// A comma-form cell that holds one allele cannot be read: the import stops at it and says where,
+// instead of importing the person without that system.
+TEST(DnaTableImport, CellWithoutItsCommaStopsTheImport) {
+    auto project = StandardProject();
+    const std::string before = Snapshot(*project);
+    ScriptedQuestions q;
+    q.Answer("Warning: System TH01 is not in database. Abort import?", false);
+    EXPECT_EQ(ImportDnaFile(Fixture("dna_table_cell_without_comma.txt"), q, 1, *project), kDnaTableBadCell);
+    q.ExpectDone();
+    EXPECT_EQ(q.told, V{"dna_table_cell_without_comma.txt, line 2: the cell of \"vWA\" for \"A\" holds \"17\", "
+                        "expected two alleles as \"12,14\". Nothing was imported."});
+    EXPECT_EQ(Snapshot(*project), before);
+    // A blank cell, a lone no-allele mark and a cell of a column left out are no typing, not a fault.
+    TempFile file("Sample id\tD3S1358\tvWA\tTH01\tAMEL\t\nA\t15,16\t-\t8\tX,Y\t\nB\t \t17,18\t\tX,X\t\n");
+    ScriptedQuestions again;
+    again.Answer("Warning: System TH01 is not in database. Abort import?", false);
+    EXPECT_EQ(ImportDnaFile(file.path(), again, 1, *project), kDnaTableSomeUnmatched);
+    EXPECT_EQ(DescribeList(*project, project->persons), (V{"A M: D3S1358 15/16", "B F: vWA 17/18"}));
 }
 
 TEST(DnaTableImport, RefusedStarts) {

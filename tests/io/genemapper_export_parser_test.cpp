@@ -21,9 +21,10 @@ TEST(GenemapperExportParser, BlanksHeightsAndShortLines) {
     const char* text =
         "header\n"
         " S1\t D8\t 13\t \t 800\t\n"
-        "S2\n"
+        "S2\t\t\t\t\t\n"
         "S3\tvWA\t17\t18\t500\t450";
     GenemapperExport table = ParseGenemapperExport(text, 6);
+    EXPECT_EQ(table.error, "");
     ASSERT_EQ(table.lines.size(), 3u);
     const GenemapperLine& a = table.lines[0];
     EXPECT_EQ(a.sample, " S1");  // field 1 keeps its blank
@@ -35,4 +36,10 @@ TEST(GenemapperExportParser, BlanksHeightsAndShortLines) {
     EXPECT_EQ(table.lines[1].marker, "");
     EXPECT_EQ(table.lines[2].height2, "450");
     EXPECT_TRUE(ParseGenemapperExport("", 4).samples.empty());
+
+    // A line without all of the header's fields leaves nothing read.
+    GenemapperExport cut = ParseGenemapperExport("h\nS1\tvWA\t17\t18\nS2\tvWA\t17\n", 4);
+    EXPECT_EQ(cut.error, "line 3: 3 fields where the header has 4");
+    EXPECT_TRUE(cut.lines.empty());
+    EXPECT_TRUE(cut.samples.empty());
 }

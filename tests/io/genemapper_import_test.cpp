@@ -75,23 +75,48 @@ TEST(GenemapperImport, NothingPickedOrNoDatabase) {
     EXPECT_TRUE(empty.persons.IsEmpty());
 }
 
-TEST(GenemapperImport, MalformedLinesAreSkipped) {
-    struct Case { const char* name; const char* content; V persons; };
+// A line with fewer fields than the header was cut: nothing of the file is imported and the user is
+// told which line. Fields that are present but empty keep their meaning.
+TEST(GenemapperImport, ShortLinesAreMalformed) {
+    struct Case { const char* name; const char* content; int result; V persons; const char* told; };
     const Case cases[] = {
-        {"sample only", "h\nS1\n", {"S1 F:"}},
-        {"marker without alleles", "h\nS1\tvWA\n", {"S1 F:"}},
-        {"junk after an empty line", "h\nS1\tvWA\t17\n\n\x01\x02\n", {"S1 F: vWA 17/17"}},
-        {"header only", "h", {}},
+        {"sample only", "h\nS1\n", -3, {}, "import.txt, line 2: 1 field where the header has 6"},
+        {"marker without alleles", "h\nS1\tvWA\n", -3, {}, "import.txt, line 2: 2 fields where the header has 6"},
+        {"short line after good ones", "h\nS1\tvWA\t17\t18\t1\t2\nS1\tD8S1179\t12\t13\t1\n", -3, {},
+         "import.txt, line 3: 5 fields where the header has 6"},
+        {"empty fields present", "h\nS1\tvWA\t17\t\t\t\n", 1, {"S1 F: vWA 17/17"}, nullptr},
+        {"junk after an empty line", "h\nS1\tvWA\t17\t\t800\t\n\n\x01\x02\n", 1, {"S1 F: vWA 17/17"}, nullptr},
+        {"header only", "h", -1, {}, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto project = StandardProject();
+        const std::string before = Snapshot(*project);
         TempFile file(c.content);
-        PermissiveQuestions q;
-        int result = ReadGenemapperExport(1, nullptr, *project, file.path(), q, nullptr, 6);
-        EXPECT_EQ(result, c.persons.empty() ? -1 : 1);
+        ScriptedQuestions q;
+        q.Pick({1});
+        EXPECT_EQ(ReadGenemapperExport(1, nullptr, *project, file.path(), q, nullptr, 6), c.result);
         EXPECT_EQ(DescribeList(*project, project->persons), c.persons);
+        if (c.told == nullptr) {
+            EXPECT_TRUE(q.told.empty());
+            continue;
+        }
+        EXPECT_EQ(q.told, V{std::string(c.told) + ". The file is malformed; nothing was imported."});
+        EXPECT_TRUE(q.offered.empty());  // refused before any sample was offered
+        EXPECT_EQ(Snapshot(*project), before);
     }
+}
+
+TEST(GenemapperImport, LineWithoutAlleleTwoIsRefusedThroughTheDnaImport) {
+    auto project = StandardProject();
+    const std::string before = Snapshot(*project);
+    ScriptedQuestions q;
+    q.Answer("Is the file exported from Genemapper?", true).Pick({1});
+    EXPECT_EQ(ImportDnaFile(Fixture("genemapper_short_line.txt"), q, 1, *project), kGenemapperMalformed);
+    q.ExpectDone();
+    EXPECT_EQ(q.told, V{"genemapper_short_line.txt, line 3: 3 fields where the header has 4. The file is "
+                        "malformed; nothing was imported."});
+    EXPECT_EQ(Snapshot(*project), before);
 }
 
 namespace {

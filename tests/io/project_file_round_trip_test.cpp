@@ -460,6 +460,15 @@ TEST(ProjectFileReader, MalformedFilesLeaveTheOpenProjectUnchanged) {
                                                "\"AF is the father\"\n0\n1\n2\n2\n1\n3\n1\n")});
     cases.push_back({"unknown mutation model", edited("\"D3S1358\"\n0.001\n0.002\n0\n", "\"D3S1358\"\n0.001\n0.002\n9\n")});
     cases.push_back({"negative extra persons", edited("\"Unrelated\"\n0\n", "\"Unrelated\"\n-1\n")});
+    cases.push_back({"a lone quote for a name", edited("\n\"Mother\"\n", "\n\"\n")});
+    cases.push_back({"a name without its closing quote", edited("\n\"Mother\"\n", "\n\"Mother\n")});
+    cases.push_back({"negative known relation count", edited("\"Known relations\"\n0\n0\n1\n", "\"Known relations\"\n0\n0\n-1\n")});
+    // A DVI file whose last count is negative: read as none it lost the relation and the "[Prior]" section.
+    std::string dvi = ToText(*DviProject());
+    const std::size_t last = dvi.rfind("nRelations= ");
+    ASSERT_NE(last, std::string::npos);
+    dvi.replace(last, dvi.find('\n', last) - last, "nRelations= -1");
+    cases.push_back({"negative DVI relation count", dvi});
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

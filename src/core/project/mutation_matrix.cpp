@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <system_error>
 
 #include "core/project/allele_record.h"
@@ -45,7 +46,7 @@ namespace {
 double IntPower(double r, int k) {
     if (k < 0) return 0.0;
     double result = 1.0;
-    for (int i = 0; i < k; ++i) result *= r;
+    for (int i = 0; i < k && result != 0.0; ++i) result *= r;  // once 0 it stays 0
     return result;
 }
 
@@ -69,6 +70,9 @@ TargetKind ClassifyTarget(double vi, double vj) {
     // The same value under another name (10 and 10.0) is a jump target, not a step of 0 repeats:
     // that keeps its share of the row's mass instead of losing it.
     if (whole == 0.0 || std::fabs(diff - whole) > kStepTolerance) return kind;
+    // A distance no int holds ("3000000000" against "15") is no stepwise mutation anyone could observe:
+    // a jump, never converted (the conversion of such a value is undefined).
+    if (std::fabs(whole) > static_cast<double>(std::numeric_limits<int>::max())) return kind;
     kind.step = true;
     kind.steps = static_cast<int>(std::fabs(whole));
     return kind;

@@ -158,6 +158,27 @@ TEST(MutationMatrix, ExtendedStepwiseSameValueUnderAnotherNameKeepsRowMass) {
     EXPECT_NEAR(m.At(0, 0), 0.998, 1e-15);
 }
 
+TEST(MutationMatrix, ExtendedStepwiseDistanceBeyondIntIsAJump) {
+    // 3000000000 - 15 repeats fits no int: a jump target for both rows, for the DVI variant as well.
+    const double a = 0.002, r = 0.5, c = 0.0001;
+    for (bool dvi : {false, true}) {
+        SCOPED_TRACE(dvi ? "DVI" : "standard");
+        const auto alleles = Alleles({"15", "16", "3000000000"}, {0.4, 0.4, 0.2});
+        MutationMatrixResult built = dvi ? BuildDviMutationMatrix({a, r, c, 5}, alleles, false)
+                                         : BuildMutationMatrix({a, r, c, 5}, alleles, false);
+        ASSERT_TRUE(built.Ok()) << built.error;
+        const MutationMatrix& m = built.matrix;
+        ExpectRowsSumToOne(m);
+        EXPECT_GT(m.At(0, 2), 0.0);               // 15 may jump to it
+        EXPECT_NEAR(m.At(2, 0), m.At(2, 1), 1e-18);  // its own row: two jump targets alike
+        EXPECT_NEAR(m.At(2, 2), 1 - c, 1e-15);
+        if (!dvi) {
+            EXPECT_NEAR(m.At(0, 1), a, 1e-15);  // the one step target takes all of a
+            EXPECT_NEAR(m.At(0, 2), c, 1e-15);
+        }
+    }
+}
+
 TEST(MutationMatrix, DviVariantSharesTheTotalRate) {
     const double a = 0.002, r = 0.5, c = 0.0001;
     MutationMatrixResult res = BuildDviMutationMatrix({a, r, c, 5}, Alleles({"9", "10", "10.2", "11"}, {0.25, 0.25, 0.25, 0.25}), false);
