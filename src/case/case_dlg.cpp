@@ -203,6 +203,7 @@ void CCaseDlg::MirrorImport(int old_count, const std::vector<int>& old_sexes) {
       continue;
     }
     person->engine_index = position;
+    person->database = project_->active_database;  // its typings are positions in the active one
     for (const DnaObservation& observation : person->dna) {
       if (observation.allele1 < 1 || observation.allele2 < 1) continue;
       engine_set_genotype(engine, i - 1, observation.system - 1, observation.allele1 - 1, observation.allele2 - 1, &code);

@@ -199,6 +199,7 @@ TEST(CaseDlgTest, ImportAddsPersonsToTheEngineAskingAboutNewAllelesAndTheProject
   EXPECT_EQ(project->GetName(), "second");
   EXPECT_EQ(project->pedigrees.GetAt(1)->lr, -1.0);
   ASSERT_EQ(project->GetEngine(0)->person_count, 3);
+  EXPECT_EQ(project->persons.GetAt(3)->database, project->active_database);
   // The frequencies after the new allele: 0.1, 0.2, 0.3, 0.4 and 0.1 for 13, scaled to sum to 1.
   const double scale = 1.1;
   const auto l = case_test::Likelihoods(*project);
