@@ -192,7 +192,12 @@ void CAddAlleleSystemDlg::OnAdd() {
         }
         auto record = std::make_unique<AlleleRecord>(name, frequency);
         record->work_number = stored_position;
-        alleles.InsertAt(SortedAllelePlace(alleles, name), std::move(record));
+        const int place = SortedAllelePlace(alleles, name);
+        alleles.InsertAt(place, std::move(record));
+        // A user matrix's rows and columns follow a renamed allele to its new place.
+        if (edited != nullptr)
+            for (MutationSide* side : {&male_, &female_})
+                side->matrix = MoveAlleleInMatrix(side->matrix, edited_allele_, place - 1);
         modified_ = true;
     }
     RefillAlleleList();

@@ -112,6 +112,20 @@ SharedMatrix WithSilentAllele(const SharedMatrix& named, bool silent) {
     return full;
 }
 
+SharedMatrix MoveAlleleInMatrix(const SharedMatrix& matrix, int from, int to) {
+    if (!matrix || from == to) return matrix;
+    const int n = matrix->Size();
+    if (from < 0 || from >= n || to < 0 || to >= n) return matrix;
+    std::vector<int> order;  // new position -> old position
+    for (int i = 0; i < n; ++i)
+        if (i != from) order.push_back(i);
+    order.insert(order.begin() + to, from);
+    auto moved = std::make_shared<MutationMatrix>(n);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) moved->At(i, j) = matrix->At(order[i], order[j]);
+    return moved;
+}
+
 SharedMatrix NamedAllelePart(const SharedMatrix& stored, int n) {
     if (!stored) return nullptr;
     if (stored->Size() == n) return stored;

@@ -27,6 +27,9 @@ UserMatrixRead ParseUserMatrix(const std::string& text, int n, const std::string
 // The matrix over every allele the engines see: the named alleles' matrix, plus, with a silent
 // allele, a last row and column that are 0 except 1.0 in the corner. Null when named is null.
 SharedMatrix WithSilentAllele(const SharedMatrix& named, bool silent);
+// The matrix with the row and column of allele `from` moved to position `to` (0-based), the
+// others keeping their order; the matrix itself when either position is outside it.
+SharedMatrix MoveAlleleInMatrix(const SharedMatrix& matrix, int from, int to);
 // The named alleles' part of a stored matrix of n named alleles (the silent row and column
 // dropped when the stored one has them). Null when it fits neither n nor n + 1.
 SharedMatrix NamedAllelePart(const SharedMatrix& stored, int n);

@@ -81,6 +81,19 @@ TEST(AddAlleleSystemDlg, NewAllelesGoToTheirSortedPlace) {
     host.Finish();
 }
 
+TEST(AddAlleleSystemDlg, FrequenciesShowTheProjectsDecimals) {
+    HeadlessHost host;
+    auto project = MakeProject({MakeSystem("D1", {{"1", 0.123456789}, {"2", 0.876543211}})});
+    project->decimals = 4;
+    host.script().dialog("Edit Marker", [](Driver& d) {
+        EXPECT_EQ(Column(d, 1), (Strings{"0.1235", "0.8765"}));
+        d.close();
+    });
+    host.script().message("Close without saving?").answer(ui::IDOK);
+    OpenWindow(*project, 1);
+    host.Finish();
+}
+
 TEST(AddAlleleSystemDlg, RefusedAlleles) {
     HeadlessHost host;
     auto project = MakeProject({});
@@ -494,6 +507,21 @@ TEST(AddAlleleSystemDlg, UserMatrixFromAFileReachesBothEngines) {
     EXPECT_NEAR(CaseLr(*project, 0), 0.2 / 0.4, 1e-12);
     EXPECT_TRUE(SameAsFreshBuild(*project));
     EXPECT_NEAR(CaseLr(*project, 0), 0.2 / 0.4, 1e-12);
+
+    // Renaming a to d moves it last; its row and column go with it, and so do the father's typings.
+    host.script().dialog("Edit Marker", [](Driver& d) {
+        d.double_click(res::IDC_SYS_ALLELES, 0);
+        d.type(res::IDC_SYS_ALLELE, "d");
+        d.click(res::IDC_SYS_ADD);
+        d.click(res::IDC_SYS_SAVE);
+    });
+    OpenWindow(*project, 1);
+    const AlleleSystem& renamed = *project->GetActiveSystems()->GetAt(1);
+    EXPECT_EQ(AlleleNames(renamed), (Strings{"b", "c", "d"}));
+    EXPECT_EQ(renamed.male_matrix->At(2, 0), 0.2);  // d to b
+    EXPECT_EQ(renamed.male_matrix->At(2, 2), 0.7);
+    EXPECT_NEAR(CaseLr(*project, 0), 0.2 / 0.4, 1e-12);
+    EXPECT_TRUE(SameAsFreshBuild(*project));
     std::remove(path.c_str());
     host.Finish();
 }

@@ -59,3 +59,19 @@ TEST(UserMatrixFile, SilentAlleleRowAndColumn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UserMatrixFile, RowsAndColumnsFollowAMovedAllele) {
+    const UserMatrixRead read = ParseUserMatrix("0.7 0.2 0.1\n0.1 0.8 0.1\n0.3 0.3 0.4\n", 3, "m.txt");
+    ASSERT_TRUE(read.matrix);
+    // Allele 0 renamed so that it goes last: the order becomes 1, 2, 0.
+    const SharedMatrix moved = MoveAlleleInMatrix(read.matrix, 0, 2);
+    const double expected[3][3] = {{0.8, 0.1, 0.1}, {0.3, 0.4, 0.3}, {0.2, 0.1, 0.7}};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) EXPECT_EQ(moved->At(i, j), expected[i][j]) << i << j;
+    EXPECT_EQ(MoveAlleleInMatrix(read.matrix, 1, 1), read.matrix);
+    EXPECT_EQ(MoveAlleleInMatrix(read.matrix, 0, 5), read.matrix);
+}
+
+}  // namespace
