@@ -96,8 +96,8 @@ const ui::MessageMap& CMutationMatrixDlg::Messages() const {
     return map;
 }
 
-const AlleleSystem* CMutationMatrixDlg::ChosenSystem() const {
-    const int k = const_cast<CMutationMatrixDlg*>(this)->GetComboBox(res::IDC_MAT_MARKER).GetCurSel();
+const AlleleSystem* CMutationMatrixDlg::ChosenSystem() {
+    const int k = GetComboBox(res::IDC_MAT_MARKER).GetCurSel();
     const ItemList<AlleleSystem>* systems = project_ ? project_->GetActiveSystems() : nullptr;
     return k >= 1 && systems ? systems->GetAt(k) : nullptr;
 }

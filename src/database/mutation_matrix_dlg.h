@@ -37,7 +37,7 @@ private:
 
     void Refill();
     // The chosen system, or null while "Select marker..." is chosen.
-    const AlleleSystem* ChosenSystem() const;
+    const AlleleSystem* ChosenSystem();
     bool MaleShown();
 
     ProjectData* project_ = nullptr;
