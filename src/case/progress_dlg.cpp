@@ -2,9 +2,30 @@
 
 #include "resources/shell_ids.h"
 #include "resources/shell_templates.h"
+#include "ui/ids.h"
 
 CProgressDlg::CProgressDlg(const std::string& title, int step, int maximum, ui::Window* parent)
     : Dialog(res::ProgressTemplate(), parent), title_(title), step_(step), maximum_(maximum) {}
+
+CProgressDlg::CProgressDlg(const std::string& title, int step, int maximum, ui::Window* parent,
+                           bool cancellable)
+    : Dialog(cancellable ? res::ProgressCancelTemplate() : res::ProgressTemplate(), parent),
+      title_(title), step_(step), maximum_(maximum) {}
+
+bool CProgressDlg::CancelRequested() {
+  if (IsOpen() && !cancelled_) PumpInput();
+  return cancelled_;
+}
+
+// Cancel (and Escape) only record the request: the loop that owns the window ends it.
+void CProgressDlg::OnCancel() {
+  if (cancelled_) return;
+  cancelled_ = true;
+  if (IsOpen()) {
+    if (FindControl(ui::IDCANCEL)) EnableDlgItem(ui::IDCANCEL, false);
+    SetStatusText("Cancelling...");
+  }
+}
 
 bool CProgressDlg::Open() {
   if (!Create(GetParent())) return false;

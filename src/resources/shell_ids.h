@@ -22,5 +22,7 @@ inline constexpr int IDC_NOTES_CANCEL = 1013;
 inline constexpr int IDD_PROGRESS = 352;
 inline constexpr int IDC_PROGRESS_STATUS = 1182;
 inline constexpr int IDC_PROGRESS_BAR = 1183;
+// The progress window of a loop the user may stop: the same with a Cancel button (IDCANCEL).
+inline constexpr int IDD_PROGRESS_CANCEL = 9352;
 
 }  // namespace res

@@ -49,4 +49,16 @@ const ui::DialogTemplate& ProgressTemplate() {
   return t;
 }
 
+const ui::DialogTemplate& ProgressCancelTemplate() {
+  static const ui::DialogTemplate t{
+      IDD_PROGRESS_CANCEL,
+      "Progress",
+      {0, 0, 230, 70},
+      {{ControlKind::Static, IDC_PROGRESS_STATUS, "Initiating...", {7, 7, 216, 10}, 0},
+       {ControlKind::ProgressBar, IDC_PROGRESS_BAR, "", {7, 24, 216, 14}, 0},
+       {ControlKind::Button, ui::IDCANCEL, "Cancel", {173, 46, 50, 14}, 0}},
+      ui::dialog_style::kNoCloseBox};
+  return t;
+}
+
 }  // namespace res

@@ -9,5 +9,6 @@ namespace res {
 const ui::DialogTemplate& AboutTemplate();
 const ui::DialogTemplate& NotesTemplate();
 const ui::DialogTemplate& ProgressTemplate();
+const ui::DialogTemplate& ProgressCancelTemplate();
 
 }  // namespace res

@@ -52,6 +52,10 @@ void Dialog::UpdateWindow() {
   if (peer_) peer_->Repaint();
 }
 
+void Dialog::PumpInput() {
+  if (peer_) peer_->TakeInput();
+}
+
 void Dialog::EndDialog(int code) {
   end_marked_ = true;
   end_code_ = code;

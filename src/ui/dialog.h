@@ -44,6 +44,9 @@ class Dialog : public Window {
   void ShowWindow(bool show);
   void MoveWindow(int x, int y);   // screen position; the size stays
   void UpdateWindow();             // repaint now (between steps of a long loop)
+  // Lets a long loop's modeless window handle the clicks waiting for it (its Cancel button);
+  // the loop then reads what the handler recorded.
+  void PumpInput();
 
   void EndDialog(int code);
   // true: controls to members (validating); false: members to controls.

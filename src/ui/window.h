@@ -18,6 +18,9 @@ class WindowPeer {
   virtual void Moved() = 0;
   virtual void Repaint() = 0;     // paint now, taking no user input
   virtual void EndMarked() = 0;   // a modal run may end (its handler has returned)
+  // Handles the user input waiting for this window alone (a long loop's Cancel button); the
+  // program's other windows take none meanwhile.
+  virtual void TakeInput() {}
 };
 
 class Window : public CommandTarget {

@@ -54,4 +54,34 @@ TEST(ProgressDlgTest, DestroyedWhenItsOpenerEndsEarly) {
   host.Finish();
 }
 
+TEST(ProgressDlgTest, CancelIsTakenOnlyWhenTheLoopAsksAndOnlyOnce) {
+  HeadlessHost host;
+  CProgressDlg progress("Simulation progress", 1, 10, nullptr, true);
+  ASSERT_TRUE(progress.Open());
+  int polls = 0;
+  host.on_take_input = [&](ui::Dialog& window) {
+    ++polls;
+    if (polls == 3) window.user_click(ui::IDCANCEL);
+  };
+  EXPECT_FALSE(progress.CancelRequested());
+  EXPECT_FALSE(progress.CancelRequested());
+  EXPECT_TRUE(progress.CancelRequested());
+  EXPECT_TRUE(progress.CancelRequested());  // answered from the record, no further input taken
+  EXPECT_EQ(polls, 3);
+  EXPECT_EQ(progress.GetDlgItemText(res::IDC_PROGRESS_STATUS), "Cancelling...");
+  EXPECT_FALSE(progress.GetButton(ui::IDCANCEL).IsWindowEnabled());
+  progress.DestroyWindow();
+  host.Finish();
+}
+
+TEST(ProgressDlgTest, EscapeOnAWindowWithoutCancelIsHarmless) {
+  HeadlessHost host;
+  CProgressDlg progress("Search", 1, 10);
+  progress.Open();
+  progress.user_escape();
+  EXPECT_TRUE(progress.CancelRequested());
+  progress.DestroyWindow();
+  host.Finish();
+}
+
 }  // namespace

@@ -68,6 +68,10 @@ class HeadlessHost::Peers : public FramePeer {
   void Moved() override {}
   void Repaint() override {}
   void EndMarked() override {}
+  void TakeInput() override {
+    if (!host_.on_take_input) return;
+    if (auto* dialog = dynamic_cast<Dialog*>(&window_)) host_.on_take_input(*dialog);
+  }
   void StatusChanged() override {}
   void CommandsChanged() override {}
   void ControlChanged(ControlModel& c, Aspect what) {

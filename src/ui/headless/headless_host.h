@@ -5,6 +5,7 @@
 // Call Finish() at the end of a test: it fails (ScriptFailure) when script steps are left.
 
 #include <ctime>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -48,6 +49,9 @@ class HeadlessHost : public Host {
   int QuitCode() const { return quit_code_; }
   // The command a pop-up menu answers with (0: dismissed).
   int popup_answer = 0;
+  // Called whenever a modeless window takes its waiting input (Dialog::PumpInput): a test
+  // clicks the window's Cancel here, as a user would during a long loop.
+  std::function<void(Dialog&)> on_take_input;
 
   int RunModal(Dialog& dialog) override;
   bool CreateModeless(Dialog& dialog, Window* owner) override;

@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/textctrl.h>
+#include <wx/time.h>
 
 #include "ui/wx/wx_util.h"
 
@@ -97,6 +98,16 @@ void WxDialogPeer::ShowChanged() {
 void WxDialogPeer::Moved() { window_->Move(dialog_.GetX(), dialog_.GetY()); }
 
 void WxDialogPeer::Repaint() { PaintNow(window_); }
+
+void WxDialogPeer::TakeInput() {
+  // A loop may ask thousands of times a second; yielding every 50 ms keeps a click answered
+  // well within half a second without slowing the loop.
+  const wxLongLong now = wxGetLocalTimeMillis();
+  if (now - last_input_ < 50) return;
+  last_input_ = now;
+  // Disables every other window while it yields, so only this window's buttons act.
+  wxTheApp->SafeYieldFor(window_, wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT);
+}
 
 void WxDialogPeer::EndMarked() {
   if (loop_) loop_->ScheduleExit(dialog_.EndCode());

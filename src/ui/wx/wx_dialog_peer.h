@@ -8,6 +8,7 @@
 
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
+#include <wx/longlong.h>
 
 #include "ui/dialog.h"
 #include "ui/wx/wx_control_peer.h"
@@ -24,6 +25,7 @@ class WxDialogPeer : public WindowPeer {
   void Moved() override;
   void Repaint() override;
   void EndMarked() override;
+  void TakeInput() override;
 
   wxDialog* window() const { return window_; }
   const std::vector<std::unique_ptr<WxControlPeer>>& controls() const { return controls_; }
@@ -38,6 +40,7 @@ class WxDialogPeer : public WindowPeer {
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // the window may outlive us
   std::vector<std::unique_ptr<WxControlPeer>> controls_;
   wxGUIEventLoop* loop_ = nullptr;
+  wxLongLong last_input_ = 0;  // milliseconds of the last TakeInput that yielded
 };
 
 // Paints pending changes of every window now, taking no user input.
