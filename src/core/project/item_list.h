@@ -6,8 +6,9 @@
 // records and the engine mirroring use, so order and numbering are part of the data model.
 //
 // The list owns its items: removing one destroys it, destroying the list destroys them all.
-// Positional access walks the list; loops over a whole list use the iterators (range-for)
-// instead of GetAt(i) in a loop.
+// The head keeps the count, so GetCount takes constant time. Positional access walks the list;
+// loops over a whole list use the iterators (range-for) instead of GetAt(i) in a loop, which
+// would take quadratic time over the large profile lists of the searches.
 
 #include <cstddef>
 #include <iterator>
@@ -19,22 +20,12 @@ struct ItemListNode {
     ItemListNode* next = nullptr;  // null at the last node
     ItemListNode* prev = nullptr;  // null at the first node
     T* item = nullptr;             // owned by the list
-
-    // Number of nodes from this one to the last, this one included.
-    int CountToTail() const {
-        int n = 0;
-        for (const ItemListNode* p = this; p != nullptr; p = p->next) ++n;
-        return n;
-    }
 };
 
 template <class T>
 class ItemList {
 public:
     using Node = ItemListNode<T>;
-
-    // Above this stored count the count is taken from the head instead of walking the nodes.
-    static constexpr int kWalkLimit = 150000;
 
     ItemList() = default;
     ~ItemList() { RemoveAll(); }
@@ -61,11 +52,8 @@ public:
         return node ? node->item : nullptr;
     }
 
-    // Number of items. Up to kWalkLimit the nodes are counted; above it the stored count is used.
-    int GetCount() const {
-        if (count_ > kWalkLimit) return count_;
-        return first_ ? first_->CountToTail() : 0;
-    }
+    // Number of items, kept by every insertion and removal.
+    int GetCount() const { return count_; }
     bool IsEmpty() const { return first_ == nullptr; }
 
     // Adds the item after the last one and takes ownership of it.
@@ -83,7 +71,7 @@ public:
     // Inserts the item so that it becomes item n and takes ownership of it. On an empty list the
     // item becomes the only one whatever n is; n <= 1 makes it the first; n above the count appends.
     Node* InsertAt(int n, T* item) {
-        if (first_ == nullptr || n > Size()) return Append(item);
+        if (first_ == nullptr || n > count_) return Append(item);
         Node* at = n <= 1 ? first_ : NodeAt(n);
         Node* node = new Node;
         node->item = item;
@@ -191,13 +179,7 @@ public:
     const_iterator begin() const { return const_iterator(first_, last_); }
     const_iterator end() const { return const_iterator(nullptr, last_); }
 
-    // Only for tests of the count rule: the number kept in the head.
-    int StoredCount() const { return count_; }
-
 private:
-    // Number of nodes, without the walking of GetCount (the stored count is exact here).
-    int Size() const { return count_; }
-
     Node* NodeAt(int n) const {
         if (n < 1 || n > count_) return nullptr;
         Node* p = first_;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -126,14 +128,55 @@ TEST(ItemList, MovingTransfersOwnership) {
     EXPECT_EQ(alive, 1);
 }
 
-TEST(ItemList, CountAboveTheWalkLimitComesFromTheHead) {
+// The count comes from the head without walking the nodes, so every way of adding or removing
+// items must keep it exact: a random mix of them, checked against a vector after each step.
+TEST(ItemList, HeadCountStaysExactThroughEveryEdit) {
     int alive = 0;
     ItemList<Tracked> list;
-    for (int i = 0; i < ItemList<Tracked>::kWalkLimit + 1; ++i) list.Append(new Tracked("", &alive));
-    EXPECT_EQ(list.GetCount(), 150001);
-    list.RemoveAt(1);
-    EXPECT_EQ(list.GetCount(), 150000);
-    EXPECT_EQ(list.StoredCount(), 150000);
+    std::vector<std::string> model;
+    std::mt19937 rng(12);
+    for (int step = 0; step < 4000; ++step) {
+        const std::string value = std::to_string(step);
+        const int size = static_cast<int>(model.size());
+        const int n = std::uniform_int_distribution<int>(0, size + 1)(rng);
+        switch (std::uniform_int_distribution<int>(0, 6)(rng)) {
+            case 0:
+            case 1:
+                list.Append(new Tracked(value, &alive));
+                model.push_back(value);
+                break;
+            case 2:
+                list.InsertAt(n, new Tracked(value, &alive));
+                model.insert(size == 0 || n > size ? model.end() : model.begin() + std::max(n, 1) - 1, value);
+                break;
+            case 3:
+                if (list.RemoveAt(n)) model.erase(model.begin() + n - 1);
+                break;
+            case 4:
+                if (list.Release(n)) model.erase(model.begin() + n - 1);
+                break;
+            case 5: {
+                const char last = static_cast<char>('0' + n % 10);
+                list.RemoveIf([last](const Tracked& t) { return t.value.back() == last; });
+                std::erase_if(model, [last](const std::string& v) { return v.back() == last; });
+                break;
+            }
+            case 6:
+                if (step % 500 == 0) {
+                    ItemList<Tracked> moved(std::move(list));
+                    EXPECT_EQ(list.GetCount(), 0);
+                    list = std::move(moved);
+                }
+                if (step % 997 == 0) {
+                    list.RemoveAll();
+                    model.clear();
+                }
+                break;
+        }
+        ASSERT_EQ(list.GetCount(), static_cast<int>(model.size())) << "step " << step;
+        ASSERT_EQ(alive, static_cast<int>(model.size()));
+    }
+    EXPECT_EQ(Values(list), model);
 }
 
 TEST(ItemList, IteratorsWalkBothWays) {
