@@ -1,6 +1,7 @@
 #include "io/report_sections.h"
 
 #include <cmath>
+#include <vector>
 
 #include "core/project/allele_system.h"
 #include "core/project/calculation_parameters.h"
@@ -8,6 +9,7 @@
 #include "core/project/frequency_database.h"
 #include "core/project/mutation_model.h"
 #include "core/project/pedigree_record.h"
+#include "core/project/pedigree_results.h"
 #include "core/project/person_record.h"
 #include "core/project/project_data.h"
 #include "core/project/relation_record.h"
@@ -127,6 +129,8 @@ void WritePedigreeDetails(std::ostream& out, const ProjectData& project,
     WriteRuleLine(out);
     out << "| List of pedigrees\n";
     const FrequencyDatabase* active = ActiveDatabase(project, databases);
+    // The stored -1.0 of a used system is a zero likelihood; it is written as 0, its log as -inf.
+    const std::vector<bool> used = CalculatedSystems(project, persons);
     for (const PedigreeRecord& pedigree : pedigrees) {
         const bool is_reference = &pedigree == reference;
         WriteRuleLine(out);
@@ -142,7 +146,10 @@ void WritePedigreeDetails(std::ostream& out, const ProjectData& project,
         out << "| Prior probability: " << pedigree.prior << '\n';
         out << "| Posterior probability: "
             << DetailedPosteriorText(pedigree.posterior, d, static_cast<int>(out.precision())) << '\n';
-        out << "| Ln likelihood: " << pedigree.ln_likelihood << '\n';
+        out << "| Ln likelihood: ";
+        if (IsZeroLikelihood(pedigree, used)) out << kMinusInfinityText;
+        else out << pedigree.ln_likelihood;
+        out << '\n';
         if (!is_reference) {
             out.precision(d);
             out << "| Posterior ratio versus " << reference->name << ": ";
@@ -163,12 +170,14 @@ void WritePedigreeDetails(std::ostream& out, const ProjectData& project,
         if (active == nullptr) continue;
         int j = 0;
         for (const AlleleSystem& system : active->systems) {
-            const double likelihood = SystemLikelihood(pedigree, j);
+            const double likelihood = IsZeroSystemLikelihood(pedigree, j, used) ? 0.0 : SystemLikelihood(pedigree, j);
             std::string text = likelihood == -1.0 ? std::string("1") : FormatG(likelihood, 6);
             out << "| " << system.name << PadSpaces(16 - Length(system.name)) << text;
             if (!is_reference) {
                 out << PadSpaces(20 - Length(text));
-                std::optional<double> ratio = MarkerRatio(likelihood, SystemLikelihood(*reference, j));
+                const double reference_likelihood =
+                    IsZeroSystemLikelihood(*reference, j, used) ? 0.0 : SystemLikelihood(*reference, j);
+                std::optional<double> ratio = MarkerRatio(likelihood, reference_likelihood);
                 if (!ratio) out << kNoRatioText;
                 else if (*ratio < 0.1) out << FormatE(*ratio, d);
                 else out << FormatG(*ratio, d);

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "core/project/pedigree_record.h"
+#include "core/project/pedigree_results.h"
 #include "core/project/person_record.h"
 #include "core/project/project_data.h"
 #include "io/report_file.h"
@@ -35,7 +36,7 @@ void WritePersonsAndRelations(std::ostream& out, const ItemList<PersonRecord>& p
     WriteRuleLineBlank(out);
 }
 
-void WriteSimplePedigreeTable(std::ostream& out, const ItemList<PedigreeRecord>* pedigrees) {
+void WriteSimplePedigreeTable(std::ostream& out, const ItemList<PedigreeRecord>* pedigrees, int systems_used) {
     WriteRuleLine(out);
     out << "| List of pedigrees\n";
     WriteRuleLine(out);
@@ -50,7 +51,7 @@ void WriteSimplePedigreeTable(std::ostream& out, const ItemList<PedigreeRecord>*
             out << Padded(FormatF(pedigree.prior, 4), 9);
             out << Padded(SimplePosteriorText(pedigree.posterior), 13);
             out << Padded(FormatG(pedigree.lr, 6), 19);
-            out << pedigree.systems_used;
+            out << systems_used;
             out << "\n| " << std::string(69, '-') << '\n';
         }
     }
@@ -96,7 +97,8 @@ std::string ComposeSimpleReport(const ProjectData& project, const ItemList<Pedig
     out.imbue(std::locale::classic());  // never a decimal comma, whatever the program's locale
     WriteReportBanner(out, project, project_name, databases, false);
     WritePersonsAndRelations(out, persons, relations, false);
-    WriteSimplePedigreeTable(out, pedigrees);
+    // The case calculation uses the same systems for every pedigree: those counted here.
+    WriteSimplePedigreeTable(out, pedigrees, CountCalculatedSystems(CalculatedSystems(project, persons)));
     return out.str();
 }
 

@@ -60,8 +60,10 @@ TEST(ExportLrTable, SentinelsAgreeWithTheModerateReport) {
     EXPECT_EQ(table.find("inf"), std::string::npos);
     const std::string report = ComposeModerateReport(*project, "x", project->pedigrees, project->persons,
                                                      project->databases, project->known_relations);
-    EXPECT_NE(report.find("| D3S1358         1                   -\n"
-                          "| vWA             1                   1\n"
+    // D3S1358 and vWA are typed, so their -1.0 is a zero likelihood; no one is typed at TH01 and
+    // FGA, whose -1.0 only says that they were not used.
+    EXPECT_NE(report.find("| D3S1358         0                   0.0000000000e+00\n"
+                          "| vWA             0                   -\n"
                           "| TH01            0.02                -\n"
                           "| FGA             0.03                -\n"),
               std::string::npos);

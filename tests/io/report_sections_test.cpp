@@ -63,7 +63,8 @@ TEST(WritePedigreeDetails, NinesSentinelsAndZeroReference) {
     PedigreeRecord& unrelated = *project->pedigrees.GetAt(2);
     paternity.posterior = 1.0 - 1e-12;
     unrelated.posterior = 0.0;                 // no posterior ratio can be formed
-    paternity.system_likelihoods = {-1.0, 0.0001};
+    paternity.system_likelihoods = {-1.0, 0.0001};  // zero at D3S1358
+    paternity.ln_likelihood = 0.0;
     unrelated.system_likelihoods = {0.0056, 0.0};  // a zero reference likelihood
     project->GetActiveDatabase()->systems.GetAt(2)->included = false;
     std::ostringstream out;
@@ -72,10 +73,44 @@ TEST(WritePedigreeDetails, NinesSentinelsAndZeroReference) {
     const std::string text = out.str();
     EXPECT_NE(text.find("| Posterior probability: >0.9999999999\n"), std::string::npos);
     EXPECT_NE(text.find("| Posterior ratio versus Unrelated: -\n"), std::string::npos);
-    EXPECT_NE(text.find("| D3S1358         1                   -\n"), std::string::npos);
+    EXPECT_NE(text.find("| Ln likelihood: -inf\n"), std::string::npos);
+    EXPECT_NE(text.find("| D3S1358         0                   0.0000000000e+00\n"), std::string::npos);
     EXPECT_NE(text.find("| vWA             0.0001              - (Excluded)\n"), std::string::npos);
-    EXPECT_EQ(text.find("inf"), std::string::npos);
     EXPECT_EQ(text.find("nan"), std::string::npos);
+}
+
+// The -1.0 mark stands for a zero likelihood only where the calculation used the system; a
+// system left out (not included, typed by no one, or DNA data not in use) keeps the text 1.
+TEST(WritePedigreeDetails, ZeroLikelihoodOnlyWhereTheSystemWasUsed) {
+    struct Case {
+        const char* name;
+        void (*change)(ProjectData&);
+        bool zero;
+    };
+    const Case cases[] = {
+        {"used", [](ProjectData&) {}, true},
+        {"not included", [](ProjectData& p) { p.GetActiveDatabase()->systems.GetAt(1)->included = false; }, false},
+        {"typed by no one",
+         [](ProjectData& p) {
+             for (PersonRecord& person : p.persons) person.dna.RemoveIf([](const DnaObservation& o) { return o.system == 1; });
+         },
+         false},
+        {"DNA data not in use", [](ProjectData& p) { p.GetParameters()->use_case_dna = false; }, false},
+        {"not calculated", [](ProjectData& p) { p.pedigrees.GetAt(3)->lr = -1.0; }, false},
+    };
+    for (const Case& c : cases) {
+        auto project = MakeReportCase();
+        c.change(*project);
+        std::ostringstream out;
+        out.precision(project->decimals);
+        WritePedigreeDetails(out, *project, project->pedigrees, project->persons, project->databases);
+        const std::string text = out.str();
+        const std::string block = text.substr(text.find("| Pedigree: Half siblings"));
+        EXPECT_EQ(block.find("| Ln likelihood: -inf\n") != std::string::npos, c.zero) << c.name;
+        EXPECT_EQ(block.find("| Ln likelihood: 0\n") != std::string::npos, !c.zero) << c.name;
+        EXPECT_EQ(block.find("| D3S1358         0 ") != std::string::npos, c.zero) << c.name;
+        EXPECT_EQ(block.find("| D3S1358         1 ") != std::string::npos, !c.zero) << c.name;
+    }
 }
 
 TEST(WritePedigreeDetails, SmallRatiosInExponentForm) {
