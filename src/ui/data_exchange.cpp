@@ -1,6 +1,8 @@
 #include "ui/data_exchange.h"
 
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -32,21 +34,36 @@ bool ReadInt(const std::string& text, int& out) {
   return true;
 }
 
+// The whole (trimmed) text must be one finite decimal number. A point or a comma is the decimal
+// mark whatever the user's locale (the C library's reading follows the locale, under which "0.5"
+// can read as 0); hexadecimal, infinite and NaN spellings are refused.
 bool ReadDouble(const std::string& text, double& out) {
   std::string t = Trim(text);
-  if (t.empty()) return false;
-  errno = 0;
-  char* end = nullptr;
-  double v = std::strtod(t.c_str(), &end);
-  if (errno == ERANGE || *end != '\0' || !std::isfinite(v)) return false;
+  if (!t.empty() && t.front() == '+') t.erase(0, 1);
+  const size_t comma = t.find(',');
+  if (comma != std::string::npos) {
+    if (t.find_first_of(",.", comma + 1) != std::string::npos || t.find('.') != std::string::npos) return false;
+    t[comma] = '.';
+  }
+  if (t.empty() || t.front() == '+') return false;
+  for (char ch : t)
+    if (!(std::isdigit(static_cast<unsigned char>(ch)) || ch == '.' || ch == '-' || ch == '+' || ch == 'e' || ch == 'E'))
+      return false;
+  double v = 0.0;
+  const char* first = t.data();
+  const char* last = t.data() + t.size();
+  auto [end, ec] = std::from_chars(first, last, v, std::chars_format::general);
+  if (ec != std::errc() || end != last || !std::isfinite(v)) return false;
   out = v;
   return true;
 }
 
+// Written with a point whatever the locale, so that the text reads back as the same number.
 std::string FormatDouble(double v) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.15g", v);
-  return buf;
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+  if (ec != std::errc()) return {};
+  return std::string(buf, end);
 }
 
 }  // namespace
