@@ -61,6 +61,10 @@ void CRExportDlg::OnExport() {
     options.case_dna = case_dna_ != 0;
     options.results = results_ != 0;
     const RScript script = ComposeRScript(*project_, options);
+    if (!script.error.empty()) {
+        MessageBox(script.error, "Error");
+        return;
+    }
     if (!script.complete) {
         MessageBox("Cannot handle pedigree with unnamed extra persons yet, aborting", "Error");
         return;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/project/mutation_matrix.h"
+#include "core/project/mutation_model.h"
 #include "core/project/project_data.h"
 #include "io/report_format.h"
 #include "io/report_sections.h"
@@ -58,33 +59,6 @@ void FindParents(const ProjectData& project, const PedigreeRecord& pedigree, int
     }
 }
 
-// The matrix written for a custom (user-supplied) model: the one the user gave, when it fits the
-// allele names written (the silent allele included); otherwise what the builder gives for the model.
-std::vector<std::vector<double>> CustomMatrix(const AlleleSystem& system, bool male) {
-    const int n = system.alleles.GetCount();
-    const bool silent = system.HasSilentAllele();
-    const int size = n + (silent ? 1 : 0);
-    const SharedMatrix& stored = male ? system.male_matrix : system.female_matrix;
-    std::vector<std::vector<double>> rows(static_cast<std::size_t>(size), std::vector<double>(size, 0.0));
-    if (stored && (stored->Size() == size || (silent && stored->Size() == n))) {
-        for (int i = 0; i < stored->Size(); ++i)
-            for (int j = 0; j < stored->Size(); ++j) rows[i][j] = stored->At(i, j);
-        if (silent) rows[n][n] = 1.0;
-        return rows;
-    }
-    std::vector<MutationAllele> alleles;
-    for (const AlleleRecord& allele : system.alleles) alleles.push_back({allele.name, allele.frequency});
-    MutationParameters parameters;
-    parameters.rate = male ? system.male_rate : system.female_rate;
-    parameters.range = male ? system.male_range : system.female_range;
-    parameters.second_rate = male ? system.male_second_rate : system.female_second_rate;
-    parameters.model = male ? system.male_model : system.female_model;
-    MutationMatrixResult built = BuildMutationMatrix(parameters, alleles, silent);
-    if (built.Ok() && built.matrix.Size() == size) return built.matrix.ToRows();
-    if (silent) rows[n][n] = 1.0;
-    return rows;
-}
-
 std::string ModelText(const AlleleSystem& system, bool male) {
     const char* side = male ? "male" : "female";
     switch (male ? system.male_model : system.female_model) {
@@ -94,7 +68,8 @@ std::string ModelText(const AlleleSystem& system, bool male) {
     case 4: return std::string(", ") + side + "MutationModel=\"Stationary\"";
     case 5: return std::string(", ") + side + "MutationModel=\"Stepwise\"";
     case 6: {
-        std::vector<std::vector<double>> matrix = CustomMatrix(system, male);
+        // Checked beforehand (MatrixProblem): the matrix is the one the engines compute with.
+        const std::vector<std::vector<double>> matrix = SystemMutationMatrix(system, male).matrix.ToRows();
         std::vector<std::string> cells;
         for (const std::vector<double>& row : matrix)
             for (double cell : row) cells.push_back(Number(cell));
@@ -157,8 +132,31 @@ std::string QuoteForR(const std::string& text) {
     return quoted + "\"";
 }
 
+namespace {
+
+// Why a user matrix (model 6) of some system cannot be written; "" when every one can. The R package
+// must compute with the matrix the engines take, never with one filled in here.
+std::string MatrixProblem(const FrequencyDatabase& database) {
+    for (const AlleleSystem& system : database.systems) {
+        for (bool male : {true, false}) {
+            if ((male ? system.male_model : system.female_model) != kMutationUserMatrix) continue;
+            const MutationMatrixResult built = SystemMutationMatrix(system, male);
+            if (!built.Ok())
+                return "Cannot export the " + std::string(male ? "male" : "female") + " mutation matrix of " +
+                       system.name + ": " + built.error;
+        }
+    }
+    return "";
+}
+
+}  // namespace
+
 RScript ComposeRScript(const ProjectData& project, const RScriptOptions& options) {
     RScript script;
+    if (options.database && project.GetActiveDatabase() != nullptr) {
+        script.error = MatrixProblem(*project.GetActiveDatabase());
+        if (!script.error.empty()) return script;
+    }
     std::ostringstream out;
     out.imbue(std::locale::classic());
     out << "#Start the Genarium package\n"

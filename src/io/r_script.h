@@ -23,6 +23,9 @@ struct RScript {
     // False when a pedigree with extra (unnamed) persons stopped the script: the R package cannot
     // take them, and the text then ends before that pedigree.
     bool complete = true;
+    // Not empty when the script cannot be written at all (a user mutation matrix that does not fit
+    // its allele system); the text is then empty.
+    std::string error;
 };
 
 RScript ComposeRScript(const ProjectData& project, const RScriptOptions& options);

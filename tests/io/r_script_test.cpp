@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/project/system_registration.h"
 #include "io/report_case.h"
 
 namespace {
@@ -123,23 +124,49 @@ TEST(RScript, CustomMatrixMatchesTheAlleleNamesWritten) {
     AlleleSystem& d3 = *project->GetActiveDatabase()->systems.GetAt(1);
     d3.silent_frequency = 0.05;
     d3.male_model = 6;
-    d3.female_model = 6;
-    // The user's male matrix over the three alleles; the silent allele adds its row and column.
-    auto matrix = std::make_shared<MutationMatrix>(3);
+    // The user's male matrix over the three alleles and the silent allele, as the engines take it.
+    auto matrix = std::make_shared<MutationMatrix>(4);
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) matrix->At(i, j) = i == j ? 0.998 : 0.001;
+    matrix->At(3, 3) = 1.0;
     d3.male_matrix = matrix;
     RScriptOptions options;
     options.database = true;
-    const std::string text = ComposeRScript(*project, options).text;
+    const RScript script = ComposeRScript(*project, options);
+    EXPECT_EQ(script.error, "");
+    const std::string& text = script.text;
     EXPECT_NE(text.find("allelenames=c(\"15\",\"16\",\"17\",\"silent\")"), std::string::npos);
     EXPECT_NE(text.find(", maleMutationModel=\"custom\", maleMutationMatrix = matrix(c("
                         "0.998,0.001,0.001,0,0.001,0.998,0.001,0,0.001,0.001,0.998,0,0,0,0,1), 4, 4, byrow=TRUE)"),
               std::string::npos);
-    // No matrix of the user's for the female side: the builder's matrix for the model, 4 x 4.
-    EXPECT_NE(text.find(", femaleMutationModel=\"custom\", femaleMutationMatrix = matrix(c("
-                        "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1), 4, 4, byrow=TRUE))"),
-              std::string::npos);
+}
+
+// A user matrix the engines refuse (none, or one whose size does not fit the alleles and the silent
+// allele) stops the script with a message naming the system and the side; no zeros are written.
+TEST(RScript, UserMatrixTheEnginesRefuseStopsTheScript) {
+    struct Case {
+        const char* name;
+        int size;  // 0: no matrix
+        double silent;
+    };
+    for (const Case& c : {Case{"none", 0, 0.0}, Case{"one row short of the silent allele", 3, 0.05},
+                          Case{"one row too many", 4, 0.0}}) {
+        auto project = MakeReportCase();
+        AlleleSystem& d3 = *project->GetActiveDatabase()->systems.GetAt(1);
+        d3.silent_frequency = c.silent;
+        d3.female_model = 6;
+        if (c.size > 0) {
+            auto matrix = std::make_shared<MutationMatrix>(c.size);
+            for (int i = 0; i < c.size; ++i) matrix->At(i, i) = 1.0;
+            d3.female_matrix = matrix;
+        }
+        RScriptOptions options;
+        options.database = true;
+        const RScript script = ComposeRScript(*project, options);
+        EXPECT_NE(script.error.find("female mutation matrix of D3S1358"), std::string::npos) << c.name;
+        EXPECT_EQ(script.text, "") << c.name;
+        EXPECT_NE(MakeEngineSystemArguments(d3, false).error, "") << c.name;  // the engines refuse it too
+    }
 }
 
 TEST(RScript, ReferenceKinshipAndMissingTypings) {

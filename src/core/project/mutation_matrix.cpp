@@ -311,38 +311,6 @@ std::vector<MutationAllele> AllelesOf(const ItemList<AlleleRecord>& list) {
     return alleles;
 }
 
-// A model that was never set counts as equal probability, as it does in the engines.
-MutationParameters SexParameters(const AlleleSystem& system, bool male) {
-    MutationParameters p = male ? MutationParameters{system.male_rate, system.male_range, system.male_second_rate,
-                                                     system.male_model}
-                                : MutationParameters{system.female_rate, system.female_range,
-                                                     system.female_second_rate, system.female_model};
-    if (p.model == 0) p.model = kMutationEqual;
-    return p;
-}
-
-// The system's matrix for one sex: the user's own for model 6 (when it fits the allele list),
-// else built from the model's formula.
-MutationMatrixResult SystemMatrix(const AlleleSystem& system, bool male, const std::vector<MutationAllele>& alleles) {
-    const MutationParameters params = SexParameters(system, male);
-    const bool silent = system.HasSilentAllele();
-    if (params.model == kMutationUserMatrix) {
-        const SharedMatrix& user = male ? system.male_matrix : system.female_matrix;
-        const int n = static_cast<int>(alleles.size());
-        MutationMatrixResult result;
-        if (!user || user->Size() < n) {
-            result.error = "The user mutation matrix does not match the allele list.";
-            return result;
-        }
-        result.matrix = MutationMatrix(silent ? n + 1 : n);
-        for (int i = 0; i < n; ++i)
-            for (int j = 0; j < n; ++j) result.matrix.At(i, j) = user->At(i, j);
-        if (silent) result.matrix.At(n, n) = 1.0;
-        return result;
-    }
-    return BuildMutationMatrix(params, alleles, silent);
-}
-
 }  // namespace
 
 MutationMatrixResult BuildMutationMatrix(double rate, double range, double second_rate,
@@ -355,15 +323,41 @@ MutationMatrixResult BuildDviMutationMatrix(const ItemList<AlleleRecord>& allele
     return BuildDviMutationMatrix({rate, range, second_rate, model}, AllelesOf(alleles), silent);
 }
 
+MutationMatrixResult SystemMutationMatrix(const AlleleSystem& system, bool male) {
+    MutationParameters params = male ? MutationParameters{system.male_rate, system.male_range, system.male_second_rate,
+                                                          system.male_model}
+                                     : MutationParameters{system.female_rate, system.female_range,
+                                                          system.female_second_rate, system.female_model};
+    if (params.model == 0) params.model = kMutationEqual;  // never set: equal probability, as in the engines
+    const bool silent = system.HasSilentAllele();
+    const int size = system.alleles.GetCount() + (silent ? 1 : 0);
+    MutationMatrixResult result;
+    if (params.model == kMutationUserMatrix) {
+        const SharedMatrix& user = male ? system.male_matrix : system.female_matrix;
+        if (!user) {
+            result.error = "No user mutation matrix is given.";
+        } else if (user->Size() != size) {
+            result.error = "The user mutation matrix has " + std::to_string(user->Size()) + " rows where the allele list needs " +
+                           std::to_string(size) + ".";
+        } else {
+            result.matrix = *user;
+        }
+        return result;
+    }
+    // Without steps the range is never used; the engine treats a side with rate 0 the same way.
+    if (params.model == kMutationExtendedStepwise && params.rate == 0.0 && !(params.range > 0.0 && params.range < 1.0))
+        params.range = 0.1;
+    return BuildMutationMatrix(params, AllelesOf(system.alleles), silent);
+}
+
 std::string BuildSystemMutationMatrix(int s, std::vector<std::vector<double>>& out, const ProjectData& project,
                                       int sex) {
     const ItemList<AlleleSystem>* systems = project.GetActiveSystems();
     const AlleleSystem* system = systems ? systems->GetAt(s) : nullptr;
     if (system == nullptr) return "No allele system at position " + std::to_string(s) + ".";
-    const std::vector<MutationAllele> alleles = AllelesOf(system->alleles);
-    MutationMatrixResult built = SystemMatrix(*system, sex == 0, alleles);
+    MutationMatrixResult built = SystemMutationMatrix(*system, sex == 0);
     if (!built.Ok()) return system->name + ": " + built.error;
-    AppendCumulativeRows(built.matrix, static_cast<int>(alleles.size()), system->HasSilentAllele(), out);
+    AppendCumulativeRows(built.matrix, system->alleles.GetCount(), system->HasSilentAllele(), out);
     return "";
 }
 
@@ -373,27 +367,13 @@ std::string BuildMutationMatricesForSex(const ProjectData& project,
     if (systems == nullptr) return "";
     std::string first_error;
     for (const AlleleSystem& system : *systems) {
-        const std::vector<MutationAllele> alleles = AllelesOf(system.alleles);
-        const bool silent = system.HasSilentAllele();
-        MutationMatrixResult built = SystemMatrix(system, sex == 1, alleles);
+        MutationMatrixResult built = SystemMutationMatrix(system, sex == 1);
         if (!built.Ok()) {
             if (first_error.empty()) first_error = system.name + ": " + built.error;
             out.emplace_back();
             continue;
         }
-        const int n = static_cast<int>(alleles.size());
-        std::vector<std::vector<double>> rows;
-        rows.reserve(static_cast<size_t>(silent ? n + 1 : n));
-        for (int i = 0; i < n; ++i) {
-            std::vector<double> row(built.matrix.Row(i), built.matrix.Row(i) + n);
-            if (silent) row.push_back(0.0);
-            rows.push_back(std::move(row));
-        }
-        if (silent) {
-            rows.emplace_back(static_cast<size_t>(n), 0.0);
-            rows.back().push_back(1.0);
-        }
-        out.push_back(std::move(rows));
+        out.push_back(built.matrix.ToRows());
     }
     return first_error;
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 struct AlleleRecord;
+struct AlleleSystem;
 template <class T>
 class ItemList;
 class ProjectData;
@@ -99,6 +100,13 @@ MutationMatrixResult BuildMutationMatrix(double rate, double range, double secon
                                          const ItemList<AlleleRecord>& alleles, bool silent, int model);
 MutationMatrixResult BuildDviMutationMatrix(const ItemList<AlleleRecord>& alleles, bool silent, double rate,
                                             double range, double second_rate, int model);
+
+// The one matrix of one side of an allele system (male set: the male parameters), the same for the
+// engines, the pairwise likelihoods, the simulation and the R export: n rows and columns, n + 1 with
+// a silent allele. Model 6 is the user's matrix, which must have exactly that size; the others are
+// built from their formula (a model never set counts as equal probability; an extended stepwise
+// side with rate 0 needs no usable range). Otherwise an empty matrix and the reason.
+MutationMatrixResult SystemMutationMatrix(const AlleleSystem& system, bool male);
 
 // Cumulative rows (as AppendCumulativeRows) of system s (1-based in the active database) with the
 // parameters of one sex: 0 the male ones, any other value the female ones. Appended to out.

@@ -14,24 +14,6 @@ int EngineModelOf(int stored_model) {
 
 double EngineRangeOf(int stored_model, double range) { return stored_model > 2 ? range : 0.1; }
 
-SharedMatrix BuildExtendedStepwiseMatrix(const AlleleSystem& system, bool male, std::string& error) {
-    std::vector<MutationAllele> alleles;
-    for (const AlleleRecord& a : system.alleles) alleles.push_back({a.name, a.frequency});
-    MutationParameters params;
-    params.rate = male ? system.male_rate : system.female_rate;
-    params.range = male ? system.male_range : system.female_range;
-    params.second_rate = male ? system.male_second_rate : system.female_second_rate;
-    params.model = kMutationExtendedStepwise;
-    // Without steps the range is never used; the engine treats a side with rate 0 the same way.
-    if (params.rate == 0.0 && !(params.range > 0.0 && params.range < 1.0)) params.range = 0.1;
-    MutationMatrixResult built = BuildMutationMatrix(params, alleles, system.HasSilentAllele());
-    if (!built.Ok()) {
-        error = built.error;
-        return nullptr;
-    }
-    return std::make_shared<MutationMatrix>(std::move(built.matrix));
-}
-
 namespace {
 
 // Fills the model, rate, range and matrix of one side; returns false with args.error set.
@@ -44,20 +26,15 @@ bool FillSide(const AlleleSystem& system, bool male, EngineSystemArguments& args
         return false;
     }
     SharedMatrix matrix;
-    if (stored == kMutationExtendedStepwise) {
-        std::string why;
-        matrix = BuildExtendedStepwiseMatrix(system, male, why);
-        if (!matrix) {
-            args.error = std::string(side) + " mutation matrix: " + why;
+    if (stored == kMutationExtendedStepwise || stored == kMutationUserMatrix) {
+        MutationMatrixResult built = SystemMutationMatrix(system, male);
+        if (!built.Ok()) {
+            args.error = std::string(side) + " mutation matrix: " + built.error;
             return false;
         }
-    } else if (stored == kMutationUserMatrix) {
-        matrix = male ? system.male_matrix : system.female_matrix;
-        if (!matrix || matrix->Size() != args.allele_count) {
-            args.error = "the " + std::string(side) +
-                         " user mutation matrix is missing or does not match the alleles";
-            return false;
-        }
+        // The user's own matrix is handed over as stored: the engine keeps its row pointers.
+        matrix = stored == kMutationUserMatrix ? (male ? system.male_matrix : system.female_matrix)
+                                               : std::make_shared<MutationMatrix>(std::move(built.matrix));
     }
     if (male) {
         args.male_model = model;

@@ -34,9 +34,6 @@ struct EngineSystemArguments {
 // (silent frequency included), as the reload stores them; a sum that is not above 0 is an error.
 EngineSystemArguments MakeEngineSystemArguments(const AlleleSystem& system, bool normalise);
 
-// Builds the extended stepwise matrix of one side (model 5), or the error text in `error`.
-SharedMatrix BuildExtendedStepwiseMatrix(const AlleleSystem& system, bool male, std::string& error);
-
 // engine_add_system with the arguments, then the matrices. Returns the engine code; a refused
 // matrix gives 1 (the system then stays in the engine: callers check on a scratch engine first).
 int AddSystemToEngine(kinship_engine* engine, const EngineSystemArguments& args, int* position);

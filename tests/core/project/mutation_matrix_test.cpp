@@ -279,6 +279,7 @@ TEST(MutationMatrix, CumulativeRows) {
 }
 
 #include "core/project/project_data.h"
+#include "core/project/system_registration.h"
 
 namespace {
 
@@ -372,4 +373,53 @@ TEST(MutationMatrixProject, CumulativeRowsOfModelTwoEndBelowOneWhenFrequenciesDo
     // s = 2 * 0.3 * 0.7 = 0.42, k = 0.01 / 0.42; row 0: 1 - k + k 0.3, then + k 0.3: 1 - 0.4 k.
     const double k = 0.01 / 0.42;
     EXPECT_NEAR(rows[0][1], 1 - 0.4 * k, 1e-15);
+}
+
+// The engines, the pairwise likelihoods (and simulation) take one system's matrix from one builder:
+// they accept or refuse the same systems, and what they accept is the same matrix.
+TEST(MutationMatrixProject, EngineAndPairwiseBuildersAgree) {
+    struct Case {
+        const char* name;
+        int model;
+        int user_size;  // model 6: rows of the user matrix (0: none)
+        double silent;
+        double rate;
+        double range;
+    };
+    const Case cases[] = {
+        {"user matrix of n", 6, 4, 0.0, 0.0, 0.1},
+        {"user matrix of n + 1 with a silent allele", 6, 5, 0.02, 0.0, 0.1},
+        {"user matrix of n + 1 without a silent allele", 6, 5, 0.0, 0.0, 0.1},
+        {"user matrix of n with a silent allele", 6, 4, 0.02, 0.0, 0.1},
+        {"user matrix missing", 6, 0, 0.0, 0.0, 0.1},
+        {"extended stepwise", 5, 0, 0.0, 0.002, 0.5},
+        {"extended stepwise, rate 0 and range 0", 5, 0, 0.0, 0.0, 0.0},
+        {"extended stepwise, range 0", 5, 0, 0.0, 0.002, 0.0},
+    };
+    for (const Case& c : cases) {
+        ProjectData project;
+        AlleleSystem* system = FourAlleleSystem("S");
+        system->silent_frequency = c.silent;
+        system->male_model = c.model;
+        system->male_rate = c.rate;
+        system->male_range = c.range;
+        if (c.user_size > 0) {
+            auto matrix = std::make_shared<MutationMatrix>(c.user_size);
+            for (int i = 0; i < c.user_size; ++i)
+                for (int j = 0; j < c.user_size; ++j) matrix->At(i, j) = i == j ? 0.9 : 0.1 / (c.user_size - 1);
+            system->male_matrix = matrix;
+        }
+        AddSystem(project, system);
+        const EngineSystemArguments engine = MakeEngineSystemArguments(*system, false);
+        std::vector<std::vector<std::vector<double>>> pairwise;
+        const std::string pairwise_error = BuildMutationMatricesForSex(project, pairwise, 1);
+        std::vector<std::vector<double>> cumulative;
+        const std::string simulation_error = BuildSystemMutationMatrix(1, cumulative, project, 0);
+        EXPECT_EQ(engine.error.empty(), pairwise_error.empty()) << c.name << ": " << engine.error << " / " << pairwise_error;
+        EXPECT_EQ(engine.error.empty(), simulation_error.empty()) << c.name;
+        if (!engine.error.empty() || !pairwise_error.empty()) continue;
+        ASSERT_TRUE(engine.male_matrix) << c.name;
+        ASSERT_EQ(pairwise.size(), 1u);
+        EXPECT_EQ(engine.male_matrix->ToRows(), pairwise[0]) << c.name;
+    }
 }

@@ -436,10 +436,10 @@ TEST(ReloadSystems, HandsAUserMatrixToTheEngines) {
     // A user matrix of the wrong size is refused with a message instead of reaching the engines.
     b.male_matrix = std::make_shared<MutationMatrix>(2);
     host.script().message(
-        "Some error occured while switching database (system)\nAllele system B: the male user mutation matrix "
-        "is missing or does not match the alleles");
-    host.script().message("Allele system B: the male user mutation matrix is missing or does not match the "
-                          "alleles.\nThe allele systems were not reloaded.");
+        "Some error occured while switching database (system)\nAllele system B: male mutation matrix: The user "
+        "mutation matrix has 2 rows where the allele list needs 3.");
+    host.script().message("Allele system B: male mutation matrix: The user mutation matrix has 2 rows where the "
+                          "allele list needs 3..\nThe allele systems were not reloaded.");
     EXPECT_FALSE(t.project.SwitchDatabase(1, [](const NewAlleleQuestion&) { return NewAlleleAnswer{}; }));
     EXPECT_FALSE(t.project.ReloadSystems());
     host.Finish();
