@@ -10,6 +10,7 @@
 #include "core/project/decimal_text.h"
 #include "core/project/import_options.h"
 #include "core/project/project_data.h"
+#include "core/project/system_registration.h"
 #include "io/dna_import_questions.h"
 #include "io/dna_import_text.h"
 #include "io/frequency_table_parser.h"
@@ -142,18 +143,15 @@ bool BuildSystems(const FrequencyTable& table, const DefaultMutationSettings& de
     return true;
 }
 
-// Takes each engine back to the number of systems it held before the import, removing the
-// systems this import added (also one that only one engine accepted).
-void UnregisterSystems(ProjectData& project, const int (&counts)[2]) {
-    for (int e = 0; e < 2; ++e) {
-        kinship_engine* engine = project.GetEngine(e);
-        while (engine->system_count > counts[e]) {
-            const int before = engine->system_count;
-            int code = 0;
-            engine_remove_system(engine, engine->system_count - 1, &code);
-            if (code != 0 || engine->system_count >= before) break;  // never loop on a refusal
-        }
+// Whether both engines would take every system: checked on a scratch engine, as the allele system
+// editor does, so that a refused import never reaches the project's engines.
+bool EnginesTakeSystems(const std::vector<std::unique_ptr<AlleleSystem>>& built) {
+    EnginePtr scratch = MakeEngine();
+    for (const auto& system : built) {
+        int position = -1;
+        if (AddSystemToEngine(scratch.get(), MakeEngineSystemArguments(*system, false), &position) != 0) return false;
     }
+    return true;
 }
 
 }  // namespace
@@ -212,19 +210,25 @@ int ImportDatabaseFile(const DefaultMutationSettings& defaults, ProjectData& pro
     ItemList<AlleleSystem>& systems = database->systems;
     const bool active = project.GetActiveDatabase() == database;
     const int before = systems.GetCount();
-    const int engine_counts[2] = {project.GetEngine(0)->system_count, project.GetEngine(1)->system_count};
+    if (active && !EnginesTakeSystems(built)) {
+        if (created) project.databases.RemoveAt(project.databases.GetCount());
+        questions.Tell(kErrorImporting);
+        return kDatabaseImportFailed;
+    }
+    bool registered = true;
     for (auto& s : built) {
         AlleleSystem& system = *s;
         systems.Append(std::move(s));
-        if (!active) continue;
-        if (project.RegisterSystemInEngines(system) != 0) {
-            // Undo this import: the engines and the lists go back to what they held.
-            UnregisterSystems(project, engine_counts);
-            while (systems.GetCount() > before) systems.RemoveAt(systems.GetCount());
-            if (created) project.databases.RemoveAt(project.databases.GetCount());
-            questions.Tell(kErrorImporting);
-            return kDatabaseImportFailed;
-        }
+        if (active && registered) registered = project.RegisterSystemInEngines(system) == 0;
+    }
+    if (!registered) {
+        // Checked above, so this should not happen; should it, the list goes back to what it held
+        // and the engines are rebuilt from it, as the windows do when the engines disagree.
+        while (systems.GetCount() > before) systems.RemoveAt(systems.GetCount());
+        if (created) project.databases.RemoveAt(project.databases.GetCount());
+        project.ReloadSystems();
+        questions.Tell(kErrorImporting);
+        return kDatabaseImportFailed;
     }
     if (created || !built.empty()) project.SetModified();
     return kDatabaseTableRead;

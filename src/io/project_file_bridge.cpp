@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/engine/engine.h"
+#include "core/project/case_edits.h"
 #include "core/project/project_data.h"
 
 namespace project_file {
@@ -135,17 +136,22 @@ std::unique_ptr<PedigreeRecord> PedigreeRecordFrom(const Pedigree& p, int offset
     return r;
 }
 
-// Removes the case pedigree record that stands at engine position `index` (the engine deleted that
-// pedigree) and moves the later records' engine positions down, so records and set stay aligned.
-void DropPedigreeAtEngineIndex(ProjectData& project, int index) {
-    for (int n = project.pedigrees.GetCount(); n >= 1; --n) {
-        PedigreeRecord* r = project.pedigrees.GetAt(n);
-        if (r->index == index) {
-            project.pedigrees.RemoveAt(n);
-        } else if (r->index > index) {
-            --r->index;
-        }
-    }
+// Whether the known relations (or, given a pedigree, that pedigree's relations) hold parent -> child:
+// a file that gives a link twice holds it once.
+bool HoldsRelation(const ProjectData& project, const PedigreeRecord* pedigree, int parent, int child) {
+    for (const RelationRecord& r : project.known_relations)
+        if (r.parent == parent && r.child == child) return true;
+    if (pedigree != nullptr)
+        for (const RelationRecord& r : pedigree->relations)
+            if (r.parent == parent && r.child == child) return true;
+    return false;
+}
+
+ApplyResult Failed(std::string message) {
+    ApplyResult result;
+    result.code = -1;
+    result.message = std::move(message);
+    return result;
 }
 
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
@@ -223,7 +229,7 @@ ApplyResult CarryContentOver(Content& content, ProjectData& staging, ProjectData
     staging.databases.Append(CopyDatabase(*active));
     const int copy_position = staging.databases.GetCount();
     const FrequencyDatabase* copy = staging.databases.GetAt(copy_position);
-    if (!staging.SwitchDatabase(copy_position)) return {-1, ""};  // the switch showed why
+    if (!staging.SwitchDatabase(copy_position)) return Failed("");  // the switch showed why
 
     TakeTypings(content.persons, content.mode == kModeDvi ? staging.unidentified_persons : staging.persons);
     int family_position = 1;
@@ -291,85 +297,122 @@ ApplyResult ApplyContent(const Content& content, ProjectData& project, bool stri
             // file's database together with the case the project already holds.
             if (!project.SwitchDatabase(file_database)) {
                 while (project.databases.GetCount() > databases_before) project.databases.RemoveAt(databases_before + 1);
-                return {-1, ""};
+                return Failed("");
             }
         } else {
             // No active database: the engines hold no system, the file's database enters them.
             project.active_database = file_database;
             for (AlleleSystem& s : project.databases.GetAt(file_database)->systems)
-                if (project.RegisterSystemInEngines(s) != 0) return {-1, "Error detected when importing allele system"};
+                if (project.RegisterSystemInEngines(s) != 0) return Failed("Error detected when importing allele system");
         }
     }
-    kinship_engine* engine = project.GetEngine(0);  // after the switch, which makes new engines
-    // The engines mirror the active database in order: system position s is engine system s - 1.
-    std::vector<int> engine_system;
-    if (const ItemList<AlleleSystem>* systems = project.GetActiveSystems())
-        for (int i = 0; i < systems->GetCount(); ++i) engine_system.push_back(i);
+    const ItemList<AlleleSystem>* active_systems = project.GetActiveSystems();
+    const int system_count = active_systems != nullptr ? active_systems->GetCount() : 0;
 
-    // The person block, with its genotypes in the case engine (DVI unidentified persons stay out of it).
-    ItemList<PersonRecord>& target = dvi ? project.unidentified_persons : project.persons;
-    const int offset = dvi ? 0 : project.persons.GetCount();
-    for (const Person& p : content.persons) {
-        std::unique_ptr<PersonRecord> r = PersonRecordFrom(p);
-        if (!dvi) {
-            int position = -1, code = 0;
-            engine_add_person(engine, p.sex != 0 ? 1 : 0, p.year, p.is_child ? 1 : 0, &position, &code);
-            if (code != 0 && strict)
-                return {-1, "Malformed project file: person " + Quote(p.name) + " cannot be entered"};
-            r->engine_index = position;
+    // The case part goes through the case edits, as the windows' changes do: every rule of theirs
+    // holds for a loaded case too (a relation held twice is merged, a pedigree the known relations
+    // exclude goes with its record). Strict: the first refusal stops the reading; otherwise each
+    // refusal skips what was refused and is reported.
+    ApplyResult result;
+    auto refuse = [&result, strict](const std::string& what) {
+        if (strict) {
+            result = Failed("Malformed project file: " + what);
+            return true;
+        }
+        result.refusals.push_back(what);
+        return false;
+    };
+    const bool was_modified = project.modified;
+    if (dvi) {
+        for (const Person& p : content.persons) project.unidentified_persons.Append(PersonRecordFrom(p));
+    }
+
+    // File person i is project person file_person[i] (1-based), 0 when it was refused.
+    std::vector<int> file_person;
+    if (!dvi) {
+        for (const Person& p : content.persons) {
+            if (AddCasePerson(project, p.name, p.sex != 0 ? 1 : 0, p.year, p.is_child) != 0) {
+                file_person.push_back(0);
+                if (refuse("person " + Quote(p.name) + " cannot be entered")) return result;
+                continue;
+            }
+            const int n = project.persons.GetCount();
+            file_person.push_back(n);
+            PersonRecord& person = *project.persons.GetAt(n);
+            person.consider_dropout = p.consider_dropout;
+            person.mixture = p.mixture;
             for (const Observation& o : p.dna) {
-                if (o.system < 1 || o.system > static_cast<int>(engine_system.size())) {
-                    if (strict)
-                        return {-1, "Malformed project file: a genotype of " + Quote(p.name) + " cannot be entered"};
+                const bool known_system = o.system >= 1 && o.system <= system_count;
+                if (!known_system || SetCaseGenotype(project, n, o.system, o.allele1, o.allele2) != 0) {
+                    if (refuse("a genotype of " + Quote(p.name) + " cannot be entered")) return result;
                     continue;
                 }
-                const int system = engine_system[static_cast<std::size_t>(o.system - 1)];
-                engine_set_genotype(engine, position, system, o.allele1 - 1, o.allele2 - 1, &code);
-                if (code != 0 && strict)
-                    return {-1, "Malformed project file: a genotype of " + Quote(p.name) + " cannot be entered"};
+                DnaObservation& stored = *person.FindObservation(o.system);
+                if (!o.alleles.empty()) stored.SetAlleles(o.alleles);
+                stored.peak_height1 = o.peak1;
+                stored.peak_height2 = o.peak2;
             }
         }
-        target.Append(std::move(r));
     }
+    // A relation end in the file: a named person moves to its project position (-1 when it was
+    // refused); an extra person of the pedigree (at or beyond the file's named persons) follows the
+    // project's named persons.
+    const int file_persons = static_cast<int>(file_person.size());
+    const int named = project.persons.GetCount();
+    auto person_at = [&](int index) {
+        if (index < 0) return index;
+        if (index >= file_persons) return index - file_persons + named;
+        return file_person[static_cast<std::size_t>(index)] - 1;
+    };
 
     // Pedigrees, then the known relations (which every pedigree takes over).
     if (!dvi) {
         for (const Pedigree& p : content.pedigrees) {
-            std::unique_ptr<PedigreeRecord> r = PedigreeRecordFrom(p, offset);
-            const int index = pedigree_set_add_pedigree(&engine->pedigrees, p.extra_females, p.extra_males);
-            if (index < 0) {
-                if (strict) return {-1, "Malformed project file: pedigree " + Quote(p.name) + " cannot be entered"};
+            if (AddCasePedigree(project, p.name, p.extra_females, p.extra_males) != 0) {
+                if (refuse("pedigree " + Quote(p.name) + " cannot be entered")) return result;
                 continue;
             }
-            r->index = index;
-            for (const RelationRecord& rel : r->relations) {
-                if (rel.direct != 0) continue;  // identity links stay in the record only
-                int code = 0;
-                engine_add_pedigree_relation(engine, index, rel.parent, rel.child, &code);
-                if (code != 0 && strict)
-                    return {-1, "Malformed project file: pedigree " + Quote(p.name) + " cannot hold the relation " +
-                                    std::to_string(rel.parent - offset) + " -> " + std::to_string(rel.child - offset)};
+            const int k = project.pedigrees.GetCount();
+            for (const Relation& rel : p.relations) {
+                const int parent = person_at(rel.parent);
+                const int child = person_at(rel.child);
+                if (parent >= 0 && child >= 0 && HoldsRelation(project, project.pedigrees.GetAt(k), parent, child))
+                    continue;  // held already: merged
+                const int code = parent < 0 || child < 0 ? 1 : AddPedigreeRelation(project, k, parent, child, rel.direct);
+                if (code == 0) continue;
+                if (refuse("pedigree " + Quote(p.name) + " cannot hold the relation " + std::to_string(rel.parent) +
+                           " -> " + std::to_string(rel.child)))
+                    return result;
             }
-            project.pedigrees.Append(std::move(r));
         }
         for (const Relation& rel : content.known_relations) {
-            std::vector<int> refused(static_cast<std::size_t>(engine->pedigrees.pedigree_count) + 1, 0);
-            int code = 0;
-            engine_add_relation(engine, rel.parent + offset, rel.child + offset, refused.data(), &code);
-            if (code != 0 && !strict) continue;
-            if (code != 0)
-                return {-1, "Malformed project file: the known relation " + std::to_string(rel.parent) + " -> " +
-                                std::to_string(rel.child) + " cannot be entered"};
-            for (int i = static_cast<int>(refused.size()) - 1; i >= 0; --i)
-                if (refused[static_cast<std::size_t>(i)] != 0) {
-                    if (strict)
-                        return {-1, "Malformed project file: a pedigree contradicts the known relation " +
-                                        std::to_string(rel.parent) + " -> " + std::to_string(rel.child)};
-                    DropPedigreeAtEngineIndex(project, i);  // the engine has deleted that pedigree
+            const std::string link = std::to_string(rel.parent) + " -> " + std::to_string(rel.child);
+            const int parent = rel.parent >= 0 && rel.parent < file_persons ? person_at(rel.parent) : -1;
+            const int child = rel.child >= 0 && rel.child < file_persons ? person_at(rel.child) : -1;
+            std::vector<std::string> before;
+            for (const PedigreeRecord& r : project.pedigrees) before.push_back(r.name);
+            if (parent >= 0 && child >= 0 && HoldsRelation(project, nullptr, parent, child)) continue;  // merged
+            const int code = parent < 0 || child < 0 ? 1 : AddKnownRelation(project, parent + 1, child + 1);
+            if (code != 0) {
+                if (refuse("the known relation " + link + " cannot be entered")) return result;
+                continue;
+            }
+            if (project.pedigrees.GetCount() == static_cast<int>(before.size())) continue;
+            // The engine deleted the pedigrees that cannot hold the relation; their records went too.
+            std::vector<std::string> after;
+            for (const PedigreeRecord& r : project.pedigrees) after.push_back(r.name);
+            std::size_t kept = 0;
+            for (const std::string& name : before) {
+                if (kept < after.size() && after[kept] == name) {
+                    ++kept;
+                    continue;
                 }
-            project.known_relations.Append(new RelationRecord{rel.parent + offset, rel.child + offset, 0});
+                if (refuse("pedigree " + Quote(name) + " contradicts the known relation " + link + " and is left out"))
+                    return result;
+            }
         }
     }
+    project.modified = was_modified;
 
     for (const Family& f : content.families) {
         auto family = std::make_unique<ReferenceFamily>(f.name);
@@ -388,7 +431,7 @@ ApplyResult ApplyContent(const Content& content, ProjectData& project, bool stri
         project.fs_database.Append(std::move(r));
     }
     for (const Person& p : content.familial_profiles) project.fs_profiles.Append(PersonRecordFrom(p));
-    return {};
+    return result;
 }
 
 }  // namespace project_file

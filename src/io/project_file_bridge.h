@@ -3,6 +3,7 @@
 // how the reader's content becomes records of a project and entries of its two engines.
 
 #include <string>
+#include <vector>
 
 #include "io/project_file_content.h"
 
@@ -16,6 +17,7 @@ Content ContentFromProject(const ProjectData& project);
 struct ApplyResult {
     int code = 1;         // 1 applied; -1 an engine refused something (message says what)
     std::string message;
+    std::vector<std::string> refusals;  // not strict: what was refused and left out, one line each
 };
 
 // Appends the content to the project's lists and registers what it added in the engines: the systems
@@ -24,8 +26,10 @@ struct ApplyResult {
 // relations in the case engine (offset by what the project held before). Sets the mode, the notes
 // and, when the file's database becomes the active one, the theta the file gives. Strict: stops at
 // the first engine refusal (used on a fresh staging project, so that a file the engines refuse
-// changes nothing). Otherwise an engine refusal skips what was refused and keeps records and engine
-// aligned (a pedigree the engine deleted loses its record).
+// changes nothing). Otherwise an engine refusal skips what was refused, keeps records and engine
+// aligned and is listed in the refusals (so is a pedigree that the known relations exclude). Persons,
+// genotypes, pedigrees and relations enter through the case edits: a relation the project already
+// holds is merged, two typings of one system keep the later one.
 ApplyResult ApplyContent(const Content& content, ProjectData& project, bool strict);
 
 // True when reading into `project` keeps its active database active: it has one with allele systems.

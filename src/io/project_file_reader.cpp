@@ -51,6 +51,11 @@ int ReadProjectFile(std::istream& in, bool& is_dvi_file, ProjectData& project) {
         if (!applied.message.empty()) ui::MessageBox(applied.message);
         return applied.code;
     }
+    if (!applied.refusals.empty()) {
+        std::string text = "Some of the file's case could not be entered and was left out:";
+        for (const std::string& line : applied.refusals) text += "\n" + line;
+        ui::MessageBox(text);
+    }
     is_dvi_file = parsed.is_dvi_file;
     return 1;
 }
