@@ -1,6 +1,9 @@
 #include "io/codis_profiles.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "core/project/allele_system.h"
 #include "core/project/project_data.h"
@@ -81,16 +84,22 @@ int ReadCodisProfiles(ProjectData& project, const std::string& path, ImportQuest
     if (static_cast<long long>(read.size()) * held > kCodisDuplicateCheckLimit)
         check = questions.AskYesNo(
             "Due to the size of the database, duplicates will not be checked for, unless you explicitly press Yes");
-    std::vector<PersonRecord*> original;
-    for (PersonRecord& p : *target) original.push_back(&p);
+    // The persons held before this import, by name (in list order), so that each person read is
+    // looked up in constant time rather than by a scan of the whole list.
+    std::unordered_map<std::string, std::vector<PersonRecord*>> original;
+    if (check)
+        for (PersonRecord& p : *target) original[p.name].push_back(&p);
     for (StagedPerson& person : read) {
         if (check) {
-            for (PersonRecord* p : original) {
-                if (p->name == person.name && p->GetSex(1) == (person.sex ? 1 : 2)) {
-                    person.existing = p;
-                    person.sex_stated = false;
-                    person.category_stated = false;
-                    break;
+            const auto named = original.find(person.name);
+            if (named != original.end()) {
+                for (PersonRecord* p : named->second) {
+                    if (p->GetSex(1) == (person.sex ? 1 : 2)) {
+                        person.existing = p;
+                        person.sex_stated = false;
+                        person.category_stated = false;
+                        break;
+                    }
                 }
             }
         }

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "core/project/allele_system.h"
 #include "core/project/project_data.h"
@@ -15,12 +18,23 @@
 
 namespace {
 
-StagedPerson& PersonNamed(std::vector<StagedPerson>& persons, const std::string& name) {
-    for (StagedPerson& p : persons)
-        if (p.name == name) return p;
-    persons.emplace_back();
-    persons.back().name = name;
-    return persons.back();
+// The staged person of that name, made at the end when there is none yet; `index` maps the names
+// to their positions, so that every line is looked up in constant time.
+StagedPerson& PersonNamed(std::vector<StagedPerson>& persons, std::unordered_map<std::string, std::size_t>& index,
+                          const std::string& name) {
+    const auto [at, added] = index.try_emplace(name, persons.size());
+    if (added) {
+        persons.emplace_back();
+        persons.back().name = name;
+    }
+    return persons[at->second];
+}
+
+// The first person of the list with each name.
+std::unordered_map<std::string, PersonRecord*> FirstByName(ItemList<PersonRecord>& list) {
+    std::unordered_map<std::string, PersonRecord*> first;
+    for (PersonRecord& p : list) first.try_emplace(p.name, &p);
+    return first;
 }
 
 // Resolves one allele text of a typed sample, counting it; see ReadGenemapperExport.
@@ -53,13 +67,12 @@ int CountTypedAllele(ItemList<PersonRecord>& samples, AlleleSystem& system, int 
 
 void CountTypedSamples(const std::vector<StagedPerson>& read, ItemList<PersonRecord>& samples,
                        ItemList<AlleleSystem>& systems) {
+    std::unordered_map<std::string, PersonRecord*> by_name = FirstByName(samples);
     for (const StagedPerson& staged : read) {
-        PersonRecord* sample = nullptr;
-        for (PersonRecord& p : samples)
-            if (p.name == staged.name) { sample = &p; break; }
+        PersonRecord*& sample = by_name[staged.name];
         if (sample == nullptr) {
             samples.Append(std::make_unique<PersonRecord>(staged.name));
-            sample = samples.GetAt(samples.GetCount());
+            sample = samples.Last()->item;
         }
         for (const StagedTyping& typing : staged.typings) {
             AlleleSystem* system = systems.GetAt(typing.system);
@@ -113,9 +126,10 @@ int ReadGenemapperExport(int kind, ItemList<PersonRecord>* samples, ProjectData&
     DnaImportStage stage;
     std::vector<StagedPerson> read;  // one per picked sample, in the order of its first line
     UnimportedSystems not_imported;
+    std::unordered_map<std::string, std::size_t> read_index;
     for (const GenemapperLine& line : table.lines) {
         if (picked.count(line.sample) == 0) continue;
-        StagedPerson& person = PersonNamed(read, line.sample);
+        StagedPerson& person = PersonNamed(read, read_index, line.sample);
         int s = FindSystemIgnoringCase(*marker_list, line.marker);
         if (s < 0) {
             if (line.allele1 == "X" || line.allele1 == "x") {
@@ -161,9 +175,9 @@ int ReadGenemapperExport(int kind, ItemList<PersonRecord>* samples, ProjectData&
         return 1;
     }
 
+    const std::unordered_map<std::string, PersonRecord*> existing = FirstByName(*target);
     for (StagedPerson& person : read) {
-        for (PersonRecord& existing : *target)
-            if (existing.name == person.name) { person.existing = &existing; break; }
+        if (const auto found = existing.find(person.name); found != existing.end()) person.existing = found->second;
         stage.persons.push_back(std::move(person));
     }
     CommitDnaImport(project, *target, stage, kind == 4);

@@ -169,11 +169,16 @@ std::unique_ptr<FrequencyDatabase> CopyDatabase(const FrequencyDatabase& source)
 }
 
 // Replaces the typings of `people` by those of the records of `list`, which stand in the same order.
+// Walks both in step (positional access would make this quadratic in the number of persons).
 void TakeTypings(std::vector<Person>& people, const ItemList<PersonRecord>& list) {
-    int position = 1;
+    auto record = list.begin();
     for (Person& p : people) {
-        const PersonRecord* r = list.GetAt(position++);
-        p.dna = r != nullptr ? PersonFrom(*r).dna : std::vector<Observation>{};
+        if (record == list.end()) {
+            p.dna.clear();
+            continue;
+        }
+        p.dna = PersonFrom(*record).dna;
+        ++record;
     }
 }
 
@@ -232,10 +237,11 @@ ApplyResult CarryContentOver(Content& content, ProjectData& staging, ProjectData
     if (!staging.SwitchDatabase(copy_position)) return Failed("");  // the switch showed why
 
     TakeTypings(content.persons, content.mode == kModeDvi ? staging.unidentified_persons : staging.persons);
-    int family_position = 1;
+    auto family = staging.reference_families.begin();
     for (Family& f : content.families) {
-        const ReferenceFamily* family = staging.reference_families.GetAt(family_position++);
-        if (family != nullptr) TakeTypings(f.persons, family->persons);
+        if (family == staging.reference_families.end()) break;
+        TakeTypings(f.persons, family->persons);
+        ++family;
     }
     TakeTypings(content.familial_database, staging.fs_database);
     TakeTypings(content.familial_profiles, staging.fs_profiles);
