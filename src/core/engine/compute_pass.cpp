@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_map>
 #include <utility>
 
+#include "core/engine/allele_elimination.h"
 #include "core/engine/engine.h"
 #include "core/engine/evaluation.h"
 #include "core/engine/generation.h"
@@ -76,6 +78,58 @@ bool observe_genotype(kinship_engine& e, const system_node& s, const genotype_no
     return true;
 }
 
+// Theta 0: variable elimination over the persons' alleles. The persons are taken in person-list
+// order with their links and this system's genotypes only, so the value does not depend on which
+// other systems are evaluated or in what order.
+Code evaluate_by_elimination(const kinship_engine& e, const system_node& s, double& value) {
+    const auto& nodes = e.persons.nodes();
+    std::unordered_map<const person_node*, int> index;
+    index.reserve(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) index.emplace(nodes[i].get(), static_cast<int>(i));
+    auto position = [&](const person_node* node) {
+        if (node == nullptr) return -1;
+        const auto it = index.find(node);
+        return it == index.end() ? -2 : it->second;
+    };
+    std::vector<allele_person> persons(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        persons[i].father = position(nodes[i]->father);
+        persons[i].mother = position(nodes[i]->mother);
+        if (persons[i].father == -2 || persons[i].mother == -2) return Code::Inconsistent;
+    }
+    for (const genotype_node& g : s.genotypes) {
+        const int p = position(g.person);
+        if (p < 0) return Code::Inconsistent;
+        persons[p].typed = true;
+        persons[p].observed_a = s.working_map[g.allele1];
+        persons[p].observed_b = s.working_map[g.allele2];
+    }
+    allele_model model;
+    model.n = s.working_count;
+    model.frequencies = s.working_frequencies.data();
+    model.female_matrix = s.female_matrix.data();
+    model.male_matrix = s.male_matrix.data();
+    model.has_silent = s.has_silent;
+    model.silent = s.has_silent ? s.working_map[s.silent_position] : 0;
+    // A table too large to hold is a failed pass, as a memo table over its limit was.
+    if (eliminate_alleles(persons, model, value) != elimination_result::ok) return Code::BadArgument;
+    return Code::Ok;
+}
+
+// Theta above 0: the nested enumeration over one structure, built afresh for this system so that
+// no order reached by an earlier system carries over into this one's sums.
+Code evaluate_by_enumeration(kinship_engine& e, const system_node& s, double& value) {
+    system_context ctx = make_system_context(s);
+    e.structure = std::make_unique<peeling_structure>(e.persons, ctx.theta == 0.0);
+    bool entered = true;
+    for (const genotype_node& g : s.genotypes) entered = entered && observe_genotype(e, s, g, ctx);
+    const bool ok = entered && evaluate_structure(e.structure->root(), ctx, value);
+    e.structure.reset();
+    if (!entered) return Code::Inconsistent;
+    if (!ok) return Code::BadArgument;
+    return Code::Ok;
+}
+
 }  // namespace
 
 Code engine_compute_systems(kinship_engine& e, int system) {
@@ -86,17 +140,11 @@ Code engine_compute_systems(kinship_engine& e, int system) {
             continue;
         }
         if (s.rebuild && !build_working_data(s)) return Code::Inconsistent;
-        system_context ctx = make_system_context(s);
-        bool entered = true;
-        for (const genotype_node& g : s.genotypes) entered = entered && observe_genotype(e, s, g, ctx);
-        if (!e.structure) e.structure = std::make_unique<peeling_structure>(e.persons, ctx.theta == 0.0);
         double value = 1.0;
-        const bool ok = entered && evaluate_structure(e.structure->root(), ctx, value);
+        const Code c = s.theta == 0.0 ? evaluate_by_elimination(e, s, value) : evaluate_by_enumeration(e, s, value);
         ++e.evaluation_count;
         s.likelihood = value;
-        e.structure->root().clear_observations();
-        if (!entered) return Code::Inconsistent;
-        if (!ok) return Code::BadArgument;
+        if (c != Code::Ok) return c;
     }
     return Code::Ok;
 }
@@ -125,7 +173,7 @@ void undo_pass(kinship_engine& e, const pass_additions& added) {
     }
 }
 
-Code run_pass(kinship_engine& e, const Pedigree& ped, const std::string& prefix, bool theta_zero, int system,
+Code run_pass(kinship_engine& e, const Pedigree& ped, const std::string& prefix, int system,
               pass_additions& added) {
     if (ped.named != e.person_count || ped.total < ped.named || static_cast<int>(ped.sex.size()) != ped.total ||
         static_cast<int>(ped.father.size()) != ped.total || static_cast<int>(ped.mother.size()) != ped.total)
@@ -174,18 +222,6 @@ Code run_pass(kinship_engine& e, const Pedigree& ped, const std::string& prefix,
         };
         if (!holds(node->father, ped.father[p]) || !holds(node->mother, ped.mother[p])) return Code::Inconsistent;
     }
-    if (theta_zero) {
-        const std::vector<int> marks = pedigree_cut_persons(&ped);
-        for (int p = 0; p < ped.total; ++p) {
-            if (marks[p] != 2) continue;
-            e.cut_persons_set = 1;
-            if (!e.structure) e.structure = std::make_unique<peeling_structure>(e.persons, true);
-            person_node* node = e.persons.find(ids[p]);
-            if (node == nullptr || node->element == nullptr) return Code::Inconsistent;
-            if (!e.structure->add_cut_person(*node->element)) return Code::Inconsistent;
-            e.structure->close_cut_set();
-        }
-    }
     const bool reusable = e.needs_recompute == 0 && e.cut_persons_set == 0 && e.stored_system == system &&
                           std::none_of(e.systems.begin(), e.systems.end(), [](const auto& s) { return s->rebuild; });
     if (!reusable) {
@@ -202,11 +238,11 @@ Code run_pass(kinship_engine& e, const Pedigree& ped, const std::string& prefix,
 }  // namespace
 
 Code compute_pedigree_likelihoods(kinship_engine& e, const Pedigree& pedigree, const std::string& prefix,
-                                  bool theta_zero, int system, std::vector<double>& values) {
+                                  int system, std::vector<double>& values) {
     pass_additions added;
     Code result = Code::Ok;
     try {
-        result = run_pass(e, pedigree, prefix, theta_zero, system, added);
+        result = run_pass(e, pedigree, prefix, system, added);
     } catch (...) {
         // Out of memory halfway: the pass failed, but the person list is still restored below.
         result = Code::Inconsistent;
@@ -225,14 +261,14 @@ Code compute_pedigree_likelihoods(kinship_engine& e, const Pedigree& pedigree, c
     return result;
 }
 
-Code compute_all_pedigrees(kinship_engine& e, bool theta_zero, int system, double* likelihoods) {
+Code compute_all_pedigrees(kinship_engine& e, int system, double* likelihoods) {
     const std::string prefix = extra_person_prefix(e);
     const std::size_t count = e.systems.size();
     Code result = Code::Ok;
     std::vector<double> values;
     std::size_t p = 0;
     for (const Pedigree* ped = e.pedigrees.first; ped != nullptr; ped = ped->next, ++p) {
-        if (compute_pedigree_likelihoods(e, *ped, prefix, theta_zero, system, values) != Code::Ok)
+        if (compute_pedigree_likelihoods(e, *ped, prefix, system, values) != Code::Ok)
             result = Code::Inconsistent;
         std::copy(values.begin(), values.end(), likelihoods + p * count);
     }

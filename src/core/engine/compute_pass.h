@@ -16,16 +16,16 @@ std::string extra_person_prefix(const kinship_engine& e);
 std::vector<int> pedigree_cut_persons(const Pedigree* pedigree);
 
 // Evaluates every system (or only `system`, the others storing 0) over the current person list and
-// stores each value in the system. Fails with BadArgument when a memo table exceeds its limit and
+// stores each value in the system: at theta 0 by variable elimination over the persons' alleles,
+// above 0 by the nested enumeration. Fails with BadArgument when a table would exceed its limit and
 // with Inconsistent when the working data cannot be built.
 Code engine_compute_systems(kinship_engine& e, int system);
 
-// One pedigree: adds its extra persons and links to the person list, marks cut persons when theta is
-// 0, evaluates (or reuses stored values when nothing they depend on changed), writes one value per
+// One pedigree: adds its extra persons and links to the person list, evaluates (or reuses stored values when nothing they depend on changed), writes one value per
 // system into `values` (not a number for a failed pass), and restores the person list. Returns Ok or the failure.
 Code compute_pedigree_likelihoods(kinship_engine& e, const Pedigree& pedigree, const std::string& prefix,
-                                  bool theta_zero, int system, std::vector<double>& values);
+                                  int system, std::vector<double>& values);
 
 // Every pedigree in set order; pedigree p's values go to likelihoods[p * system_count ...].
 // Inconsistent when the pass failed for any pedigree (the others are still computed).
-Code compute_all_pedigrees(kinship_engine& e, bool theta_zero, int system, double* likelihoods);
+Code compute_all_pedigrees(kinship_engine& e, int system, double* likelihoods);

@@ -431,6 +431,6 @@ void engine_compute(kinship_engine* e, int compute_likelihoods, int system, doub
             e->needs_recompute = 1;
         }
         e->theta = theta;
-        return compute_all_pedigrees(*e, theta == 0.0, system, likelihoods);
+        return compute_all_pedigrees(*e, system, likelihoods);
     });
 }

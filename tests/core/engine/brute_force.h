@@ -79,6 +79,55 @@ inline double likelihood(const std::vector<Person>& persons, const std::vector<d
     return sum;
 }
 
+// The same sum as `likelihood`, organised as nested loops over the persons with parents before
+// children, so that a partial product that is already 0 is not extended and the founder alleles are
+// drawn one after the other (the urn form of the theta correction). Fast enough for pedigrees of a
+// dozen persons at three alleles; checked against `likelihood` where both run.
+inline double likelihood_nested(const std::vector<Person>& persons, const std::vector<double>& p, double theta,
+                                const Matrix& female, const Matrix& male, int silent) {
+    const int n = static_cast<int>(persons.size());
+    const int J = static_cast<int>(p.size());
+    std::vector<int> order;  // parents before children
+    std::vector<char> placed(n, 0);
+    while (static_cast<int>(order.size()) < n)
+        for (int i = 0; i < n; ++i) {
+            const Person& q = persons[i];
+            if (placed[i] || (q.father >= 0 && !placed[q.father]) || (q.mother >= 0 && !placed[q.mother])) continue;
+            placed[i] = 1;
+            order.push_back(i);
+        }
+    std::vector<std::pair<int, int>> g(n);
+    std::vector<int> counts(J, 0);
+    int drawn = 0;
+    // Probability of drawing founder allele x next, then counted as drawn.
+    auto draw = [&](int x) { return ((1.0 - theta) * p[x] + theta * counts[x]) / ((1.0 - theta) + theta * drawn); };
+    auto rec = [&](auto& self, int k) -> double {
+        if (k == n) return 1.0;
+        const int i = order[k];
+        const Person& q = persons[i];
+        double sum = 0.0;
+        for (int x = 0; x < J; ++x)
+            for (int y = 0; y < J; ++y) {
+                if (q.typed && !observed(q, x, y, silent)) continue;
+                double f = 1.0;
+                if (q.father < 0) f *= draw(x);
+                else f *= 0.5 * male[g[q.father].first][x] + 0.5 * male[g[q.father].second][x];
+                if (q.father < 0) { ++counts[x]; ++drawn; }
+                if (q.mother < 0) f *= draw(y);
+                else f *= 0.5 * female[g[q.mother].first][y] + 0.5 * female[g[q.mother].second][y];
+                if (q.mother < 0) { ++counts[y]; ++drawn; }
+                if (f != 0.0) {
+                    g[i] = {x, y};
+                    sum += f * self(self, k + 1);
+                }
+                if (q.mother < 0) { --counts[y]; --drawn; }
+                if (q.father < 0) { --counts[x]; --drawn; }
+            }
+        return sum;
+    };
+    return rec(rec, 0);
+}
+
 // The mutation models written out over all J alleles (row = parent's allele).
 inline Matrix equal_model(int J, double K) {
     Matrix m(J, std::vector<double>(J, J > 1 ? K / (J - 1) : 0.0));

@@ -447,25 +447,48 @@ TEST(EngineCompute, OneSystemOnlyWritesZeroForTheOthers) {
     EXPECT_EQ(all.values, (std::vector<double>{0.5, 0.5, 0.5, 0.5, 0.5, 0.5}));
 }
 
-TEST(EngineCompute, AMemoTableOverItsLimitFailsWithCodeTwoAndTheEngineStaysUsable) {
+TEST(EngineCompute, ManyAllelesWithAnUntypedLinkNowCompute) {
     CaseEngine ce;
     kinship_engine& e = ce.e;
     const int f = add_person(e, 1), m = add_person(e, 0), c = add_person(e, 0);
     relation(e, f, c);
     relation(e, m, c);
     pedigree_set_add_pedigree(&e.pedigrees, 0, 0);
-    // Proportional mutation: no lumping, so 182 working alleles; the child is a cut person (memo 182^2).
+    // Proportional mutation: no lumping, so 182 working alleles around an untyped child (a cut
+    // person whose memo table of 182^2 entries was once over the limit).
     const std::vector<double> p(182, 1.0 / 182);
     const int big = add_system(e, p, 0, 1, 0.001);
     int code = -1;
     engine_set_genotype(&e, f, big, 0, 1, &code);
     engine_set_genotype(&e, m, big, 2, 3, &code);
+    const Computed r = compute(e);
+    ASSERT_EQ(r.code, 0);
+    // Two heterozygous founders; the untyped child sums to 1 (each matrix row sums to 1).
+    const double q = 1.0 / 182;
+    EXPECT_NEAR(r.values[0], 4 * q * q * q * q, 1e-10 * 4 * q * q * q * q);
+}
+
+TEST(EngineCompute, ATableTooLargeToHoldFailsWithCodeTwoAndTheEngineStaysUsable) {
+    CaseEngine ce;
+    kinship_engine& e = ce.e;
+    // An untyped father, a typed mother, an untyped child and a typed grandchild by an untyped
+    // partner: the child's allele from the father needs a table of 400^3 entries, beyond what the
+    // engine will hold.
+    const int f = add_person(e, 1), m = add_person(e, 0), c = add_person(e, 0), g = add_person(e, 1);
+    const int partner = add_person(e, 1);
+    relation(e, f, c);
+    relation(e, m, c);
+    relation(e, c, g);
+    relation(e, partner, g);
+    pedigree_set_add_pedigree(&e.pedigrees, 0, 0);
+    const std::vector<double> p(400, 1.0 / 400);
+    const int big = add_system(e, p, 0, 1, 0.001);
+    int code = -1;
+    engine_set_genotype(&e, m, big, 2, 3, &code);
+    engine_set_genotype(&e, g, big, 0, 2, &code);
     EXPECT_EQ(compute(e).code, 2);
-    EXPECT_EQ(e.persons.size(), 3u);
+    EXPECT_EQ(e.persons.size(), 5u);
     EXPECT_EQ(e.structure, nullptr);
-    // Theta above 0 uses no cut sets: the same data evaluate.
-    const Computed with_theta = compute(e, 0.01);
-    EXPECT_EQ(with_theta.code, 0);
     engine_remove_system(&e, big, &code);
     ASSERT_EQ(code, 0);
     const int small = add_system(e, {0.5, 0.5});

@@ -1,0 +1,37 @@
+#pragma once
+
+// The likelihood of one allele system over one pedigree by variable elimination: every person's
+// paternal and maternal allele is a variable, founder alleles, transmissions and observations are
+// factor tables over them, and the variables are summed out one at a time in an order chosen for
+// small tables. Exact for theta 0 (founder alleles independent) with any mutation matrices and
+// any loops; the cost follows the largest table instead of the number of untyped persons.
+
+#include <cstddef>
+#include <vector>
+
+struct allele_person {
+    int father = -1;  // position in the person vector, -1 for a founder allele
+    int mother = -1;
+    bool typed = false;
+    int observed_a = 0;  // working alleles of the observed genotype (an unordered pair)
+    int observed_b = 0;
+};
+
+struct allele_model {
+    int n = 0;                            // working allele count
+    const double* frequencies = nullptr;  // n working frequencies
+    const double* female_matrix = nullptr;  // n x n, row = mother's allele, column = allele passed
+    const double* male_matrix = nullptr;
+    bool has_silent = false;
+    int silent = 0;  // working allele of the silent allele (an observed a/a may hide a/silent)
+};
+
+// Largest table the elimination builds (entries); a pedigree that needs more fails instead.
+constexpr std::size_t kMaxEliminationTable = std::size_t{1} << 25;
+
+enum class elimination_result { ok, too_large };
+
+// Probability of the observations at theta 0. Parents must come from the same vector and the links
+// must form no cycle. On too_large the value is left 1.
+elimination_result eliminate_alleles(const std::vector<allele_person>& persons, const allele_model& model,
+                                     double& value);
