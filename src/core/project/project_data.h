@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/project/allele_system.h"
+#include "core/project/blind_match_list.h"
 #include "core/project/calculation_parameters.h"
 #include "core/project/frequency_database.h"
 #include "core/project/item_list.h"
@@ -173,7 +174,7 @@ public:
     ItemList<RelationRecord> dvi_second_relations;  // older DVI wizard
     ItemList<PedigreeRecord> dvi_results;           // older DVI wizard
     ItemList<ReferenceFamily> reference_families;
-    ItemList<PedigreeRecord> blind_search_matches;
+    BlindMatchList blind_search_matches;            // over the data set it records
     ItemList<PedigreeRecord> dvi_matches;
     ItemList<PersonRecord> fs_database;             // familial-search database (packed DNA)
     ItemList<PersonRecord> fs_profiles;             // familial-search reference profiles

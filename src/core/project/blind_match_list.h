@@ -1,0 +1,90 @@
+#pragma once
+// The matches of a blind search, kept compactly, with a stamp of the data set they were found in.
+//
+// A scan over a large data set keeps tens of millions of pairs, so a match holds only what
+// cannot be recomputed cheaply: the two persons' positions, the relationship and the LR
+// (16 bytes). Names are read from the data set and the per-marker values recomputed when a match
+// is viewed or reported.
+//
+// Positions are 1-based positions in the data set the list was made from. A list is only
+// meaningful over that data set as it was: the stamp records which list and what it held, and
+// the holders of the list check it (IsCurrentFor) before following any position.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/project/item_list.h"
+
+struct PersonRecord;
+
+// The relationships blind search scores, in the order its options dialog lists them.
+enum class BlindRelationship : std::uint8_t {
+    ParentChild = 0,
+    Siblings = 1,
+    HalfSiblings = 2,
+    DirectMatch = 3,
+    Cousins = 4,
+    SecondCousins = 5,
+};
+inline constexpr int kBlindRelationshipCount = 6;
+
+// "Parent-Child", "Siblings", "Half-siblings", "Direct-match", "Cousins", "2nd Cousins".
+const char* BlindRelationshipName(BlindRelationship relationship);
+// The relationship of an exact name (case included); false for any other text.
+bool BlindRelationshipFromName(const std::string& name, BlindRelationship& out);
+
+struct BlindMatch {
+    double lr = 1.0;
+    std::uint32_t person1 = 0;        // 1-based, the earlier person of the pair
+    std::uint32_t person2 : 28 = 0;   // 1-based, always above person1
+    std::uint32_t kind : 4 = 0;       // a BlindRelationship
+
+    BlindRelationship Relationship() const { return static_cast<BlindRelationship>(kind); }
+    void SetRelationship(BlindRelationship r) { kind = static_cast<std::uint32_t>(r); }
+};
+static_assert(sizeof(BlindMatch) == 16, "a kept match must stay compact");
+
+// Largest data set a match can address.
+inline constexpr std::uint32_t kMaxBlindDataSet = (1u << 28) - 1;
+
+// What a data set held when its matches were made: which list, how many persons, and a hash of
+// every person's name, sex and typings.
+struct DataSetStamp {
+    const void* list = nullptr;
+    int count = 0;
+    std::uint64_t hash = 0;
+    bool operator==(const DataSetStamp&) const = default;
+};
+DataSetStamp StampDataSet(const ItemList<PersonRecord>& data_set);
+
+class BlindMatchList {
+public:
+    const std::vector<BlindMatch>& Matches() const { return matches_; }
+    std::vector<BlindMatch>& Matches() { return matches_; }
+    int GetCount() const { return static_cast<int>(matches_.size()); }
+    bool IsEmpty() const { return matches_.empty(); }
+    const DataSetStamp& Stamp() const { return stamp_; }
+
+    // Replaces the matches and records the data set they belong to.
+    void Assign(std::vector<BlindMatch> matches, const DataSetStamp& stamp) {
+        matches_ = std::move(matches);
+        stamp_ = stamp;
+    }
+    // The data set changed in a way the list was brought in line with (a merge): a new stamp.
+    void Restamp(const DataSetStamp& stamp) { stamp_ = stamp; }
+    // No matches, and no data set.
+    void RemoveAll() {
+        matches_.clear();
+        matches_.shrink_to_fit();
+        stamp_ = {};
+    }
+    // True when the list is empty or was made from this data set as it now is.
+    bool IsCurrentFor(const ItemList<PersonRecord>& data_set) const {
+        return matches_.empty() || stamp_ == StampDataSet(data_set);
+    }
+
+private:
+    std::vector<BlindMatch> matches_;
+    DataSetStamp stamp_;
+};

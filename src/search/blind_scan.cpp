@@ -1,0 +1,331 @@
+#include "search/blind_scan.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "core/project/allele_system.h"
+#include "core/project/mutation_matrix.h"
+#include "core/project/pairwise_likelihood.h"
+#include "core/project/project_data.h"
+
+namespace {
+
+constexpr int kMotherTable = kBlindRelationshipCount;
+
+int TableIndex(BlindRelationship relationship, bool female_parent) {
+    if (relationship == BlindRelationship::ParentChild && female_parent) return kMotherTable;
+    return static_cast<int>(relationship);
+}
+
+// The alleles of a genotype index (inverse of PairwiseTable::GenotypeIndex).
+void DecodeGenotype(int g, int& a, int& b) {
+    b = 0;
+    while ((b + 1) * (b + 2) / 2 <= g) ++b;
+    a = g - b * (b + 1) / 2;
+}
+
+// The typings of a person, also when packed.
+const ItemList<DnaObservation>* TypingsOf(const PersonRecord& person,
+                                          std::unique_ptr<ItemList<DnaObservation>>& holder) {
+    if (!person.packed) return &person.dna;
+    holder = person.CopyDnaList();
+    return holder.get();
+}
+
+}  // namespace
+
+BlindScanSettings ReadBlindScanSettings(const ProjectData& project) {
+    BlindScanSettings settings;
+    for (const std::string& name : project.relation_names) {
+        BlindRelationship r;
+        if (BlindRelationshipFromName(name, r)) settings.relationships.push_back(r);
+    }
+    settings.versus_code = project.versus_code;
+    settings.threshold = project.lr_threshold;
+    return settings;
+}
+
+bool VersusCoefficients(int versus_code, IbdCoefficients& k) {
+    switch (versus_code) {
+        case 1: k = kUnrelated; return true;
+        case 4: k = kSiblings; return true;
+        case 5: k = kCousins; return true;
+        case 6: k = kSecondCousins; return true;
+        default: return false;
+    }
+}
+
+bool RelationshipCoefficients(BlindRelationship relationship, IbdCoefficients& k) {
+    switch (relationship) {
+        case BlindRelationship::Siblings: k = kSiblings; return true;
+        case BlindRelationship::HalfSiblings: k = kHalfSiblings; return true;
+        case BlindRelationship::Cousins: k = kCousins; return true;
+        case BlindRelationship::SecondCousins: k = kSecondCousins; return true;
+        default: return false;
+    }
+}
+
+BlindScanModel BlindScanModel::Build(const ProjectData& project, int versus_code, int marker_count) {
+    BlindScanModel model;
+    const ItemList<AlleleSystem>* systems = project.GetActiveSystems();
+    const CalculationParameters* params = project.GetParameters();
+    if (systems == nullptr || params == nullptr) return model;
+    IbdCoefficients versus;
+    model.has_values_ = VersusCoefficients(versus_code, versus);
+
+    std::vector<MutationRows> male, female;
+    BuildMutationMatricesForSex(project, male, 1);
+    BuildMutationMatricesForSex(project, female, 2);
+    const ObservationErrors errors{params->typing_error, params->dropout, params->drop_in};
+
+    int m = 0;
+    for (const AlleleSystem& system : *systems) {
+        if (m >= marker_count) break;
+        Marker marker;
+        std::vector<double> storage;
+        const PairMarker pm = MakePairMarker(system, params->theta, storage, PairMinimumFrequency(project, system));
+        const int n = pm.AlleleCount();
+        marker.allele_count = n;
+        if (!model.has_values_) {
+            for (PairwiseTable& t : marker.tables) t = PairwiseTable::Build(n, [](int, int, int, int) { return 1.0; });
+            model.markers_.push_back(std::move(marker));
+            ++m;
+            continue;
+        }
+        // The pairwise likelihood refuses a matrix that does not cover the system: likelihood 1.
+        auto covers = [n](const std::vector<MutationRows>& list, int index) {
+            if (index >= static_cast<int>(list.size())) return false;
+            const MutationRows& rows = list[static_cast<size_t>(index)];
+            if (static_cast<int>(rows.size()) < n) return false;
+            for (int i = 0; i < n; ++i)
+                if (static_cast<int>(rows[static_cast<size_t>(i)].size()) < n) return false;
+            return true;
+        };
+        auto versus_value = [&](int a1, int a2, int b1, int b2) { return IbdPair(pm, a1, a2, b1, b2, versus); };
+        for (int r = 0; r < kTableCount; ++r) {
+            PairwiseTable& table = marker.tables[r];
+            if (r == static_cast<int>(BlindRelationship::ParentChild) || r == kMotherTable) {
+                const std::vector<MutationRows>& list = r == kMotherTable ? female : male;
+                const bool ok = covers(list, m);
+                table = PairwiseTable::Build(n, [&](int a1, int a2, int b1, int b2) {
+                    const double l = ok ? ParentChildPair(pm, list[static_cast<size_t>(m)], a1, a2, b1, b2) : 1.0;
+                    return l / versus_value(a1, a2, b1, b2);
+                });
+            } else if (r == static_cast<int>(BlindRelationship::DirectMatch)) {
+                table = PairwiseTable::Build(n, [&](int a1, int a2, int b1, int b2) {
+                    return DirectMatchPair(pm, errors, false, a1, a2, b1, b2) / versus_value(a1, a2, b1, b2);
+                });
+            } else {
+                IbdCoefficients k;
+                RelationshipCoefficients(static_cast<BlindRelationship>(r), k);
+                table = PairwiseTable::Build(n, [&](int a1, int a2, int b1, int b2) {
+                    return IbdPair(pm, a1, a2, b1, b2, k) / versus_value(a1, a2, b1, b2);
+                });
+            }
+        }
+        model.markers_.push_back(std::move(marker));
+        ++m;
+    }
+    return model;
+}
+
+std::vector<int> BlindScanModel::GenotypeCodes(const PersonRecord& person) const {
+    std::vector<int> codes(markers_.size(), -1);
+    std::vector<bool> seen(markers_.size(), false);
+    std::unique_ptr<ItemList<DnaObservation>> holder;
+    const ItemList<DnaObservation>* dna = TypingsOf(person, holder);
+    if (dna == nullptr) return codes;
+    for (const DnaObservation& obs : *dna) {
+        const int m = obs.system - 1;
+        if (m < 0 || m >= MarkerCount() || seen[static_cast<size_t>(m)]) continue;
+        seen[static_cast<size_t>(m)] = true;
+        const int n = markers_[static_cast<size_t>(m)].allele_count;
+        if (obs.allele1 < 1 || obs.allele1 > n || obs.allele2 < 1 || obs.allele2 > n) continue;
+        codes[static_cast<size_t>(m)] = PairwiseTable::GenotypeIndex(obs.allele1 - 1, obs.allele2 - 1);
+    }
+    return codes;
+}
+
+const PairwiseTable& BlindScanModel::Table(BlindRelationship relationship, bool female_parent, int marker) const {
+    return markers_[static_cast<size_t>(marker)].tables[TableIndex(relationship, female_parent)];
+}
+
+double BlindScanModel::MarkerValue(BlindRelationship relationship, bool female_parent, int marker, int g1,
+                                   int g2) const {
+    if (g1 < 0 || g2 < 0) return 1.0;
+    return Table(relationship, female_parent, marker).AtIndex(g1, g2);
+}
+
+BlindScanData MakeBlindScanData(const BlindScanModel& model, const ItemList<PersonRecord>& data_set) {
+    BlindScanData data;
+    data.markers = model.MarkerCount();
+    for (const PersonRecord& person : data_set) {
+        const std::vector<int> codes = model.GenotypeCodes(person);
+        data.codes.insert(data.codes.end(), codes.begin(), codes.end());
+        data.female.push_back(person.GetSex(1) == 2 ? 1 : 0);
+        ++data.persons;
+    }
+    return data;
+}
+
+namespace {
+
+// One thread's view: for the current person 1, the rows of its genotypes, laid out so that the
+// values of every relationship for one genotype of person 2 are adjacent; a last slot per marker
+// holds 1.0 for an untyped person 2.
+class PairScanner {
+public:
+    PairScanner(const BlindScanModel& model, const BlindScanData& data,
+                const std::vector<BlindRelationship>& relationships, double threshold)
+        : model_(model), data_(data), relationships_(relationships), threshold_(threshold),
+          r_(static_cast<int>(relationships.size())) {
+        slots_.resize(static_cast<size_t>(data.persons) * data.markers);
+        for (int p = 0; p < data.persons; ++p)
+            for (int m = 0; m < data.markers; ++m) {
+                const int code = data.codes[static_cast<size_t>(p) * data.markers + m];
+                slots_[static_cast<size_t>(p) * data.markers + m] =
+                    code < 0 ? model.Table(BlindRelationship::Siblings, false, m).GenotypeCount() : code;
+            }
+    }
+
+    // The matches of person i (0-based) with every later person.
+    void ScanPerson(int i, std::vector<BlindMatch>& out) {
+        PrepareRows(i);
+        const int markers = data_.markers;
+        std::vector<double> product(static_cast<size_t>(r_));
+        for (int j = i + 1; j < data_.persons; ++j) {
+            std::fill(product.begin(), product.end(), 1.0);
+            const int* slot = slots_.data() + static_cast<size_t>(j) * markers;
+            for (size_t k = 0; k < typed_.size(); ++k) {
+                const double* v = rows_.data() + offsets_[k] + static_cast<size_t>(slot[typed_[k]]) * r_;
+                for (int r = 0; r < r_; ++r) product[static_cast<size_t>(r)] *= v[r];
+            }
+            for (int r = 0; r < r_; ++r) {
+                const double lr = product[static_cast<size_t>(r)];
+                if (threshold_ < lr) {
+                    BlindMatch match;
+                    match.lr = lr;
+                    match.person1 = static_cast<std::uint32_t>(i + 1);
+                    match.person2 = static_cast<std::uint32_t>(j + 1);
+                    match.SetRelationship(relationships_[static_cast<size_t>(r)]);
+                    out.push_back(match);
+                }
+            }
+        }
+    }
+
+private:
+    void PrepareRows(int i) {
+        typed_.clear();
+        offsets_.clear();
+        rows_.clear();
+        const bool female = data_.female[static_cast<size_t>(i)] != 0;
+        for (int m = 0; m < data_.markers; ++m) {
+            const int g1 = data_.codes[static_cast<size_t>(i) * data_.markers + m];
+            if (g1 < 0) continue;  // every value 1.0: the product is unchanged without the marker
+            const int genotypes = model_.Table(BlindRelationship::Siblings, false, m).GenotypeCount();
+            typed_.push_back(m);
+            offsets_.push_back(rows_.size());
+            const size_t base = rows_.size();
+            rows_.resize(base + static_cast<size_t>(genotypes + 1) * r_, 1.0);
+            for (int r = 0; r < r_; ++r) {
+                const double* row = model_.Table(relationships_[static_cast<size_t>(r)], female, m).Row(g1);
+                for (int g2 = 0; g2 < genotypes; ++g2) rows_[base + static_cast<size_t>(g2) * r_ + r] = row[g2];
+            }
+        }
+    }
+
+    const BlindScanModel& model_;
+    const BlindScanData& data_;
+    const std::vector<BlindRelationship>& relationships_;
+    double threshold_;
+    int r_;
+    std::vector<int> slots_;     // genotype code, or the untyped slot
+    std::vector<int> typed_;     // markers where person 1 is typed
+    std::vector<size_t> offsets_;
+    std::vector<double> rows_;
+};
+
+}  // namespace
+
+bool ScanBlindPairs(const BlindScanModel& model, const BlindScanData& data,
+                    const std::vector<BlindRelationship>& relationships, double threshold, int threads,
+                    BlindScanControl* control, std::vector<BlindMatch>& out) {
+    const int n = data.persons;
+    if (n < 2 || relationships.empty() || data.markers != model.MarkerCount()) {
+        if (control && control->cancel.load()) return false;
+        out.clear();
+        return true;
+    }
+    if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    threads = std::min(threads, n - 1);
+
+    std::vector<std::vector<BlindMatch>> per_person(static_cast<size_t>(n));
+    std::atomic<int> next{0};
+    std::atomic<bool> stopped{false};
+    auto work = [&] {
+        PairScanner scanner(model, data, relationships, threshold);
+        for (;;) {
+            if (control && control->cancel.load(std::memory_order_relaxed)) {
+                stopped = true;
+                return;
+            }
+            const int i = next.fetch_add(1);
+            if (i >= n - 1) return;
+            scanner.ScanPerson(i, per_person[static_cast<size_t>(i)]);
+            if (control) control->pairs_done.fetch_add(n - 1 - i, std::memory_order_relaxed);
+        }
+    };
+    if (threads == 1) {
+        work();
+    } else {
+        std::vector<std::jthread> pool;
+        for (int t = 0; t < threads; ++t) pool.emplace_back(work);
+    }
+    if (stopped || (control && control->cancel.load())) return false;
+
+    size_t total = 0;
+    for (const auto& part : per_person) total += part.size();
+    std::vector<BlindMatch> all;
+    all.reserve(total);
+    for (auto& part : per_person) {
+        all.insert(all.end(), part.begin(), part.end());
+        std::vector<BlindMatch>().swap(part);
+    }
+    out = std::move(all);
+    return true;
+}
+
+BlindMatchDetail DescribeMatch(const BlindScanModel& model, const PersonRecord& person1,
+                               const PersonRecord& person2, BlindRelationship relationship) {
+    BlindMatchDetail detail;
+    const int markers = model.MarkerCount();
+    detail.values.assign(static_cast<size_t>(markers), -1.0);
+    detail.used.assign(static_cast<size_t>(markers), false);
+    detail.excluding.assign(static_cast<size_t>(markers), false);
+    const std::vector<int> a = model.GenotypeCodes(person1);
+    const std::vector<int> b = model.GenotypeCodes(person2);
+    const bool female = person1.GetSex(1) == 2;
+    for (int m = 0; m < markers; ++m) {
+        const int g1 = a[static_cast<size_t>(m)], g2 = b[static_cast<size_t>(m)];
+        if (g1 < 0 || g2 < 0) {
+            detail.values[static_cast<size_t>(m)] = 1.0;
+            continue;
+        }
+        if (relationship == BlindRelationship::ParentChild) {
+            int a1, a2, b1, b2;
+            DecodeGenotype(g1, a1, a2);
+            DecodeGenotype(g2, b1, b2);
+            if (a1 != b1 && a1 != b2 && a2 != b1 && a2 != b2) detail.excluding[static_cast<size_t>(m)] = true;
+        }
+        if (relationship != BlindRelationship::DirectMatch) detail.used[static_cast<size_t>(m)] = true;
+        if (!model.HasValues()) continue;
+        detail.values[static_cast<size_t>(m)] = model.MarkerValue(relationship, female, m, g1, g2);
+    }
+    for (double v : detail.values) {
+        if (v == -1.0) continue;
+        detail.lr *= v;
+        if (relationship == BlindRelationship::DirectMatch && v < 1.0) ++detail.direct_low_count;
+    }
+    return detail;
+}

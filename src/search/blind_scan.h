@@ -1,0 +1,115 @@
+#pragma once
+// The blind-search scan: every unordered pair of a data set scored for each chosen relationship,
+// the per-marker value being the relationship's pairwise likelihood divided by that of the
+// scale-versus relationship, and the pairs whose product of marker values is strictly above the
+// threshold kept as matches.
+//
+// The marker values of two ordinary typings depend only on the two genotypes, so the model holds,
+// per marker, one table of values per relationship (pairwise_table.h; typings taken in ascending
+// allele order) and the scan pays one lookup per pair, marker and relationship. The values are
+// exactly those of the pairwise likelihood calls, and the product is taken over the markers in
+// order, so a value of the table, of the scan and of a recomputation when a match is viewed agree.
+//
+// The direct match always uses the exact form (the sum over every true genotype): a closed form
+// chosen by the size of the data set would make a pair's LR depend on how many others were
+// scanned with it.
+//
+// The scan may run on several threads; each person 1 is scanned by one thread and the matches are
+// put together in person order afterwards, so every thread count gives the same list.
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/project/blind_match_list.h"
+#include "core/project/item_list.h"
+#include "core/project/pairwise_table.h"
+
+class ProjectData;
+struct PersonRecord;
+
+struct BlindScanSettings {
+    std::vector<BlindRelationship> relationships;  // in the chosen order
+    int versus_code = 1;                           // 1 Unrelated, 4 Siblings, 5 Cousins, 6 2nd cousins
+    double threshold = 1.0;                        // a pair is kept when its LR is strictly above
+};
+// The project's stored search settings; a stored name that is no relationship is left out.
+BlindScanSettings ReadBlindScanSettings(const ProjectData& project);
+
+// The (k0, k1, k2) of a scale-versus code; false for a code other than 1, 4, 5 or 6.
+bool VersusCoefficients(int versus_code, IbdCoefficients& k);
+// The (k0, k1, k2) of an IBD relationship; false for Parent-Child and Direct-match.
+bool RelationshipCoefficients(BlindRelationship relationship, IbdCoefficients& k);
+
+// The value tables of one search over the active database of a project.
+class BlindScanModel {
+public:
+    // Markers 1..marker_count of the active database (all of them when it holds fewer), with the
+    // project's theta, typing error, dropout, drop-in, minimum allele frequency and the male and
+    // female mutation matrices. Where a mutation matrix could not be built the Parent-Child
+    // likelihood is 1, as the pairwise likelihood gives it.
+    static BlindScanModel Build(const ProjectData& project, int versus_code, int marker_count);
+
+    int MarkerCount() const { return static_cast<int>(markers_.size()); }
+    // False when the scale-versus code names no relationship: no marker then has a value.
+    bool HasValues() const { return has_values_; }
+
+    // The person's genotype index at each marker (0-based markers), or -1 where the person has no
+    // usable typing (none, an allele position 0 or outside the system). The first typing of a
+    // system counts.
+    std::vector<int> GenotypeCodes(const PersonRecord& person) const;
+
+    // The marker value of a pair: 1.0 when either code is -1 (or there are no values);
+    // female_parent: person 1 is female (Parent-Child takes the mother's matrix).
+    double MarkerValue(BlindRelationship relationship, bool female_parent, int marker, int g1, int g2) const;
+    // The table a relationship uses at a marker (female_parent as above).
+    const PairwiseTable& Table(BlindRelationship relationship, bool female_parent, int marker) const;
+
+private:
+    static constexpr int kTableCount = kBlindRelationshipCount + 1;  // Parent-Child with the mother's matrix last
+    struct Marker {
+        int allele_count = 0;
+        PairwiseTable tables[kTableCount];
+    };
+    std::vector<Marker> markers_;
+    bool has_values_ = true;
+};
+
+// The persons of a data set as the scan reads them.
+struct BlindScanData {
+    int persons = 0;
+    int markers = 0;
+    std::vector<int> codes;              // persons x markers genotype codes, -1 untyped
+    std::vector<std::uint8_t> female;    // person's sex is female
+};
+BlindScanData MakeBlindScanData(const BlindScanModel& model, const ItemList<PersonRecord>& data_set);
+
+// Shared between a running scan and whoever watches it.
+struct BlindScanControl {
+    std::atomic<long long> pairs_done{0};
+    std::atomic<bool> cancel{false};
+};
+
+// Scans every pair; the matches in the order person 1, person 2, then the order of the
+// relationships. threads <= 0: one per processor. Returns false, leaving `out` untouched, when
+// the control's cancel flag was raised before the scan ended.
+bool ScanBlindPairs(const BlindScanModel& model, const BlindScanData& data,
+                    const std::vector<BlindRelationship>& relationships, double threshold, int threads,
+                    BlindScanControl* control, std::vector<BlindMatch>& out);
+
+// Everything the scan knows of one match, recomputed: the per-marker values (-1.0 where a marker
+// has no value because the scale-versus code names no relationship), the used and excluding
+// marks, the number of markers below 1 of a direct match and the LR.
+struct BlindMatchDetail {
+    std::vector<double> values;
+    std::vector<bool> used;
+    std::vector<bool> excluding;
+    int direct_low_count = 0;
+    double lr = 1.0;
+};
+BlindMatchDetail DescribeMatch(const BlindScanModel& model, const PersonRecord& person1,
+                               const PersonRecord& person2, BlindRelationship relationship);
+
+// The number of pairs of n persons.
+inline long long PairCount(long long n) { return n < 2 ? 0 : n * (n - 1) / 2; }
