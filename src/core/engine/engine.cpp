@@ -24,8 +24,6 @@ void guarded(int* code, Body&& body) {
     if (code != nullptr) *code = to_int(c);
 }
 
-std::string next_id(kinship_engine& e) { return std::to_string(++e.next_id); }
-
 bool is_flag(int v) { return v == 0 || v == 1; }
 bool valid_theta(double t) { return t >= 0.0 && t < 1.0; }
 bool valid_person(const kinship_engine& e, int p) { return p >= 0 && p < e.person_count; }
@@ -96,14 +94,28 @@ void engine_clear(kinship_engine* e) {
 void engine_add_person(kinship_engine* e, int sex, int birth_year, int is_child, int* position, int* code) {
     guarded(code, [&] {
         if (e == nullptr || !is_flag(sex) || !is_flag(is_child)) return Code::BadArgument;
-        const std::string id = next_id(*e);
+        // Every allocation comes before the first change, and a change that can still fail is
+        // undone, so that running out of memory leaves the tables as they were.
+        const std::string id = std::to_string(e->next_id + 1);
+        const std::size_t size = e->person_ids.size() + 1;
+        e->person_sex.reserve(size);
+        e->person_is_child.reserve(size);
+        e->person_ids.reserve(size);
+        e->person_birth_year.reserve(size);
+        std::string table_id = id;
         Code c = Code::Ok;
-        e->persons.add_node(id, sex, c);
-        pedigree_set_add_person(&e->pedigrees, sex);
+        if (!e->persons.add_node(id, sex, c)) return Code::Inconsistent;
+        try {
+            pedigree_set_add_person(&e->pedigrees, sex);
+        } catch (...) {
+            e->persons.unlink_node(id, sex, c);
+            throw;
+        }
         e->person_sex.push_back(sex);
         e->person_is_child.push_back(is_child);
-        e->person_ids.push_back(id);
+        e->person_ids.push_back(std::move(table_id));
         e->person_birth_year.push_back(birth_year);
+        ++e->next_id;
         if (position != nullptr) *position = e->person_count;
         ++e->person_count;
         e->needs_recompute = 1;
@@ -114,11 +126,12 @@ void engine_add_person(kinship_engine* e, int sex, int birth_year, int is_child,
 void engine_remove_person(kinship_engine* e, int position, int* code) {
     guarded(code, [&] {
         if (e == nullptr || !valid_person(*e, position)) return Code::BadArgument;
+        // The pedigree set allocates before it changes anything; nothing after it allocates.
+        pedigree_set_remove_person(&e->pedigrees, position);
         Code c = Code::Ok;
         std::unique_ptr<person_node> node = e->persons.unlink_node(e->person_ids[position], e->person_sex[position], c);
         if (node)
             for (auto& s : e->systems) s->remove_genotype(node.get());
-        pedigree_set_remove_person(&e->pedigrees, position);
         e->person_sex.erase(e->person_sex.begin() + position);
         e->person_is_child.erase(e->person_is_child.begin() + position);
         e->person_ids.erase(e->person_ids.begin() + position);
@@ -136,8 +149,13 @@ void engine_add_relation(kinship_engine* e, int parent, int child, int* refusal,
         Code c = Code::Ok;
         const bool added = e->persons.link_parent(e->person_ids[parent], e->person_ids[child], c);
         if (c != Code::Ok) return c;
+        try {
+            pedigree_set_add_relation(child, &e->pedigrees, parent, refusal);
+        } catch (...) {
+            if (added) e->persons.unlink_parent(e->person_ids[parent], e->person_ids[child], c);
+            throw;
+        }
         if (added) e->needs_recompute = 1;
-        pedigree_set_add_relation(child, &e->pedigrees, parent, refusal);
         return Code::Ok;
     });
 }
@@ -155,8 +173,16 @@ void engine_remove_relation(kinship_engine* e, int parent, int child, int* code)
 void engine_generate_pedigrees(kinship_engine* e, int extra_females, int extra_males, int* code) {
     guarded(code, [&] {
         if (e == nullptr || extra_females < 0 || extra_males < 0) return Code::BadArgument;
-        const int r = pedigree_set_generate(&e->pedigrees, e->person_birth_year.data(), e->person_is_child.data(),
-                                            extra_females, extra_males);
+        // Running out of memory halfway takes back the pedigrees appended so far.
+        const int before = e->pedigrees.pedigree_count;
+        int r = 0;
+        try {
+            r = pedigree_set_generate(&e->pedigrees, e->person_birth_year.data(), e->person_is_child.data(),
+                                      extra_females, extra_males);
+        } catch (...) {
+            while (e->pedigrees.pedigree_count > before) pedigree_set_remove_pedigree(e->pedigrees.pedigree_count - 1, &e->pedigrees);
+            throw;
+        }
         return r == 0 ? Code::Ok : Code::BadArgument;
     });
 }
@@ -202,14 +228,17 @@ void engine_add_system(kinship_engine* e, int allele_count, const double* freque
         const std::vector<double> freqs(frequencies, frequencies + allele_count);
         if (!mutation_factors_nonnegative(m, freqs, silent == 1 ? allele_count - 1 : -1)) return Code::BadArgument;
 
+        // Built and reserved apart, then committed by steps that cannot fail.
+        int counter = e->next_id;
+        auto take_id = [&] { return std::to_string(++counter); };
         auto s = std::make_unique<system_node>();
-        s->id = next_id(*e);
+        s->id = take_id();
         s->mutation = m;
         s->theta = theta;
         s->full_allele_count = full_allele_count;
         std::vector<std::string> ids;
         for (int a = 0; a < allele_count; ++a) {
-            ids.push_back(next_id(*e));
+            ids.push_back(take_id());
             s->allele_ids.push_back(ids.back());
             s->frequencies.push_back(freqs[a]);
         }
@@ -217,10 +246,17 @@ void engine_add_system(kinship_engine* e, int allele_count, const double* freque
             s->has_silent = true;
             s->silent_position = allele_count - 1;
         }
-        e->system_ids.push_back(s->id);
+        std::string table_id = s->id;
+        const std::size_t size = e->systems.size() + 1;
+        e->system_ids.reserve(size);
+        e->allele_counts.reserve(size);
+        e->allele_ids.reserve(size);
+        e->systems.reserve(size);
+        e->system_ids.push_back(std::move(table_id));
         e->allele_counts.push_back(allele_count);
         e->allele_ids.push_back(std::move(ids));
         e->systems.push_back(std::move(s));
+        e->next_id = counter;
         if (position != nullptr) *position = e->system_count;
         ++e->system_count;
         e->needs_recompute = 1;
@@ -283,7 +319,9 @@ void engine_change_alleles(kinship_engine* e, int system, int new_count, const d
         if (!mutation_factors_nonnegative(probe.mutation, freqs, silent == 1 ? new_count - 1 : -1))
             return Code::BadArgument;
 
-        // Apply: nothing below can refuse.
+        // Apply: nothing below can refuse. Everything that allocates is built first and then
+        // moved in, so that running out of memory changes nothing.
+        int counter = e->next_id;
         bool identity = old_count == new_count;
         std::vector<std::string> ids(new_count);
         for (int k = 0; k < new_count; ++k) {
@@ -291,10 +329,12 @@ void engine_change_alleles(kinship_engine* e, int system, int new_count, const d
                 ids[k] = s.allele_ids[source[k]];
                 identity = identity && source[k] == k;
             } else {
-                ids[k] = next_id(*e);
+                ids[k] = std::to_string(++counter);
                 identity = false;
             }
         }
+        std::vector<std::string> table_ids = ids;
+        std::vector<double> new_frequencies = freqs;
         std::vector<genotype_node> kept;
         for (const genotype_node& g : s.genotypes) {
             const int a = allele_map[g.allele1];
@@ -302,8 +342,8 @@ void engine_change_alleles(kinship_engine* e, int system, int new_count, const d
             if (a >= 0 && b >= 0) kept.push_back({g.person, a, b});
         }
         s.genotypes = std::move(kept);
-        s.allele_ids = ids;
-        s.frequencies = freqs;
+        s.allele_ids = std::move(ids);
+        s.frequencies = std::move(new_frequencies);
         s.has_silent = silent == 1;
         s.silent_position = silent == 1 ? new_count - 1 : 0;
         if (replaced) s.update_parameters(m, theta, new_count);
@@ -313,8 +353,9 @@ void engine_change_alleles(kinship_engine* e, int system, int new_count, const d
             s.male_caller = caller_matrix{};
         }
         s.rebuild = true;
+        e->next_id = counter;
         e->allele_counts[system] = new_count;
-        e->allele_ids[system] = std::move(ids);
+        e->allele_ids[system] = std::move(table_ids);
         e->needs_recompute = 1;
         return Code::Ok;
     });

@@ -214,6 +214,13 @@ bool pedigree_set_add_person(pedigree_set* set, int sex) {
     std::vector<int> grown(static_cast<size_t>(n + 1) * (n + 1), 0);
     for (int c = 0; c < n; ++c)
         for (int p = 0; p < n; ++p) grown[p + c * (n + 1)] = set->relations[p + c * n];
+    // Every allocation happens before the first change, so running out of memory changes nothing.
+    set->sex.reserve(set->sex.size() + 1);
+    for (auto& pedigree : set->owned) {
+        pedigree->sex.reserve(pedigree->sex.size() + 1);
+        pedigree->father.reserve(pedigree->father.size() + 1);
+        pedigree->mother.reserve(pedigree->mother.size() + 1);
+    }
     set->relations = std::move(grown);
     set->sex.push_back(sex);
     set->named_count = n + 1;
@@ -245,13 +252,25 @@ void pedigree_set_add_relation(int child, pedigree_set* set, int parent, int* re
         if (refusal != nullptr) std::fill(refusal, refusal + count, valid ? 0 : 1);
         return;
     }
-    set->relations[parent + child * n] = 1;
-    std::vector<std::unique_ptr<Pedigree>> kept;
+    // Decide for every pedigree first (the ancestor walk allocates), then change: running out of
+    // memory changes nothing.
+    std::vector<int> codes(static_cast<size_t>(count), 1);
     for (int i = 0; i < count; ++i) {
-        int code = 0;
-        pedigree_add_parent(parent, set->owned[i].get(), child, &code);
-        if (refusal != nullptr) refusal[i] = code;
-        if (code == 0) kept.push_back(std::move(set->owned[i]));
+        const Pedigree* p = set->owned[i].get();
+        if (!in_range(p, parent) || !in_range(p, child) || parent == child || pedigree_is_ancestor(p, child, parent))
+            continue;
+        const int held = (p->sex[parent] == 1 ? p->father : p->mother)[child];
+        if (held == -1 || held == parent) codes[i] = 0;
+    }
+    std::vector<std::unique_ptr<Pedigree>> kept;
+    kept.reserve(static_cast<size_t>(count));
+    set->relations[parent + child * n] = 1;
+    for (int i = 0; i < count; ++i) {
+        if (refusal != nullptr) refusal[i] = codes[i];
+        if (codes[i] != 0) continue;
+        Pedigree* p = set->owned[i].get();
+        (p->sex[parent] == 1 ? p->father : p->mother)[child] = parent;
+        kept.push_back(std::move(set->owned[i]));
     }
     set->owned = std::move(kept);
     relink(set);
@@ -289,8 +308,9 @@ int pedigree_set_append(pedigree_set* set, std::unique_ptr<Pedigree> pedigree) {
         return -1;
     Pedigree* added = pedigree.get();
     added->next = nullptr;
-    if (set->last != nullptr) set->last->next = added;
+    // Linked only once stored: a failed push_back must not leave the list pointing at it.
     set->owned.push_back(std::move(pedigree));
+    if (set->last != nullptr) set->last->next = added;
     set->first = set->owned.front().get();
     set->last = added;
     set->pedigree_count = static_cast<int>(set->owned.size());

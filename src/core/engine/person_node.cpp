@@ -76,8 +76,9 @@ bool person_list::link_parent(std::string_view parent_id, std::string_view child
         code = Code::ParentTaken;
         return false;
     }
-    slot = parent;
+    // The insertion may allocate; the slot is set only once it has succeeded.
     parent->children.insert(parent->children.begin(), child);
+    slot = parent;
     return true;
 }
 
