@@ -22,11 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ItemList<AlleleSystem> markers;
         ReadGenemapperExport(kTypedSamples, &samples, *project, path, questions, &markers, 4);
         for (const PersonRecord& sample : samples)
-            for (const DnaObservation& o : sample.dna) {
-                const AlleleSystem* m = markers.GetAt(o.system);
+            for (const std::vector<int>& entry : sample.packed_entries) {
+                import_fuzz::Require(entry.size() == 3, "a typed sample's typing is not a pair");
+                const AlleleSystem* m = markers.GetAt(entry[0]);
                 import_fuzz::Require(m != nullptr, "a typed sample names no marker");
                 const int n = m->alleles.GetCount();
-                import_fuzz::Require(o.allele1 >= 0 && o.allele1 <= n && o.allele2 >= 0 && o.allele2 <= n,
+                import_fuzz::Require(entry[1] >= 1 && entry[1] <= n && entry[2] >= 1 && entry[2] <= n,
                                      "a typed allele out of range");
             }
     }

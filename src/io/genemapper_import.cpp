@@ -15,6 +15,8 @@
 #include "io/dna_import_text.h"
 #include "io/dna_table_parser.h"
 #include "io/genemapper_export_parser.h"
+#include "io/typed_sample_import.h"
+#include "io/typed_sample_stage.h"
 
 namespace {
 
@@ -37,55 +39,6 @@ std::unordered_map<std::string, PersonRecord*> FirstByName(ItemList<PersonRecord
     return first;
 }
 
-// Resolves one allele text of a typed sample, counting it; see ReadGenemapperExport.
-int CountTypedAllele(ItemList<PersonRecord>& samples, AlleleSystem& system, int s, const std::string& text,
-                     int* earlier) {
-    if (IsNoAlleleText(text)) return 0;
-    const int found = system.FindAllele(text);
-    if (found > 0) {
-        system.alleles.GetAt(found)->frequency += 1.0;
-        system.database_size += 1;
-        return found;
-    }
-    const int place = TypedAllelePlace(system.alleles, text);
-    const int count = system.alleles.GetCount();
-    system.alleles.InsertAt(place, std::make_unique<AlleleRecord>(text, 1.0));
-    if (place <= count) {
-        // every stored position at or after the new place moves up with its allele
-        auto shift = [place](int& a) { if (a >= place) ++a; };
-        for (PersonRecord& person : samples)
-            for (DnaObservation& o : person.dna) {
-                if (o.system != s) continue;
-                shift(o.allele1);
-                shift(o.allele2);
-                for (int& a : o.alleles) shift(a);
-            }
-        if (earlier) shift(*earlier);
-    }
-    return place;
-}
-
-void CountTypedSamples(const std::vector<StagedPerson>& read, ItemList<PersonRecord>& samples,
-                       ItemList<AlleleSystem>& systems) {
-    std::unordered_map<std::string, PersonRecord*> by_name = FirstByName(samples);
-    for (const StagedPerson& staged : read) {
-        PersonRecord*& sample = by_name[staged.name];
-        if (sample == nullptr) {
-            samples.Append(std::make_unique<PersonRecord>(staged.name));
-            sample = samples.Last()->item;
-        }
-        for (const StagedTyping& typing : staged.typings) {
-            AlleleSystem* system = systems.GetAt(typing.system);
-            if (system == nullptr) continue;
-            int a1 = CountTypedAllele(samples, *system, typing.system, typing.allele1.value_or(""), nullptr);
-            int a2 = CountTypedAllele(samples, *system, typing.system, typing.allele2.value_or(""), &a1);
-            if (a1 == 0) a1 = a2;
-            if (a2 == 0) a2 = a1;
-            sample->dna.Append(std::make_unique<DnaObservation>(typing.system, a1, a2));
-        }
-    }
-}
-
 }  // namespace
 
 int TypedAllelePlace(const ItemList<AlleleRecord>& alleles, const std::string& name) {
@@ -100,8 +53,59 @@ int TypedAllelePlace(const ItemList<AlleleRecord>& alleles, const std::string& n
     return position + 1;
 }
 
+int ReadGenemapperTypedSamples(ProjectData&, const std::string& path, ItemList<PersonRecord>& samples,
+                               ItemList<AlleleSystem>& markers, ImportQuestions& questions,
+                               SingleCountLedger* ledger, TypedImportProgress* progress) {
+    const std::string file_name = std::filesystem::path(path).filename().string();
+    std::string text;
+    if (!ReadImportFile(path, text)) {
+        questions.Tell(file_name + " could not be read; nothing was imported.");
+        return -1;
+    }
+    const GenemapperExport table = ParseGenemapperExport(text, 4);
+    if (!table.error.empty()) {
+        questions.Tell(file_name + ", " + table.error + ". The file is malformed; nothing was imported.");
+        return kGenemapperMalformed;
+    }
+    const std::vector<int> picks = questions.PickSamples(table.samples);
+    std::set<std::string> picked;
+    for (int p : picks)
+        if (p >= 1 && p <= static_cast<int>(table.samples.size())) picked.insert(table.samples[p - 1]);
+    if (picked.empty()) return -1;
+
+    auto blank = [](const std::string& t) { return t.empty() || t == " " || t == "\t"; };
+    TypedSampleStage stage(samples, markers);
+    const int lines = table.lines.empty() ? 1 : table.lines.back().line;
+    for (const GenemapperLine& line : table.lines) {
+        if (progress != nullptr && !progress->Row(line.line, lines)) return kTypedImportCancelled;
+        if (picked.count(line.sample) == 0) continue;
+        const int sample = stage.SampleFor(line.sample, false);
+        int marker = stage.FindMarker(line.marker);
+        if (marker < 0 && (line.allele1 == "X" || line.allele1 == "x")) {
+            // the amelogenin line gives the sex of a new sample; it is not a marker
+            if (!stage.IsAppend(sample)) stage.SetSex(sample, line.allele2 == "Y" || line.allele2 == "y" ? 1 : 0);
+            continue;
+        }
+        if (marker < 0) marker = stage.MarkerFor(line.marker);
+        if (blank(line.allele1) || blank(line.allele2)) continue;
+        if (stage.IsAppend(sample) && stage.HasTyping(sample, marker)) continue;
+        stage.AddTyping(sample, marker, line.allele1, line.allele2);
+    }
+    const int appended = stage.AppendedSamples();
+    if (appended > 0)
+        questions.Tell(file_name + ": " + std::to_string(appended) +
+                       (appended == 1 ? " sample already exists" : " samples already exist") +
+                       ", new data are appended (existing data will not be replaced)");
+    stage.Commit(ledger);
+    return 1;
+}
+
 int ReadGenemapperExport(int kind, ItemList<PersonRecord>* samples, ProjectData& project, const std::string& path,
                          ImportQuestions& questions, ItemList<AlleleSystem>* systems, int field_count) {
+    if (kind == kTypedSamples) {
+        if (samples == nullptr || systems == nullptr) return -2;
+        return ReadGenemapperTypedSamples(project, path, *samples, *systems, questions, nullptr, nullptr);
+    }
     std::string text;
     if (!ReadImportFile(path, text)) return -1;
     const GenemapperExport table = ParseGenemapperExport(text, field_count);
@@ -117,10 +121,9 @@ int ReadGenemapperExport(int kind, ItemList<PersonRecord>* samples, ProjectData&
         if (p >= 1 && p <= static_cast<int>(table.samples.size())) picked.insert(table.samples[p - 1]);
     if (picked.empty()) return -1;
 
-    const bool typed = kind == kTypedSamples;
-    ItemList<PersonRecord>* target = typed ? samples : DnaImportTargetList(project, kind);
+    ItemList<PersonRecord>* target = DnaImportTargetList(project, kind);
     if (project.databases.GetCount() == 0) return -2;
-    ItemList<AlleleSystem>* marker_list = typed ? systems : project.GetActiveSystems();
+    ItemList<AlleleSystem>* marker_list = project.GetActiveSystems();
     if (target == nullptr || marker_list == nullptr) return -2;
 
     DnaImportStage stage;
@@ -137,17 +140,7 @@ int ReadGenemapperExport(int kind, ItemList<PersonRecord>* samples, ProjectData&
                 person.sex_stated = true;
                 continue;
             }
-            if (!typed) {
-                not_imported.Note(line.marker);
-                continue;
-            }
-            auto system = std::make_unique<AlleleSystem>(line.marker);
-            system->database_size = 0;
-            marker_list->Append(std::move(system));
-            s = marker_list->GetCount();
-        }
-        if (typed) {
-            if (!line.allele1.empty()) person.typings.push_back({s, line.allele1, line.allele2, {}});
+            not_imported.Note(line.marker);
             continue;
         }
 
@@ -168,11 +161,6 @@ int ReadGenemapperExport(int kind, ItemList<PersonRecord>* samples, ProjectData&
         typing.allele2 = resolve(line.allele2);
         if (!typing.allele2) typing.allele2 = typing.allele1;
         person.typings.push_back(std::move(typing));
-    }
-
-    if (typed) {
-        CountTypedSamples(read, *target, *marker_list);
-        return 1;
     }
 
     const std::unordered_map<std::string, PersonRecord*> existing = FirstByName(*target);

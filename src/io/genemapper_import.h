@@ -10,6 +10,8 @@
 
 class ImportQuestions;
 class ProjectData;
+class SingleCountLedger;
+class TypedImportProgress;
 struct AlleleSystem;
 struct ImportOptions;
 struct PersonRecord;
@@ -29,6 +31,13 @@ int ReadGenemapperExport(int kind, ItemList<PersonRecord>* samples, ProjectData&
 int ReadGenemapperExport(int kind, ItemList<PersonRecord>* samples, ProjectData& project,
                          const std::string& path, ImportQuestions& questions,
                          ItemList<AlleleSystem>* systems, int field_count);
+
+// Target kind -1 with the typed-sample bookkeeping: the picked samples are staged and counted
+// into `samples` and `markers` only when the whole export was read (nothing changes after a
+// malformed line, an empty pick or a cancel). Typings counted once go to the ledger.
+int ReadGenemapperTypedSamples(ProjectData& project, const std::string& path, ItemList<PersonRecord>& samples,
+                               ItemList<AlleleSystem>& markers, ImportQuestions& questions,
+                               SingleCountLedger* ledger, TypedImportProgress* progress);
 
 // Where a new allele name goes in an allele list of typed samples: the 1-based position of the
 // first allele it precedes (numbers compared as numbers when both names read as non-zero

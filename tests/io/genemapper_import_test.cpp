@@ -139,17 +139,16 @@ TEST(GenemapperImport, TypedSamplesAreCounted) {
     q.Pick({1, 2, 3, 4});
     EXPECT_EQ(ReadGenemapperExport(kTypedSamples, &samples, project, file.path(), q, &markers, 4), 1);
     ASSERT_EQ(markers.GetCount(), 2);
-    EXPECT_EQ(DescribeSystem(*markers.GetAt(1)), "TH01 N=2: 12x3 14x1");
-    EXPECT_EQ(DescribeSystem(*markers.GetAt(2)), "TPOX N=1: 9x2 10x1 12x1 OLx1");
+    EXPECT_EQ(DescribeSystem(*markers.GetAt(1)), "TH01 N=4: 12x3 14x1");
+    EXPECT_EQ(DescribeSystem(*markers.GetAt(2)), "TPOX N=5: 9x2 10x1 12x1 OLx1");
     ASSERT_EQ(samples.GetCount(), 4);
-    // C's 10/9 was stored before 9 was inserted in front of 10: its positions moved with the alleles.
-    const DnaObservation* c = samples.GetAt(3)->dna.GetAt(1);
-    EXPECT_EQ(c->allele1, 2);
-    EXPECT_EQ(c->allele2, 1);
-    const DnaObservation* d = samples.GetAt(4)->dna.GetAt(2);
-    EXPECT_EQ(d->allele1, 1);  // 9/- is homozygous
-    EXPECT_EQ(d->allele2, 1);
-    EXPECT_EQ(samples.GetAt(2)->sex, 0);  // the sex is not carried into typed samples
+    // C's 10/9 was read before 9 was placed in front of 10: its positions name the alleles read.
+    const PersonRecord& c = *samples.GetAt(3);
+    ASSERT_TRUE(c.packed);
+    EXPECT_EQ(c.packed_entries, (std::vector<std::vector<int>>{{2, 2, 1}}));
+    // D's 9/- is stored homozygous but counted once
+    EXPECT_EQ(samples.GetAt(4)->packed_entries.at(1), (std::vector<int>{2, 1, 1}));
+    EXPECT_EQ(samples.GetAt(2)->sex, 1);  // B's X/Y line makes B male; it is not a marker
 }
 
 TEST(GenemapperImport, TypedAllelePlace) {

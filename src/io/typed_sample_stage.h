@@ -1,0 +1,122 @@
+#pragma once
+// Staging of a typed-sample import (database creation). A reader first collects every sample,
+// typing and allele count of one file, naming alleles by a per-marker id instead of a position;
+// only when the whole file has been read does Commit put it into the sample and marker lists, so
+// that a file that stops or is cancelled leaves both lists exactly as they were.
+//
+// The samples of database creation are packed: each typing is an entry {marker, allele 1,
+// allele 2} of 1-based positions, as the familial-search database holds its profiles. A marker's
+// alleles hold their counts in the frequency field and the marker's database size holds the
+// number of alleles counted (the sum of those counts).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/project/allele_record.h"
+#include "core/project/item_list.h"
+
+struct AlleleSystem;
+struct PersonRecord;
+
+// The typings that an import counted once: a pair with one no-allele text is stored as a
+// homozygous typing, yet only its one allele text was counted. Removals ask here so that they
+// take off exactly what was counted.
+class SingleCountLedger {
+public:
+    void Add(const PersonRecord* sample, int marker);
+    bool Contains(const PersonRecord* sample, int marker) const;
+    // Forgets one typing, or every typing of a sample.
+    void Erase(const PersonRecord* sample, int marker);
+    void Erase(const PersonRecord* sample);
+    // Marker m was removed: its typings go and those of later markers move down by one.
+    void RemoveMarker(int m);
+    void Clear() { single_.clear(); }
+    std::size_t Size() const;
+
+private:
+    std::unordered_map<const PersonRecord*, std::vector<int>> single_;
+};
+
+// Where a new allele goes in a marker of typed samples: before the first existing allele that
+// sorts after it (numbers compared as numbers when both names read as non-zero numbers, otherwise
+// byte-wise as text), else at the end.
+bool TypedAlleleSortsAfter(const std::string& existing, const std::string& added);
+
+// Marker names of typed samples compare ignoring letter case, and "Penta E" / "Penta_E" and
+// "Penta D" / "Penta_D" name one marker.
+std::string TypedMarkerKey(std::string_view name);
+
+class TypedSampleStage {
+public:
+    TypedSampleStage(ItemList<PersonRecord>& samples, ItemList<AlleleSystem>& markers);
+
+    // The 1-based position the named marker has (or will have, when new) in the marker list.
+    int MarkerFor(const std::string& name);
+    // The same without making a new marker: -1 when the name is not known.
+    int FindMarker(const std::string& name) const;
+
+    // The staged sample of a name. A name already in the sample list, or met on an earlier row
+    // when rows_are_samples is true (the table: one row per sample), puts the sample in append
+    // mode: only markers it has no typing of are added. An empty name gives a sample that is
+    // counted but never added. The index stays valid for the life of the stage.
+    int SampleFor(const std::string& name, bool rows_are_samples);
+    bool IsAppend(int sample) const { return samples_[sample].append; }
+    bool IsNew(int sample) const { return samples_[sample].existing == nullptr; }
+    void SetSex(int sample, int sex) { samples_[sample].sex = sex; }
+    bool HasTyping(int sample, int marker) const;
+
+    // Adds the pair (a, b) of texts at a marker, counting every text that names an allele; a
+    // no-allele text ("*", "-", "0", "x") takes the other's allele. False (nothing added) when
+    // both are no-allele texts.
+    bool AddTyping(int sample, int marker, std::string_view a, std::string_view b);
+
+    // Number of samples in append mode (for the one notice per file).
+    int AppendedSamples() const;
+
+    // Applies the stage: new markers appended, new alleles placed (stored positions moved with
+    // them), counts added, typings appended to existing samples, new named samples appended
+    // (packed). Typings counted once are noted in the ledger when one is given.
+    void Commit(SingleCountLedger* ledger);
+
+private:
+    struct Marker {
+        int position = 0;                         // 1-based in the marker list
+        std::string name;                         // for a new marker
+        AlleleSystem* existing = nullptr;         // null for a new marker
+        bool ids_ready = false;
+        std::unordered_map<std::string, int> ids; // allele name -> id (1-based)
+        std::vector<std::string> new_alleles;     // ids existing_count + 1 ... in order met
+        int existing_count = 0;                   // alleles the marker held before the stage
+        std::vector<std::int64_t> added;          // count added per id (index id - 1)
+    };
+    struct Typing {
+        int marker = 0;  // 1-based position
+        int id1 = 0;
+        int id2 = 0;
+        bool single = false;
+    };
+    struct Sample {
+        PersonRecord* existing = nullptr;
+        std::string name;
+        int sex = 0;
+        bool append = false;
+        std::vector<Typing> typings;
+    };
+
+    Marker& MarkerAt(int position);
+    void PrepareIds(Marker& marker);
+    int AlleleId(Marker& marker, std::string_view text);
+
+    ItemList<PersonRecord>& sample_list_;
+    ItemList<AlleleSystem>& marker_list_;
+    int marker_count_ = 0;                                  // before the stage
+    std::vector<Marker> markers_;                           // touched markers
+    std::unordered_map<int, std::size_t> marker_index_;     // position -> index in markers_
+    std::unordered_map<std::string, int> marker_keys_;      // key -> position
+    std::vector<Sample> samples_;
+    std::unordered_map<std::string, int> sample_names_;     // name -> index in samples_
+    std::unordered_map<std::string, PersonRecord*> listed_; // names in the sample list
+};
