@@ -47,7 +47,7 @@ const std::vector<Command>& CommandTable() {
       {res::ID_IMPORT_DATABASE, &CGenariumApp::OnImportDatabase, Availability::kBuilt},
       {res::ID_IMPORT_DNA, &CGenariumApp::OnImportDna, Availability::kBuilt},
       {res::ID_EXPORT_R, &CGenariumApp::OnExportR, Availability::kBuilt},
-      {res::ID_CREATE_DATABASE, &CGenariumApp::OnCreateDatabase, Availability::kNotBuilt},
+      {res::ID_CREATE_DATABASE, &CGenariumApp::OnCreateDatabase, Availability::kBuilt},
       {res::ID_CASE_NOTES, &CGenariumApp::OnCaseNotes, Availability::kBuilt},
       {res::ID_ADVANCED, &CGenariumApp::OnAdvanced, Availability::kBuilt},
       {res::ID_EXIT, &CGenariumApp::OnExit, Availability::kBuilt},

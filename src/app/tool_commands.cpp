@@ -4,12 +4,14 @@
 
 #include "app/about_dlg.h"
 #include "app/genarium_app.h"
+#include "app/project_path.h"
 #include "case/advanced_dlg.h"
 #include "case/case_dlg.h"
 #include "case/known_dlg.h"
 #include "case/persons_dlg.h"
 #include "core/project/project_data.h"
 #include "database/add_database.h"
+#include "database/create_database_dlg.h"
 #include "database/mutation_matrix_dlg.h"
 #include "io/r_export_dlg.h"
 #include "resources/app_strings.h"
@@ -51,7 +53,22 @@ void CGenariumApp::OnGeneralDnaData() {
 }
 
 void CGenariumApp::OnCreateDatabase() {
-  // CCreateDatabaseDlg: the project; run, destroy.
+  auto ask_save = [this] { return SaveModifiedProject(res::kSaveCurrentProject, ui::MB_YESNOCANCEL); };
+  bool created = false;
+  {
+    CCreateDatabaseDlg dialog(project_.get(), MutationDefaults(), ask_save, frame_.get());
+    dialog.DoModal();
+    created = dialog.Created();
+  }
+  if (!created) return;
+  // The project was replaced in place by one holding only the new database: the windows that
+  // held pointers into the old one are made anew, as after New Project.
+  for (auto& page : pages_) page.reset();
+  default_database_ = 0;
+  MakePages();
+  notes_.SetNotes(project_->GetCaseNotes());
+  current_path_ = project_->GetFilePath();
+  SetTitleName(current_path_.empty() ? project_->GetName() : ProjectNameFromPath(current_path_));
 }
 
 namespace {
