@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/smoke_case_windows.h"
+#include "app/smoke_create_database.h"
 #include "app/smoke_database_windows.h"
 #include "app/smoke_project.h"
 #include "case/progress_dlg.h"
@@ -108,10 +109,11 @@ int RunSmoke(ui::App& app, const SmokeShown& shown) {
   std::string seen;
   CaseWindowsSmoke case_windows([&check](bool ok, const std::string& what) { check.Expect(ok, what); });
   DatabaseWindowsSmoke database_windows([&check](bool ok, const std::string& what) { check.Expect(ok, what); });
+  CreateDatabaseSmoke create_database([&check](bool ok, const std::string& what) { check.Expect(ok, what); });
   host.autopilot = [&](ui::Dialog& d) {
     seen += d.GetWindowText() + ";";
     if (shown) shown(d);
-    if (!Drive(d, check) && !database_windows.Drive(d) && !case_windows.Drive(d)) {
+    if (!Drive(d, check) && !create_database.Drive(d) && !database_windows.Drive(d) && !case_windows.Drive(d)) {
       check.Expect(false, "unexpected dialog " + d.GetWindowText());
       d.user_escape();
     }
@@ -177,10 +179,12 @@ int RunSmoke(ui::App& app, const SmokeShown& shown) {
 
   case_windows.Run(app);
   database_windows.Run(app);
+  create_database.Run(app);
 
   check.Expect(seen == std::string("About Genarium;Case notes;New allele found;Export results;Create report;"
                                    "Export to R-Genarium;Import samples;") +
-                           CaseWindowsSmoke::ExpectedTitles() + DatabaseWindowsSmoke::ExpectedTitles(),
+                           CaseWindowsSmoke::ExpectedTitles() + DatabaseWindowsSmoke::ExpectedTitles() +
+                           CreateDatabaseSmoke::ExpectedTitles(false),
                "dialogs seen: " + seen);
   host.autopilot = nullptr;
   return check.failures == 0 ? 0 : 1;

@@ -121,6 +121,12 @@ void CCreateDatabaseDlg::OnImport() {
     RefillLists();
 }
 
+int CCreateDatabaseDlg::ImportFile(const std::string& path, ImportQuestions& questions, TypedImportProgress* progress) {
+    const int result = ImportDatabaseSamples(*project_, path, samples_, markers_, questions, &ledger_, progress);
+    RefillLists();
+    return result;
+}
+
 void CCreateDatabaseDlg::OnEditSample() {
     const int row = GetListView(res::IDC_CDB_SAMPLES).GetSelectionMark();
     PersonRecord* sample = row >= 0 ? samples_.GetAt(row + 1) : nullptr;
@@ -159,7 +165,7 @@ void CCreateDatabaseDlg::OnRemoveAll() {
 }
 
 void CCreateDatabaseDlg::OnEditMarker() {
-    ui::MessageBox("Function not fully implemented yet");
+    // The editor changes the name and the mutation values, which Create keeps.
     const int row = GetListView(res::IDC_CDB_MARKERS).GetSelectionMark();
     AlleleSystem* marker = row >= 0 ? markers_.GetAt(row + 1) : nullptr;
     if (marker == nullptr) {

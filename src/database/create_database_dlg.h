@@ -20,6 +20,7 @@
 
 class ProjectData;
 class ImportQuestions;
+class TypedImportProgress;
 struct CalculationParameters;
 struct FrequencyDatabase;
 struct PedigreeRecord;
@@ -60,6 +61,9 @@ public:
     bool OnInitDialog() override;
     const ui::MessageMap& Messages() const override;
 
+    // Reads one file of typed samples into the lists (as Import does for each chosen file) and
+    // refills them; the import's result.
+    int ImportFile(const std::string& path, ImportQuestions& questions, TypedImportProgress* progress = nullptr);
     // Writes the marker statistics file; asks for its name.
     void WriteMarkerStatistics();
     // The new database's systems entered into the project's two engines.

@@ -26,10 +26,12 @@ TEST(SmokeRunTest, OpensAndClosesEveryDialog) {
                                               "Advanced",             "Edit database",
                                               "New Marker",           "Options",
                                               "Mutation options",     "Mutation options",
-                                              "Advanced",             "View mutation matrix"};
+                                              "Advanced",             "View mutation matrix",
+                                              "Create database",      "Add/Edit DNA data",
+                                              "Edit Marker"};
   EXPECT_EQ(host.transcript().Texts("dialog"), every_dialog);
   EXPECT_EQ(host.transcript().Count("ended"), static_cast<int>(every_dialog.size()));  // nested ones end first
-  EXPECT_EQ(host.transcript().Count("status"), 19);
+  EXPECT_EQ(host.transcript().Count("status"), 20);  // 19 steps of the progress window, one file of the import
   EXPECT_TRUE(host.OpenWindows().empty());
   EXPECT_EQ(app.Project().GetCaseNotes(), "Smoke test\nsecond line");
   app.ExitInstance();

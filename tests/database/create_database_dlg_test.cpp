@@ -154,7 +154,6 @@ TEST_F(CreateDatabase, RemovalsKeepTheCountsExact) {
         host.script().message("No samples to remove").answer(ui::IDOK);
         host.script().message("No markers to remove").answer(ui::IDOK);
         host.script().message("Import/Select sample first").answer(ui::IDOK);
-        host.script().message("Function not fully implemented yet").answer(ui::IDOK);
         host.script().message("No allele system to edit").answer(ui::IDOK);
         d.click(res::IDC_CDB_REMOVE_SAMPLE);
         d.click(res::IDC_CDB_REMOVE_MARKER);
@@ -246,7 +245,6 @@ TEST_F(CreateDatabase, MarkerEditorKeepsCountsWholeAndCreateKeepsItsValues) {
         Import(host, d, {file.path()});
         auto& dialog = d.as<CCreateDatabaseDlg>();
         EXPECT_EQ(Counts(*dialog.Markers().GetAt(1)), "TH01 N=22: 6x15 7x7");
-        host.script().message("Function not fully implemented yet").answer(ui::IDOK);
         host.script().dialog(res::IDD_ALLELE_SYSTEM, [](Driver& e) {
             EXPECT_EQ(e.title(), "Edit Marker");
             EXPECT_EQ(e.cell(res::IDC_SYS_ALLELES, 0, 1).substr(0, 6), "0.6818");  // 15/22 shown as a frequency
