@@ -206,11 +206,15 @@ void CGenariumApp::OnImportDna() {
 void CGenariumApp::OnCaseNotes() {
   notes_.SetParent(frame_.get());
   notes_.SetProjectName(project_->GetName());
+  const std::string notes_before = notes_.GetNotes();
   notes_.DoModal();
   // Both buttons end the same way: the dialog's texts always come back.
+  const bool changed = notes_.GetProjectName() != project_->GetName() || notes_.GetNotes() != notes_before;
   project_->SetName(notes_.GetProjectName());
   SetTitleName(project_->GetName());
   project_->SetCaseNotes(notes_.GetNotes());
+  // New notes or a new name are work the save questions must protect.
+  if (changed) project_->SetModified();
 }
 
 void CGenariumApp::OnExit() {

@@ -7,6 +7,7 @@
 
 #include "app/smoke_case_windows.h"
 #include "app/smoke_create_database.h"
+#include "app/smoke_commands.h"
 #include "app/smoke_database_windows.h"
 #include "app/smoke_project.h"
 #include "case/progress_dlg.h"
@@ -110,15 +111,20 @@ int RunSmoke(ui::App& app, const SmokeShown& shown) {
   CaseWindowsSmoke case_windows([&check](bool ok, const std::string& what) { check.Expect(ok, what); });
   DatabaseWindowsSmoke database_windows([&check](bool ok, const std::string& what) { check.Expect(ok, what); });
   CreateDatabaseSmoke create_database([&check](bool ok, const std::string& what) { check.Expect(ok, what); });
+  CommandWalkSmoke walk([&check](bool ok, const std::string& what) { check.Expect(ok, what); });
   host.autopilot = [&](ui::Dialog& d) {
-    seen += d.GetWindowText() + ";";
     if (shown) shown(d);
+    if (walk.Drive(d)) return true;
+    seen += d.GetWindowText() + ";";
     if (!Drive(d, check) && !create_database.Drive(d) && !database_windows.Drive(d) && !case_windows.Drive(d)) {
       check.Expect(false, "unexpected dialog " + d.GetWindowText());
       d.user_escape();
     }
     return true;
   };
+
+  // Every command over the example case the program started with; then an empty project.
+  walk.Run(app);
 
   check.Expect(frame->IsCommandEnabled(res::ID_APP_ABOUT), "About is greyed");
   frame->OnCommand(res::ID_APP_ABOUT);
@@ -186,6 +192,7 @@ int RunSmoke(ui::App& app, const SmokeShown& shown) {
                            CaseWindowsSmoke::ExpectedTitles() + DatabaseWindowsSmoke::ExpectedTitles() +
                            CreateDatabaseSmoke::ExpectedTitles(false),
                "dialogs seen: " + seen);
+  walk.Exit(app);
   host.autopilot = nullptr;
   return check.failures == 0 ? 0 : 1;
 }

@@ -1,8 +1,10 @@
 #pragma once
-// A scripted run over the real windows: over a small case it opens every dialog built so far
-// (About, case notes, progress window, new allele, the three report and export dialogs, the
-// Genemapper sample picker), works each the way a user would and closes it again, checking
-// what they showed and returned. The desktop program runs it for its --smoke switch; tests run
+// A scripted run over the real windows. Started with the example case, it first walks every
+// enabled command of the main window, each opening its window and closing it again
+// (smoke_commands.h); then, over a small case, it opens every dialog built so far (About, case
+// notes, progress window, new allele, the report and export dialogs, the Genemapper sample
+// picker, the case and database windows), works each the way a user would and closes it again,
+// checking what they showed and returned; File > Exit ends it. The desktop program runs it for its --smoke switch; tests run
 // it on the headless host. Returns 0 when everything held, else 1 after writing what failed
 // to standard error.
 

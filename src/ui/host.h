@@ -48,6 +48,14 @@ class Host {
   // Called with every modal dialog once it is shown; returns true when it drove the dialog.
   // Lets a scripted run (the smoke test) answer real windows.
   std::function<bool(Dialog&)> autopilot;
+
+  // A scripted run answers the program's other windows too, each once it shows: a message
+  // box (the button pressed), a file dialog (the answer), a print window (closed again). A
+  // document or page to open under shell_pilot is only handed to it, not opened.
+  std::function<int(const std::string& text, unsigned type)> message_pilot;
+  std::function<FileAnswer(const FileRequest& request)> file_pilot;
+  std::function<void(PrintJob job)> print_pilot;
+  std::function<bool(const std::string& target)> shell_pilot;
 };
 
 Host& CurrentHost();          // a fault when none is installed

@@ -129,6 +129,28 @@ TEST_F(AppTest, NewProjectAnsweredYesSavesFirst) {
   host.Finish();
 }
 
+TEST_F(AppTest, NewProjectAnsweredYesWithTheSaveDialogCancelledGoesOn) {
+  Edit(app.Project());
+  host.script().message("Do you want to save current project?").answer(IDYES);
+  host.script().file().cancel();
+  Run(res::ID_NEW_PROJECT);
+  EXPECT_EQ(app.Project().persons.GetCount(), 0);
+  EXPECT_EQ(Title(), "Genarium - Untitled");
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+  host.Finish();
+}
+
+TEST_F(AppTest, OpenAnsweredCancelAtTheSaveQuestionStops) {
+  Edit(app.Project());
+  app.Project().SetName("Smith");
+  app.SetTitleName("Smith");
+  host.script().message("Do you want to save current project?").answer(IDCANCEL);
+  Run(res::ID_FILE_OPEN);  // no file dialog follows
+  EXPECT_EQ(app.Project().persons.GetCount(), 1);
+  EXPECT_EQ(Title(), "Genarium - Smith");
+  host.Finish();
+}
+
 TEST_F(AppTest, NewProjectStopsWhenItsSaveFails) {
   Edit(app.Project());
   const std::string path = folder.File("no such folder/saved.gnr");
@@ -194,8 +216,10 @@ TEST_F(AppTest, OpenCancelledKeepsTheProject) {
   Edit(app.Project());
   app.Project().SetName("Smith");
   host.script().message("Do you want to save current project?").answer(IDNO);
+  app.SetTitleName("Smith");
   host.script().file().cancel();
   Run(res::ID_FILE_OPEN);
+  EXPECT_EQ(Title(), "Genarium - Smith");
   EXPECT_EQ(app.Project().GetName(), "Smith");
   EXPECT_EQ(app.Project().persons.GetCount(), 1);
   EXPECT_EQ(app.CurrentPath(), "");
@@ -419,6 +443,30 @@ TEST_F(AppTest, CaseNotesRenameTheProjectAndTitle) {
   EXPECT_EQ(app.Project().GetCaseNotes(), "line 1\nline 2");
   EXPECT_EQ(app.Project().GetName(), "smith");
   EXPECT_EQ(Title(), "Genarium - smith");
+  host.Finish();
+}
+
+// New notes are work: the save questions of New Project, Open and Exit must protect them.
+TEST_F(AppTest, CaseNotesEditedMarkTheProjectModifiedAndCancelDoesNot) {
+  host.script().dialog("Case notes", [](Driver& d) {
+    d.type(1009, "typed, then cancelled");
+    d.click(1013);
+  });
+  Run(res::ID_CASE_NOTES);
+  EXPECT_FALSE(app.Project().IsModified());
+  host.script().dialog("Case notes", [](Driver& d) { d.click(1010); });  // saved unchanged
+  Run(res::ID_CASE_NOTES);
+  EXPECT_FALSE(app.Project().IsModified());
+  host.script().dialog("Case notes", [](Driver& d) {
+    d.type(1009, "The mother's sample came from the hospital.");
+    d.click(1010);
+  });
+  Run(res::ID_CASE_NOTES);
+  EXPECT_TRUE(app.Project().IsModified());
+  host.script().message("Do you want to save project before closing?").answer(IDNO);
+  Run(res::ID_EXIT);
+  EXPECT_TRUE(host.QuitPosted());
+  Exit();
   host.Finish();
 }
 

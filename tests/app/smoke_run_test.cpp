@@ -2,17 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
+#include "app/app_test_support.h"
+
 #include "app/genarium_app.h"
 #include "core/project/project_data.h"
 #include "ui/headless/headless_host.h"
 
 namespace {
 
-// The same scripted run the desktop program makes under --smoke, here on the headless host.
+// The same scripted run the desktop program makes under --smoke, here on the headless host:
+// started with the example case, it walks every enabled command, then works the windows.
 TEST(SmokeRunTest, OpensAndClosesEveryDialog) {
   ui::headless::HeadlessHost host;
   CGenariumApp app;
+  app.args = {"genarium", "--smoke", ExampleCasePath()};
   ASSERT_TRUE(app.InitInstance());
+  EXPECT_EQ(app.MainFrame()->GetWindowText(), "Genarium - paternity");
   EXPECT_EQ(RunSmoke(app), 0);
   const std::vector<std::string> every_dialog{"About Genarium",       "Case notes",
                                               "New allele found",     "Export results",
@@ -29,8 +37,33 @@ TEST(SmokeRunTest, OpensAndClosesEveryDialog) {
                                               "Advanced",             "View mutation matrix",
                                               "Create database",      "Add/Edit DNA data",
                                               "Edit Marker"};
-  EXPECT_EQ(host.transcript().Texts("dialog"), every_dialog);
-  EXPECT_EQ(host.transcript().Count("ended"), static_cast<int>(every_dialog.size()));  // nested ones end first
+  const std::vector<std::string> dialogs = host.transcript().Texts("dialog");
+  ASSERT_GE(dialogs.size(), every_dialog.size());
+  EXPECT_EQ(std::vector<std::string>(dialogs.end() - every_dialog.size(), dialogs.end()), every_dialog);
+  EXPECT_EQ(host.transcript().Count("ended"), static_cast<int>(dialogs.size()));  // nested ones end first
+
+  // The command walk before: each window of this version's commands, the four help documents,
+  // the file dialogs of Save, Save As, the two imports and Open, the three print windows, and
+  // the questions of New Wizard, Open, the recent file and New Project.
+  const std::vector<std::string> walked(dialogs.begin(), dialogs.end() - every_dialog.size());
+  for (const char* title : {"Export to R-Genarium", "Case notes", "Advanced", "Edit database",
+                            "Case-related DNA Data", "Persons", "Known relations", "About Genarium"}) {
+    EXPECT_NE(std::find(walked.begin(), walked.end(), title), walked.end()) << title;
+  }
+  std::vector<std::string> documents;
+  for (const std::string& target : host.transcript().Texts("shell"))
+    documents.push_back(std::filesystem::path(target).filename().string());
+  EXPECT_EQ(documents, (std::vector<std::string>{"index.html", "tutorial.html", "manual.html", "dvi.html"}));
+  const std::vector<std::string> files = host.transcript().Texts("file");
+  ASSERT_GE(files.size(), 5u);
+  EXPECT_EQ(std::vector<std::string>(files.begin(), files.begin() + 5), std::vector<std::string>(5, "(cancelled)"));
+  EXPECT_EQ(host.transcript().Texts("print"), (std::vector<std::string>{"print", "preview", "setup"}));
+  const std::vector<std::string> messages = host.transcript().Texts("message");
+  for (const char* text : {"Feature is not currently implemented", "Do you want to save current project?",
+                           "Do you want to save changes?", "Close without saving?"}) {
+    EXPECT_NE(std::find(messages.begin(), messages.end(), text), messages.end()) << text;
+  }
+  EXPECT_TRUE(host.QuitPosted());  // File > Exit, last of all
   EXPECT_EQ(host.transcript().Count("status"), 20);  // 19 steps of the progress window, one file of the import
   EXPECT_TRUE(host.OpenWindows().empty());
   EXPECT_EQ(app.Project().GetCaseNotes(), "Smoke test\nsecond line");

@@ -207,6 +207,11 @@ void HeadlessHost::DestroyModeless(Dialog& dialog) {
 
 int HeadlessHost::ShowMessageBox(Window*, const std::string& text, const std::string& caption,
                                  unsigned type) {
+  if (message_pilot) {
+    const int answer = message_pilot(text, type);
+    transcript_.Add("message", text, caption + ": " + ButtonName(answer));
+    return answer;
+  }
   std::unique_ptr<Step> step = script_.Next();
   auto* ms = dynamic_cast<MessageStep*>(step.get());
   if (!ms || ms->text != text) {
@@ -228,6 +233,12 @@ int HeadlessHost::ShowMessageBox(Window*, const std::string& text, const std::st
 }
 
 FileAnswer HeadlessHost::AskFile(Window*, const FileRequest& request) {
+  if (file_pilot) {
+    FileAnswer answer = file_pilot(request);
+    transcript_.Add("file", answer.ok && !answer.paths.empty() ? answer.paths.front() : std::string("(cancelled)"),
+                    request.open ? "open" : "save");
+    return answer;
+  }
   std::unique_ptr<Step> step = script_.Next();
   auto* fs = dynamic_cast<FileStep*>(step.get());
   std::string what = std::string(request.open ? "open" : "save") + " file dialog";
@@ -250,6 +261,7 @@ FileAnswer HeadlessHost::AskFile(Window*, const FileRequest& request) {
 
 bool HeadlessHost::OpenShell(const std::string& target) {
   transcript_.Add("shell", target);
+  if (shell_pilot) return shell_pilot(target);
   return std::find(shell_failures.begin(), shell_failures.end(), target) == shell_failures.end();
 }
 
@@ -276,6 +288,7 @@ void HeadlessHost::PrintView(Frame&, PrintJob job) {
   transcript_.Add("print", job == PrintJob::Print     ? "print"
                            : job == PrintJob::Preview ? "preview"
                                                       : "setup");
+  if (print_pilot) print_pilot(job);
 }
 
 void HeadlessHost::PostQuit(int code) {

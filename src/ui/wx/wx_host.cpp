@@ -1,5 +1,6 @@
 #include "ui/wx/wx_host.h"
 
+#include <cctype>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -11,7 +12,11 @@
 #include <wx/msgdlg.h>
 #include <wx/print.h>
 #include <wx/printdlg.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
+// The generic dialogs after the headers of the toolkit's own, whose bases they need.
+#include <wx/generic/msgdlgg.h>
+#include <wx/generic/prntdlgg.h>
 
 #include "ui/app.h"
 #include "ui/dialog.h"
@@ -19,6 +24,7 @@
 #include "ui/wx/wx_dialog_peer.h"
 #include "ui/wx/wx_frame_peer.h"
 #include "ui/wx/wx_layout_check.h"
+#include "ui/wx/wx_picture.h"
 #include "ui/wx/wx_profile_store.h"
 #include "ui/wx/wx_util.h"
 
@@ -49,6 +55,18 @@ class BlankPrintout : public wxPrintout {
     *min_page = *max_page = *from = *to = 1;
   }
 };
+
+// The wx end code of a message box answered `id` (the inverse of ShowMessageBox's mapping).
+int WxAnswer(int id, unsigned set) {
+  switch (id) {
+    case IDOK: return wxID_OK;
+    case IDYES: return wxID_YES;
+    case IDNO: return wxID_NO;
+    case IDABORT: return wxID_YES;
+    case IDRETRY: return set == MB_RETRYCANCEL ? wxID_OK : wxID_NO;
+    default: return wxID_CANCEL;
+  }
+}
 
 std::string QuoteArg(const std::string& a) {
   std::string q(1, '"');
@@ -140,8 +158,11 @@ int WxHost::RunModal(Dialog& dialog) {
   if (autopilot) {
     std::function<bool(Dialog&)> pilot = autopilot;
     Dialog* d = &dialog;
-    peer->window()->CallAfter([d, pilot] {
-      if (d->IsOpen() && !d->EndMarked()) pilot(*d);
+    wxWindow* w = peer->window();
+    peer->window()->CallAfter([this, d, w, pilot] {
+      if (!d->IsOpen() || d->EndMarked()) return;
+      TakePicture(w, d->GetWindowText());
+      pilot(*d);
     });
   }
   peer->RunLoop();
@@ -178,10 +199,22 @@ int WxHost::ShowMessageBox(Window* owner, const std::string& text, const std::st
     case MB_ABORTRETRYIGNORE: style |= wxYES_NO | wxCANCEL; break;
     default: style |= wxOK; break;
   }
-  wxMessageDialog box(OwnerFor(owner), FromUtf8(text), FromUtf8(caption), style);
-  if (set == MB_RETRYCANCEL) box.SetOKCancelLabels("&Retry", "Cancel");
-  if (set == MB_ABORTRETRYIGNORE) box.SetYesNoCancelLabels("&Abort", "&Retry", "&Ignore");
-  int r = box.ShowModal();
+  int r = wxID_CANCEL;
+  if (message_pilot) {
+    // The platform's own message box cannot be answered by a script: wx's generic one stands in.
+    // It wants an icon: the information one.
+    wxGenericMessageDialog box(OwnerFor(owner), FromUtf8(text), FromUtf8(caption),
+                               (style & ~wxICON_NONE) | wxICON_INFORMATION);
+    if (set == MB_RETRYCANCEL) box.SetOKCancelLabels("&Retry", "Cancel");
+    if (set == MB_ABORTRETRYIGNORE) box.SetYesNoCancelLabels("&Abort", "&Retry", "&Ignore");
+    r = RunAnswered(box, "message " + (caption.empty() ? ApplicationTitle() : caption),
+                    [&] { return WxAnswer(message_pilot(text, type), set); });
+  } else {
+    wxMessageDialog box(OwnerFor(owner), FromUtf8(text), FromUtf8(caption), style);
+    if (set == MB_RETRYCANCEL) box.SetOKCancelLabels("&Retry", "Cancel");
+    if (set == MB_ABORTRETRYIGNORE) box.SetYesNoCancelLabels("&Abort", "&Retry", "&Ignore");
+    r = box.ShowModal();
+  }
   switch (r) {
     case wxID_OK: return set == MB_RETRYCANCEL ? IDRETRY : IDOK;
     case wxID_YES: return set == MB_ABORTRETRYIGNORE ? IDABORT : IDYES;
@@ -217,9 +250,18 @@ FileAnswer WxHost::AskFile(Window* owner, const FileRequest& request) {
   if (request.open && request.multi_select) style |= wxFD_MULTIPLE;
   wxString title = request.title.empty() ? wxString(request.open ? "Open" : "Save As")
                                          : FromUtf8(request.title);
+  FileAnswer answer;
+  if (file_pilot) {
+    // The toolkit's file dialog runs in a wx modal loop, so a script can end it.
+    wxFileDialog dialog(OwnerFor(owner), title, wxGetCwd(), FromUtf8(request.file_name), wildcard, style);
+    RunAnswered(dialog, ToUtf8(title), [&] {
+      answer = file_pilot(request);
+      return answer.ok ? wxID_OK : wxID_CANCEL;
+    });
+    return answer;
+  }
   wxFileDialog dialog(OwnerFor(owner), title, wxGetCwd(), FromUtf8(request.file_name), wildcard,
                       style);
-  FileAnswer answer;
   if (dialog.ShowModal() != wxID_OK) return answer;
   answer.ok = true;
   if (request.open && request.multi_select) {
@@ -233,6 +275,7 @@ FileAnswer WxHost::AskFile(Window* owner, const FileRequest& request) {
 }
 
 bool WxHost::OpenShell(const std::string& target) {
+  if (shell_pilot) return shell_pilot(target);
   wxLogNull quiet;  // the caller reports a failure in its own words
   if (target.find("://") != std::string::npos || target.rfind("mailto:", 0) == 0)
     return wxLaunchDefaultBrowser(FromUtf8(target));
@@ -272,6 +315,29 @@ void WxHost::PrintView(Frame&, PrintJob job) {
   if (!frame_) return;
   wxWindow* parent = frame_->window();
   static wxPrintDialogData print_data;  // the printer settings live as long as the program
+  if (print_pilot) {
+    // The platform's print dialogs cannot be answered by a script: wx's generic ones stand in.
+    switch (job) {
+      case PrintJob::Print: {
+        wxGenericPrintDialog dialog(parent, &print_data);
+        RunAnswered(dialog, "Print", [&] {
+          print_pilot(job);
+          return wxID_CANCEL;
+        });
+        return;
+      }
+      case PrintJob::Setup: {
+        wxPageSetupDialogData data(print_data.GetPrintData());
+        wxGenericPageSetupDialog dialog(parent, &data);
+        RunAnswered(dialog, "Page Setup", [&] {
+          print_pilot(job);
+          return wxID_CANCEL;
+        });
+        return;
+      }
+      case PrintJob::Preview: break;  // the preview window below, closed again at once
+    }
+  }
   switch (job) {
     case PrintJob::Print: {
       wxPrinter printer(&print_data);
@@ -289,6 +355,11 @@ void WxHost::PrintView(Frame&, PrintJob job) {
                                         wxSize(700, 800));
       window->Initialize();
       window->Show();
+      if (print_pilot) {
+        TakePicture(window, "Print Preview");
+        print_pilot(job);
+        window->Close(true);
+      }
       break;
     }
     case PrintJob::Setup: {
@@ -300,6 +371,48 @@ void WxHost::PrintView(Frame&, PrintJob job) {
       break;
     }
   }
+}
+
+void WxHost::TakePicture(wxWindow* window, const std::string& title) {
+  if (picture_folder.empty() || window == nullptr) return;
+  std::string name;
+  for (char c : title) {
+    const auto u = static_cast<unsigned char>(c);
+    if (std::isalnum(u)) {
+      name.push_back(static_cast<char>(std::tolower(u)));
+    } else if (!name.empty() && name.back() != '-') {
+      name.push_back('-');
+    }
+  }
+  while (!name.empty() && name.back() == '-') name.pop_back();
+  char number[16];
+  std::snprintf(number, sizeof number, "%03d-", ++pictures_);
+  const std::string path = picture_folder + "/" + number + name + ".png";
+  if (!SaveWindowPicture(*window, path)) Fault("no picture could be taken of the window \"" + title + "\"");
+}
+
+int WxHost::RunAnswered(wxDialog& dialog, const std::string& title, const std::function<int()>& answer) {
+  dialog.CallAfter([this, &dialog, title, answer] {
+    TakePicture(&dialog, title);
+    dialog.EndModal(answer());
+  });
+  return dialog.ShowModal();
+}
+
+bool WxHost::SaveMenuPicture(int menu, const std::string& path, std::string& error) {
+  if (!frame_) {
+    error = "there is no main window";
+    return false;
+  }
+  return SaveFrameWithMenuPicture(*frame_->window(), menu, path, error);
+}
+
+int WxHost::OpenWindowCount() const {
+  int count = 0;
+  for (wxWindow* w : wxTopLevelWindows) {
+    if (w->IsShown() && !w->IsBeingDeleted() && (!frame_ || w != frame_->window())) ++count;
+  }
+  return count;
 }
 
 void WxHost::PostQuit(int code) {

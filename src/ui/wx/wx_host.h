@@ -7,10 +7,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ui/host.h"
 
+class wxDialog;
 class wxWindow;
 class wxFileConfig;
 
@@ -51,6 +53,13 @@ class WxHost : public Host {
   // Set by scripted runs: the layout of every window is checked as it opens, and each
   // problem (overlapping controls, a text that does not fit) is a program fault.
   bool check_layout = false;
+  // Set by scripted runs: a PNG picture of every window they open is written to this folder,
+  // numbered in the order the windows open and named after their titles.
+  std::string picture_folder;
+  // A picture of the main window with menu `menu` of its menu bar open; false with the reason.
+  bool SaveMenuPicture(int menu, const std::string& path, std::string& error);
+  // Top-level windows still shown besides the main window.
+  int OpenWindowCount() const;
 
   // Called by the wx application object.
   bool Start();
@@ -60,6 +69,11 @@ class WxHost : public Host {
   wxWindow* WxWindowOf(const Window* window) const;
   wxWindow* OwnerFor(const Window* owner) const;
   void CheckLayout(const Dialog& dialog, const WxDialogPeer& peer);
+  // Writes the picture of a window a scripted run opened (nothing without picture_folder).
+  void TakePicture(wxWindow* window, const std::string& title);
+  // Runs a generic (scriptable) dialog modally: once shown, its picture is taken, `answer`
+  // gives its end code, and it ends with that code.
+  int RunAnswered(wxDialog& dialog, const std::string& title, const std::function<int()>& answer);
 
   App* app_ = nullptr;
   std::function<void()> after_start_;
@@ -70,6 +84,7 @@ class WxHost : public Host {
   const Frame* frame_model_ = nullptr;
   std::unique_ptr<ProfileStore> settings_;
   int exit_code_ = 0;
+  int pictures_ = 0;
 };
 
 }  // namespace ui::wx
