@@ -6,6 +6,7 @@
 
 #include "case/dna_data_dlg.h"
 #include "core/engine/engine.h"
+#include "core/project/blind_match_list.h"
 #include "core/project/frequency_database.h"
 #include "core/project/project_data.h"
 #include "database/add_allele_system_dlg.h"
@@ -294,14 +295,14 @@ void CCreateDatabaseDlg::OnCheckData() {
     if (!AddSystemsToEngine(engine.get(), set.systems)) return;
     temporary.databases.Append(std::make_unique<FrequencyDatabase>("Untitled database", std::move(set.systems)));
     temporary.active_database = 1;
-    ItemList<PedigreeRecord> matches;
+    BlindMatchList matches;
     DataCheckInputs inputs;
     inputs.samples = &set.samples;
     inputs.engine = engine.get();
     inputs.matches = &matches;
     inputs.databases = &temporary.databases;
     inputs.project = &temporary;
-    inputs.parameters = temporary.GetParameters();
+    inputs.parameters = temporary.GetParametersHolder();
     inputs.parent = this;
     Runner()(inputs);
 }

@@ -18,12 +18,12 @@
 #include "io/typed_sample_stage.h"
 #include "ui/dialog.h"
 
+class BlindMatchList;
+class CalculationParametersHolder;
 class ProjectData;
 class ImportQuestions;
 class TypedImportProgress;
-struct CalculationParameters;
 struct FrequencyDatabase;
-struct PedigreeRecord;
 struct kinship_engine;
 
 // What the data check hands the blind-search results window: the samples as its data set, a
@@ -32,10 +32,10 @@ struct kinship_engine;
 struct DataCheckInputs {
     ItemList<PersonRecord>* samples = nullptr;
     kinship_engine* engine = nullptr;
-    ItemList<PedigreeRecord>* matches = nullptr;
+    BlindMatchList* matches = nullptr;
     ItemList<FrequencyDatabase>* databases = nullptr;
     ProjectData* project = nullptr;
-    CalculationParameters* parameters = nullptr;
+    CalculationParametersHolder* parameters = nullptr;
     ui::Window* parent = nullptr;
 };
 
