@@ -2,6 +2,7 @@
 // PedigreeRecord: one alternative pedigree of the case, a DVI reference or template pedigree, or
 // one result of a search (DVI, blind-search or familial-search match).
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -9,14 +10,23 @@
 #include "core/project/person_record.h"
 #include "core/project/relation_record.h"
 
-// Working data of the simulation, held with each pedigree; its meaning belongs to the simulation.
+// The simulation's log-likelihood table of one true pedigree: row r holds, for the r-th simulated
+// data set with this pedigree true, the natural log-likelihood of every case pedigree (in list
+// order) summed over the included allele systems. One block of rows x columns doubles, row-major,
+// so a table of a million rows costs no allocation per row.
 struct PedigreeSimulationState {
-    std::vector<bool> flags1;
-    std::vector<bool> flags2;
-    std::vector<std::vector<double>> values1;
-    std::vector<std::vector<double>> values2;
-    std::vector<double> results1;
-    std::vector<double> results2;
+    std::vector<double> log_likelihoods;
+    int rows = 0;
+    int columns = 0;
+
+    double At(int row, int column) const {
+        return log_likelihoods[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
+                               static_cast<std::size_t>(column)];
+    }
+    void Clear() {
+        std::vector<double>().swap(log_likelihoods);  // gives the memory back
+        rows = columns = 0;
+    }
 };
 
 struct PedigreeRecord {

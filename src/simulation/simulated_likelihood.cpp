@@ -1,0 +1,114 @@
+#include "simulation/simulated_likelihood.h"
+
+#include <algorithm>
+
+#include "core/engine/engine.h"
+#include "core/project/engine_wrappers.h"
+
+EngineTyping EntryOf(const SimulatedSystem& system, int a, int b) {
+  if (a == kDroppedAllele || b == kDroppedAllele || a <= 0 || b <= 0) return {};
+  const int n = system.allele_count;
+  if (system.silent) {
+    if (a > n && b > n) return {};
+    if (a > n) return {true, b - 1, b - 1};
+    if (b > n) return {true, a - 1, a - 1};
+  }
+  return {true, a - 1, b - 1};
+}
+
+SimulatedLikelihood::SimulatedLikelihood(kinship_engine* engine, int pedigrees, int systems, double theta)
+    : engine_(engine), pedigrees_(pedigrees), systems_(systems), theta_(theta) {
+  const auto cells = static_cast<std::size_t>(std::max(pedigrees * systems, 1));
+  likelihoods_.assign(cells, 0.0);
+  scratch_.assign(cells, 0.0);
+  priors_.assign(static_cast<std::size_t>(std::max(pedigrees, 1)), 0.0);
+}
+
+int SimulatedLikelihood::RemoveCaseTypings(const SimulationPlan& plan) {
+  for (int person = 0; person < plan.named; ++person)
+    for (int s = 0; s < systems_; ++s) {
+      int code = 0;
+      engine_remove_genotype_checked(engine_, plan.engine_persons[static_cast<std::size_t>(person)], s, &code);
+      if (code != 0) return code;
+    }
+  return 0;
+}
+
+int SimulatedLikelihood::EnterTypings(const SimulationPlan& plan, const SimulatedGenotypes& genotypes) {
+  for (int person : plan.typed) {
+    const int engine_person = plan.engine_persons[static_cast<std::size_t>(person)];
+    for (int s = 0; s < systems_; ++s) {
+      const EngineTyping t = EntryOf(plan.systems[static_cast<std::size_t>(s)], genotypes.Allele(person, s, 0),
+                                     genotypes.Allele(person, s, 1));
+      int code = 0;
+      if (t.typed)
+        engine_set_genotype(engine_, engine_person, s, t.allele1, t.allele2, &code);
+      else
+        engine_remove_genotype_checked(engine_, engine_person, s, &code);
+      if (code != 0) return code;
+    }
+  }
+  return 0;
+}
+
+int SimulatedLikelihood::ComputeSystem(int s, double weight) {
+  int code = 0;
+  ++calls_;
+  engine_compute_checked(engine_, 1, s, kSimulationGeneration, kSimulationInbreeding, kSimulationPromiscuity,
+                         theta_, kSimulationMaxGenerations, priors_.data(), scratch_.data(), &code);
+  if (code != 0) return code;
+  for (int p = 0; p < pedigrees_; ++p) {
+    const auto i = static_cast<std::size_t>(p * systems_ + s);
+    likelihoods_[i] += weight * scratch_[i];
+  }
+  return 0;
+}
+
+int SimulatedLikelihood::Enumerate(const SimulationPlan& plan, const SimulatedGenotypes& genotypes, std::size_t r,
+                                   int s, double weight) {
+  if (r == plan.likelihood_dropout.size()) return ComputeSystem(s, weight);
+  const SimulatedSystem& system = plan.systems[static_cast<std::size_t>(s)];
+  const double d = system.dropout;
+  const int person = plan.likelihood_dropout[r];
+  const EngineTyping seen = EntryOf(system, genotypes.Allele(person, s, 0), genotypes.Allele(person, s, 1));
+  if (!seen.typed) return Enumerate(plan, genotypes, r + 1, s, weight);  // no typing: nothing uncertain
+  if (seen.allele1 != seen.allele2) {
+    const double w = d == 1.0 ? 1.0 : (1.0 - d) * (1.0 - d);
+    return Enumerate(plan, genotypes, r + 1, s, weight * w);
+  }
+  // A homozygote a/a may be any a/k whose k dropped out; the silent allele is no candidate.
+  const int engine_person = plan.engine_persons[static_cast<std::size_t>(person)];
+  const int a = seen.allele1;
+  int result = 0;
+  for (int k = 0; k < system.allele_count && result == 0; ++k) {
+    const double w = k == a ? (d == 1.0 ? 1.0 : 1.0 - d * d) : (d == 1.0 ? 0.5 : d * (1.0 - d));
+    int code = 0;
+    engine_set_genotype(engine_, engine_person, s, a, k, &code);
+    result = code != 0 ? code : Enumerate(plan, genotypes, r + 1, s, weight * w);
+  }
+  int code = 0;
+  engine_set_genotype(engine_, engine_person, s, a, a, &code);  // the typing as simulated, again
+  return result != 0 ? result : code;
+}
+
+int SimulatedLikelihood::Compute(const SimulationPlan& plan, const SimulatedGenotypes& genotypes) {
+  std::fill(likelihoods_.begin(), likelihoods_.end(), 0.0);
+  if (systems_ == 0 || pedigrees_ == 0) return 0;
+  bool any_dropout = false;
+  if (!plan.likelihood_dropout.empty())
+    for (const SimulatedSystem& s : plan.systems)
+      if (s.dropout > 0.0) any_dropout = true;
+  if (!any_dropout) {
+    int code = 0;
+    ++calls_;
+    engine_compute_checked(engine_, 1, -1, kSimulationGeneration, kSimulationInbreeding, kSimulationPromiscuity,
+                           theta_, kSimulationMaxGenerations, priors_.data(), likelihoods_.data(), &code);
+    return code;
+  }
+  for (int s = 0; s < systems_; ++s) {
+    const int code = plan.systems[static_cast<std::size_t>(s)].dropout > 0.0 ? Enumerate(plan, genotypes, 0, s, 1.0)
+                                                                             : ComputeSystem(s, 1.0);
+    if (code != 0) return code;
+  }
+  return 0;
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The likelihood of one simulated data set under every case pedigree: the typed persons' simulated
+// typings enter the case engine, which computes every pedigree at every system. When typed persons
+// may have lost alleles (consider dropout), the systems with a dropout probability sum the engine's
+// likelihood over the true genotypes those persons may have, weighted as the case computation under
+// dropout weighs them: a heterozygote as seen with (1 - d)^2, a homozygote a/a as a/a with 1 - d^2
+// and as each a/k with d (1 - d); a typing that lost both alleles is no typing.
+
+#include <string>
+#include <vector>
+
+#include "simulation/genotype_simulation.h"
+#include "simulation/simulation_plan.h"
+
+struct kinship_engine;
+
+// What a simulated typing puts into the engine: 0-based alleles, or none (both alleles dropped, or
+// silent, in which case the engine sees no typing); a silent allele beside a named one shows as the
+// homozygote of the named one.
+struct EngineTyping {
+  bool typed = false;
+  int allele1 = -1;
+  int allele2 = -1;
+};
+EngineTyping EntryOf(const SimulatedSystem& system, int a, int b);
+
+class SimulatedLikelihood {
+ public:
+  // pedigrees P and systems S as the engine holds them.
+  SimulatedLikelihood(kinship_engine* engine, int pedigrees, int systems, double theta);
+
+  // Every case person's typing removed from the engine (the run's start).
+  int RemoveCaseTypings(const SimulationPlan& plan);
+  // The typed persons' simulated typings entered (replacing the previous data set's).
+  int EnterTypings(const SimulationPlan& plan, const SimulatedGenotypes& genotypes);
+  // Likelihoods of every pedigree and system into Values() (pedigree p, system s at p * S + s).
+  // Returns the engine's code; on failure Error() names it.
+  int Compute(const SimulationPlan& plan, const SimulatedGenotypes& genotypes);
+
+  const std::vector<double>& Values() const { return likelihoods_; }
+  long EngineCalls() const { return calls_; }
+
+ private:
+  int ComputeSystem(int s, double weight);
+  int Enumerate(const SimulationPlan& plan, const SimulatedGenotypes& genotypes, std::size_t r, int s,
+                double weight);
+
+  kinship_engine* engine_;
+  int pedigrees_;
+  int systems_;
+  double theta_;
+  std::vector<double> likelihoods_;
+  std::vector<double> scratch_;
+  std::vector<double> priors_;
+  long calls_ = 0;
+};
+
+// Every engine pass runs with these (the priors they give are not used).
+inline constexpr double kSimulationGeneration = 1.0;
+inline constexpr double kSimulationInbreeding = 1.0;
+inline constexpr double kSimulationPromiscuity = 1.0;
+inline constexpr int kSimulationMaxGenerations = -1;
