@@ -10,6 +10,7 @@
 #include "app/smoke_commands.h"
 #include "app/smoke_database_windows.h"
 #include "app/smoke_project.h"
+#include "app/smoke_simulation.h"
 #include "case/progress_dlg.h"
 #include "core/project/new_allele_dlg.h"
 #include "core/project/project_data.h"
@@ -112,11 +113,12 @@ int RunSmoke(ui::App& app, const SmokeShown& shown) {
   DatabaseWindowsSmoke database_windows([&check](bool ok, const std::string& what) { check.Expect(ok, what); });
   CreateDatabaseSmoke create_database([&check](bool ok, const std::string& what) { check.Expect(ok, what); });
   CommandWalkSmoke walk([&check](bool ok, const std::string& what) { check.Expect(ok, what); });
+  SimulationSmoke simulation([&check](bool ok, const std::string& what) { check.Expect(ok, what); }, shown);
   host.autopilot = [&](ui::Dialog& d) {
     if (shown) shown(d);
     if (walk.Drive(d)) return true;
     seen += d.GetWindowText() + ";";
-    if (!Drive(d, check) && !create_database.Drive(d) && !database_windows.Drive(d) && !case_windows.Drive(d)) {
+    if (!Drive(d, check) && !create_database.Drive(d) && !simulation.Drive(d) && !database_windows.Drive(d) && !case_windows.Drive(d)) {
       check.Expect(false, "unexpected dialog " + d.GetWindowText());
       d.user_escape();
     }
@@ -186,11 +188,12 @@ int RunSmoke(ui::App& app, const SmokeShown& shown) {
   case_windows.Run(app);
   database_windows.Run(app);
   create_database.Run(app);
+  simulation.Run(frame);
 
   check.Expect(seen == std::string("About Genarium;Case notes;New allele found;Export results;Create report;"
                                    "Export to R-Genarium;Import samples;") +
                            CaseWindowsSmoke::ExpectedTitles() + DatabaseWindowsSmoke::ExpectedTitles() +
-                           CreateDatabaseSmoke::ExpectedTitles(false),
+                           CreateDatabaseSmoke::ExpectedTitles(false) + SimulationSmoke::ExpectedTitles(),
                "dialogs seen: " + seen);
   walk.Exit(app);
   host.autopilot = nullptr;

@@ -36,7 +36,9 @@ TEST(SmokeRunTest, OpensAndClosesEveryDialog) {
                                               "Mutation options",     "Mutation options",
                                               "Advanced",             "View mutation matrix",
                                               "Create database",      "Add/Edit DNA data",
-                                              "Edit Marker"};
+                                              "Edit Marker",          "Simulation",
+                                              "Simulation results",   "Display",
+                                              "Simulation limits"};
   const std::vector<std::string> dialogs = host.transcript().Texts("dialog");
   ASSERT_GE(dialogs.size(), every_dialog.size());
   EXPECT_EQ(std::vector<std::string>(dialogs.end() - every_dialog.size(), dialogs.end()), every_dialog);
@@ -64,7 +66,9 @@ TEST(SmokeRunTest, OpensAndClosesEveryDialog) {
     EXPECT_NE(std::find(messages.begin(), messages.end(), text), messages.end()) << text;
   }
   EXPECT_TRUE(host.QuitPosted());  // File > Exit, last of all
-  EXPECT_EQ(host.transcript().Count("status"), 20);  // 19 steps of the progress window, one file of the import
+  // 19 steps of the progress window, one file of the import, the simulation's progress window
+  // shown alone and in its run.
+  EXPECT_EQ(host.transcript().Count("status"), 22);
   EXPECT_TRUE(host.OpenWindows().empty());
   EXPECT_EQ(app.Project().GetCaseNotes(), "Smoke test\nsecond line");
   app.ExitInstance();

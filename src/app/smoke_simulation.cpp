@@ -1,0 +1,70 @@
+#include "app/smoke_simulation.h"
+
+#include "app/smoke_project.h"
+#include "case/progress_dlg.h"
+#include "core/project/project_data.h"
+#include "resources/shell_ids.h"
+#include "resources/simulation_templates.h"
+#include "simulation/simulation_dlg.h"
+#include "ui/dialog.h"
+
+std::string SimulationSmoke::ExpectedTitles() {
+  return "Simulation;Simulation results;Display;Simulation limits;";
+}
+
+bool SimulationSmoke::Drive(ui::Dialog& d) {
+  if (!running_) return false;
+  switch (d.Template().id) {
+    case res::IDD_SIMULATION:
+      for (int i = 0; i < 3; ++i) {
+        d.user_row_click(res::IDC_SIM_NOT_GENOTYPED, 0);
+        d.user_click(res::IDC_SIM_INCLUDE);
+      }
+      expect_(d.GetListView(res::IDC_SIM_GENOTYPED).GetItemCount() == 3, "simulation: persons not included");
+      d.user_type(res::IDC_SIM_NUMBER, "100");
+      d.user_click(res::IDC_SIM_SIMULATE);
+      d.user_click(res::IDC_SIM_CLOSE);
+      return true;
+    case res::IDD_SIMULATION_RESULTS:
+      expect_(d.GetListView(res::IDC_SIMRES_LIST).GetItemCount() == 2, "simulation results: not two rows");
+      d.user_select(res::IDC_SIMRES_NUMERATOR, 2);  // Show all
+      d.user_click(res::IDC_SIMRES_DISPLAY);
+      d.user_click(res::IDC_SIMRES_LIMIT);
+      expect_(d.GetListView(res::IDC_SIMRES_LIST).GetItemCount() == 5, "simulation results: Show all not shown");
+      d.user_click(res::IDC_SIMRES_CLOSE);
+      return true;
+    case res::IDD_SIMULATION_DISPLAY:
+      d.user_click(res::IDC_SIMDISP_MAX);
+      d.user_click(res::IDC_SIMDISP_MAX);
+      d.user_click(res::IDC_SIMDISP_CLOSE);
+      return true;
+    case res::IDD_SIMULATION_LIMIT:
+      d.user_click(res::IDC_SIMLIM_UPDATE);
+      expect_(d.GetDlgItemText(res::IDC_SIMLIM_RESULT1).find("of the 100 simulations") != std::string::npos,
+              "simulation limits: no result");
+      d.user_click(res::IDC_SIMLIM_CLOSE);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void SimulationSmoke::Run(ui::Window* owner) {
+  std::unique_ptr<ProjectData> project = MakeSmokeProject();
+  expect_(project->SwitchDatabase(1), "simulation: the smoke case did not enter its engines");
+  // The progress window of a run, with its Cancel button (IDD_PROGRESS_CANCEL), for its picture.
+  {
+    CProgressDlg progress("Simulation progress", 1, 10, owner, true);
+    expect_(progress.Open(), "simulation: progress window not created");
+    progress.SetStatusText("Simulating data...");
+    progress.StepIt();
+    if (shown_) shown_(progress);
+    expect_(!progress.CancelRequested(), "simulation: Cancel pressed by itself");
+    progress.DestroyWindow();
+  }
+  running_ = true;
+  RunSimulationFromPedigrees(*project, owner);
+  running_ = false;
+  expect_(project->simulation_results_valid && project->pedigrees.GetAt(1)->simulation.rows == 100,
+          "simulation: no results of 100 simulations");
+}
