@@ -157,7 +157,7 @@ void CaseWindowsSmoke::Run(ui::App& app) {
   database->systems.Append(System("D3S1358", {{"15", 0.25}, {"16", 0.35}, {"17", 0.4}}));
   database->systems.Append(System("vWA", {{"14", 0.1}, {"17", 0.3}, {"18", 0.6}}));
   project.databases.Append(std::move(database));
-  expect_(project.SwitchDatabase(project.databases.GetCount()), "smoke database not entered");
+  expect_(project.SwitchDatabase(project.databases.GetCount(), WindowMessages()), "smoke database not entered");
 
   for (int command : {res::ID_PERSONS, res::ID_KNOWN_RELATIONS, res::ID_CASE_DNA}) {
     expect_(frame->IsCommandEnabled(command), "command " + std::to_string(command) + " is greyed");

@@ -231,7 +231,7 @@ void CAdvancedDlg::OnSave() {
   p.dropout_step = sweep_ != 0 ? 0.1 : -1.0;
   p.save_genotype_data = save_genotypes_ != 0;
   p.save_complete_data = save_complete_ != 0;
-  p.SetForceMinorAlleleFrequency(force_minor_ != 0);
+  p.SetForceMinorAlleleFrequency(force_minor_ != 0, WindowMessages());
   p.quick_search = quick_search_ != 0;
 
   if (mode_ >= 0 && mode_ != p.GetMode()) {

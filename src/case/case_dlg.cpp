@@ -228,7 +228,7 @@ void CCaseDlg::MirrorImport(int old_count, const std::vector<int>& old_sexes) {
     dropped_text += DescribeDropped(*project_, dropped);
   }
   if (!dropped_text.empty()) MessageBox(dropped_text, "Notification");
-  if (project_->force_minor_allele_frequency) project_->SetForceMinorAlleleFrequency(true);
+  if (project_->force_minor_allele_frequency) project_->SetForceMinorAlleleFrequency(true, WindowMessages());
 }
 
 void CCaseDlg::OnExport() {
@@ -260,7 +260,7 @@ void CCaseDlg::OnChangeDatabase() {
   const int chosen = dlg.GetSelected();
   if (chosen < 1 || chosen == project_->active_database) return;
   // The switch carries every typing over by allele name, asking about alleles the new database lacks.
-  if (!project_->SwitchDatabase(chosen)) return;
+  if (!project_->SwitchDatabase(chosen, WindowMessages())) return;
   for (PersonRecord& person : project_->persons) person.database = chosen;
   project_->InvalidateResults();
   FillPersonList();

@@ -498,10 +498,10 @@ void CAddAlleleSystemDlg::OnSave() {
         systems_->Append(std::move(system));
     }
     if (remap) {
-        project_->RemapAlleleIndices(position_, map);
+        project_->RemapAlleleIndices(position_, map, WindowMessages());
         if (renamed) RenameTypingAlleles();
     } else {
-        project_->ReloadSystems();
+        project_->ReloadSystems(WindowMessages());
     }
     project_->InvalidateResults();
     EndDialog(kClosed);

@@ -166,9 +166,9 @@ void CAddDatabase::OnRemoveSystems() {
             engines_agree = engines_agree && code == 0;
         }
         systems->RemoveAt(*r + 1);
-        project_->RemoveSystemFromDnaData(*r + 1);
+        project_->RemoveSystemFromDnaData(*r + 1, WindowMessages());
     }
-    if (!engines_agree) project_->ReloadSystems();
+    if (!engines_agree) project_->ReloadSystems(WindowMessages());
     project_->InvalidateResults();
     Refill();
 }
@@ -212,7 +212,7 @@ void CAddDatabase::OnDatabaseChosen() {
             return;
         }
         project_->databases.Append(std::make_unique<FrequencyDatabase>("Untitled database"));
-        if (!project_->SwitchDatabase(count + 1)) {
+        if (!project_->SwitchDatabase(count + 1, WindowMessages())) {
             project_->databases.RemoveAt(count + 1);  // the switch reported why; nothing changed
             SelectActiveEntry();
             return;
@@ -224,7 +224,7 @@ void CAddDatabase::OnDatabaseChosen() {
             SelectActiveEntry();
             return;
         }
-        project_->SwitchDatabase(s + 1);
+        project_->SwitchDatabase(s + 1, WindowMessages());
     }
     ShowActiveDatabase();
     project_->InvalidateResults();
@@ -237,7 +237,7 @@ void CAddDatabase::OnRemoveDatabase() {
         return;
     int chosen = GetComboBox(res::IDC_DB_COMBO).GetCurSel() + 1;
     if (chosen < 1 || chosen > project_->databases.GetCount()) chosen = project_->active_database;
-    project_->RemoveDatabase(chosen);
+    project_->RemoveDatabase(chosen, WindowMessages());
     ShowActiveDatabase();
     Refill();
     project_->InvalidateResults();

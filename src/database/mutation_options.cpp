@@ -183,7 +183,7 @@ bool CMutationOptions::Apply(const std::vector<int>& positions) {
         ++i;
     }
     // Engines that no longer hold the active database's systems one to one are rebuilt from it.
-    if (!engines_agree) project_->ReloadSystems();
+    if (!engines_agree) project_->ReloadSystems(WindowMessages());
     project_->InvalidateResults();
     return true;
 }

@@ -105,7 +105,7 @@ int ReadCodisProfiles(ProjectData& project, const std::string& path, ImportQuest
         }
         stage.persons.push_back(std::move(person));
     }
-    CommitDnaImport(project, *target, stage, kind == 4);
+    CommitDnaImport(project, *target, stage, kind == 4, MessagesOf(questions));
 
     not_imported.Tell(questions, "Data for the following systems were not imported: \n");
     return 1;

@@ -253,7 +253,7 @@ int ReadCodisReferenceFamilies(const std::string& path, ImportQuestions& questio
     ItemList<PersonRecord> no_persons;
     DnaImportStage alleles;
     alleles.new_alleles = std::move(stage.new_alleles);
-    CommitDnaImport(project, no_persons, alleles, false);
+    CommitDnaImport(project, no_persons, alleles, false, MessagesOf(questions));
     for (StagedFamily& staged : families) {
         std::unique_ptr<ReferenceFamily> created;
         ReferenceFamily* target = staged.existing;
@@ -264,7 +264,7 @@ int ReadCodisReferenceFamilies(const std::string& path, ImportQuestions& questio
         DnaImportStage members;
         for (StagedPerson& p : staged.member_updates) members.persons.push_back(std::move(p));
         for (StagedPerson& p : staged.new_members) members.persons.push_back(std::move(p));
-        CommitDnaImport(project, target->persons, members, false);
+        CommitDnaImport(project, target->persons, members, false, MessagesOf(questions));
         for (const StagedPedigree& pedigree : staged.pedigrees) AppendPedigree(*target, pedigree.relations);
         if (created) project.reference_families.Append(std::move(created));
         project.SetModified();

@@ -1,6 +1,7 @@
 #include "io/dna_import_questions.h"
 
 #include "core/project/new_allele_dlg.h"
+#include "core/project/user_messages.h"
 #include "io/genemapper_import_dlg.h"
 #include "ui/services.h"
 
@@ -27,4 +28,15 @@ std::vector<int> DialogImportQuestions::PickSamples(const std::vector<std::strin
     CGenemapperImportDlg dialog(names, &selection);
     dialog.DoModal();
     return selection;
+}
+
+UserMessages MessagesOf(ImportQuestions& questions) {
+    return UserMessages([&questions](const std::string& message) { questions.Tell(message); },
+                        [&questions](const NewAlleleQuestion& q) {
+                            const std::optional<double> frequency = questions.NewAllele(
+                                {q.database_size, q.minimum_frequency, q.sample_id, q.allele_name, q.system_name});
+                            NewAlleleAnswer answer;
+                            if (frequency && *frequency > 0.0) answer = {true, *frequency};
+                            return answer;
+                        });
 }

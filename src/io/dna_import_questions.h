@@ -19,6 +19,8 @@ struct NewAlleleQuery {
     std::string system_name;
 };
 
+class UserMessages;
+
 class ImportQuestions {
 public:
     virtual ~ImportQuestions() = default;
@@ -48,3 +50,7 @@ public:
 private:
     const ImportOptions* options_;
 };
+
+// The project core's messages and new-allele questions (UserMessages) put through these questions,
+// for the engine updates and database switches that an import sets off. Valid while `questions` lives.
+UserMessages MessagesOf(ImportQuestions& questions);

@@ -84,7 +84,8 @@ bool ProjectWalksList(ProjectData& project, const ItemList<PersonRecord>& list) 
 
 }  // namespace
 
-void CommitDnaImport(ProjectData& project, ItemList<PersonRecord>& target, DnaImportStage& stage, bool pack) {
+void CommitDnaImport(ProjectData& project, ItemList<PersonRecord>& target, DnaImportStage& stage, bool pack,
+                     const UserMessages& user) {
     ItemList<AlleleSystem>* systems = project.GetActiveSystems();
     if (systems == nullptr) return;
     bool changed = false;
@@ -92,9 +93,9 @@ void CommitDnaImport(ProjectData& project, ItemList<PersonRecord>& target, DnaIm
     ItemList<PersonRecord>* extra = ProjectWalksList(project, target) ? nullptr : &target;
     for (const StagedNewAllele& allele : stage.new_alleles) {
         int position = InsertAlleleIntoSystem(allele.name, allele.frequency, systems, allele.system,
-                                              project.GetEngine(0), project.GetEngine(1));
+                                              project.GetEngine(0), project.GetEngine(1), user);
         if (position <= 0) continue;
-        project.ShiftAlleleIndices(allele.system, position, extra);
+        project.ShiftAlleleIndices(allele.system, position, extra, user);
         changed = true;
     }
 

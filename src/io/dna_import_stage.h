@@ -13,6 +13,7 @@
 
 #include "core/project/item_list.h"
 #include "core/project/person_record.h"
+#include "core/project/user_messages.h"
 
 class ProjectData;
 struct AlleleSystem;
@@ -66,4 +67,6 @@ ItemList<PersonRecord>* DnaImportTargetList(ProjectData& project, int kind);
 // added again, nor one without any allele. New persons with an empty name are dropped; with
 // `pack` their DNA is packed (familial-search database). Marks the project modified when
 // anything changed.
-void CommitDnaImport(ProjectData& project, ItemList<PersonRecord>& target, DnaImportStage& stage, bool pack);
+// Messages of the engine updates go through `user`.
+void CommitDnaImport(ProjectData& project, ItemList<PersonRecord>& target, DnaImportStage& stage, bool pack,
+                     const UserMessages& user = {});

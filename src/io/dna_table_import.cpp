@@ -206,6 +206,6 @@ int ReadDnaTable(const std::vector<std::string>& lines, const std::string& file_
             return reader.result;
         }
     }
-    CommitDnaImport(project, *target, reader.stage, kind == 4);
+    CommitDnaImport(project, *target, reader.stage, kind == 4, MessagesOf(questions));
     return unmatched ? kDnaTableSomeUnmatched : kDnaTableAllMatched;
 }

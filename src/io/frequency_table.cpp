@@ -181,7 +181,7 @@ int ImportDatabaseFile(const DefaultMutationSettings& defaults, ProjectData& pro
         if (project.databases.GetCount() == 2 && project.databases.GetAt(1)->systems.GetCount() == 0) {
             if (project.active_database == 1) {
                 // The engines mirror the empty database: they follow the one that stays.
-                project.RemoveDatabase(1);
+                project.RemoveDatabase(1, MessagesOf(questions));
             } else {
                 project.databases.RemoveAt(1);
                 if (project.active_database > 1) --project.active_database;
@@ -226,7 +226,7 @@ int ImportDatabaseFile(const DefaultMutationSettings& defaults, ProjectData& pro
         // and the engines are rebuilt from it, as the windows do when the engines disagree.
         while (systems.GetCount() > before) systems.RemoveAt(systems.GetCount());
         if (created) project.databases.RemoveAt(project.databases.GetCount());
-        project.ReloadSystems();
+        project.ReloadSystems(MessagesOf(questions));
         questions.Tell(kErrorImporting);
         return kDatabaseImportFailed;
     }

@@ -168,7 +168,7 @@ int ReadGenemapperExport(int kind, ItemList<PersonRecord>* samples, ProjectData&
         if (const auto found = existing.find(person.name); found != existing.end()) person.existing = found->second;
         stage.persons.push_back(std::move(person));
     }
-    CommitDnaImport(project, *target, stage, kind == 4);
+    CommitDnaImport(project, *target, stage, kind == 4, MessagesOf(questions));
     not_imported.Tell(questions, "Data for the following systems were not importeed: \n");
     return 1;
 }

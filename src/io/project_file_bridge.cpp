@@ -225,7 +225,7 @@ bool KeepsActiveDatabase(const ProjectData& project) {
     return active != nullptr && active->systems.GetCount() > 0;
 }
 
-ApplyResult CarryContentOver(Content& content, ProjectData& staging, ProjectData& project) {
+ApplyResult CarryContentOver(Content& content, ProjectData& staging, ProjectData& project, const UserMessages& user) {
     FrequencyDatabase* active = project.GetActiveDatabase();
     if (active == nullptr) return {};
     // The staging project holds the file's persons against the file's own database; switching it to a
@@ -234,7 +234,7 @@ ApplyResult CarryContentOver(Content& content, ProjectData& staging, ProjectData
     staging.databases.Append(CopyDatabase(*active));
     const int copy_position = staging.databases.GetCount();
     const FrequencyDatabase* copy = staging.databases.GetAt(copy_position);
-    if (!staging.SwitchDatabase(copy_position)) return Failed("");  // the switch showed why
+    if (!staging.SwitchDatabase(copy_position, user)) return Failed("");  // the switch told why
 
     TakeTypings(content.persons, content.mode == kModeDvi ? staging.unidentified_persons : staging.persons);
     auto family = staging.reference_families.begin();
@@ -268,12 +268,12 @@ ApplyResult CarryContentOver(Content& content, ProjectData& staging, ProjectData
         real.alleles.RemoveAll();
         for (const AlleleRecord& c : carried->alleles) real.alleles.Append(new AlleleRecord(c.name, c.frequency));
         real.RebuildFrequencyVector();
-        project.RemapAlleleIndices(s, map);
+        project.RemapAlleleIndices(s, map, user);
     }
     return {};
 }
 
-ApplyResult ApplyContent(const Content& content, ProjectData& project, bool strict) {
+ApplyResult ApplyContent(const Content& content, ProjectData& project, bool strict, const UserMessages& user) {
     const bool dvi = content.mode == kModeDvi;
     // An active database with allele systems stays active and the engines keep mirroring it; the
     // content's typings were carried over to it beforehand (CarryContentOver). Otherwise the file's
@@ -301,7 +301,7 @@ ApplyResult ApplyContent(const Content& content, ProjectData& project, bool stri
         if (replace_empty_active) {
             // Nothing of the empty database can be kept; the switch rebuilds the engines from the
             // file's database together with the case the project already holds.
-            if (!project.SwitchDatabase(file_database)) {
+            if (!project.SwitchDatabase(file_database, user)) {
                 while (project.databases.GetCount() > databases_before) project.databases.RemoveAt(databases_before + 1);
                 return Failed("");
             }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/project/user_messages.h"
 #include "io/project_file_content.h"
 
 class ProjectData;
@@ -30,7 +31,8 @@ struct ApplyResult {
 // aligned and is listed in the refusals (so is a pedigree that the known relations exclude). Persons,
 // genotypes, pedigrees and relations enter through the case edits: a relation the project already
 // holds is merged, two typings of one system keep the later one.
-ApplyResult ApplyContent(const Content& content, ProjectData& project, bool strict);
+// Messages and questions of the database switches go through `user`.
+ApplyResult ApplyContent(const Content& content, ProjectData& project, bool strict, const UserMessages& user = {});
 
 // True when reading into `project` keeps its active database active: it has one with allele systems.
 // Then the file's databases join the list without touching the engines, which go on mirroring the
@@ -44,6 +46,6 @@ bool KeepsActiveDatabase(const ProjectData& project);
 // with the same content. Alleles that the user adds in the new-allele question are added to the active
 // database, and the project's own typings are remapped to their new positions. Code -1 when the switch
 // was refused (it showed its message; message empty); the project is then unchanged.
-ApplyResult CarryContentOver(Content& content, ProjectData& staging, ProjectData& project);
+ApplyResult CarryContentOver(Content& content, ProjectData& staging, ProjectData& project, const UserMessages& user);
 
 }  // namespace project_file

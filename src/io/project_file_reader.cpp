@@ -20,6 +20,8 @@ int ReadProjectFile(std::istream& in, bool& is_dvi_file, ProjectData& project) {
     };
     dialogs.tell = [](const std::string& message) { ui::MessageBox(message); };
 
+    // The reader runs on the user-interface thread: the database switches speak through the windows.
+    const UserMessages user = WindowMessages();
     project_file::Content content;
     const project_file::ParseResult parsed = project_file::ParseProjectFile(text, dialogs, content);
     if (parsed.code != 1) {
@@ -31,7 +33,7 @@ int ReadProjectFile(std::istream& in, bool& is_dvi_file, ProjectData& project) {
     // by a file that enters completely.
     {
         ProjectData staging;
-        const project_file::ApplyResult staged = project_file::ApplyContent(content, staging, true);
+        const project_file::ApplyResult staged = project_file::ApplyContent(content, staging, true, user);
         if (staged.code != 1) {
             ui::MessageBox(staged.message);
             return staged.code;
@@ -39,14 +41,14 @@ int ReadProjectFile(std::istream& in, bool& is_dvi_file, ProjectData& project) {
         // Reading into a project whose active database stays active: the file's typings are carried
         // over to that database by name, so that every stored typing indexes it.
         if (project_file::KeepsActiveDatabase(project)) {
-            const project_file::ApplyResult carried = project_file::CarryContentOver(content, staging, project);
+            const project_file::ApplyResult carried = project_file::CarryContentOver(content, staging, project, user);
             if (carried.code != 1) {
                 if (!carried.message.empty()) ui::MessageBox(carried.message);
                 return carried.code;
             }
         }
     }
-    const project_file::ApplyResult applied = project_file::ApplyContent(content, project, false);
+    const project_file::ApplyResult applied = project_file::ApplyContent(content, project, false, user);
     if (applied.code != 1) {
         if (!applied.message.empty()) ui::MessageBox(applied.message);
         return applied.code;

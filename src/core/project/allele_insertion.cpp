@@ -7,7 +7,6 @@
 #include "core/project/mutation_matrix.h"
 #include "core/project/mutation_model.h"
 #include "core/project/system_registration.h"
-#include "ui/services.h"
 
 int SortedAllelePlace(const ItemList<AlleleRecord>& alleles, std::string_view name) {
     const double v = AlleleNumericValue(name);
@@ -77,7 +76,7 @@ int ChangeEngineAlleles(kinship_engine* engine, int position, const EngineSystem
 }  // namespace
 
 int InsertAlleleIntoSystem(const std::string& name, double frequency, ItemList<AlleleSystem>* systems, int s,
-                           kinship_engine* first, kinship_engine* second) {
+                           kinship_engine* first, kinship_engine* second, const UserMessages& user) {
     AlleleSystem* system = systems ? systems->GetAt(s) : nullptr;
     if (system == nullptr) return 0;
     const int n = system->alleles.GetCount();
@@ -105,6 +104,6 @@ int InsertAlleleIntoSystem(const std::string& name, double frequency, ItemList<A
     int code = args.error.empty() ? 0 : 1;
     if (code == 0) code = ChangeEngineAlleles(first, s - 1, args, map);
     const int second_code = args.error.empty() ? ChangeEngineAlleles(second, s - 1, args, map) : 1;
-    if (code != 0 || second_code != 0) ui::MessageBox("Error when editing allele system...");
+    if (code != 0 || second_code != 0) user.Tell("Error when editing allele system...");
     return q;
 }

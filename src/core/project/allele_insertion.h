@@ -6,6 +6,7 @@
 
 #include "core/project/allele_system.h"
 #include "core/project/item_list.h"
+#include "core/project/user_messages.h"
 
 struct kinship_engine;
 
@@ -24,7 +25,8 @@ int InsertAlleleAtSortedPlace(AlleleSystem& system, const std::string& name, dou
 // system's frequencies (silent frequency included) and renumbers the system's alleles in both
 // engines (engine position s - 1), rebuilding the extended stepwise or user matrices. Every
 // allele's work number becomes its 0-based position. Returns the new allele's position, or 0
-// (nothing changed) when there is no system s. An engine refusal is reported once
-// ("Error when editing allele system..."); the project's allele list keeps the new allele.
+// (nothing changed) when there is no system s. An engine refusal is told once to `user`
+// ("Error when editing allele system..."); the project's allele list keeps the new allele, and the
+// caller's ShiftAlleleIndices rebuilds the engines from the list.
 int InsertAlleleIntoSystem(const std::string& name, double frequency, ItemList<AlleleSystem>* systems, int s,
-                           kinship_engine* first, kinship_engine* second);
+                           kinship_engine* first, kinship_engine* second, const UserMessages& user = {});

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/project/decimal_text.h"
+#include "ui/services.h"
 
 std::string FrequencyProposalName(int k) {
     switch (k) {
@@ -129,4 +130,9 @@ NewAlleleAnswer AskNewAlleleWithDialog(const NewAlleleQuestion& question) {
         answer.frequency = dialog.GetFrequency();
     }
     return answer;
+}
+
+UserMessages WindowMessages(NewAlleleAsker ask) {
+    return UserMessages([](const std::string& message) { ui::MessageBox(message); },
+                        ask ? std::move(ask) : NewAlleleAsker(AskNewAlleleWithDialog));
 }

@@ -23,6 +23,7 @@
 #include "core/project/person_record.h"
 #include "core/project/reference_family.h"
 #include "core/project/relation_record.h"
+#include "core/project/user_messages.h"
 
 struct kinship_engine;
 
@@ -33,21 +34,6 @@ struct EngineDeleter {
 using EnginePtr = std::unique_ptr<kinship_engine, EngineDeleter>;
 // A new initialised engine.
 EnginePtr MakeEngine();
-
-// What the database switch asks when a typing names an allele the new system lacks.
-struct NewAlleleQuestion {
-    std::string sample_id;     // the person's name
-    std::string allele_name;
-    std::string system_name;
-    int database_size = 2500;  // N of the proposals
-    double minimum_frequency = 0.0;
-};
-// The answer: true with the frequency to add, false to leave the allele out.
-struct NewAlleleAnswer {
-    bool add = false;
-    double frequency = 0.0;
-};
-using NewAlleleAsker = std::function<NewAlleleAnswer(const NewAlleleQuestion&)>;
 
 class ProjectData {
 public:
@@ -108,37 +94,46 @@ public:
     // A typing whose system the new database lacks, or whose allele the user did not add, is
     // removed. When the new database or the case cannot be entered into an engine, a message is
     // shown, nothing changes and the result is false. n = 0 or a position beyond the list does
-    // nothing (result true for 0, false beyond). The asker defaults to the new-allele dialog.
-    bool SwitchDatabase(int n, const NewAlleleAsker& ask = {});
+    // nothing (result true for 0, false beyond). Messages and the new-allele question go through
+    // `user`; when an allele is missing and no one can be asked, the switch is refused (false).
+    bool SwitchDatabase(int n, const UserMessages& user = {});
+    // The same with only an asker (messages are kept in no one's sight).
+    bool SwitchDatabase(int n, const NewAlleleAsker& ask) { return SwitchDatabase(n, UserMessages::Asking(ask)); }
     // Removes database n: first switches to the database that remains first afterwards (adding
     // "Untitled database" when n is the only one); afterwards database 1 is active. When that
     // switch is refused nothing is removed and the result is false.
-    bool RemoveDatabase(int n, const NewAlleleAsker& ask = {});
+    bool RemoveDatabase(int n, const UserMessages& user = {});
+    bool RemoveDatabase(int n, const NewAlleleAsker& ask) { return RemoveDatabase(n, UserMessages::Asking(ask)); }
     // Re-enters every system of the active database into both engines (frequencies renormalised
     // and stored back) and the case persons' genotypes into the case engine. Returns false, with
     // a message and nothing changed, when a system cannot be entered.
-    bool ReloadSystems();
+    bool ReloadSystems(const UserMessages& user = {});
     // Enters one system into both engines as ReloadSystems does (frequencies as stored, which the
     // caller has normalised); returns the engine code (0 when both engines accepted it).
     int RegisterSystemInEngines(AlleleSystem& system);
     // After an allele was inserted at position p of system s: every stored allele position of s
     // at p or above grows by one (every person list, then the extra list); then ReloadSystems.
-    void ShiftAlleleIndices(int s, int p, ItemList<PersonRecord>* extra = nullptr);
+    void ShiftAlleleIndices(int s, int p, ItemList<PersonRecord>* extra = nullptr, const UserMessages& user = {});
     // After the alleles of system s were edited: map[i] is the new 0-based position of old allele
     // i + 1, or -1 when it was removed (typings using a removed allele are removed); then ReloadSystems.
-    void RemapAlleleIndices(int s, const std::vector<int>& map);
+    void RemapAlleleIndices(int s, const std::vector<int>& map, const UserMessages& user = {});
     // After system s was removed from the active database: removes every typing of s and moves
     // the typings of later systems down by one; an engine that still holds one system more than
-    // the active database loses its system s too.
-    void RemoveSystemFromDnaData(int s);
+    // the active database loses its system s too. An engine that refuses, or holds some other
+    // number of systems, is rebuilt from the active database (ReloadSystems); false, with the
+    // message told, when even that fails and the engines no longer mirror the database.
+    bool RemoveSystemFromDnaData(int s, const UserMessages& user = {});
     // After case person n (1-based) was removed: drops the known relations and case-pedigree
     // relations that involve it and moves later person positions down by one. Engines untouched.
     void RemovePersonFromRelations(int n);
     // Marks the case results stale (first pedigree's LR -1.0) and the project modified.
     void InvalidateResults();
     // Stores the switch and hands each system's minimum frequency (its minor allele frequency,
-    // or 0 when off) to both engines.
-    void SetForceMinorAlleleFrequency(bool on);
+    // or 0 when off) to both engines. When an engine refuses a frequency (not within 0 to 1), the
+    // engines get back the minimum frequencies they had, the switch keeps its old value, the
+    // message names the system and the result is false: the engines and the pairwise likelihoods
+    // always use the same minimum.
+    bool SetForceMinorAlleleFrequency(bool on, const UserMessages& user = {});
 
     // Calls fn(person) for every person of every list that holds typings: case persons, familial-
     // search profiles (and their known contributors), familial-search database, older DVI reference
@@ -153,9 +148,9 @@ private:
 
     // Enters the case into the (empty) engines: systems, persons with genotypes, known relations,
     // pedigrees. Used by the database switch.
-    void EnterCaseIntoEngines();
+    void EnterCaseIntoEngines(const UserMessages& user);
     // Enters the case persons' genotypes into the case engine.
-    void EnterCaseGenotypes();
+    void EnterCaseGenotypes(const UserMessages& user);
     // Empty when the systems of the list (and, with check_pedigrees, the case pedigrees) can be
     // entered into an engine; else the message to show.
     std::string CheckCaseCanBeEntered(const ItemList<AlleleSystem>& systems, bool check_pedigrees,

@@ -10,11 +10,9 @@
 
 #include "core/engine/engine.h"
 #include "core/project/allele_insertion.h"
-#include "core/project/new_allele_dlg.h"
 #include "core/project/system_registration.h"
 #include "core/project/text_compare.h"
 #include "core/project/typing_walk.h"
-#include "ui/services.h"
 
 namespace {
 
@@ -119,7 +117,7 @@ std::string ProjectData::CheckCaseCanBeEntered(const ItemList<AlleleSystem>& sys
     return {};
 }
 
-bool ProjectData::SwitchDatabase(int n, const NewAlleleAsker& ask) {
+bool ProjectData::SwitchDatabase(int n, const UserMessages& user) {
     if (n == 0) return true;
     FrequencyDatabase* target = databases.GetAt(n);
     if (target == nullptr) return false;
@@ -128,11 +126,9 @@ bool ProjectData::SwitchDatabase(int n, const NewAlleleAsker& ask) {
 
     const std::string problem = CheckCaseCanBeEntered(new_systems, true, kSwitchSystemError);
     if (!problem.empty()) {
-        ui::MessageBox(problem);
+        user.Tell(problem);
         return false;
     }
-
-    GetParameters()->theta = target->theta;
 
     // Every typing's system and allele names are read before any allele is added: when the new
     // database is the active one, an added allele would move the positions still to be read.
@@ -146,7 +142,6 @@ bool ProjectData::SwitchDatabase(int n, const NewAlleleAsker& ask) {
     // system and allele (names compared ignoring letter case), in the order of the person lists
     // below and, within a person, from the last typing to the first; an added allele goes to its
     // sorted place. Positions are resolved only afterwards, when no more alleles arrive.
-    const NewAlleleAsker& asker = ask ? ask : AskNewAlleleWithDialog;
     std::map<const PersonRecord*, std::vector<std::size_t>> typings_of;
     for (std::size_t i = 0; i < old_typings.size(); ++i) typings_of[old_typings[i].person].push_back(i);
     std::set<std::pair<int, std::string>> asked;
@@ -161,13 +156,20 @@ bool ProjectData::SwitchDatabase(int n, const NewAlleleAsker& ask) {
                 const std::string& allele = old.names[k];
                 if (old.no_allele[k] || new_system->FindAlleleIgnoringCase(allele) > 0) continue;
                 if (!asked.insert({old.target, Lower(allele)}).second) continue;
+                if (!user.CanAsk()) {
+                    // No one to ask: nothing has changed yet, and nothing is guessed.
+                    user.Tell("Allele " + allele + " of " + person->name + " is not in the allele system " +
+                              new_system->name + " of the database switched to, and no one can be asked to add it. "
+                              "The database was not switched.");
+                    return false;
+                }
                 NewAlleleQuestion q;
                 q.sample_id = person->name;
                 q.allele_name = allele;
                 q.system_name = new_system->name;
                 q.database_size = new_system->database_size;
                 q.minimum_frequency = new_system->minor_allele_frequency;
-                const NewAlleleAnswer answer = asker(q);
+                const NewAlleleAnswer answer = user.Ask(q);
                 if (answer.add) InsertAlleleAtSortedPlace(*new_system, allele, answer.frequency);
             }
         }
@@ -201,13 +203,14 @@ bool ProjectData::SwitchDatabase(int n, const NewAlleleAsker& ask) {
         return true;
     });
 
+    GetParameters()->theta = target->theta;
     RecreateEngines();
     active_database = n;
-    EnterCaseIntoEngines();
+    EnterCaseIntoEngines(user);
     return true;
 }
 
-void ProjectData::EnterCaseIntoEngines() {
+void ProjectData::EnterCaseIntoEngines(const UserMessages& user) {
     kinship_engine* case_engine = case_engine_.get();
     ItemList<AlleleSystem>* systems = GetActiveSystems();
     if (systems != nullptr) {
@@ -220,7 +223,7 @@ void ProjectData::EnterCaseIntoEngines() {
                 if (system.HasSilentAllele()) system.silent_frequency = args.frequencies.back();
             }
             const int code = RegisterSystemInEngines(system);
-            if (code != 0) ui::MessageBox(kSwitchSystemError);
+            if (code != 0) user.Tell(kSwitchSystemError);
         }
     }
 
@@ -233,7 +236,7 @@ void ProjectData::EnterCaseIntoEngines() {
         person.engine_index = code == 0 ? engine_position : position - 1;
         ++position;
     }
-    EnterCaseGenotypes();
+    EnterCaseGenotypes(user);
 
     for (const RelationRecord& r : known_relations) {
         std::vector<int> refusal(case_engine->pedigrees.pedigree_count + 1, 0);
@@ -246,7 +249,7 @@ void ProjectData::EnterCaseIntoEngines() {
         const int index = pedigree_set_add_pedigree(&case_engine->pedigrees, pedigree.extra_females,
                                                     pedigree.extra_males);
         if (index < 0) {  // checked beforehand; kept as a report should it ever happen
-            ui::MessageBox(kSwitchPedigreeError);
+            user.Tell(kSwitchPedigreeError);
             continue;
         }
         pedigree.index = index;
@@ -257,11 +260,11 @@ void ProjectData::EnterCaseIntoEngines() {
             if (code != 0) relation_refused = true;
         }
     }
-    if (relation_refused) ui::MessageBox(kSwitchRelationError);
-    if (force_minor_allele_frequency) SetForceMinorAlleleFrequency(true);
+    if (relation_refused) user.Tell(kSwitchRelationError);
+    if (force_minor_allele_frequency) SetForceMinorAlleleFrequency(true, user);
 }
 
-void ProjectData::EnterCaseGenotypes() {
+void ProjectData::EnterCaseGenotypes(const UserMessages& user) {
     kinship_engine* case_engine = case_engine_.get();
     bool refused = false;
     int person_position = 0;
@@ -276,7 +279,7 @@ void ProjectData::EnterCaseGenotypes() {
         }
         ++person_position;
     }
-    if (refused) ui::MessageBox(kSwitchDnaError);
+    if (refused) user.Tell(kSwitchDnaError);
 }
 
 int ProjectData::RegisterSystemInEngines(AlleleSystem& system) {
@@ -292,7 +295,7 @@ int ProjectData::RegisterSystemInEngines(AlleleSystem& system) {
     return first != 0 ? first : second;
 }
 
-bool ProjectData::ReloadSystems() {
+bool ProjectData::ReloadSystems(const UserMessages& user) {
     ItemList<AlleleSystem>* systems = GetActiveSystems();
     ItemList<AlleleSystem> none;
     const ItemList<AlleleSystem>& list = systems ? *systems : none;
@@ -301,14 +304,13 @@ bool ProjectData::ReloadSystems() {
         std::string problem;
         if (!args.error.empty()) problem = args.error;
         if (!problem.empty()) {
-            ui::MessageBox("Allele system " + system.name + ": " + problem +
-                           ".\nThe allele systems were not reloaded.");
+            user.Tell("Allele system " + system.name + ": " + problem + ".\nThe allele systems were not reloaded.");
             return false;
         }
     }
     const std::string problem = CheckCaseCanBeEntered(list, false, "The allele systems were not reloaded.");
     if (!problem.empty()) {
-        ui::MessageBox(problem);
+        user.Tell(problem);
         return false;
     }
 
@@ -323,34 +325,34 @@ bool ProjectData::ReloadSystems() {
             RegisterSystemInEngines(system);
         }
     }
-    EnterCaseGenotypes();
-    if (force_minor_allele_frequency) SetForceMinorAlleleFrequency(true);
+    EnterCaseGenotypes(user);
+    if (force_minor_allele_frequency) SetForceMinorAlleleFrequency(true, user);
     return true;
 }
 
-bool ProjectData::RemoveDatabase(int n, const NewAlleleAsker& ask) {
+bool ProjectData::RemoveDatabase(int n, const UserMessages& user) {
     const int count = databases.GetCount();
     if (n < 1 || n > count) return false;
     if (count == 1) databases.Append(new FrequencyDatabase("Untitled database"));
     // The engines and the typings follow the database that will be first once n is gone.
     const int remaining_first = n == 1 ? 2 : 1;
-    if (active_database != remaining_first && !SwitchDatabase(remaining_first, ask)) return false;
+    if (active_database != remaining_first && !SwitchDatabase(remaining_first, user)) return false;
     databases.RemoveAt(n);
     active_database = 1;
     return true;
 }
 
-void ProjectData::ShiftAlleleIndices(int s, int p, ItemList<PersonRecord>* extra) {
+void ProjectData::ShiftAlleleIndices(int s, int p, ItemList<PersonRecord>* extra, const UserMessages& user) {
     WalkTypings(*this, extra, [s, p](TypingRef& t) {
         if (*t.system != s) return true;
         for (int* a : t.alleles)
             if (*a >= p) ++*a;
         return true;
     });
-    ReloadSystems();
+    ReloadSystems(user);
 }
 
-void ProjectData::RemapAlleleIndices(int s, const std::vector<int>& map) {
+void ProjectData::RemapAlleleIndices(int s, const std::vector<int>& map, const UserMessages& user) {
     const int size = static_cast<int>(map.size());
     WalkTypings(*this, nullptr, [&](TypingRef& t) {
         if (*t.system != s) return true;
@@ -366,10 +368,10 @@ void ProjectData::RemapAlleleIndices(int s, const std::vector<int>& map) {
         for (std::size_t i = 0; i < t.alleles.size(); ++i) *t.alleles[i] = mapped[i];
         return true;
     });
-    ReloadSystems();
+    ReloadSystems(user);
 }
 
-void ProjectData::RemoveSystemFromDnaData(int s) {
+bool ProjectData::RemoveSystemFromDnaData(int s, const UserMessages& user) {
     WalkTypings(*this, nullptr, [s](TypingRef& t) {
         if (*t.system == s) return false;
         if (*t.system > s) --*t.system;
@@ -379,11 +381,33 @@ void ProjectData::RemoveSystemFromDnaData(int s) {
     // after it (engine position s - 1 would name the next system): it goes from both engines too.
     const ItemList<AlleleSystem>* systems = GetActiveSystems();
     const int remaining = systems ? systems->GetCount() : 0;
+    bool aligned = true;
     for (kinship_engine* engine : {case_engine_.get(), second_engine_.get()}) {
-        if (engine->system_count != remaining + 1 || s < 1 || s > engine->system_count) continue;
-        int code = 0;
-        engine_remove_system(engine, s - 1, &code);
+        if (engine->system_count == remaining) continue;  // the caller removed it already
+        int code = 1;
+        if (engine->system_count == remaining + 1 && s >= 1 && s <= engine->system_count)
+            engine_remove_system(engine, s - 1, &code);
+        aligned = aligned && code == 0;
     }
+    // An engine that refused, or that does not hold the remaining systems' alleles one to one, no
+    // longer mirrors the active database system by system: it is rebuilt from it.
+    for (kinship_engine* engine : {case_engine_.get(), second_engine_.get()}) {
+        if (!aligned || engine->system_count != remaining) {
+            aligned = false;
+            break;
+        }
+        if (systems == nullptr) continue;
+        int i = 0;
+        for (const AlleleSystem& system : *systems) {
+            const int alleles = system.alleles.GetCount() + (system.HasSilentAllele() ? 1 : 0);
+            if (engine->allele_counts[static_cast<std::size_t>(i++)] != alleles) aligned = false;
+        }
+    }
+    if (aligned) return true;
+    if (ReloadSystems(user)) return true;
+    user.Tell("The likelihood engines could not be brought into line with the allele systems after a system was "
+              "removed.");
+    return false;
 }
 
 void ProjectData::RemovePersonFromRelations(int n) {
@@ -405,16 +429,41 @@ void ProjectData::InvalidateResults() {
     modified = true;
 }
 
-void ProjectData::SetForceMinorAlleleFrequency(bool on) {
-    force_minor_allele_frequency = on;
+bool ProjectData::SetForceMinorAlleleFrequency(bool on, const UserMessages& user) {
     ItemList<AlleleSystem>* systems = GetActiveSystems();
-    if (systems == nullptr) return;
+    if (systems == nullptr) {
+        force_minor_allele_frequency = on;
+        return true;
+    }
+    // The engines hold what the switch's present state gives; that is handed back should one of
+    // them refuse a frequency.
+    kinship_engine* engines[2] = {case_engine_.get(), second_engine_.get()};
+    auto restore = [&] {
+        int k = 0;
+        for (const AlleleSystem& system : *systems) {
+            const double held = force_minor_allele_frequency ? system.minor_allele_frequency : 0.0;
+            for (kinship_engine* engine : engines) {
+                int ignored = 0;  // a value the engine took before takes again
+                if (k < engine->system_count) engine_set_minimum_frequency(engine, k, held, &ignored);
+            }
+            ++k;
+        }
+    };
     int i = 0;
     for (const AlleleSystem& system : *systems) {
         const double frequency = on ? system.minor_allele_frequency : 0.0;
-        int code = 0;
-        if (i < case_engine_->system_count) engine_set_minimum_frequency(case_engine_.get(), i, frequency, &code);
-        if (i < second_engine_->system_count) engine_set_minimum_frequency(second_engine_.get(), i, frequency, &code);
+        for (kinship_engine* engine : engines) {
+            if (i >= engine->system_count) continue;
+            int code = 1;
+            engine_set_minimum_frequency(engine, i, frequency, &code);
+            if (code == 0) continue;
+            restore();
+            user.Tell("The minor allele frequency of allele system " + system.name +
+                      " cannot be used as a minimum frequency; nothing was changed.");
+            return false;
+        }
         ++i;
     }
+    force_minor_allele_frequency = on;
+    return true;
 }

@@ -332,7 +332,7 @@ TEST(DatabaseSwitch, ThroughTheDialog) {
         d.type(1158, "0,02");
         d.click(1155);
     });
-    ASSERT_TRUE(t.project.SwitchDatabase(2));
+    ASSERT_TRUE(t.project.SwitchDatabase(2, WindowMessages()));
     EXPECT_EQ(AlleleNames(*t.project.databases.GetAt(2)->systems.GetAt(2)), (Names{"14", "16", "17", "18"}));
     EXPECT_EQ(t.project.persons.GetAt(1)->dna.GetCount(), 1);
     host.Finish();
@@ -342,7 +342,7 @@ TEST(DatabaseSwitch, EscapeOnTheDialogCancels) {
     ui::headless::HeadlessHost host;
     TwoDatabases t;
     host.script().dialog("New allele found", [](ui::headless::Driver& d) { d.escape(); });
-    ASSERT_TRUE(t.project.SwitchDatabase(2));
+    ASSERT_TRUE(t.project.SwitchDatabase(2, WindowMessages()));
     EXPECT_EQ(t.project.databases.GetAt(2)->systems.GetAt(2)->alleles.GetCount(), 3);
     host.Finish();
 }
@@ -353,7 +353,7 @@ TEST(DatabaseSwitch, ARefusedSystemStopsTheSwitchWithNothingChanged) {
     t.project.databases.GetAt(2)->systems.GetAt(1)->alleles.GetAt(1)->frequency = 0.0;  // refused
     host.script().message("Some error occured while switching database (system)\n"
                           "Allele system FGA: refused by the likelihood engine");
-    EXPECT_FALSE(t.project.SwitchDatabase(2, [](const NewAlleleQuestion&) { return NewAlleleAnswer{true, 0.1}; }));
+    EXPECT_FALSE(t.project.SwitchDatabase(2, WindowMessages([](const NewAlleleQuestion&) { return NewAlleleAnswer{true, 0.1}; })));
     EXPECT_EQ(t.project.active_database, 1);
     EXPECT_EQ(Alleles(*t.project.persons.GetAt(1)->dna.GetAt(1)), (Ints{1, 3, 4}));
     EXPECT_EQ(t.project.persons.GetAt(1)->dna.GetCount(), 2);
@@ -370,11 +370,11 @@ TEST(DatabaseSwitch, APedigreeWithNegativeExtrasStopsTheSwitch) {
     t.project.pedigrees.Append(bad);
     host.script().message("Some error occured while switching database (pedigree)\n"
                           "Pedigree Bad: negative number of extra persons");
-    EXPECT_FALSE(t.project.SwitchDatabase(2, [](const NewAlleleQuestion&) { return NewAlleleAnswer{true, 0.1}; }));
+    EXPECT_FALSE(t.project.SwitchDatabase(2, WindowMessages([](const NewAlleleQuestion&) { return NewAlleleAnswer{true, 0.1}; })));
     EXPECT_EQ(t.project.active_database, 1);
     EXPECT_EQ(t.project.databases.GetAt(2)->systems.GetAt(2)->alleles.GetCount(), 3);
     // A reload does not look at the pedigrees.
-    EXPECT_TRUE(t.project.ReloadSystems());
+    EXPECT_TRUE(t.project.ReloadSystems(WindowMessages()));
     host.Finish();
 }
 
@@ -416,7 +416,7 @@ TEST(ReloadSystems, RefusesAFrequencySumOfZero) {
     SmallProject t;
     for (AlleleRecord& a : t.project.GetActiveSystems()->GetAt(2)->alleles) a.frequency = 0.0;
     host.script().message("Allele system B: the allele frequencies sum to 0.\nThe allele systems were not reloaded.");
-    EXPECT_FALSE(t.project.ReloadSystems());
+    EXPECT_FALSE(t.project.ReloadSystems(WindowMessages()));
     EXPECT_EQ(t.project.GetEngine(0)->system_count, 2);
     host.Finish();
 }
@@ -440,8 +440,8 @@ TEST(ReloadSystems, HandsAUserMatrixToTheEngines) {
         "mutation matrix has 2 rows where the allele list needs 3.");
     host.script().message("Allele system B: male mutation matrix: The user mutation matrix has 2 rows where the "
                           "allele list needs 3..\nThe allele systems were not reloaded.");
-    EXPECT_FALSE(t.project.SwitchDatabase(1, [](const NewAlleleQuestion&) { return NewAlleleAnswer{}; }));
-    EXPECT_FALSE(t.project.ReloadSystems());
+    EXPECT_FALSE(t.project.SwitchDatabase(1, WindowMessages([](const NewAlleleQuestion&) { return NewAlleleAnswer{}; })));
+    EXPECT_FALSE(t.project.ReloadSystems(WindowMessages()));
     host.Finish();
 }
 
