@@ -1,6 +1,7 @@
 #include "app/case_import_mirror.h"
 
 #include <memory>
+#include <vector>
 
 #include "core/engine/engine.h"
 #include "core/project/case_edits.h"
@@ -31,8 +32,11 @@ std::vector<std::string> MirrorCaseImport(ProjectData& project, int old_count) {
   std::vector<std::unique_ptr<PersonRecord>> imported;
   while (project.persons.GetCount() > old_count) imported.push_back(project.persons.Release(old_count + 1));
 
+  // The persons held before the import, walked once (positional access per person is quadratic).
+  std::vector<PersonRecord*> held;
+  for (PersonRecord& person : project.persons) held.push_back(&person);
   for (int n = 1; n <= old_count; ++n) {
-    for (const DnaObservation& obs : project.persons.GetAt(n)->dna) {
+    for (const DnaObservation& obs : held[static_cast<std::size_t>(n - 1)]->dna) {
       int code = 0;
       engine_remove_genotype_checked(engine, n - 1, obs.system - 1, &code);
     }
@@ -44,7 +48,7 @@ std::vector<std::string> MirrorCaseImport(ProjectData& project, int old_count) {
       continue;
     }
     const int n = project.persons.GetCount();
-    PersonRecord& person = *project.persons.GetAt(n);
+    PersonRecord& person = *project.persons.Last()->item;
     person.category = record->category;
     person.mixture = record->mixture;
     person.consider_dropout = record->consider_dropout;
@@ -52,6 +56,6 @@ std::vector<std::string> MirrorCaseImport(ProjectData& project, int old_count) {
     EnterGenotypes(project, n, person, problems);
   }
 
-  for (int n = 1; n <= old_count; ++n) EnterGenotypes(project, n, *project.persons.GetAt(n), problems);
+  for (int n = 1; n <= old_count; ++n) EnterGenotypes(project, n, *held[static_cast<std::size_t>(n - 1)], problems);
   return problems;
 }

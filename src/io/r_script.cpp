@@ -37,8 +37,8 @@ std::string Join(const std::vector<std::string>& items, const char* separator) {
 // The parents of person p (1-based) in one pedigree: its own relations first, then the known
 // relations. Only named persons can be parents in the script (indices 0 .. n - 1); the first
 // father and the first mother found are taken.
-void FindParents(const ProjectData& project, const PedigreeRecord& pedigree, int p,
-                 std::string& father, std::string& mother) {
+void FindParents(const ProjectData& project, const std::vector<const PersonRecord*>& persons,
+                 const PedigreeRecord& pedigree, int p, std::string& father, std::string& mother) {
     const int n = project.persons.GetCount();
     father = "NA";
     mother = "NA";
@@ -47,7 +47,7 @@ void FindParents(const ProjectData& project, const PedigreeRecord& pedigree, int
     for (const ItemList<RelationRecord>* relations : {&pedigree.relations, &project.known_relations}) {
         for (const RelationRecord& relation : *relations) {
             if (relation.child + 1 != p || relation.parent < 0 || relation.parent >= n) continue;
-            const PersonRecord& parent = *project.persons.GetAt(relation.parent + 1);
+            const PersonRecord& parent = *persons[static_cast<std::size_t>(relation.parent)];
             if (parent.sex != 0 && !have_father) {
                 father = QuoteForR(parent.name);
                 have_father = true;
@@ -171,7 +171,11 @@ RScript ComposeRScript(const ProjectData& project, const RScriptOptions& options
     const bool have_systems = active != nullptr && !active->systems.IsEmpty();
 
     std::vector<std::string> sexes;
-    for (const PersonRecord& person : persons) sexes.push_back(SexWord(person));
+    std::vector<const PersonRecord*> person_list;  // by position, for the parents' names
+    for (const PersonRecord& person : persons) {
+        sexes.push_back(SexWord(person));
+        person_list.push_back(&person);
+    }
 
     if (options.persons && have_persons) {
         std::vector<std::string> names;
@@ -197,7 +201,7 @@ RScript ComposeRScript(const ProjectData& project, const RScriptOptions& options
             for (int p = 1; p <= persons.GetCount(); ++p) {
                 std::string father;
                 std::string mother;
-                FindParents(project, pedigree, p, father, mother);
+                FindParents(project, person_list, pedigree, p, father, mother);
                 fathers.push_back(father);
                 mothers.push_back(mother);
             }
