@@ -10,6 +10,7 @@
 #include "app/smoke_commands.h"
 #include "app/smoke_database_windows.h"
 #include "app/smoke_project.h"
+#include "app/smoke_search_windows.h"
 #include "app/smoke_simulation.h"
 #include "case/progress_dlg.h"
 #include "core/project/new_allele_dlg.h"
@@ -114,11 +115,13 @@ int RunSmoke(ui::App& app, const SmokeShown& shown) {
   CreateDatabaseSmoke create_database([&check](bool ok, const std::string& what) { check.Expect(ok, what); });
   CommandWalkSmoke walk([&check](bool ok, const std::string& what) { check.Expect(ok, what); });
   SimulationSmoke simulation([&check](bool ok, const std::string& what) { check.Expect(ok, what); }, shown);
+  SearchWindowsSmoke search_windows([&check](bool ok, const std::string& what) { check.Expect(ok, what); });
   host.autopilot = [&](ui::Dialog& d) {
     if (shown) shown(d);
     if (walk.Drive(d)) return true;
     seen += d.GetWindowText() + ";";
-    if (!Drive(d, check) && !create_database.Drive(d) && !simulation.Drive(d) && !database_windows.Drive(d) && !case_windows.Drive(d)) {
+    if (!search_windows.Drive(d) && !Drive(d, check) && !create_database.Drive(d) && !simulation.Drive(d) &&
+        !database_windows.Drive(d) && !case_windows.Drive(d)) {
       check.Expect(false, "unexpected dialog " + d.GetWindowText());
       d.user_escape();
     }
@@ -189,11 +192,13 @@ int RunSmoke(ui::App& app, const SmokeShown& shown) {
   database_windows.Run(app);
   create_database.Run(app);
   simulation.Run(frame);
+  search_windows.Run(app);
 
   check.Expect(seen == std::string("About Genarium;Case notes;New allele found;Export results;Create report;"
                                    "Export to R-Genarium;Import samples;") +
                            CaseWindowsSmoke::ExpectedTitles() + DatabaseWindowsSmoke::ExpectedTitles() +
-                           CreateDatabaseSmoke::ExpectedTitles(false) + SimulationSmoke::ExpectedTitles(),
+                           CreateDatabaseSmoke::ExpectedTitles(false) + SimulationSmoke::ExpectedTitles() +
+                           SearchWindowsSmoke::ExpectedTitles(),
                "dialogs seen: " + seen);
   walk.Exit(app);
   host.autopilot = nullptr;

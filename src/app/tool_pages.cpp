@@ -1,5 +1,28 @@
 #include "app/tool_page.h"
 
+#include "core/project/project_data.h"
+#include "search/scan_result_dlg.h"
+
+namespace {
+
+// Tools > Blind search: the application's one results window over the project's blind-match
+// list and second engine, scanning the data set the command chose.
+class BlindSearchPage : public ToolPage {
+ public:
+  void RunPage(ToolPageContext& context) override {
+    ProjectData& project = context.project;
+    ItemList<PersonRecord>* data_set = context.data_set ? context.data_set : &project.persons;
+    window_.RunForDataSet(data_set, project.GetEngine(1), &project.blind_search_matches, &project.databases,
+                          &project, &context.parameters, context.parent);
+  }
+  int WizardResult() const override { return 0; }
+
+ private:
+  CScanResultDlg window_;
+};
+
+}  // namespace
+
 // The one place where a tool page joins the program: return the page (a dialog that also
 // implements ToolPage) for its kind, and the commands that run it stop being greyed.
 std::unique_ptr<ToolPage> MakeToolPage(ToolPageKind kind) {
@@ -14,8 +37,9 @@ std::unique_ptr<ToolPage> MakeToolPage(ToolPageKind kind) {
     case ToolPageKind::DviUnidentified:
     case ToolPageKind::DviFamilies:
     case ToolPageKind::DviResults:
-    case ToolPageKind::BlindSearchResults:
       break;
+    case ToolPageKind::BlindSearchResults:
+      return std::make_unique<BlindSearchPage>();
   }
   return nullptr;
 }

@@ -12,9 +12,10 @@
 #include "io/report_output.h"
 #include "io/report_sections.h"
 
-std::string ComposeLrTable(const ProjectData& project, int tab) {
+std::string ComposeLrTable(const ProjectData& project, int tab) { return ComposeLrTable(project, project.pedigrees, tab); }
+
+std::string ComposeLrTable(const ProjectData& project, const ItemList<PedigreeRecord>& pedigrees, int tab) {
     const char separator = tab == 1 ? '\t' : ';';
-    const ItemList<PedigreeRecord>& pedigrees = project.pedigrees;
     const PedigreeRecord* reference = nullptr;
     for (const PedigreeRecord& pedigree : pedigrees)
         if (pedigree.reference) { reference = &pedigree; break; }
@@ -59,7 +60,12 @@ std::string ComposeLrTable(const ProjectData& project, int tab) {
 }
 
 int ExportLrTable(const ProjectData& project, const std::string& path, int tab) {
-    if (WriteTextFile(path, ComposeLrTable(project, tab))) return 0;
+    return ExportLrTable(project, project.pedigrees, path, tab);
+}
+
+int ExportLrTable(const ProjectData& project, const ItemList<PedigreeRecord>& pedigrees, const std::string& path,
+                  int tab) {
+    if (WriteTextFile(path, ComposeLrTable(project, pedigrees, tab))) return 0;
     TellOutputFileFailure();
     return -1;
 }

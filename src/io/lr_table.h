@@ -4,7 +4,10 @@
 
 #include <string>
 
+#include "core/project/item_list.h"
+
 class ProjectData;
+struct PedigreeRecord;
 
 // The reference is the first pedigree flagged as reference, pedigree 1 when none is; the others
 // are compared in list order. A marker's value is its MarkerRatio: 1 when neither pedigree used
@@ -16,3 +19,7 @@ int ExportLrTable(const ProjectData& project, const std::string& path, int tab);
 
 // The text ExportLrTable writes.
 std::string ComposeLrTable(const ProjectData& project, int tab);
+// The same over a pedigree list of the caller's (a match report's two pedigrees).
+int ExportLrTable(const ProjectData& project, const ItemList<PedigreeRecord>& pedigrees, const std::string& path,
+                  int tab);
+std::string ComposeLrTable(const ProjectData& project, const ItemList<PedigreeRecord>& pedigrees, int tab);

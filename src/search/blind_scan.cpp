@@ -65,25 +65,67 @@ bool RelationshipCoefficients(BlindRelationship relationship, IbdCoefficients& k
     }
 }
 
-BlindScanModel BlindScanModel::Build(const ProjectData& project, int versus_code, int marker_count) {
+std::uint64_t HashActiveDatabase(const ProjectData& project) {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t k = 0; k < size; ++k) {
+            h ^= bytes[k];
+            h *= 1099511628211ull;
+        }
+    };
+    auto number = [&](double v) { mix(&v, sizeof v); };
+    const ItemList<AlleleSystem>* systems = project.GetActiveSystems();
+    if (systems == nullptr) return 0;
+    number(project.force_minor_allele_frequency ? 1.0 : 0.0);
+    for (const AlleleSystem& system : *systems) {
+        mix(system.name.data(), system.name.size());
+        for (double v : {system.female_rate, system.male_rate, system.female_range, system.male_range,
+                         system.female_second_rate, system.male_second_rate, system.silent_frequency,
+                         system.minor_allele_frequency, static_cast<double>(system.female_model),
+                         static_cast<double>(system.male_model)})
+            number(v);
+        for (const AlleleRecord& allele : system.alleles) {
+            mix(allele.name.data(), allele.name.size());
+            number(allele.frequency);
+        }
+    }
+    return h;
+}
+
+BlindSearchRecipe CurrentRecipe(const ProjectData& project, int versus_code, int marker_count) {
+    BlindSearchRecipe recipe;
+    recipe.versus_code = versus_code;
+    recipe.markers = marker_count;
+    if (const CalculationParameters* params = project.GetParameters()) {
+        recipe.theta = params->theta;
+        recipe.typing_error = params->typing_error;
+        recipe.dropout = params->dropout;
+        recipe.drop_in = params->drop_in;
+    }
+    recipe.database_hash = HashActiveDatabase(project);
+    return recipe;
+}
+
+BlindScanModel BlindScanModel::Build(const ProjectData& project, const BlindSearchRecipe& recipe) {
     BlindScanModel model;
     const ItemList<AlleleSystem>* systems = project.GetActiveSystems();
-    const CalculationParameters* params = project.GetParameters();
-    if (systems == nullptr || params == nullptr) return model;
+    if (systems == nullptr) return model;
+    const int marker_count = recipe.markers;
     IbdCoefficients versus;
-    model.has_values_ = VersusCoefficients(versus_code, versus);
+    model.has_values_ = VersusCoefficients(recipe.versus_code, versus);
 
     std::vector<MutationRows> male, female;
     BuildMutationMatricesForSex(project, male, 1);
     BuildMutationMatricesForSex(project, female, 2);
-    const ObservationErrors errors{params->typing_error, params->dropout, params->drop_in};
+    const ObservationErrors errors{recipe.typing_error, recipe.dropout, recipe.drop_in};
 
     int m = 0;
     for (const AlleleSystem& system : *systems) {
         if (m >= marker_count) break;
         Marker marker;
         std::vector<double> storage;
-        const PairMarker pm = MakePairMarker(system, params->theta, storage, PairMinimumFrequency(project, system));
+        const PairMarker pm = MakePairMarker(system, recipe.theta, storage, PairMinimumFrequency(project, system));
         const int n = pm.AlleleCount();
         marker.allele_count = n;
         if (!model.has_values_) {
@@ -328,4 +370,55 @@ BlindMatchDetail DescribeMatch(const BlindScanModel& model, const PersonRecord& 
         if (relationship == BlindRelationship::DirectMatch && v < 1.0) ++detail.direct_low_count;
     }
     return detail;
+}
+
+std::vector<double> PairLikelihoods(const ProjectData& project, const BlindSearchRecipe& recipe,
+                                    const PersonRecord& person1, const PersonRecord& person2, const PairForm& form) {
+    std::vector<double> values;
+    const ItemList<AlleleSystem>* systems = project.GetActiveSystems();
+    if (systems == nullptr) return values;
+    std::vector<MutationRows> matrices;
+    if (form.kind == PairForm::Kind::ParentChild)
+        BuildMutationMatricesForSex(project, matrices, person1.GetSex(1) == 2 ? 2 : 1);
+    const ObservationErrors errors{recipe.typing_error, recipe.dropout, recipe.drop_in};
+    const auto dna1 = person1.CopyDnaList();
+    const auto dna2 = person2.CopyDnaList();
+    auto first_typing = [](const ItemList<DnaObservation>& dna, int system) -> const DnaObservation* {
+        for (const DnaObservation& obs : dna)
+            if (obs.system == system) return &obs;
+        return nullptr;
+    };
+    int m = 0;
+    for (const AlleleSystem& system : *systems) {
+        if (m >= recipe.markers) break;
+        ++m;
+        std::vector<double> storage;
+        const PairMarker pm = MakePairMarker(system, recipe.theta, storage, PairMinimumFrequency(project, system));
+        const int n = pm.AlleleCount();
+        const DnaObservation* x = first_typing(*dna1, m);
+        const DnaObservation* y = first_typing(*dna2, m);
+        auto usable = [n](const DnaObservation* obs) {
+            return obs != nullptr && obs->allele1 >= 1 && obs->allele1 <= n && obs->allele2 >= 1 && obs->allele2 <= n;
+        };
+        if (!usable(x) || !usable(y)) {
+            values.push_back(1.0);
+            continue;
+        }
+        const int a1 = std::min(x->allele1, x->allele2) - 1, a2 = std::max(x->allele1, x->allele2) - 1;
+        const int b1 = std::min(y->allele1, y->allele2) - 1, b2 = std::max(y->allele1, y->allele2) - 1;
+        double value = 1.0;
+        switch (form.kind) {
+            case PairForm::Kind::Ibd: value = IbdPair(pm, a1, a2, b1, b2, form.k); break;
+            case PairForm::Kind::DirectMatch: value = DirectMatchPair(pm, errors, false, a1, a2, b1, b2); break;
+            case PairForm::Kind::ParentChild: {
+                const size_t i = static_cast<size_t>(m - 1);
+                bool ok = i < matrices.size() && static_cast<int>(matrices[i].size()) >= n;
+                for (int r = 0; ok && r < n; ++r) ok = static_cast<int>(matrices[i][static_cast<size_t>(r)].size()) >= n;
+                value = ok ? ParentChildPair(pm, matrices[i], a1, a2, b1, b2) : 1.0;
+                break;
+            }
+        }
+        values.push_back(value);
+    }
+    return values;
 }

@@ -42,14 +42,24 @@ bool VersusCoefficients(int versus_code, IbdCoefficients& k);
 // The (k0, k1, k2) of an IBD relationship; false for Parent-Child and Direct-match.
 bool RelationshipCoefficients(BlindRelationship relationship, IbdCoefficients& k);
 
+// A hash of the active database's systems, alleles, frequencies and mutation settings.
+std::uint64_t HashActiveDatabase(const ProjectData& project);
+// The recipe of a search now: the project's theta, typing error, dropout and drop-in, the given
+// versus code and marker count, the active database's hash.
+BlindSearchRecipe CurrentRecipe(const ProjectData& project, int versus_code, int marker_count);
+
 // The value tables of one search over the active database of a project.
 class BlindScanModel {
 public:
-    // Markers 1..marker_count of the active database (all of them when it holds fewer), with the
-    // project's theta, typing error, dropout, drop-in, minimum allele frequency and the male and
-    // female mutation matrices. Where a mutation matrix could not be built the Parent-Child
-    // likelihood is 1, as the pairwise likelihood gives it.
-    static BlindScanModel Build(const ProjectData& project, int versus_code, int marker_count);
+    // Markers 1..recipe.markers of the active database (all of them when it holds fewer), with the
+    // recipe's theta, typing error, dropout, drop-in and versus code, the project's minimum allele
+    // frequency and its male and female mutation matrices. Where a mutation matrix could not be
+    // built the Parent-Child likelihood is 1, as the pairwise likelihood gives it.
+    static BlindScanModel Build(const ProjectData& project, const BlindSearchRecipe& recipe);
+    // The same with the project's current settings.
+    static BlindScanModel Build(const ProjectData& project, int versus_code, int marker_count) {
+        return Build(project, CurrentRecipe(project, versus_code, marker_count));
+    }
 
     int MarkerCount() const { return static_cast<int>(markers_.size()); }
     // False when the scale-versus code names no relationship: no marker then has a value.
@@ -113,3 +123,16 @@ BlindMatchDetail DescribeMatch(const BlindScanModel& model, const PersonRecord& 
 
 // The number of pairs of n persons.
 inline long long PairCount(long long n) { return n < 2 ? 0 : n * (n - 1) / 2; }
+
+// A relationship as a likelihood form: IBD coefficients, Parent-Child (person 1 the parent, with
+// the mutation matrix of person 1's sex) or the exact direct match.
+struct PairForm {
+    enum class Kind { Ibd, ParentChild, DirectMatch };
+    Kind kind = Kind::Ibd;
+    IbdCoefficients k = kUnrelated;
+};
+// The likelihood of two persons' typings under a form at markers 1..recipe.markers, with the
+// recipe's settings, as the scan's tables hold them (typings in ascending allele order); 1.0 at a
+// marker where either person has no usable typing.
+std::vector<double> PairLikelihoods(const ProjectData& project, const BlindSearchRecipe& recipe,
+                                    const PersonRecord& person1, const PersonRecord& person2, const PairForm& form);

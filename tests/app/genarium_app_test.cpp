@@ -72,7 +72,7 @@ TEST_F(AppTest, EveryCommandReachesAHandlerAndCommandsWithoutWindowsAreGreyed) {
                                 res::ID_WINDOW_NEW};
   const std::set<int> not_built{res::ID_PEDIGREES,
                                 res::ID_DVI_UNIDENTIFIED, res::ID_DVI_FAMILIES,    res::ID_DVI_SEARCH,
-                                res::ID_FAMILIAL_SEARCH,  res::ID_BLIND_SEARCH};
+                                res::ID_FAMILIAL_SEARCH};
   CMainFrame& frame = *app.MainFrame();
   for (int id : commands) {
     SCOPED_TRACE(id);

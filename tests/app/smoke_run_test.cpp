@@ -38,7 +38,11 @@ TEST(SmokeRunTest, OpensAndClosesEveryDialog) {
                                               "Create database",      "Add/Edit DNA data",
                                               "Edit Marker",          "Simulation",
                                               "Simulation results",   "Display",
-                                              "Simulation limits"};
+                                              "Simulation limits",
+                                              "Blind search",         "New search",
+                                              "Sort",                 "Compare DNA",
+                                              "Create report",        "Export results",
+                                              "Merge samples"};
   const std::vector<std::string> dialogs = host.transcript().Texts("dialog");
   ASSERT_GE(dialogs.size(), every_dialog.size());
   EXPECT_EQ(std::vector<std::string>(dialogs.end() - every_dialog.size(), dialogs.end()), every_dialog);
@@ -67,8 +71,13 @@ TEST(SmokeRunTest, OpensAndClosesEveryDialog) {
   }
   EXPECT_TRUE(host.QuitPosted());  // File > Exit, last of all
   // 19 steps of the progress window, one file of the import, the simulation's progress window
-  // shown alone and in its run.
-  EXPECT_EQ(host.transcript().Count("status"), 22);
+  // shown alone and in its run; the blind search's scan and sort windows update their status as
+  // fast as the scan goes.
+  int statuses = 0;
+  for (const auto& entry : host.transcript().Entries())
+    if (entry.kind == "status" && entry.detail != "Generating pedigrees for data set" && entry.detail != "Sort")
+      ++statuses;
+  EXPECT_EQ(statuses, 22);
   EXPECT_TRUE(host.OpenWindows().empty());
   EXPECT_EQ(app.Project().GetCaseNotes(), "Smoke test\nsecond line");
   app.ExitInstance();

@@ -58,6 +58,18 @@ struct DataSetStamp {
 };
 DataSetStamp StampDataSet(const ItemList<PersonRecord>& data_set);
 
+// What a list's matches were scored with, so that a match viewed or reported later is recomputed
+// with the same values, and a database edited since is noticed.
+struct BlindSearchRecipe {
+    int versus_code = 1;
+    int markers = 0;
+    double theta = 0.0;
+    double typing_error = 0.0;
+    double dropout = 0.0;
+    double drop_in = 0.0;
+    std::uint64_t database_hash = 0;
+};
+
 class BlindMatchList {
 public:
     const std::vector<BlindMatch>& Matches() const { return matches_; }
@@ -65,11 +77,13 @@ public:
     int GetCount() const { return static_cast<int>(matches_.size()); }
     bool IsEmpty() const { return matches_.empty(); }
     const DataSetStamp& Stamp() const { return stamp_; }
+    const BlindSearchRecipe& Recipe() const { return recipe_; }
 
-    // Replaces the matches and records the data set they belong to.
-    void Assign(std::vector<BlindMatch> matches, const DataSetStamp& stamp) {
+    // Replaces the matches and records the data set and settings they belong to.
+    void Assign(std::vector<BlindMatch> matches, const DataSetStamp& stamp, const BlindSearchRecipe& recipe) {
         matches_ = std::move(matches);
         stamp_ = stamp;
+        recipe_ = recipe;
     }
     // The data set changed in a way the list was brought in line with (a merge): a new stamp.
     void Restamp(const DataSetStamp& stamp) { stamp_ = stamp; }
@@ -78,6 +92,7 @@ public:
         matches_.clear();
         matches_.shrink_to_fit();
         stamp_ = {};
+        recipe_ = {};
     }
     // True when the list is empty or was made from this data set as it now is.
     bool IsCurrentFor(const ItemList<PersonRecord>& data_set) const {
@@ -87,4 +102,5 @@ public:
 private:
     std::vector<BlindMatch> matches_;
     DataSetStamp stamp_;
+    BlindSearchRecipe recipe_;
 };

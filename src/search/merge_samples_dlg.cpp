@@ -1,0 +1,127 @@
+#include "search/merge_samples_dlg.h"
+
+#include <cstdio>
+
+#include "core/project/blind_match_list.h"
+#include "core/project/case_edits.h"
+#include "core/project/project_data.h"
+#include "resources/search_templates.h"
+
+namespace {
+
+const DnaObservation* FirstTyping(const ItemList<DnaObservation>& dna, int system) {
+    for (const DnaObservation& obs : dna)
+        if (obs.system == system) return &obs;
+    return nullptr;
+}
+
+}  // namespace
+
+SharedMarkerCount CountSharedMarkers(const PersonRecord& person1, const PersonRecord& person2, int system_count) {
+    SharedMarkerCount count;
+    const auto dna1 = person1.CopyDnaList();
+    const auto dna2 = person2.CopyDnaList();
+    for (int s = 1; s <= system_count; ++s) {
+        const DnaObservation* x = FirstTyping(*dna1, s);
+        const DnaObservation* y = FirstTyping(*dna2, s);
+        if (x == nullptr || y == nullptr) continue;
+        if (x->allele1 < 1 || x->allele2 < 1 || y->allele1 < 1 || y->allele2 < 1) continue;
+        ++count.shared;
+        const bool same = (x->allele1 == y->allele1 && x->allele2 == y->allele2) ||
+                          (x->allele1 == y->allele2 && x->allele2 == y->allele1);
+        if (!same) ++count.mismatches;
+    }
+    return count;
+}
+
+CMergeSamplesDlg::CMergeSamplesDlg(ui::Window* parent) : ui::Dialog(res::MergeSamplesTemplate(), parent) {}
+
+bool CMergeSamplesDlg::OnInitDialog() {
+    ui::Dialog::OnInitDialog();
+    SetWindowText("Merge samples");
+    SetDlgItemText(res::IDC_MERGE_INFO_GROUP, "Information");
+    SetDlgItemText(res::IDC_MERGE_OPTIONS_GROUP, "Options");
+    SetDlgItemText(res::IDC_MERGE_PROFILE_LABEL, "Use profile from");
+    SetDlgItemText(res::IDC_MERGE_NAME_LABEL, "New name");
+    if (matches == nullptr || data_set == nullptr || match_position < 0 || match_position >= matches->GetCount()) {
+        EndDialog(kClosed);
+        return true;
+    }
+    const BlindMatch& match = matches->Matches()[static_cast<size_t>(match_position)];
+    const PersonRecord* p1 = data_set->GetAt(static_cast<int>(match.person1));
+    const PersonRecord* p2 = data_set->GetAt(static_cast<int>(match.person2));
+    if (p1 == nullptr || p2 == nullptr) {
+        EndDialog(kClosed);
+        return true;
+    }
+    ui::ComboBox profile = GetComboBox(res::IDC_MERGE_PROFILE);
+    profile.ResetContent();
+    profile.InsertString(-1, p1->name);
+    profile.InsertString(-1, p2->name);
+    profile.SetCurSel(0);
+    SetDlgItemText(res::IDC_MERGE_NAME, p1->name);
+
+    std::string info =
+        "By merging the samples, the one(s) not selected in the Use profile from list will be removed and replaced "
+        "by the selected sample.";
+    if (match.Relationship() == BlindRelationship::DirectMatch) {
+        const ItemList<AlleleSystem>* systems = project ? project->GetActiveSystems() : nullptr;
+        const SharedMarkerCount count = CountSharedMarkers(*p1, *p2, systems ? systems->GetCount() : 0);
+        char numbers[160];
+        std::snprintf(numbers, sizeof numbers,
+                      "\tThere is a total of %d markers with data for both samples and %d mismatches", count.shared,
+                      count.mismatches);
+        info += numbers;
+    }
+    SetDlgItemText(res::IDC_MERGE_INFO, info);
+    return true;
+}
+
+const ui::MessageMap& CMergeSamplesDlg::Messages() const {
+    static const ui::MessageMap map{
+        {res::IDC_MERGE_MERGE, ui::Notify::Click, &CMergeSamplesDlg::OnMerge},
+        {res::IDC_MERGE_CANCEL, ui::Notify::Click, &CMergeSamplesDlg::OnCancelButton},
+    };
+    return map;
+}
+
+void CMergeSamplesDlg::OnMerge() {
+    const std::string new_name = GetDlgItemText(res::IDC_MERGE_NAME);
+    if (new_name.empty()) {
+        MessageBox("Please specify a new name", "Error");
+        return;
+    }
+    const BlindMatch chosen = matches->Matches()[static_cast<size_t>(match_position)];
+    const bool keep_first = GetComboBox(res::IDC_MERGE_PROFILE).GetCurSel() != 1;
+    const std::uint32_t kept = keep_first ? chosen.person1 : chosen.person2;
+    const std::uint32_t removed = keep_first ? chosen.person2 : chosen.person1;
+
+    // The person goes first: when the case edit refuses, nothing else has changed.
+    const bool case_persons = project != nullptr && data_set == &project->persons;
+    if (case_persons) {
+        if (RemoveCasePerson(*project, static_cast<int>(removed)) != 0) {
+            MessageBox("Error removing person", "Error");
+            return;
+        }
+    } else {
+        data_set->RemoveAt(static_cast<int>(removed));
+    }
+    data_set->GetAt(static_cast<int>(kept < removed ? kept : kept - 1))->name = new_name;
+
+    // The removed entry's matches go, the merged match with them; later positions move down.
+    std::vector<BlindMatch>& all = matches->Matches();
+    std::erase_if(all, [removed](const BlindMatch& m) { return m.person1 == removed || m.person2 == removed; });
+    for (BlindMatch& m : all) {
+        if (m.person1 > removed) --m.person1;
+        if (m.person2 > removed) m.person2 = m.person2 - 1;
+    }
+    matches->Restamp(StampDataSet(*data_set));
+    if (project) project->InvalidateResults();
+    EndDialog(kClosed);
+}
+
+void CMergeSamplesDlg::OnCancelButton() { EndDialog(kClosed); }
+
+void CMergeSamplesDlg::OnCancel() { OnCancelButton(); }
+
+void CMergeSamplesDlg::OnClose() { OnCancelButton(); }

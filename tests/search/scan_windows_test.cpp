@@ -1,0 +1,441 @@
+// Blind search as a user works it: the results window, New search, Sort, View, Remove, Export,
+// Merge samples and the two reports, against values worked out by hand.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "case/compare_dna_dlg.h"
+#include "core/project/case_edits.h"
+#include "resources/report_templates.h"
+#include "resources/search_templates.h"
+#include "search/blind_scan.h"
+#include "search/match_order.h"
+#include "search/merge_samples_dlg.h"
+#include "search/scan_new_search_dlg.h"
+#include "search/scan_result_dlg.h"
+#include "search/sort_matches_dlg.h"
+#include "search_test_support.h"
+#include "ui/headless/headless_host.h"
+
+using namespace res;
+using namespace search_test;
+using ui::headless::Driver;
+using ui::headless::HeadlessHost;
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::filesystem::path TempPath(const std::string& name) {
+    return std::filesystem::temp_directory_path() / ("genarium_search_" + name);
+}
+
+// New search with the given rows of the relation list chosen (all six when empty) and threshold.
+void ChooseSearch(Driver& d, std::vector<int> rows, const std::string& threshold, int versus_id = IDC_NEW_SEARCH_UNRELATED) {
+    if (rows.empty()) rows = {0, 1, 2, 3, 4, 5};
+    d.row_click(IDC_NEW_SEARCH_RELATIONS, rows[0]);
+    for (size_t k = 1; k < rows.size(); ++k) d.extend_click(IDC_NEW_SEARCH_RELATIONS, rows[k]);
+    d.type(IDC_NEW_SEARCH_THRESHOLD, threshold);
+    d.click(versus_id);
+    d.click(IDC_NEW_SEARCH_SEARCH);
+}
+
+std::vector<std::vector<std::string>> Rows(Driver& d) {
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 0; r < d.row_count(IDC_SCAN_MATCHES); ++r)
+        rows.push_back({d.cell(IDC_SCAN_MATCHES, r, 0), d.cell(IDC_SCAN_MATCHES, r, 1), d.cell(IDC_SCAN_MATCHES, r, 2),
+                        d.cell(IDC_SCAN_MATCHES, r, 3)});
+    return rows;
+}
+
+void RunWindow(ProjectData& project, CScanResultDlg& window) {
+    window.RunForDataSet(&project.persons, project.GetEngine(1), &project.blind_search_matches, &project.databases,
+                         &project, project.GetParametersHolder());
+}
+
+// Runs the hand case's search of all six relationships at threshold 1 through the windows.
+void SearchHandCase(HeadlessHost& host, ProjectData& project, CScanResultDlg& window) {
+    host.script()
+        .dialog("Blind search", [](Driver& d) { d.click(IDC_SCAN_NEW_SEARCH); d.click(IDC_SCAN_CLOSE); })
+        .dialog("New search", [](Driver& d) { ChooseSearch(d, {}, "1"); });
+    RunWindow(project, window);
+}
+
+const std::vector<std::vector<std::string>> kHandRows = {{"P1", "P2", "Siblings", "13.5"},
+                                                         {"P1", "P2", "Parent-Child", "12.5"},
+                                                         {"P1", "P2", "Half-siblings", "5.25"},
+                                                         {"P1", "P2", "Cousins", "2.75"},
+                                                         {"P1", "P2", "2nd Cousins", "1.3671875"}};
+
+}  // namespace
+
+TEST(ScanWindows, NewSearchOfTheHandCaseListsFiveMatchesSortedByLr) {
+    HeadlessHost host;
+    auto project = HandCase();
+    CScanResultDlg window;
+    window.SetThreadCount(2);
+    host.script()
+        .dialog("Blind search",
+                [](Driver& d) {
+                    EXPECT_EQ(d.column_titles(IDC_SCAN_MATCHES),
+                              (std::vector<std::string>{"Person 1", "Person 2", "Relationship", "LR"}));
+                    d.click(IDC_SCAN_NEW_SEARCH);
+                    EXPECT_EQ(Rows(d), kHandRows);
+                    EXPECT_EQ(d.text(IDC_SCAN_COUNT), "5 matches");
+                    d.click(IDC_SCAN_CLOSE);
+                })
+        .dialog("New search", [](Driver& d) { ChooseSearch(d, {}, "1"); });
+    RunWindow(*project, window);
+    EXPECT_EQ(project->relation_names, (std::vector<std::string>{"Parent-Child", "Siblings", "Half-siblings",
+                                                                  "Direct-match", "Cousins", "2nd Cousins"}));
+    EXPECT_EQ(project->blind_search_matches.GetCount(), 5);
+    EXPECT_TRUE(host.transcript().Contains("window", "Generating pedigrees for data set"));
+    host.Finish();
+}
+
+TEST(ScanWindows, NewSearchCancelAfterAClickInTheListChangesNothing) {
+    HeadlessHost host;
+    auto project = HandCase();
+    project->GetParameters()->typing_error = 0.01;
+    unsigned char started = 7;
+    host.script().dialog("New search", [](Driver& d) {
+        d.row_click(IDC_NEW_SEARCH_RELATIONS, 3);  // Direct-match: the fields open with the stored values
+        EXPECT_EQ(d.text(IDC_NEW_SEARCH_ERROR), "0.01");
+        d.type(IDC_NEW_SEARCH_ERROR, "0.3");
+        d.type(IDC_NEW_SEARCH_THETA, "0.2");
+        d.row_click(IDC_NEW_SEARCH_RELATIONS, 0);  // Direct-match deselected: the fields close
+        EXPECT_EQ(d.text(IDC_NEW_SEARCH_ERROR), "");
+        d.click(IDC_NEW_SEARCH_CANCEL);
+    });
+    CScanNewSearchDlg dialog(&started, project.get());
+    dialog.DoModal();
+    EXPECT_EQ(started, 0);
+    EXPECT_EQ(project->GetParameters()->typing_error, 0.01);
+    EXPECT_EQ(project->GetParameters()->theta, 0.0);
+    EXPECT_TRUE(project->relation_names.empty());
+    host.Finish();
+}
+
+TEST(ScanWindows, NewSearchChecksEveryFieldBeforeStoringAndMarksResultsStale) {
+    HeadlessHost host;
+    auto project = HandCase();
+    project->pedigrees.Append(std::make_unique<PedigreeRecord>("Computed"));
+    project->pedigrees.GetAt(1)->lr = 3.0;
+    unsigned char started = 0;
+    host.script()
+        .dialog("New search",
+                [](Driver& d) {
+                    d.row_click(IDC_NEW_SEARCH_RELATIONS, 3);
+                    d.type(IDC_NEW_SEARCH_THETA, "0.05");
+                    d.type(IDC_NEW_SEARCH_ERROR, "");
+                    d.click(IDC_NEW_SEARCH_SEARCH);  // typing error empty: refused, theta not stored
+                    d.type(IDC_NEW_SEARCH_ERROR, "0.02");
+                    d.type(IDC_NEW_SEARCH_THRESHOLD, "abc");
+                    d.click(IDC_NEW_SEARCH_SEARCH);  // threshold not a number: refused
+                    d.type(IDC_NEW_SEARCH_THRESHOLD, "-1");
+                    d.click(IDC_NEW_SEARCH_SIBLINGS);
+                    d.click(IDC_NEW_SEARCH_SEARCH);
+                })
+        .message("Typing error must be a double between 0.0 and 1.0")
+        .answer(ui::IDOK)
+        .message("Match threshold must be a number")
+        .answer(ui::IDOK);
+    CScanNewSearchDlg dialog(&started, project.get());
+    // Between the two refusals nothing was stored.
+    dialog.DoModal();
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(project->GetParameters()->theta, 0.05);
+    EXPECT_EQ(project->GetParameters()->typing_error, 0.02);
+    EXPECT_EQ(project->lr_threshold, 1.0);  // "-1" keeps it
+    EXPECT_EQ(project->versus_code, 4);
+    EXPECT_EQ(project->relation_names, (std::vector<std::string>{"Direct-match"}));
+    EXPECT_EQ(project->pedigrees.GetAt(1)->lr, -1.0);
+    EXPECT_TRUE(project->IsModified());
+    host.Finish();
+}
+
+TEST(ScanWindows, SortDialogCancelAndKeys) {
+    for (bool cancel : {true, false}) {
+        HeadlessHost host;
+        int primary = 1, secondary = 0;
+        unsigned char done = 0;
+        host.script().dialog("Sort", [cancel](Driver& d) {
+            EXPECT_EQ(d.items(IDC_SORT_PRIMARY),
+                      (std::vector<std::string>{"Primary sort key", "LR", "Person 1", "Person 2", "Relationship"}));
+            EXPECT_EQ(d.selection(IDC_SORT_PRIMARY), 1);
+            d.select(IDC_SORT_PRIMARY, 2);
+            d.select(IDC_SORT_SECONDARY, 1);
+            d.click(cancel ? IDC_SORT_CANCEL : IDC_SORT_SORT);
+        });
+        CSortMatchesDlg dialog;
+        dialog.primary = &primary, dialog.secondary = &secondary, dialog.done = &done;
+        EXPECT_EQ(dialog.DoModal(), 5);
+        EXPECT_EQ(done, cancel ? 0 : 1);
+        EXPECT_EQ(primary, cancel ? 1 : 2);
+        EXPECT_EQ(secondary, cancel ? 0 : 1);
+        host.Finish();
+    }
+    HeadlessHost host;
+    int primary = 1, secondary = 0;
+    unsigned char done = 0;
+    host.script()
+        .dialog("Sort",
+                [](Driver& d) {
+                    EXPECT_EQ(d.items(IDC_SORT_SECONDARY)[2], "Family id");
+                    d.select(IDC_SORT_PRIMARY, 0);
+                    d.click(IDC_SORT_SORT);
+                    EXPECT_FALSE(d.ended());
+                    d.escape();
+                })
+        .message("Please select a first condition")
+        .expect_caption("Error");
+    CSortMatchesDlg dialog;
+    dialog.primary = &primary, dialog.secondary = &secondary, dialog.done = &done, dialog.mode = 1;
+    dialog.DoModal();
+    EXPECT_EQ(done, 0);
+    EXPECT_EQ(primary, 1);
+    host.Finish();
+}
+
+TEST(MatchOrder, LrTiesKeepListOrderAndNamesSortNumbersFirst) {
+    auto make = [](double lr, unsigned p1, unsigned p2, BlindRelationship r) {
+        BlindMatch m;
+        m.lr = lr, m.person1 = p1, m.person2 = p2;
+        m.SetRelationship(r);
+        return m;
+    };
+    const std::vector<std::string> names = {"B", "A", "C", "10", "9"};
+    std::vector<BlindMatch> matches = {make(2, 1, 2, BlindRelationship::Siblings), make(5, 2, 3, BlindRelationship::Cousins),
+                                       make(2, 3, 4, BlindRelationship::Siblings), make(0.5, 4, 5, BlindRelationship::Siblings),
+                                       make(2, 1, 3, BlindRelationship::Cousins)};
+    std::vector<BlindMatch> by_lr = matches;
+    SortBlindMatches(by_lr, names, 1.0, kSortLr, kSortNone);
+    ASSERT_EQ(by_lr.size(), 4u);  // 0.5 is below the threshold
+    EXPECT_EQ(by_lr[0].lr, 5);
+    EXPECT_EQ(by_lr[1].person1, 1u);  // ties in list order
+    EXPECT_EQ(by_lr[1].person2, 2u);
+    EXPECT_EQ(by_lr[2].person1, 3u);
+    EXPECT_EQ(by_lr[3].person2, 3u);
+
+    std::vector<BlindMatch> by_name = {make(1, 1, 2, BlindRelationship::Siblings), make(1, 2, 3, BlindRelationship::Siblings),
+                                       make(1, 3, 4, BlindRelationship::Siblings), make(1, 5, 1, BlindRelationship::Siblings),
+                                       make(1, 4, 1, BlindRelationship::Siblings)};
+    SortBlindMatches(by_name, names, 1.0, kSortPerson1, kSortNone);
+    std::vector<std::string> order;
+    for (const BlindMatch& m : by_name) order.push_back(names[m.person1 - 1]);
+    EXPECT_EQ(order, (std::vector<std::string>{"9", "10", "A", "B", "C"}));
+}
+
+TEST(ScanWindows, ViewMatchShowsTheRecomputedValuesAndRemoveTakesTheSelectedRows) {
+    HeadlessHost host;
+    auto project = HandCase();
+    CScanResultDlg window;
+    SearchHandCase(host, *project, window);
+    host.script()
+        .dialog("Blind search",
+                [](Driver& d) {
+                    d.click(IDC_SCAN_VIEW);  // nothing selected
+                    d.double_click(IDC_SCAN_MATCHES, 1);
+                    d.row_click(IDC_SCAN_MATCHES, 0);
+                    d.extend_click(IDC_SCAN_MATCHES, 2);
+                    d.extend_click(IDC_SCAN_MATCHES, 4);
+                    d.click(IDC_SCAN_REMOVE);
+                    EXPECT_EQ(Rows(d), (std::vector<std::vector<std::string>>{kHandRows[1], kHandRows[3]}));
+                    d.click(IDC_SCAN_REMOVE_ALL);
+                    EXPECT_EQ(d.row_count(IDC_SCAN_MATCHES), 0);
+                    d.click(IDC_SCAN_REMOVE);
+                    d.click(IDC_SCAN_CLOSE);
+                })
+        .message("Select a match to view")
+        .expect_caption("Error");
+    host.script()
+        .dialog("Compare DNA",
+                [](Driver& d) {
+                    EXPECT_EQ(d.as<CCompareDNADlg>().GetTotalText(), "Total LR: 12.5");
+                    d.close();
+                })
+        .message("Select match to remove")
+        .expect_caption("Error");
+    RunWindow(*project, window);
+    host.Finish();
+}
+
+TEST(ScanWindows, MatchesOfAChangedDataSetAreDroppedWithANotice) {
+    HeadlessHost host;
+    auto project = HandCase();
+    CScanResultDlg window;
+    SearchHandCase(host, *project, window);
+    ASSERT_EQ(project->blind_search_matches.GetCount(), 5);
+    ASSERT_EQ(RemoveCasePerson(*project, 1), 0);
+    host.script()
+        .message("The data set or the frequency database has changed since the last blind search; its matches were "
+                 "removed. Run a new search to find the matches of the current data.")
+        .answer(ui::IDOK);
+    host.script()
+        .dialog("Blind search", [](Driver& d) {
+            EXPECT_EQ(d.row_count(IDC_SCAN_MATCHES), 0);
+            d.click(IDC_SCAN_VIEW);
+            d.click(IDC_SCAN_MERGE);
+            d.click(IDC_SCAN_REPORT);  // an empty list: nothing happens
+            d.click(IDC_SCAN_CLOSE);
+        })
+        .message("Select a match to view")
+        .answer(ui::IDOK)
+        .message("Select a direct match")
+        .answer(ui::IDOK);
+    RunWindow(*project, window);
+    EXPECT_TRUE(project->blind_search_matches.IsEmpty());
+    host.Finish();
+}
+
+TEST(ScanWindows, CancelledSearchKeepsThePreviousMatches) {
+    HeadlessHost host;
+    auto project = RandomProject(8, 10, 4);
+    for (int k = 0; k < 3; ++k) AddPerson(*project, "X" + std::to_string(k), 1, {{1, 1, 2}, {2, 1, 1}});
+    AddRandomPersons(*project, project->persons, 3000, 9);
+    CScanResultDlg window;
+    window.SetThreadCount(1);
+    const std::vector<BlindMatch> before = {BlindMatch{}};
+    project->blind_search_matches.Assign(before, StampDataSet(project->persons),
+                                         CurrentRecipe(*project, 1, 8));
+    host.on_take_input = [](ui::Dialog& progress) { progress.user_click(ui::IDCANCEL); };
+    host.script()
+        .dialog("Blind search", [](Driver& d) { d.click(IDC_SCAN_NEW_SEARCH); d.click(IDC_SCAN_CLOSE); })
+        .dialog("New search", [](Driver& d) { ChooseSearch(d, {}, "0"); });
+    RunWindow(*project, window);
+    EXPECT_EQ(project->blind_search_matches.GetCount(), 1);
+    host.Finish();
+}
+
+TEST(ScanWindows, ExportListAndSummaryAtThreeScopes) {
+    HeadlessHost host;
+    auto project = HandCase();
+    project->SetName("Case");
+    CScanResultDlg window;
+    SearchHandCase(host, *project, window);
+    const auto list = TempPath("list.txt");
+    const auto summary = TempPath("summary.rtf");
+    host.script().dialog("Blind search", [](Driver& d) { d.click(IDC_SCAN_EXPORT); d.click(IDC_SCAN_CLOSE); });
+    host.script().file().choose(list.string());
+    for (int scope = 1; scope <= 3; ++scope) {
+        host.script()
+            .dialog("Blind search", [](Driver& d) { d.click(IDC_SCAN_SUMMARY); d.click(IDC_SCAN_CLOSE); })
+            .dialog("Create report", [scope](Driver& d) {
+                d.select(IDC_DVI_REPORT_SCOPE, scope);
+                d.click(IDC_DVI_REPORT_OPEN);  // not opened
+                d.click(IDC_DVI_REPORT_SAVE);
+            });
+        host.script().file().choose(TempPath("summary" + std::to_string(scope) + ".rtf").string());
+    }
+    RunWindow(*project, window);
+    for (int scope = 1; scope <= 3; ++scope) RunWindow(*project, window);
+    EXPECT_EQ(ReadFile(list),
+              "Person 1\tPerson 2\tRelationship\tLR\n"
+              "P1\tP2\tSiblings\t13.5\n"
+              "P1\tP2\tParent-Child\t12.5\n"
+              "P1\tP2\tHalf-siblings\t5.25\n"
+              "P1\tP2\tCousins\t2.75\n"
+              "P1\tP2\t2nd Cousins\t1.36719\n");
+    const std::string rule = "*" + std::string(70, '-') + "\n";
+    const std::string head = rule + "| DNA PROBABILITY COMPUTATIONS REPORT\n"
+                             "| Generated by the Blind search module of Genarium, version 3.1.9.2\n"
+                             "| Date: <date>\n" + rule +
+                             "| Project name: Blind search\n| Database: Search db\n" + rule + "\n\n" + rule +
+                             "| List of persons\n" + rule;
+    const std::string matches = rule + "\n" + rule + "| Match list (Divided into matches)\n" + rule +
+                                "| Person 1            Person 2            Relationship    LR\n"
+                                "| --------            --------            ------------    --\n"
+                                "| P1                  P2                  Siblings        13.5               \n"
+                                "| P1                  P2                  Parent-Child    12.5               \n"
+                                "| P1                  P2                  Half-siblings   5.25               \n"
+                                "| P1                  P2                  Cousins         2.75               \n"
+                                "| P1                  P2                  2nd Cousins     1.36719            \n" +
+                                rule;
+    std::string by_person = "\n" + rule + "| Match list (Divided into persons)\n" + rule;
+    const char* others[3][5] = {{"P2", "P2", "P2", "P2", "P2"}, {"P1", "P1", "P1", "P1", "P1"}, {}};
+    const char* rels[] = {"Siblings        ", "Parent-Child    ", "Half-siblings   ", "Cousins         ", "2nd Cousins     "};
+    const char* lrs[] = {"13.5               ", "12.5               ", "5.25               ", "2.75               ",
+                         "1.36719            "};
+    for (int p = 0; p < 3; ++p) {
+        by_person += "| Person: P" + std::to_string(p + 1) + "\n| \n| Match with            Relationship    LR\n"
+                     "| ----------            ------------    --\n";
+        for (int k = 0; p < 2 && k < 5; ++k)
+            by_person += std::string("| ") + others[p][k] + std::string(20, ' ') + rels[k] + lrs[k] + "\n";
+        by_person += "| --------------------------------------\n";
+    }
+    by_person += rule;
+    const std::regex date("\\| Date: [^\\n]*\\n");
+    for (int scope = 1; scope <= 3; ++scope) {
+        SCOPED_TRACE(scope);
+        const std::string text =
+            std::regex_replace(ReadFile(TempPath("summary" + std::to_string(scope) + ".rtf")), date, "| Date: <date>\n");
+        ASSERT_EQ(text.substr(0, head.size()), head);
+        const size_t at = text.find(matches);
+        ASSERT_NE(at, std::string::npos);
+        const std::string tail = text.substr(at + matches.size());
+        if (scope == 1) {
+            EXPECT_EQ(tail, "");
+        } else if (scope == 2) {
+            EXPECT_EQ(tail, by_person);
+        } else {
+            EXPECT_NE(tail.find("General settings"), std::string::npos);
+        }
+    }
+    EXPECT_EQ(host.transcript().Count("shell"), 0);
+    host.Finish();
+}
+
+TEST(ScanWindows, ExportListFailureIsReported) {
+    HeadlessHost host;
+    auto project = HandCase();
+    CScanResultDlg window;
+    SearchHandCase(host, *project, window);
+    host.script().dialog("Blind search", [](Driver& d) { d.click(IDC_SCAN_EXPORT); d.click(IDC_SCAN_CLOSE); });
+    host.script().file().choose("/nonexistent-dir/list.txt");
+    host.script().message("Failure to open to file, check if file exists and is open elsewhere.").answer(ui::IDOK);
+    RunWindow(*project, window);
+    host.Finish();
+}
+
+TEST(ScanWindows, ReportMatchOfTheParentChildMatch) {
+    HeadlessHost host;
+    auto project = HandCase();
+    CScanResultDlg window;
+    SearchHandCase(host, *project, window);
+    const auto lr_file = TempPath("P1_P2LR.txt");
+    const auto report = TempPath("P1_P2report.rtf");
+    const auto table = TempPath("P1_P2.csv");
+    auto report_step = [&](int type_index, int format_index) {
+        host.script()
+            .dialog("Blind search", [](Driver& d) { d.row_click(IDC_SCAN_MATCHES, 1); d.click(IDC_SCAN_REPORT); d.click(IDC_SCAN_CLOSE); })
+            .dialog("Export results", [=](Driver& d) {
+                d.select(IDC_REPORT_TYPE, type_index);
+                if (format_index >= 0) d.select(IDC_REPORT_FORMAT, format_index);
+                d.select(IDC_REPORT_CONTENTS, 2);
+                d.click(IDC_REPORT_OPEN);
+                d.click(IDC_REPORT_SAVE);
+            });
+    };
+    report_step(3, -1);
+    host.script().file().choose(lr_file.string());
+    host.script().file().choose(report.string());
+    RunWindow(*project, window);
+    EXPECT_EQ(ReadFile(lr_file), "      12.5");
+    const std::string text = ReadFile(report);
+    EXPECT_NE(text.find("| Posterior probability: 0.9259259259\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("| Pedigree: Parent-Child\n"), std::string::npos);
+    EXPECT_NE(text.find("| P1                        P2\n"), std::string::npos);  // person 1 the parent
+    EXPECT_NE(text.find("| Likelihood ratio versus Unrelated: 12.5\n"), std::string::npos);
+    EXPECT_EQ(host.transcript().Count("shell"), 0);
+    host.Finish();
+    (void)table;
+}
