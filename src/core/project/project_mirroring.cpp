@@ -2,9 +2,11 @@
 // frequency databases.
 #include "core/project/project_data.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 #include <utility>
 
@@ -28,43 +30,30 @@ std::string Lower(const std::string& text) {
     return out;
 }
 
-// Name of allele `position` of the system, or null when there is no such allele.
-const std::string* AlleleName(const AlleleSystem& system, int position) {
-    const AlleleRecord* a = system.alleles.GetAt(position);
-    return a ? &a->name : nullptr;
-}
-
-// A stored typing as the database switch reads it before anything changes: the position of the
-// new system of the same name (0 when the new database has none, or when the typing names an
-// allele its old system lacks) and the names of its alleles.
+// A stored typing as the database switch reads it before anything changes: its old system, the
+// position of the new system of the same name (0 when the new database has none, or when the typing
+// names an allele its old system lacks) and where its allele positions stand in the switch's flat
+// list of positions (0 = no allele). Kept small: a switch reads every typing of the familial-search
+// database, millions of them.
 struct OldTyping {
     const PersonRecord* person = nullptr;
+    int old_system = 0;
     int target = 0;
-    std::vector<std::string> names;  // one per allele position of the typing
-    std::vector<char> no_allele;     // 1 where the position was 0 (no allele)
+    std::size_t first = 0;
+    std::size_t count = 0;
 };
 
-OldTyping ReadOldTyping(const TypingRef& t, const FrequencyDatabase* old_db, const FrequencyDatabase& target) {
-    OldTyping old;
-    old.person = t.person;
-    const AlleleSystem* old_system = old_db ? old_db->systems.GetAt(*t.system) : nullptr;
-    if (old_system == nullptr) return old;
-    old.target = target.FindSystemIgnoringCase(old_system->name);
-    for (const int* slot : t.alleles) {
-        if (*slot == 0) {
-            old.names.emplace_back();
-            old.no_allele.push_back(1);
-            continue;
-        }
-        const std::string* allele = AlleleName(*old_system, *slot);
-        if (allele == nullptr) {  // a position that names nothing cannot be carried over
-            old.target = 0;
-            return old;
-        }
-        old.names.push_back(*allele);
-        old.no_allele.push_back(0);
+// The names of the alleles of every system of the old database, by 1-based position (entry 0
+// unused), read once before any allele is added.
+std::vector<std::vector<std::string>> OldAlleleNames(const FrequencyDatabase* old_db) {
+    std::vector<std::vector<std::string>> names(1);
+    if (old_db == nullptr) return names;
+    for (const AlleleSystem& system : old_db->systems) {
+        std::vector<std::string> of_system(1);
+        for (const AlleleRecord& allele : system.alleles) of_system.push_back(allele.name);
+        names.push_back(std::move(of_system));
     }
-    return old;
+    return names;
 }
 
 // The order in which the switch asks about missing alleles: case persons, unidentified persons,
@@ -130,19 +119,53 @@ bool ProjectData::SwitchDatabase(int n, const UserMessages& user) {
         return false;
     }
 
-    // Every typing's system and allele names are read before any allele is added: when the new
-    // database is the active one, an added allele would move the positions still to be read.
+    // Every typing's system and allele positions are read, with the old alleles' names, before
+    // any allele is added: when the new database is the active one, an added allele would move the
+    // positions still to be read.
+    const std::vector<std::vector<std::string>> old_names = OldAlleleNames(old_db);
+    std::vector<int> target_of(old_names.size(), 0);  // new system of each old system's name
+    if (old_db != nullptr) {
+        int s = 0;
+        for (const AlleleSystem& system : old_db->systems) target_of[static_cast<std::size_t>(++s)] =
+            std::max(target->FindSystemIgnoringCase(system.name), 0);
+    }
     std::vector<OldTyping> old_typings;
+    std::vector<int> old_positions;
     WalkTypings(*this, nullptr, [&](TypingRef& t) {
-        old_typings.push_back(ReadOldTyping(t, old_db, *target));
+        OldTyping old;
+        old.person = t.person;
+        old.old_system = *t.system;
+        const bool known = old.old_system >= 1 && old.old_system < static_cast<int>(old_names.size());
+        old.target = known ? target_of[static_cast<std::size_t>(old.old_system)] : 0;
+        old.first = old_positions.size();
+        old.count = t.alleles.size();
+        for (const int* slot : t.alleles) {
+            old_positions.push_back(*slot);
+            // a position that names nothing cannot be carried over
+            if (known && *slot != 0 &&
+                (*slot < 0 || *slot >= static_cast<int>(old_names[static_cast<std::size_t>(old.old_system)].size())))
+                old.target = 0;
+        }
+        old_typings.push_back(old);
         return true;
     });
+    auto name_of = [&](const OldTyping& old, std::size_t k) -> const std::string& {
+        return old_names[static_cast<std::size_t>(old.old_system)][static_cast<std::size_t>(old_positions[old.first + k])];
+    };
+    auto no_allele = [&](const OldTyping& old, std::size_t k) { return old_positions[old.first + k] == 0; };
+    std::vector<AlleleSystem*> new_system_at(1, nullptr);  // by 1-based position
+    for (AlleleSystem& system : new_systems) new_system_at.push_back(&system);
+    auto new_system_of = [&](const OldTyping& old) -> AlleleSystem* {
+        return old.target >= 1 && old.target < static_cast<int>(new_system_at.size())
+                   ? new_system_at[static_cast<std::size_t>(old.target)]
+                   : nullptr;
+    };
 
     // Every allele a typing names that the matching new system lacks is asked about once per
     // system and allele (names compared ignoring letter case), in the order of the person lists
     // below and, within a person, from the last typing to the first; an added allele goes to its
     // sorted place. Positions are resolved only afterwards, when no more alleles arrive.
-    std::map<const PersonRecord*, std::vector<std::size_t>> typings_of;
+    std::unordered_map<const PersonRecord*, std::vector<std::size_t>> typings_of;
     for (std::size_t i = 0; i < old_typings.size(); ++i) typings_of[old_typings[i].person].push_back(i);
     std::set<std::pair<int, std::string>> asked;
     for (const PersonRecord* person : QuestionOrder(*this)) {
@@ -150,11 +173,12 @@ bool ProjectData::SwitchDatabase(int n, const UserMessages& user) {
         if (found == typings_of.end()) continue;
         for (auto i = found->second.rbegin(); i != found->second.rend(); ++i) {
             const OldTyping& old = old_typings[*i];
-            AlleleSystem* new_system = new_systems.GetAt(old.target);
+            AlleleSystem* new_system = new_system_of(old);
             if (new_system == nullptr) continue;
-            for (std::size_t k = 0; k < old.names.size(); ++k) {
-                const std::string& allele = old.names[k];
-                if (old.no_allele[k] || new_system->FindAlleleIgnoringCase(allele) > 0) continue;
+            for (std::size_t k = 0; k < old.count; ++k) {
+                if (no_allele(old, k)) continue;
+                const std::string& allele = name_of(old, k);
+                if (new_system->FindAlleleIgnoringCase(allele) > 0) continue;
                 if (!asked.insert({old.target, Lower(allele)}).second) continue;
                 if (!user.CanAsk()) {
                     // No one to ask: nothing has changed yet, and nothing is guessed.
@@ -177,29 +201,42 @@ bool ProjectData::SwitchDatabase(int n, const UserMessages& user) {
 
     // Carry every typing over by name. A typing whose system the new database lacks, or one of
     // whose alleles was not added, cannot be expressed there and is dropped. The walk visits the
-    // typings in the order in which they were read.
+    // typings in the order in which they were read. Each old allele is looked up in its new system
+    // once (-1: not looked up yet, 0: absent).
+    std::vector<std::vector<int>> new_position(old_names.size());
+    for (std::size_t s = 0; s < old_names.size(); ++s) new_position[s].assign(old_names[s].size(), -1);
+    std::vector<std::vector<const AlleleRecord*>> new_alleles(new_system_at.size());
+    for (std::size_t s = 1; s < new_system_at.size(); ++s) {
+        new_alleles[s].push_back(nullptr);
+        for (const AlleleRecord& allele : new_system_at[s]->alleles) new_alleles[s].push_back(&allele);
+    }
     std::size_t next = 0;
     WalkTypings(*this, nullptr, [&](TypingRef& t) {
         if (next >= old_typings.size()) return false;
         const OldTyping& old = old_typings[next++];
-        const AlleleSystem* new_system = new_systems.GetAt(old.target);
-        if (new_system == nullptr || old.names.size() != t.alleles.size()) return false;
-        std::vector<int> resolved;
-        std::vector<std::string> names;
-        for (std::size_t k = 0; k < old.names.size(); ++k) {
-            if (old.no_allele[k]) {  // no allele stays no allele
-                resolved.push_back(0);
-                names.emplace_back();
-                continue;
-            }
-            const int position = new_system->FindAlleleIgnoringCase(old.names[k]);
-            if (position == 0) return false;
-            resolved.push_back(position);
-            names.push_back(new_system->alleles.GetAt(position)->name);
+        const AlleleSystem* new_system = new_system_of(old);
+        if (new_system == nullptr || old.count != t.alleles.size()) return false;
+        for (std::size_t k = 0; k < old.count; ++k) {
+            if (no_allele(old, k)) continue;
+            int& found = new_position[static_cast<std::size_t>(old.old_system)]
+                                     [static_cast<std::size_t>(old_positions[old.first + k])];
+            if (found < 0) found = new_system->FindAlleleIgnoringCase(name_of(old, k));
+            if (found == 0) return false;
         }
         *t.system = old.target;
-        for (std::size_t i = 0; i < t.alleles.size(); ++i) *t.alleles[i] = resolved[i];
-        if (t.observation != nullptr) t.observation->SetAlleleNames(names[0], names[1]);
+        for (std::size_t k = 0; k < old.count; ++k) {
+            const int position = old_positions[old.first + k];
+            *t.alleles[k] = position == 0 ? 0
+                                          : new_position[static_cast<std::size_t>(old.old_system)]
+                                                        [static_cast<std::size_t>(position)];
+        }
+        if (t.observation != nullptr) {
+            const std::vector<const AlleleRecord*>& names = new_alleles[static_cast<std::size_t>(old.target)];
+            const int a1 = t.Allele1();
+            const int a2 = t.Allele2();
+            t.observation->SetAlleleNames(a1 > 0 ? names[static_cast<std::size_t>(a1)]->name : std::string(),
+                                          a2 > 0 ? names[static_cast<std::size_t>(a2)]->name : std::string());
+        }
         return true;
     });
 
