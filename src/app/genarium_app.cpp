@@ -55,7 +55,7 @@ const std::vector<Command>& CommandTable() {
       {res::ID_CASE_DNA, &CGenariumApp::OnCaseDna, Availability::kBuilt},
       {res::ID_PERSONS, &CGenariumApp::OnPersons, Availability::kBuilt},
       {res::ID_KNOWN_RELATIONS, &CGenariumApp::OnKnownRelations, Availability::kBuilt},
-      {res::ID_PEDIGREES, &CGenariumApp::OnPedigrees, Availability::kNotBuilt},
+      {res::ID_PEDIGREES, &CGenariumApp::OnPedigrees, Availability::kBuilt},
       {res::ID_DVI_UNIDENTIFIED, &CGenariumApp::OnDviAddUnidentified, Availability::kPages,
        {K::DviUnidentified, K::DviFamilies, K::DviResults}},
       {res::ID_DVI_FAMILIES, &CGenariumApp::OnDviAddReferenceFamilies, Availability::kPages,

@@ -9,6 +9,7 @@
 #include "app/smoke_create_database.h"
 #include "app/smoke_commands.h"
 #include "app/smoke_database_windows.h"
+#include "app/smoke_pedigree_windows.h"
 #include "app/smoke_project.h"
 #include "app/smoke_search_windows.h"
 #include "app/smoke_simulation.h"
@@ -116,11 +117,14 @@ int RunSmoke(ui::App& app, const SmokeShown& shown) {
   CommandWalkSmoke walk([&check](bool ok, const std::string& what) { check.Expect(ok, what); });
   SimulationSmoke simulation([&check](bool ok, const std::string& what) { check.Expect(ok, what); }, shown);
   SearchWindowsSmoke search_windows([&check](bool ok, const std::string& what) { check.Expect(ok, what); });
+  PedigreeWindowsSmoke pedigree_windows([&check](bool ok, const std::string& what) { check.Expect(ok, what); },
+                                        shown);
   host.autopilot = [&](ui::Dialog& d) {
     if (shown) shown(d);
     if (walk.Drive(d)) return true;
     seen += d.GetWindowText() + ";";
-    if (!search_windows.Drive(d) && !Drive(d, check) && !create_database.Drive(d) && !simulation.Drive(d) &&
+    if (!search_windows.Drive(d) && !Drive(d, check) && !pedigree_windows.Drive(d) && !create_database.Drive(d) &&
+        !simulation.Drive(d) &&
         !database_windows.Drive(d) && !case_windows.Drive(d)) {
       check.Expect(false, "unexpected dialog " + d.GetWindowText());
       d.user_escape();
@@ -189,6 +193,7 @@ int RunSmoke(ui::App& app, const SmokeShown& shown) {
   }
 
   case_windows.Run(app);
+  pedigree_windows.Run(app);
   database_windows.Run(app);
   create_database.Run(app);
   simulation.Run(frame);
@@ -196,9 +201,9 @@ int RunSmoke(ui::App& app, const SmokeShown& shown) {
 
   check.Expect(seen == std::string("About Genarium;Case notes;New allele found;Export results;Create report;"
                                    "Export to R-Genarium;Import samples;") +
-                           CaseWindowsSmoke::ExpectedTitles() + DatabaseWindowsSmoke::ExpectedTitles() +
-                           CreateDatabaseSmoke::ExpectedTitles(false) + SimulationSmoke::ExpectedTitles() +
-                           SearchWindowsSmoke::ExpectedTitles(),
+                           CaseWindowsSmoke::ExpectedTitles() + PedigreeWindowsSmoke::ExpectedTitles() +
+                           DatabaseWindowsSmoke::ExpectedTitles() + CreateDatabaseSmoke::ExpectedTitles(false) +
+                           SimulationSmoke::ExpectedTitles() + SearchWindowsSmoke::ExpectedTitles(),
                "dialogs seen: " + seen);
   walk.Exit(app);
   host.autopilot = nullptr;

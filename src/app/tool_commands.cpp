@@ -8,6 +8,7 @@
 #include "case/advanced_dlg.h"
 #include "case/case_dlg.h"
 #include "case/known_dlg.h"
+#include "case/pedigrees_dlg.h"
 #include "case/persons_dlg.h"
 #include "core/project/project_data.h"
 #include "database/add_database.h"
@@ -29,8 +30,8 @@ void CGenariumApp::OnKnownRelations() {
 }
 
 void CGenariumApp::OnPedigrees() {
-  // CPedigreesDlg: the case engine, the case persons, the pedigrees, the known relations, the
-  // databases, Parameters() and the project, no included-systems window open; run, destroy.
+  CPedigreesDlg dialog(project_.get(), frame_.get());
+  dialog.DoModal();
 }
 
 void CGenariumApp::OnCaseDna() {

@@ -31,7 +31,11 @@ TEST(SmokeRunTest, OpensAndClosesEveryDialog) {
                                               "Add/Edit DNA data",    "Compare DNA",
                                               "Compare DNA",          "Select database",
                                               "Case-related DNA Data", "Add/Edit DNA data",
-                                              "Advanced",             "Edit database",
+                                              "Advanced",             "Pedigrees",
+                                              "Generate Pedigrees",   "Add Pedigree",
+                                              "Extra persons",        "Set Parameters",
+                                              "Display",              "Compare DNA",
+                                              "Edit database",
                                               "New Marker",           "Options",
                                               "Mutation options",     "Mutation options",
                                               "Advanced",             "View mutation matrix",
@@ -71,13 +75,13 @@ TEST(SmokeRunTest, OpensAndClosesEveryDialog) {
   }
   EXPECT_TRUE(host.QuitPosted());  // File > Exit, last of all
   // 19 steps of the progress window, one file of the import, the simulation's progress window
-  // shown alone and in its run; the blind search's scan and sort windows update their status as
+  // shown alone and in its run, one look of the pedigree generation; the blind search's scan and sort windows update their status as
   // fast as the scan goes.
   int statuses = 0;
   for (const auto& entry : host.transcript().Entries())
     if (entry.kind == "status" && entry.detail != "Generating pedigrees for data set" && entry.detail != "Sort")
       ++statuses;
-  EXPECT_EQ(statuses, 22);
+  EXPECT_EQ(statuses, 23);
   EXPECT_TRUE(host.OpenWindows().empty());
   EXPECT_EQ(app.Project().GetCaseNotes(), "Smoke test\nsecond line");
   app.ExitInstance();

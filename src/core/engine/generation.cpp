@@ -25,8 +25,10 @@ std::vector<int> encode(const Pedigree& p) {
 // matrix of links, held as the two slots it can have), with the limit matrix.
 class Enumerator {
 public:
-    Enumerator(pedigree_set& set, std::vector<int> limits, int extra_females, int extra_males)
-        : set_(set), named_(set.named_count), females_(extra_females), males_(extra_males),
+    using Progress = std::function<bool(long, int)>;
+    Enumerator(pedigree_set& set, std::vector<int> limits, int extra_females, int extra_males,
+               const Progress& progress)
+        : set_(set), progress_(progress), named_(set.named_count), females_(extra_females), males_(extra_males),
           n_(named_ + extra_females + extra_males), limits_(std::move(limits)),
           mother_(n_, -1), father_(n_, -1), known_mother_(named_, 0), known_father_(named_, 0),
           up_(n_), down_(n_) {
@@ -56,8 +58,11 @@ public:
         return added_;
     }
 
+    bool stopped() const { return stopped_; }
+
 private:
     void choose_mother(int x, int fu, int mu) {
+        if (stopped_) return;
         choose_father(x, fu, mu);  // no new mother (keeps a known one)
         if (x < named_ && known_mother_[x]) return;
         for (int i = 0; i < named_ + fu; ++i) {
@@ -78,6 +83,7 @@ private:
     }
 
     void choose_father(int x, int fu, int mu) {
+        if (stopped_) return;
         next_person(x, fu, mu);  // no new father (keeps a known one)
         if (x < named_ && known_father_[x]) return;
         for (int i = 0; i < named_; ++i) {
@@ -103,6 +109,7 @@ private:
     }
 
     void next_person(int x, int fu, int mu) {
+        if (stopped_) return;
         if (x + 1 == n_) emit();
         else choose_mother(x + 1, fu, mu);
     }
@@ -145,6 +152,11 @@ private:
     }
 
     void emit() {
+        ++candidates_;
+        if (progress_ && !progress_(candidates_, added_)) {
+            stopped_ = true;
+            return;
+        }
         auto pedigree = std::make_unique<Pedigree>(females_, males_, named_, set_.sex.data(), nullptr);
         pedigree->father = father_;
         pedigree->mother = mother_;
@@ -155,6 +167,9 @@ private:
     }
 
     pedigree_set& set_;
+    const Progress& progress_;
+    long candidates_ = 0;
+    bool stopped_ = false;
     const int named_, females_, males_, n_;
     const std::vector<int> limits_;
     std::vector<int> mother_, father_;
@@ -186,15 +201,16 @@ std::vector<int> generation_limits(int named_count, const int* birth_years, cons
 }
 
 int pedigree_set_generate(pedigree_set* set, const int* birth_years, const int* is_child,
-                          int extra_females, int extra_males, int* added) {
+                          int extra_females, int extra_males, int* added,
+                          const std::function<bool(long, int)>& progress) {
     if (added != nullptr) *added = 0;
     if (extra_females < 0 || extra_males < 0) return 1;
     Enumerator enumerator(*set, generation_limits(set->named_count, birth_years, is_child,
                                                   extra_females, extra_males),
-                          extra_females, extra_males);
+                          extra_females, extra_males, progress);
     const int count = enumerator.run();
     if (added != nullptr) *added = count;
-    return 0;
+    return enumerator.stopped() ? 3 : 0;
 }
 
 std::vector<int> pedigree_redundant_extras(const Pedigree* p) {

@@ -5,6 +5,7 @@
 // extra females, then the M extra males.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 struct Pedigree;
@@ -27,8 +28,13 @@ std::vector<int> generation_limits(int named_count, const int* birth_years, cons
 // birth_years and is_child have the set's named_count entries each (null allowed when 0).
 // Returns 0, or 1 (nothing generated) when a count is negative. *added (may be null) receives the
 // number of pedigrees appended.
+// progress (may be empty) is called after every candidate pedigree with the number of candidates
+// met so far and the number appended; when it returns false the generation stops at once and
+// returns 3, and the pedigrees appended until then stay in the set (a caller that wants nothing
+// on a stop generates into a copy).
 int pedigree_set_generate(pedigree_set* set, const int* birth_years, const int* is_child,
-                          int extra_females, int extra_males, int* added = nullptr);
+                          int extra_females, int extra_males, int* added = nullptr,
+                          const std::function<bool(long candidates, int added)>& progress = {});
 
 // Marks (one entry per person) 1 for the extra persons that carry no information: repeatedly,
 // an extra person that is nobody's parent among the unmarked, and an extra founder (parents

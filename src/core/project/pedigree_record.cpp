@@ -49,3 +49,31 @@ void PedigreeRecord::SetExtraMaleCount(int n) {
     extra_male_persons.RemoveAll();
     for (int i = 0; i < n; ++i) extra_male_persons.Append(new PersonRecord("ExtraMale"));
 }
+
+void PedigreeRecord::AddExtraFemale(int named_count) {
+    ++extra_females;
+    extra_female_persons.Append(new PersonRecord("ExtraFemale"));
+    const int q = named_count + extra_females - 1;
+    for (RelationRecord& r : relations) {
+        if (r.parent >= q) ++r.parent;
+        if (r.child >= q) ++r.child;
+    }
+}
+
+void PedigreeRecord::RemoveExtraPerson(int row, int named_count) {
+    const int p = named_count + row;
+    for (int k = relations.GetCount(); k >= 1; --k) {
+        const RelationRecord* r = relations.GetAt(k);
+        if (r->parent == p || r->child == p) relations.RemoveAt(k);
+    }
+    for (RelationRecord& r : relations) {
+        if (r.parent > p) --r.parent;
+        if (r.child > p) --r.child;
+    }
+    if (row < extra_females) {
+        extra_female_persons.RemoveAt(row + 1);
+        --extra_females;
+    } else {
+        SetExtraMaleCount(extra_males - 1);
+    }
+}

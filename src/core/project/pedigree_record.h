@@ -53,6 +53,12 @@ struct PedigreeRecord {
     // Sets the count and refills the list with that many persons named "ExtraFemale"/"ExtraMale".
     void SetExtraFemaleCount(int n);
     void SetExtraMaleCount(int n);
+    // One extra female more, placed after the last extra female (position named + F - 1 after the
+    // call): every relation position at or above it moves up by one, as the engine's pedigree does.
+    void AddExtraFemale(int named_count);
+    // Removes extra person `row` (0-based among the extra persons, females first) with every
+    // relation that involves it; relation positions above it move down by one.
+    void RemoveExtraPerson(int row, int named_count);
     // flag set: the family position; else the unidentified position.
     int GetMatchIndex(bool family) const { return family ? family_position : unidentified_position; }
 

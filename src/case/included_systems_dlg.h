@@ -1,0 +1,35 @@
+#pragma once
+// CIncludedSystemsDlg ("Included Systems"): moves the allele systems of the active database
+// between "Included" and "Excluded" (the systems' included flags, which Calculate consults).
+// Modeless, owned by the pedigrees window; Close has that window recompute its results from the
+// stored likelihoods. The close box and Escape only hide it.
+
+#include "core/project/item_list.h"
+#include "ui/dialog.h"
+
+struct AlleleSystem;
+class CPedigreesDlg;
+
+class CIncludedSystemsDlg : public ui::Dialog {
+ public:
+  CIncludedSystemsDlg(CPedigreesDlg* pedigrees, ItemList<AlleleSystem>* systems);
+
+  void FillLists();
+
+  bool OnInitDialog() override;
+  const ui::MessageMap& Messages() const override;
+  void OnCancel() override;
+  void OnClose() override;
+
+  void OnExclude();   // ">>"
+  void OnInclude();   // "<<"
+  void OnCloseButton();
+
+ private:
+  // The (n + 1)-th system whose included flag equals `included`, or null.
+  AlleleSystem* NthWithFlag(int n, bool included);
+  void Move(int list_id, bool from_included);
+
+  CPedigreesDlg* pedigrees_;
+  ItemList<AlleleSystem>* systems_;
+};

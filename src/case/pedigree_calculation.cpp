@@ -1,0 +1,356 @@
+#include "case/pedigree_calculation.h"
+
+#include <cmath>
+#include <limits>
+
+#include "core/engine/engine.h"
+#include "core/project/dropout_likelihood.h"
+#include "core/project/engine_wrappers.h"
+#include "core/project/pairwise_likelihood.h"
+#include "core/project/project_data.h"
+
+namespace {
+
+int ActiveSystemCount(const ProjectData& project) {
+  const ItemList<AlleleSystem>* systems = project.GetActiveSystems();
+  return systems ? systems->GetCount() : 0;
+}
+
+// The pedigrees whose likelihoods came back as not a number: their pass failed.
+std::string FailedPedigrees(const ProjectData& project, const PedigreeComputation& c) {
+  std::string names;
+  for (int p = 0; p < c.pedigree_count; ++p) {
+    bool failed = false;
+    for (int s = 0; s < c.system_count; ++s)
+      failed = failed || std::isnan(c.likelihoods[static_cast<size_t>(p) * c.system_count + s]);
+    if (!failed) continue;
+    const PedigreeRecord* record = project.pedigrees.GetAt(p + 1);
+    names += "\n" + (record ? record->GetName() : "Pedigree " + std::to_string(p + 1));
+  }
+  return names;
+}
+
+bool AnyPositivePrior(const std::vector<double>& priors) {
+  for (double prior : priors)
+    if (prior > 0.0) return true;
+  return false;
+}
+
+PedigreeComputation Prepare(const ProjectData& project) {
+  PedigreeComputation c;
+  const kinship_engine* engine = project.GetEngine(0);
+  c.system_count = engine->system_count;
+  c.pedigree_count = engine->pedigrees.pedigree_count;
+  // Start at 0.0 so that nothing delivered can pass for a result (the failure says so anyway).
+  c.priors.assign(c.pedigree_count, 0.0);
+  c.likelihoods.assign(static_cast<size_t>(c.pedigree_count) * c.system_count, 0.0);
+  if (c.system_count != ActiveSystemCount(project))
+    c.failure = "The case engine does not hold the allele systems of the active database.";
+  else if (c.pedigree_count != project.pedigrees.GetCount())
+    c.failure = "The case engine does not hold the pedigrees of the list.";
+  return c;
+}
+
+// The likelihood of the identity hypothesis over the unrelated one for persons a and b (0-based)
+// at system s (0-based).
+double IdentityFactor(const ProjectData& project, int a, int b, int s) {
+  const PersonRecord* first = project.persons.GetAt(a + 1);
+  const PersonRecord* second = project.persons.GetAt(b + 1);
+  if (first == nullptr || second == nullptr) return 1.0;
+  const ItemList<DnaObservation>* dna1 = first->GetDnaList(0);
+  const ItemList<DnaObservation>* dna2 = second->GetDnaList(0);
+  const AlleleVector none;
+  const double direct = DirectMatchPairLikelihood(project, project, dna1, dna2, s + 1, 0, none, none, 0, 0, 0);
+  const double unrelated = IbdPairLikelihood(project, project, dna1, dna2, s + 1, 0, none, none, 0, 0, 1.0, 0.0, 0.0);
+  return direct / unrelated;
+}
+
+// The reference: the first flagged record with a non-zero ln likelihood (flagged records passed on
+// the way lose the flag), else the first from the second on with a non-zero ln likelihood (which
+// gets the flag), else the default. 1-based.
+int ChooseReference(ProjectData& project, int default_reference) {
+  int position = 1;
+  for (PedigreeRecord& record : project.pedigrees) {
+    if (record.reference) {
+      if (record.ln_likelihood != 0.0) return position;
+      record.reference = false;
+    }
+    ++position;
+  }
+  if (project.pedigrees.GetCount() > 1) {
+    position = 1;
+    for (PedigreeRecord& record : project.pedigrees) {
+      if (position >= 2 && record.ln_likelihood != 0.0) {
+        record.reference = true;
+        return position;
+      }
+      ++position;
+    }
+  }
+  return default_reference;
+}
+
+}  // namespace
+
+std::vector<bool> ObservedSystems(const ProjectData& project) {
+  std::vector<bool> observed(ActiveSystemCount(project), false);
+  for (const PersonRecord& person : project.persons) {
+    const ItemList<DnaObservation>* dna = person.GetDnaList(0);
+    if (dna == nullptr) continue;
+    for (const DnaObservation& o : *dna)
+      if (o.system >= 1 && o.system <= static_cast<int>(observed.size())) observed[o.system - 1] = true;
+  }
+  return observed;
+}
+
+std::vector<int> DropoutPersons(const ProjectData& project) {
+  std::vector<int> positions;
+  int position = 1;
+  for (const PersonRecord& person : project.persons) {
+    if (person.consider_dropout) positions.push_back(position);
+    ++position;
+  }
+  return positions;
+}
+
+std::vector<bool> DropoutSystems(const ProjectData& project) {
+  std::vector<bool> flags;
+  if (const ItemList<AlleleSystem>* systems = project.GetActiveSystems())
+    for (const AlleleSystem& system : *systems)
+      flags.push_back(system.dropout_probability != 0.0 || project.logistic_dropout);
+  return flags;
+}
+
+PedigreeComputation ComputeWithEngine(ProjectData& project) {
+  PedigreeComputation c = Prepare(project);
+  if (!c.failure.empty() || c.pedigree_count == 0) return c;
+  const CalculationParameters& p = *project.GetParameters();
+  int code = 1;
+  engine_compute_checked(project.GetEngine(0), p.use_case_dna ? 1 : 0, -1, p.generation_parameter, p.inbreeding,
+                         p.promiscuity, p.theta, p.max_generations, c.priors.data(),
+                         c.likelihoods.empty() ? nullptr : c.likelihoods.data(), &code);
+  if (code == 1) {
+    c.failure = "The calculation was refused: the generation parameter, the inbreeding or promiscuity "
+                "parameter, theta or the maximum generations is out of range.";
+  } else if (code != 0 && !AnyPositivePrior(c.priors)) {
+    c.failure = "No pedigree has a prior above zero: check the prior parameters and the pedigrees.";
+  } else if (code != 0) {
+    const std::string names = FailedPedigrees(project, c);
+    c.failure = names.empty() ? "The likelihood computation failed."
+                              : "The likelihood could not be computed for:" + names;
+  }
+  return c;
+}
+
+PedigreeComputation ComputeUnderDropout(ProjectData& project, const std::vector<int>& dropout_persons) {
+  PedigreeComputation c = Prepare(project);
+  if (!c.failure.empty() || c.pedigree_count == 0) return c;
+  DropoutRequest request;
+  request.dropout_systems = DropoutSystems(project);
+  request.dropout_persons = dropout_persons;
+  std::string message;
+  const int code = ComputePedigreeLikelihoods(project, request, c.likelihoods, c.priors, &message);
+  if (code == kDropoutFileFailed) {
+    // The sums are complete; only the sweep's table is missing. Say so, keep the results.
+    c.warning = message.empty() ? "The LR table of the dropout sweep could not be written." : message;
+    c.priors.resize(c.pedigree_count, 0.0);
+    return c;
+  }
+  if (code != kDropoutOk) {
+    c.failure = message.empty() ? "The likelihood computation under dropout failed." : message;
+  } else if (!AnyPositivePrior(c.priors)) {
+    c.failure = "No pedigree has a prior above zero: check the prior parameters and the pedigrees.";
+  } else if (const std::string names = FailedPedigrees(project, c); !names.empty()) {
+    c.failure = "The likelihood could not be computed for:" + names;
+  }
+  return c;
+}
+
+void StoreCalculationResults(ProjectData& project, const PedigreeComputation& c) {
+  const int S = c.system_count;
+  const int P = c.pedigree_count;
+  const std::vector<bool> observed = ObservedSystems(project);
+  ItemList<AlleleSystem>* systems = project.GetActiveSystems();
+  std::vector<bool> included(S, false);
+  for (int s = 0; s < S; ++s) {
+    AlleleSystem* system = systems ? systems->GetAt(s + 1) : nullptr;
+    if (system == nullptr) continue;
+    system->RebuildFrequencyVector();
+    included[s] = system->included;
+  }
+  auto used = [&](int s) { return included[s] && s < static_cast<int>(observed.size()) && observed[s]; };
+
+  const bool compute_likelihoods = project.GetParameters()->use_case_dna;
+  int default_reference = 1;
+  double best_ln = 1.0;
+  for (int p = P - 1; p >= 0; --p) {
+    PedigreeRecord* record = project.pedigrees.GetAt(p + 1);
+    if (record == nullptr) continue;
+    std::vector<const RelationRecord*> direct;
+    for (const RelationRecord& r : record->relations)
+      if (r.direct) direct.push_back(&r);
+    if (S > 0) record->ResetSystemResults(S);
+    double ln_sum = 0.0;
+    bool zero_found = false;
+    const bool direct_match = record->relationship == "Direct-match";
+    for (int s = 0; s < S; ++s) {
+      if (!used(s)) continue;
+      // Without the DNA data no likelihood is computed, so no system counts as used.
+      if (compute_likelihoods) record->MarkSystemUsed(s);
+      double f = 1.0;
+      for (const RelationRecord* r : direct) f *= IdentityFactor(project, r->parent, r->child, s);
+      const double L = c.likelihoods[static_cast<size_t>(p) * S + s];
+      if (L != 0.0 && -std::log(L) > 0.0) {
+        f = L * f;
+        ln_sum += std::log(f);
+        record->system_likelihoods[s] = f;
+        if (direct_match && f < 1.0) ++record->direct_match_count;
+      } else if (L == 1.0) {
+        record->system_likelihoods[s] = f;
+        if (direct_match && f < 1.0) ++record->direct_match_count;
+      } else {
+        record->system_likelihoods[s] = -1.0;
+        zero_found = true;
+        if (direct_match) ++record->direct_match_count;
+      }
+    }
+    if (zero_found) record->ln_likelihood = 0.0;
+    else if (S > 0) record->ln_likelihood = ln_sum;
+    record->prior = c.priors[p];
+    if (ln_sum < best_ln && c.priors[p] != 0.0) {
+      best_ln = ln_sum;
+      default_reference = p + 1;
+    }
+  }
+
+  const int reference_position = ChooseReference(project, default_reference);
+  const PedigreeRecord* reference = project.pedigrees.GetAt(reference_position);
+  double sum = 0.0;
+  for (PedigreeRecord& record : project.pedigrees) {
+    double product = 1.0;
+    for (int s = 0; s < S && s < static_cast<int>(record.system_lrs.size()); ++s) {
+      if (!compute_likelihoods) {
+        record.system_lrs[s] = 1.0;
+      } else if (!included[s]) {
+        // keeps the 1.0 of the reset
+      } else if (s >= static_cast<int>(observed.size()) || !observed[s]) {
+        record.system_lrs[s] = -1.0;
+      } else {
+        const double a = record.system_likelihoods[s];
+        const double b = reference && s < static_cast<int>(reference->system_likelihoods.size())
+                             ? reference->system_likelihoods[s] : -1.0;
+        if (a == -1.0) {
+          record.system_lrs[s] = 0.0;
+          product = 0.0;
+        } else if (b == -1.0) {
+          record.system_lrs[s] = -1.0;
+          product = -1.0;
+        } else {
+          record.system_lrs[s] = a / b;
+          product *= a / b;
+        }
+      }
+    }
+    record.lr = product;
+    sum += record.prior * product;
+  }
+  for (PedigreeRecord& record : project.pedigrees) record.posterior = record.prior * record.lr / sum;
+}
+
+bool ResultsAvailable(const ProjectData& project) {
+  if (project.pedigrees.IsEmpty()) return false;
+  for (const PedigreeRecord& record : project.pedigrees)
+    if (record.lr == -1.0) return false;
+  return true;
+}
+
+void RecomputeResults(ProjectData& project) {
+  if (!ResultsAvailable(project) || project.pedigrees.GetCount() <= 1) return;
+  PedigreeRecord* reference = nullptr;
+  for (PedigreeRecord& record : project.pedigrees)
+    if (record.reference) {
+      reference = &record;
+      break;
+    }
+  if (reference == nullptr) {
+    reference = project.pedigrees.GetAt(2);
+    reference->reference = true;
+  }
+  std::vector<bool> included;
+  if (const ItemList<AlleleSystem>* systems = project.GetActiveSystems())
+    for (const AlleleSystem& system : *systems) included.push_back(system.included);
+  double sum = 0.0;
+  for (PedigreeRecord& record : project.pedigrees) {
+    double ln = 0.0;
+    double lr = 1.0;
+    bool zero = false;
+    for (size_t s = 0; s < included.size(); ++s) {
+      if (!included[s]) continue;
+      const double L = s < record.system_likelihoods.size() ? record.system_likelihoods[s] : -1.0;
+      if (std::fabs(L) != 1.0) ln += std::log(L);
+      if (L == -1.0) {
+        zero = true;
+        lr = 0.0;
+        continue;
+      }
+      const double b = s < reference->system_likelihoods.size() ? reference->system_likelihoods[s] : -1.0;
+      if (b == -1.0) lr = -1.0;
+      else lr = lr * L / b;
+    }
+    if (zero) ln = 0.0;
+    record.ln_likelihood = ln;
+    record.lr = lr;
+    sum += record.prior * lr;
+  }
+  for (PedigreeRecord& record : project.pedigrees) record.posterior = record.prior * record.lr / sum;
+}
+
+bool ScaleToPedigree(ProjectData& project, int selected) {
+  PedigreeRecord* chosen = project.pedigrees.GetAt(selected);
+  if (chosen == nullptr || chosen->ln_likelihood == 0.0) return false;
+  const std::vector<bool> observed = ObservedSystems(project);
+  for (PedigreeRecord& record : project.pedigrees) record.reference = false;
+  chosen->reference = true;
+  for (PedigreeRecord& record : project.pedigrees) {
+    if (record.ln_likelihood == -1.0 || record.ln_likelihood == 0.0) record.lr = 0.0;
+    else if (chosen->ln_likelihood == -1.0) record.lr = -1.0;
+    else record.lr = std::exp(record.ln_likelihood - chosen->ln_likelihood);
+  }
+  if (project.databases.IsEmpty()) return true;
+  const int S = static_cast<int>(observed.size());
+  for (PedigreeRecord& record : project.pedigrees) {
+    if (static_cast<int>(record.system_lrs.size()) < S) continue;
+    for (int s = 0; s < S; ++s) {
+      const double a = s < static_cast<int>(record.system_likelihoods.size()) ? record.system_likelihoods[s] : -1.0;
+      const double b = s < static_cast<int>(chosen->system_likelihoods.size()) ? chosen->system_likelihoods[s] : -1.0;
+      if (!observed[s]) record.system_lrs[s] = -1.0;
+      else if (a == -1.0 || a == 0.0) record.system_lrs[s] = 0.0;
+      else if (b == -1.0 || b == 0.0) record.system_lrs[s] = -1.0;
+      else record.system_lrs[s] = a / b;
+    }
+  }
+  return true;
+}
+
+void SortByPosterior(ProjectData& project) {
+  std::vector<std::unique_ptr<PedigreeRecord>> sorted;
+  while (!project.pedigrees.IsEmpty()) {
+    std::unique_ptr<PedigreeRecord> record = project.pedigrees.Release(1);
+    auto at = sorted.begin();
+    while (at != sorted.end() && (*at)->posterior > record->posterior) ++at;
+    sorted.insert(at, std::move(record));
+  }
+  kinship_engine* engine = project.GetEngine(0);
+  for (int n = engine->pedigrees.pedigree_count - 1; n >= 0; --n) pedigree_set_remove_pedigree(n, &engine->pedigrees);
+  for (std::unique_ptr<PedigreeRecord>& record : sorted) {
+    if (record->extra_females >= 0 && record->extra_males >= 0) {
+      record->index = pedigree_set_add_pedigree(&engine->pedigrees, record->extra_females, record->extra_males);
+      for (const RelationRecord& r : record->relations) {
+        if (r.direct) continue;
+        int code = 0;
+        engine_add_pedigree_relation(engine, record->index, r.parent, r.child, &code);
+      }
+    }
+    project.pedigrees.Append(std::move(record));
+  }
+}

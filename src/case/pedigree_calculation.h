@@ -1,0 +1,61 @@
+#pragma once
+// The computation behind the pedigrees window's Calculate, and the reworking of stored results
+// (Scale, Sort, the included-systems window's recomputation). No user interface: the window
+// asks its questions and shows the failures these functions report.
+//
+// Stored convention (kept because reports, LR tables and project files read it): a per-system
+// likelihood of -1.0 is a zero or unusable likelihood, a record's ln likelihood is 0.0 when any
+// used system had a zero likelihood, and an LR of -1.0 on the first record hides every result.
+
+#include <string>
+#include <vector>
+
+class ProjectData;
+struct PedigreeRecord;
+
+// One flag per allele system of the active database: some case person is typed for it.
+std::vector<bool> ObservedSystems(const ProjectData& project);
+// 1-based positions of the case persons marked "consider dropout".
+std::vector<int> DropoutPersons(const ProjectData& project);
+// One flag per allele system of the active database: its own dropout probability is not 0, or
+// the project's logistic dropout model is on.
+std::vector<bool> DropoutSystems(const ProjectData& project);
+
+// What the engine (or the computation under dropout) delivered for every pedigree.
+struct PedigreeComputation {
+  std::vector<double> priors;       // one per pedigree, set order
+  std::vector<double> likelihoods;  // pedigree-major: p * S + s
+  int system_count = 0;             // S
+  int pedigree_count = 0;           // P
+  std::string failure;              // empty when everything was delivered; else what failed
+  std::string warning;              // delivered, but something to tell (the sweep's file)
+};
+
+// The engine's priors and likelihoods for the case (without the computation under dropout).
+// A refused or failed computation leaves failure set: the parameters it refused, no pedigree
+// with a prior above zero, or the pedigrees whose likelihood pass failed.
+PedigreeComputation ComputeWithEngine(ProjectData& project);
+// The same through the likelihood computation under dropout, for the given dropout persons.
+PedigreeComputation ComputeUnderDropout(ProjectData& project, const std::vector<int>& dropout_persons);
+
+// Stores a complete computation in the pedigree records: per-system likelihoods corrected for
+// the identity relations, ln likelihoods, priors, the reference pedigree, per-system LRs, LRs and
+// posteriors. The records must stand in the engine's order and match computation's counts.
+void StoreCalculationResults(ProjectData& project, const PedigreeComputation& computation);
+
+// The LRs and posteriors again from the stored per-system likelihoods over the included systems
+// (the included-systems window's Close). Does nothing unless results are available and there
+// are at least two records.
+void RecomputeResults(ProjectData& project);
+
+// Makes record `selected` (1-based) the reference and rescales every LR and per-system LR from
+// the stored likelihoods; posteriors stay. Returns false (nothing changed) when its ln
+// likelihood is 0.0.
+bool ScaleToPedigree(ProjectData& project, int selected);
+
+// Orders the records by descending posterior (of two equal ones the later comes first) and
+// rebuilds the engine's pedigree set in that order.
+void SortByPosterior(ProjectData& project);
+
+// Results are shown only while there is a record and none carries the LR -1.0.
+bool ResultsAvailable(const ProjectData& project);

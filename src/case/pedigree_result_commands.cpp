@@ -1,0 +1,178 @@
+// The pedigrees window's commands on results: Calculate, Scale, Sort, View result, Save results.
+
+#include <string>
+
+#include "case/compare_dna_dlg.h"
+#include "case/dropout_dlg.h"
+#include "case/pedigree_calculation.h"
+#include "case/pedigrees_dlg.h"
+#include "core/engine/engine.h"
+#include "core/project/project_data.h"
+#include "io/lr_file.h"
+#include "io/lr_table.h"
+#include "io/project_file_writer.h"
+#include "io/report_dlg.h"
+#include "io/report_output.h"
+#include "io/report_writer.h"
+#include "resources/app_strings.h"
+#include "resources/pedigree_templates.h"
+#include "ui/services.h"
+
+namespace {
+
+constexpr char kProjectSaveFilter[] = "Genarium Files (*.gnr)|*.gnr|Txt Files (*.txt)|*.txt|All Files (*.*)|*.*||";
+constexpr char kTxtFilter[] = "Txt File (*.txt)|*.txt|All Files (*.*)|*.*||";
+constexpr char kReportFilter[] = "Rtf File (*.rtf)|*.rtf|Txt File (*.txt)|*.txt|All Files (*.*)|*.*||";
+constexpr char kCsvFilter[] = "csv File (*.csv)|*.csv|Txt File (*.txt)|*.txt|All Files (*.*)|*.*||";
+constexpr char kTabFilter[] = "txt File (*.txt)|*.txt|All Files (*.*)|*.*||";
+
+// The chosen path of a save-file dialog with the overwrite prompt, or empty when cancelled.
+std::string AskSavePath(const char* extension, const std::string& name, const char* filter, ui::Window* owner) {
+  ui::FileDialog dialog(false, extension, name, ui::file_flags::kOverwritePrompt, filter, owner);
+  return dialog.DoModal() == ui::IDOK ? dialog.GetPathName() : std::string();
+}
+
+}  // namespace
+
+bool CPedigreesDlg::SaveBeforeCalculation() {
+  if (MessageBox("Save project before calculations?", {}, ui::MB_YESNO) != ui::IDYES) return true;
+  std::string path = project_->GetFilePath();
+  const bool named = project_->saved_under_name;
+  if (!named) {
+    ui::FileDialog dialog(false, "txt", project_->GetName(), ui::file_flags::kOverwritePrompt, kProjectSaveFilter,
+                          this);
+    if (dialog.DoModal() != ui::IDOK) return false;
+    path = dialog.GetPathName();
+  }
+  std::string reason;
+  const int rc = WriteProjectFile(*project_, path, &reason);
+  if (rc != 0) {
+    // A save that did not happen must not pass for one: say so and calculate nothing.
+    MessageBox(rc == -1 ? std::string(res::kNoDatabaseToSave) : res::kCouldNotSave + path + "\n" + reason, "Error");
+    return false;
+  }
+  if (!named) {
+    project_->saved_under_name = true;
+    std::string file = path.substr(path.find_last_of("/\\") == std::string::npos ? 0 : path.find_last_of("/\\") + 1);
+    project_->SetName(file.size() > 4 ? file.substr(0, file.size() - 4) : std::string());
+    project_->SetFilePath(path);
+  }
+  return true;
+}
+
+void CPedigreesDlg::RunDropoutDialog() {
+  CDropoutDlg dialog(project_, this);
+  dialog.DoModal();
+}
+
+void CPedigreesDlg::OnCalculate() {
+  const std::vector<int> dropout_persons = DropoutPersons(*project_);
+  if (!SaveBeforeCalculation()) return;
+  results_available_ = ResultsAvailable(*project_);
+  if (project_->GetEngine(0)->pedigrees.pedigree_count == 0) return;
+
+  bool under_dropout = false;
+  if (!dropout_persons.empty()) {
+    bool any_system = false;
+    for (bool flag : DropoutSystems(*project_)) any_system = any_system || flag;
+    under_dropout = project_->dropout_step != -1.0 || any_system;
+    if (project_->dropout_step != -1.0) RunDropoutDialog();
+  }
+  const PedigreeComputation computation =
+      under_dropout ? ComputeUnderDropout(*project_, dropout_persons) : ComputeWithEngine(*project_);
+  if (!computation.failure.empty()) {
+    // No partial or earlier value may stand as this calculation's result.
+    project_->InvalidateResults();
+    RefreshPedigreeList();
+    MessageBox("The calculation failed.\n" + computation.failure, "Error");
+    return;
+  }
+  StoreCalculationResults(*project_, computation);
+  RefreshPedigreeList();
+  if (!computation.warning.empty()) MessageBox(computation.warning, "Notification");
+}
+
+void CPedigreesDlg::OnScale() {
+  if (project_->pedigrees.IsEmpty() || ResultList().GetSelectionMark() < 0) return;
+  const int selected = ResultList().GetSelectionMark() + 1;
+  if (!ScaleToPedigree(*project_, selected)) {
+    if (project_->pedigrees.GetAt(selected) != nullptr) MessageBox("Cannot scale a pedigree with zero likelihood");
+    return;
+  }
+  RefreshPedigreeList();
+}
+
+void CPedigreesDlg::OnSort() {
+  if (!results_available_) return;
+  ResultList().DeleteAllItems();
+  SortByPosterior(*project_);
+  RefreshPedigreeList();
+}
+
+void CPedigreesDlg::OnViewResult() {
+  if (NothingSelected()) {
+    MessageBox("Select/Create Pedigree", "Error");
+    return;
+  }
+  if (!results_available_) {
+    MessageBox("Perform calculations before reviewing the results", "Error");
+    return;
+  }
+  const PedigreeRecord* record = project_->pedigrees.GetAt(ResultList().GetSelectionMark() + 1);
+  CCompareDNADlg dialog(project_->persons, project_, true, record, this);
+  dialog.DoModal();
+}
+
+void CPedigreesDlg::OnSaveResults() {
+  ItemList<PedigreeRecord>& pedigrees = project_->pedigrees;
+  if (pedigrees.IsEmpty()) {
+    MessageBox("Nothing to export", "Notification");
+    return;
+  }
+  const PedigreeRecord* lr_record = nullptr;
+  const int mark = ResultList().GetSelectionMark();
+  if (mark >= 0) lr_record = pedigrees.GetAt(mark + 1);
+  else if (pedigrees.GetCount() > 1) lr_record = pedigrees.GetAt(pedigrees.GetAt(1)->reference ? 2 : 1);
+
+  CReportDlg report(this);
+  const int code = report.DoModal();
+  if (code < kReportLrFile || code > kReportTableTab) return;
+  const std::string name = project_->GetName();
+  std::string written;
+  int result = 0;
+  auto write_report = [&](int depth, const std::string& path) {
+    written = path;
+    if (depth == 1)
+      result = WriteSimpleReport(*project_, path, &pedigrees, project_->persons, project_->databases,
+                                 project_->known_relations, name);
+    else if (depth == 2)
+      result = WriteModerateReport(*project_, path, name, pedigrees, project_->persons, project_->databases,
+                                   project_->known_relations);
+    else
+      result = WriteCompleteReport(*project_, path, name, pedigrees, project_->persons, project_->databases,
+                                   project_->known_relations);
+  };
+  if (code <= kReportLrAndComplete) {
+    const std::string path = AskSavePath("txt", name + "LR", kTxtFilter, this);
+    if (path.empty()) return;
+    if (lr_record == nullptr) {
+      MessageBox("Select pedigree to export LR from", "Error");
+      return;
+    }
+    if (WriteLrOnlyFile(path, lr_record->lr) != 0) return;
+    if (code == kReportLrFile) return;
+  }
+  if (code >= kReportLrAndSimple && code <= kReportComplete) {
+    const std::string path = AskSavePath("rtf", name + "report", kReportFilter, this);
+    if (path.empty()) return;
+    const int depth = code <= kReportLrAndComplete ? code - 1 : code - 4;
+    write_report(depth, path);
+  } else {
+    const bool tab = code == kReportTableTab;
+    const std::string path = AskSavePath(tab ? "txt" : "csv", name, tab ? kTabFilter : kCsvFilter, this);
+    if (path.empty()) return;
+    written = path;
+    result = ExportLrTable(*project_, path, tab ? 1 : 0);
+  }
+  FinishOutputFile(result, written, report.GetOpenReport() != 0);
+}
