@@ -11,6 +11,7 @@
 #include "ui/app.h"
 #include "ui/dialog.h"
 #include "ui/frame.h"
+#include "ui/host.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ void CaseWindowsSmoke::DriveKnown(ui::Dialog& d) {
   d.user_click(res::IDC_KNOWN_ADD);
   ui::ListView list = d.GetListView(res::IDC_KNOWN_LIST);
   expect_(list.GetItemCount() == 1 && list.GetItemText(0, 1) == "Child", "known relation not listed");
+  ui::CurrentHost().Picture(d, "Known relations with the mother");
   d.user_escape();
 }
 
@@ -126,8 +128,10 @@ void CaseWindowsSmoke::DriveDnaEntry(ui::Dialog& d) {
       d.user_click(res::IDC_DNA_ADD);
     }
     expect_(d.GetListView(res::IDC_DNA_LIST).GetItemCount() == 2, "typings of " + name + " not listed");
+    if (name == "Child") ui::CurrentHost().Picture(d, "DNA entry of the child");
   } else {
     expect_(d.GetListView(res::IDC_DNA_LIST).GetColumnTitle(2) == "Height 1", "peak heights not shown");
+    ui::CurrentHost().Picture(d, "DNA entry with peak heights");
   }
   d.user_click(res::IDC_DNA_CLOSE);
 }

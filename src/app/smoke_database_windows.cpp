@@ -9,6 +9,7 @@
 #include "resources/database_templates.h"
 #include "ui/dialog.h"
 #include "ui/frame.h"
+#include "ui/host.h"
 
 const char* DatabaseWindowsSmoke::ExpectedTitles() {
   return "Edit database;New Marker;Options;Mutation options;Mutation options;Advanced;View mutation matrix;";
@@ -25,6 +26,7 @@ bool DatabaseWindowsSmoke::Drive(ui::Dialog& d) {
       d.user_row_click(res::IDC_DB_SYSTEMS, systems_before_);
       d.user_click(res::IDC_DB_MUTATIONS);
       expect_(list.GetItemText(systems_before_, 2) == "Female: 0.001; Male: 0.002", "mutation rates not applied");
+      ui::CurrentHost().Picture(d, "General DNA data with a new system");
       d.user_click(res::IDC_DB_CLOSE);
       return true;
     }
@@ -38,6 +40,7 @@ bool DatabaseWindowsSmoke::Drive(ui::Dialog& d) {
       d.user_click(res::IDC_SYS_OPTIONS);
       d.user_click(res::IDC_SYS_MUTATIONS);
       expect_(d.GetListView(res::IDC_SYS_ALLELES).GetItemText(0, 0) == "10", "alleles not sorted");
+      ui::CurrentHost().Picture(d, "Allele system with its alleles");
       d.user_click(res::IDC_SYS_SAVE);  // the frequencies sum to 1: no question
       return true;
     case res::IDD_ALLELE_OPTIONS:
@@ -49,6 +52,7 @@ bool DatabaseWindowsSmoke::Drive(ui::Dialog& d) {
       d.user_select(res::IDC_MUT_MALE_MODEL, 3);
       d.user_type(res::IDC_MUT_MALE_RATE, "0.002");
       d.user_type(res::IDC_MUT_MALE_RANGE, "0.5");
+      ui::CurrentHost().Picture(d, "Mutation model stepwise");
       d.user_click(res::IDC_MUT_SAVE);
       return true;
     case res::IDD_MUTATION_OPTIONS:
@@ -65,6 +69,7 @@ bool DatabaseWindowsSmoke::Drive(ui::Dialog& d) {
       d.user_select(res::IDC_MAT_MARKER, systems_before_ + 1);
       ui::ListView matrix = d.GetListView(res::IDC_MAT_LIST);
       expect_(matrix.GetItemCount() == 3 && matrix.GetItemText(0, 1) == "0.998", "mutation matrix not shown");
+      ui::CurrentHost().Picture(d, "Mutation matrix of the new system");
       d.user_click(res::IDC_MAT_FEMALE);
       expect_(matrix.GetItemText(0, 1) == "0.999", "female mutation matrix not shown");
       d.user_click(res::IDC_MAT_CLOSE);

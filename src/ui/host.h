@@ -42,6 +42,13 @@ class Host {
   // Ends the message loop once the current handler returns.
   virtual void PostQuit(int code) = 0;
 
+  // A scripted run's picture of an open window as it is now, named `name` (hosts that take no
+  // pictures ignore it).
+  virtual void Picture(const Window& window, const std::string& name) {
+    (void)window;
+    (void)name;
+  }
+
   // A program fault (a control id a dialog does not have, ...). Tests fail on it.
   virtual void Fault(const std::string& what) = 0;
 

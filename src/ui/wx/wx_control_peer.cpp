@@ -259,6 +259,7 @@ void WxControlPeer::FillList() {
   for (size_t c = 0; c < m.columns.size(); ++c) {
     list->InsertColumn(static_cast<long>(c), FromUtf8(m.columns[c].title),
                        ListFormat(m.columns[c].align), m.columns[c].width);
+    WidenToFit(static_cast<int>(c), FromUtf8(m.columns[c].title));
   }
   for (size_t r = 0; r < m.rows.size(); ++r) {
     list->InsertItem(static_cast<long>(r), wxString());
@@ -273,8 +274,20 @@ void WxControlPeer::FillRow(int row) {
   if (row < 0 || row >= static_cast<int>(m.rows.size()) || row >= list->GetItemCount()) return;
   const std::vector<std::string>& cells = m.rows[row].cells;
   for (int c = 0; c < static_cast<int>(m.columns.size()); ++c) {
-    list->SetItem(row, c, c < static_cast<int>(cells.size()) ? FromUtf8(cells[c]) : wxString());
+    const wxString text = c < static_cast<int>(cells.size()) ? FromUtf8(cells[c]) : wxString();
+    list->SetItem(row, c, text);
+    WidenToFit(c, text);
   }
+}
+
+void WxControlPeer::WidenToFit(int column, const wxString& text) {
+  // The widths of the templates were chosen for a smaller system font: a column that a text
+  // or title does not fit grows until it does (it never shrinks, and a hidden column stays so).
+  auto* list = static_cast<wxListCtrl*>(widget_);
+  if (text.empty() || model_->columns[column].width <= 0) return;
+  constexpr int kCellMargin = 16;  // the toolkit's padding left and right of a cell's text
+  const int needed = list->GetTextExtent(text).x + kCellMargin;
+  if (needed > list->GetColumnWidth(column)) list->SetColumnWidth(column, needed);
 }
 
 void WxControlPeer::ApplyRowStates() {

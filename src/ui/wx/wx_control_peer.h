@@ -27,6 +27,7 @@ class WxControlPeer : public ControlPeer {
   void ApplyAll();
   void FillList();
   void FillRow(int row);
+  void WidenToFit(int column, const wxString& text);
   void ApplyRowStates();
   void ApplyProgress();
   void SyncListFromWidget();

@@ -391,6 +391,8 @@ void WxHost::TakePicture(wxWindow* window, const std::string& title) {
   if (!SaveWindowPicture(*window, path)) Fault("no picture could be taken of the window \"" + title + "\"");
 }
 
+void WxHost::Picture(const Window& window, const std::string& name) { TakePicture(WxWindowOf(&window), name); }
+
 int WxHost::RunAnswered(wxDialog& dialog, const std::string& title, const std::function<int()>& answer) {
   dialog.CallAfter([this, &dialog, title, answer] {
     TakePicture(&dialog, title);

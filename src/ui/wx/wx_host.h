@@ -49,6 +49,7 @@ class WxHost : public Host {
   void PrintView(Frame& frame, PrintJob job) override;
   void PostQuit(int code) override;
   void Fault(const std::string& what) override;
+  void Picture(const Window& window, const std::string& name) override;
 
   // Set by scripted runs: the layout of every window is checked as it opens, and each
   // problem (overlapping controls, a text that does not fit) is a program fault.
