@@ -8,6 +8,7 @@
 
 #include "app/genarium_app.h"
 #include "core/project/project_data.h"
+#include "resources/case_templates.h"
 #include "resources/command_ids.h"
 #include "resources/shell_ids.h"
 #include "resources/shell_menus.h"
@@ -95,6 +96,17 @@ bool CommandWalkSmoke::Drive(ui::Dialog& d) {
     d.user_type(res::IDC_NOTES_TEXT, note_);
     d.user_click(res::IDC_NOTES_SAVE);
     return true;
+  }
+  if (d.Template().id == res::IDD_CASE_DNA && !case_dna_worked_) {
+    // Over the example case the DNA entry and the comparison open from here too: the child's
+    // typings, then all three persons side by side (each closed again by this walk).
+    case_dna_worked_ = true;
+    d.user_row_click(res::IDC_CASE_PERSONS, 1);
+    d.user_click(res::IDC_CASE_EDIT_DNA);
+    d.user_row_click(res::IDC_CASE_PERSONS, 0);
+    d.user_row_click(res::IDC_CASE_PERSONS, 1, false, true);
+    d.user_row_click(res::IDC_CASE_PERSONS, 2, false, true);
+    d.user_click(res::IDC_CASE_COMPARE);
   }
   // Closed the way a user leaves a window: Escape, else its close box, else its Cancel or OK.
   closing_ = true;

@@ -43,6 +43,7 @@ class CommandWalkSmoke {
   Expect expect_;
   bool running_ = false;
   bool closing_ = false;             // a window is being closed
+  bool case_dna_worked_ = false;     // the case DNA window opened its entry and comparison
   std::vector<std::string> opened_;  // what the running command opened, in order
   int save_answer_ = 0;              // the answer to a save question (IDNO, IDCANCEL)
   std::string note_;                 // typed into Case notes when not empty, else Cancel

@@ -57,7 +57,8 @@ TEST(SmokeRunTest, OpensAndClosesEveryDialog) {
   // the questions of New Wizard, Open, the recent file and New Project.
   const std::vector<std::string> walked(dialogs.begin(), dialogs.end() - every_dialog.size());
   for (const char* title : {"Export to R-Genarium", "Case notes", "Advanced", "Edit database",
-                            "Case-related DNA Data", "Persons", "Known relations", "About Genarium"}) {
+                            "Case-related DNA Data", "Add/Edit DNA data", "Compare DNA", "Persons",
+                            "Known relations", "About Genarium"}) {
     EXPECT_NE(std::find(walked.begin(), walked.end(), title), walked.end()) << title;
   }
   std::vector<std::string> documents;

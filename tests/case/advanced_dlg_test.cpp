@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "case/compare_dna_dlg.h"
+#include "core/project/dropout_likelihood.h"
+
 #include "case_test_support.h"
 #include "resources/case_templates.h"
 #include "ui/headless/headless_host.h"
@@ -244,6 +249,60 @@ TEST(AdvancedDlgTest, ARegisteredViewerEnablesTheMatrixButton) {
   RunAdvanced(*project);
   CAdvancedDlg::SetMatrixViewer(nullptr);
   EXPECT_EQ(seen, project.get());
+  host.Finish();
+}
+
+
+// The number of decimals reaches the next comparison, the logistic dropout model the next
+// computation under dropout: Alice is typed 12/12 with a peak height of 100 at D3S1358 (p12 =
+// 0.1) and stands alone, so with dropout probability d her likelihood is
+// (1 - d^2) p12^2 + 2 d (1 - d) p12 (1 - p12), d = 1 / (1 + exp(-(beta0 + beta1 ln 100))).
+TEST(AdvancedDlgTest, DecimalsAndTheLogisticModelReachTheNextCalculation) {
+  HeadlessHost host;
+  auto project = case_test::TwoSystemProject();
+  case_test::AddPerson(*project, "Alice", 0, {{1, 1, 1}});
+  case_test::AddPerson(*project, "Bob", 1, {{1, 2, 3}});
+  project->persons.GetAt(1)->dna.GetAt(1)->peak_height1 = 100.0;
+  ASSERT_EQ(AddCasePedigree(*project, "Unrelated", 0, 0), 0);
+
+  DropoutRequest request;
+  request.dropout_systems = {true, false};
+  request.dropout_persons = {1};
+  const auto alice_likelihood = [&] {
+    std::vector<double> likelihoods(2, 0.0), priors;
+    std::string message;
+    EXPECT_EQ(ComputePedigreeLikelihoods(*project, request, likelihoods, priors, &message), kDropoutOk) << message;
+    return likelihoods[0] / (2 * 0.2 * 0.3);  // Bob's 14/15 divided out
+  };
+  const auto bob_compare_total = [&] {
+    std::string total;
+    host.script().dialog("Compare DNA", [&](Driver& d) {
+      total = d.text(res::IDC_COMPARE_TOTAL);
+      d.click(res::IDC_COMPARE_CLOSE);
+    });
+    CCompareDNADlg compare({project->persons.GetAt(2)}, project.get(), false, nullptr);
+    compare.DoModal();
+    return total;
+  };
+  EXPECT_NEAR(alice_likelihood(), 0.1 * 0.1, 1e-15);  // the system's dropout probability is 0
+  EXPECT_EQ(bob_compare_total(), "Total 1/RMP: 8.333333333");  // 1 / (2 x 0.2 x 0.3)
+
+  host.script().dialog(kTitle, [&](Driver& d) {
+    d.type(res::IDC_ADV_DECIMALS, "4");
+    host.script().message("INFORMATION: This option is for advanced users of Genarium.\n"
+                          "Beta0 and Beta1 corresponds to logistic regression parameters,\n"
+                          " ln(p/(1-p))=Beta0+Beta1*ln(H), where p is the dropout probability and H is the peak "
+                          "height.\nSee http://en.wikipedia.org/wiki/Logistic_regression for more on logistic "
+                          "regression.");
+    d.click(res::IDC_ADV_USE_LOGISTIC);
+    d.type(res::IDC_ADV_BETA0, "2");
+    d.type(res::IDC_ADV_BETA1, "-0.5");
+    d.click(res::IDC_ADV_SAVE);
+  });
+  RunAdvanced(*project);
+  const double d = 1.0 / (1.0 + std::exp(-(2.0 - 0.5 * std::log(100.0))));
+  EXPECT_NEAR(alice_likelihood(), (1 - d * d) * 0.01 + 2 * d * (1 - d) * 0.1 * 0.9, 1e-15);
+  EXPECT_EQ(bob_compare_total(), "Total 1/RMP: 8.333");
   host.Finish();
 }
 
