@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/genarium_app.h"
 #include "app/smoke_case_windows.h"
 #include "app/smoke_create_database.h"
 #include "app/smoke_commands.h"
@@ -31,6 +32,15 @@
 #include "ui/host.h"
 
 namespace {
+
+// The program's case holds the tables of a finished run of 100 simulations.
+bool app_project_results(ui::App& app) {
+  auto* genarium = dynamic_cast<CGenariumApp*>(&app);
+  if (genarium == nullptr) return false;
+  const ProjectData& project = genarium->Project();
+  return project.simulation_results_valid && !project.pedigrees.IsEmpty() &&
+         project.pedigrees.GetAt(1)->simulation.rows == 100;
+}
 
 struct Checker {
   int failures = 0;
@@ -193,7 +203,10 @@ int RunSmoke(ui::App& app, const SmokeShown& shown) {
   }
 
   case_windows.Run(app);
+  simulation.Arm(true);  // the pedigrees window's Simulate runs a simulation of the case
   pedigree_windows.Run(app);
+  simulation.Arm(false);
+  check.Expect(app_project_results(app), "simulation: no results of 100 simulations from the pedigrees window");
   database_windows.Run(app);
   create_database.Run(app);
   simulation.Run(frame);
@@ -202,8 +215,8 @@ int RunSmoke(ui::App& app, const SmokeShown& shown) {
   check.Expect(seen == std::string("About Genarium;Case notes;New allele found;Export results;Create report;"
                                    "Export to R-Genarium;Import samples;") +
                            CaseWindowsSmoke::ExpectedTitles() + PedigreeWindowsSmoke::ExpectedTitles() +
-                           DatabaseWindowsSmoke::ExpectedTitles() + CreateDatabaseSmoke::ExpectedTitles(false) +
-                           SimulationSmoke::ExpectedTitles() + SearchWindowsSmoke::ExpectedTitles(),
+                           SimulationSmoke::ExpectedTitles() + DatabaseWindowsSmoke::ExpectedTitles() +
+                           CreateDatabaseSmoke::ExpectedTitles(false) + SearchWindowsSmoke::ExpectedTitles(),
                "dialogs seen: " + seen);
   walk.Exit(app);
   host.autopilot = nullptr;

@@ -1,7 +1,8 @@
 #pragma once
-// Simulation in the smoke run: over the smoke case entered into its engines, the simulation
-// dialog includes the three persons, runs 100 simulations with the progress window, and opens the
-// results, the column choice and the LR limits; each window closes again.
+// Simulation in the smoke run: the pedigrees window's Simulate (while armed) opens the simulation
+// dialog, which includes the three case persons, runs 100 simulations with the progress window and
+// opens the results, the column choice and the LR limits; each window closes again. Run shows the
+// progress window with its Cancel button on its own.
 
 #include <functional>
 #include <string>
@@ -19,6 +20,8 @@ class SimulationSmoke {
 
   // Works one of the windows of this run while it runs; false otherwise.
   bool Drive(ui::Dialog& d);
+  // While armed, the simulation windows are worked when they open.
+  void Arm(bool on) { running_ = on; }
   void Run(ui::Window* owner);
   // The titles of the windows the run opens, in order, each followed by ";".
   static std::string ExpectedTitles();

@@ -15,6 +15,7 @@
 #include "database/create_database_dlg.h"
 #include "database/mutation_matrix_dlg.h"
 #include "io/r_export_dlg.h"
+#include "simulation/simulation_dlg.h"
 #include "resources/app_strings.h"
 #include "ui/services.h"
 
@@ -30,6 +31,8 @@ void CGenariumApp::OnKnownRelations() {
 }
 
 void CGenariumApp::OnPedigrees() {
+  // The simulation's library is built after the case dialogs' one, so the program hands it over.
+  CPedigreesDlg::SetSimulationOpener(&OpenSimulationDialog);
   CPedigreesDlg dialog(project_.get(), frame_.get());
   dialog.DoModal();
 }

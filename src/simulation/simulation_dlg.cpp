@@ -245,6 +245,10 @@ void RunSimulationFromPedigrees(ProjectData& project, ui::Window* parent) {
     ui::MessageBox("Please specify at least one pedigree containing relations", "", ui::MB_OK, parent);
     return;
   }
+  OpenSimulationDialog(project, parent);
+}
+
+void OpenSimulationDialog(ProjectData& project, ui::Window* parent) {
   CSimulationDlg dialog(&project, parent);
   dialog.DoModal();
 }

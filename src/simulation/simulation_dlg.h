@@ -39,6 +39,9 @@ class CSimulationDlg : public ui::Dialog {
   int random_seed_ = 0;
 };
 
-// The pedigrees window's Simulate: the case checks, then the simulation dialog. The messages are
-// the refusals of a case that cannot be simulated.
+// The simulation dialog over the project, run modally and deleted (the pedigrees window's Simulate
+// once its checks passed).
+void OpenSimulationDialog(ProjectData& project, ui::Window* parent);
+// The pedigrees window's checks, then the simulation dialog. The messages are the refusals of a
+// case that cannot be simulated.
 void RunSimulationFromPedigrees(ProjectData& project, ui::Window* parent);
