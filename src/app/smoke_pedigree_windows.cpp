@@ -74,7 +74,7 @@ void PedigreeWindowsSmoke::DrivePedigrees(ui::Dialog& d) {
   d.user_click(res::IDC_PEDS_INCLUDED);
   if (window != nullptr && window->IncludedSystemsWindow() != nullptr) {
     ui::Dialog* included = window->IncludedSystemsWindow();
-    if (shown_) shown_(*included);
+    ui::CurrentHost().Picture(*included, "Included Systems");
     included->user_click(res::IDC_INCL_CLOSE);
   } else {
     expect_(false, "included systems window not open");
@@ -85,7 +85,7 @@ void PedigreeWindowsSmoke::DrivePedigrees(ui::Dialog& d) {
   // second, the father's, so the first shows 1 / 2.77778.
   expect_(list.GetItemCount() == 3 && list.GetItemText(0, 3) == "0.36" && list.GetItemText(1, 3) == "1",
           "calculated LRs \"" + list.GetItemText(0, 3) + "\", \"" + list.GetItemText(1, 3) + "\"");
-  if (shown_) shown_(d);
+  ui::CurrentHost().Picture(d, "Pedigrees calculated");
   d.user_row_click(res::IDC_PEDS_LIST, 0);
   d.user_click(res::IDC_PEDS_SCALE);
   expect_(list.GetItemText(1, 3) == "2.77778", "scaled LR \"" + list.GetItemText(1, 3) + "\"");
