@@ -22,8 +22,12 @@ constexpr char kPicturesSwitch[] = "--pictures=";
 int Smoke(ui::wx::WxHost& host, ui::App& app, const std::string& pictures) {
   int rc = 0;
   if (!pictures.empty()) {
+    // Pictures of an earlier run go first, so the folder shows this run's windows only.
     std::error_code ec;
     std::filesystem::create_directories(pictures, ec);
+    for (const auto& entry : std::filesystem::directory_iterator(pictures, ec)) {
+      if (entry.path().extension() == ".png") std::filesystem::remove(entry.path(), ec);
+    }
     std::string error;
     if (!host.SaveMenuPicture(0, pictures + "/000-main-window-file-menu.png", error)) {
       std::fprintf(stderr, "smoke: no picture of the main window with its File menu open: %s\n", error.c_str());
