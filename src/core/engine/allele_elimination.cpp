@@ -1,6 +1,7 @@
 #include "core/engine/allele_elimination.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -12,12 +13,39 @@ struct factor {
     std::vector<double> table;
 };
 
+// How the founder alleles enter one elimination. At theta 0 every founder allele is a variable of
+// its own weighted by the frequencies. Under theta the founder alleles of one block of a partition
+// share one variable (the block's first), which alone carries the block's weights; founder alleles
+// accounted for outside (typed founders drawn first, alleles that nobody inherits) carry none.
+struct founder_setup {
+    std::vector<int> representative;    // per variable: the variable standing for it
+    std::vector<const double*> weight;  // per variable: weights of a founder allele, null for none
+    std::vector<char> single_slot;      // per person: an untyped founder with one child, passing its
+                                        // paternal allele (the maternal one is accounted outside)
+};
+
+founder_setup frequency_founders(const std::vector<allele_person>& persons, const allele_model& model) {
+    founder_setup f;
+    const std::size_t vars = 2 * persons.size();
+    f.representative.resize(vars);
+    for (std::size_t v = 0; v < vars; ++v) f.representative[v] = static_cast<int>(v);
+    f.weight.assign(vars, nullptr);
+    for (std::size_t i = 0; i < persons.size(); ++i) {
+        if (persons[i].father < 0) f.weight[2 * i] = model.frequencies;
+        if (persons[i].mother < 0) f.weight[2 * i + 1] = model.frequencies;
+    }
+    f.single_slot.assign(persons.size(), 0);
+    return f;
+}
+
 class eliminator {
 public:
-    eliminator(const std::vector<allele_person>& persons, const allele_model& model)
-        : persons_(persons), model_(model) {}
+    eliminator(const std::vector<allele_person>& persons, const allele_model& model, const founder_setup& founders)
+        : persons_(persons), model_(model), founders_(founders) {}
 
     elimination_result run(double& value);
+    // Total work of the planned elimination (entries touched), for choosing between methods.
+    double planned_work();
 
 private:
     int paternal(int person) const { return 2 * person; }
@@ -32,11 +60,15 @@ private:
     bool may_prune() const;
     bool prune();
     void restrict_factors(const std::vector<std::vector<char>>& live);
-    std::vector<int> plan_order(double& largest) const;
+    std::vector<int> plan_order(double& largest, double& work) const;
+    int rep(int var) const { return founders_.representative[var]; }
+    bool setup();
     elimination_result eliminate(int var);
 
     const std::vector<allele_person>& persons_;
     const allele_model& model_;
+    const founder_setup& founders_;
+    bool empty_domain_ = false;  // some variable can take no allele: the value is 0
     bool too_large_ = false;  // a table of the model itself would exceed the limit
     std::vector<std::vector<int>> domain_;  // per variable: the alleles it may take, ascending
     std::vector<factor> factors_;
@@ -60,29 +92,45 @@ void eliminator::make_domains() {
         domain_[paternal(static_cast<int>(i))] = d;
         domain_[maternal(static_cast<int>(i))] = d;
     }
+    // A shared founder variable takes only alleles every founder allele of its block may take.
+    for (std::size_t v = 0; v < domain_.size(); ++v) {
+        const int r = rep(static_cast<int>(v));
+        if (r == static_cast<int>(v)) continue;
+        std::vector<int> both;
+        std::set_intersection(domain_[r].begin(), domain_[r].end(), domain_[v].begin(), domain_[v].end(),
+                              std::back_inserter(both));
+        domain_[r] = std::move(both);
+    }
+    for (const std::vector<int>& d : domain_)
+        if (d.empty()) empty_domain_ = true;
 }
 
-// Adds a factor over `vars` (distinct, any order) whose entry is weight(alleles), the alleles given
-// in the order of `vars`.
+// Adds a factor over `vars` (any order; a variable may stand twice, for founder alleles of one
+// block) whose entry is weight(alleles), the alleles given in the order of `vars`.
 template <class F>
 void eliminator::add_factor(std::vector<int> vars, F&& weight) {
     const std::size_t k = vars.size();
-    std::vector<std::size_t> order(k);
-    for (std::size_t i = 0; i < k; ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) { return vars[x] < vars[y]; });
     factor f;
+    f.vars = vars;
+    std::sort(f.vars.begin(), f.vars.end());
+    f.vars.erase(std::unique(f.vars.begin(), f.vars.end()), f.vars.end());
+    const std::size_t u = f.vars.size();
+    std::vector<std::size_t> slot(k);  // position of each of `vars` among the distinct variables
+    for (std::size_t i = 0; i < k; ++i)
+        slot[i] = static_cast<std::size_t>(std::lower_bound(f.vars.begin(), f.vars.end(), vars[i]) - f.vars.begin());
     std::size_t total = 1;
-    for (std::size_t i : order) {
-        f.vars.push_back(vars[i]);
-        total *= static_cast<std::size_t>(size(vars[i]));
+    for (int v : f.vars) total *= static_cast<std::size_t>(size(v));
+    if (total > kMaxEliminationTable) {
+        too_large_ = true;
+        return;
     }
     f.table.resize(total);
-    std::vector<int> index(k, 0);  // per sorted position
-    std::vector<int> alleles(k);   // in the order of `vars`
+    std::vector<int> index(u, 0);
+    std::vector<int> alleles(k);
     for (std::size_t t = 0; t < total; ++t) {
-        for (std::size_t s = 0; s < k; ++s) alleles[order[s]] = domain_[f.vars[s]][index[s]];
+        for (std::size_t i = 0; i < k; ++i) alleles[i] = domain_[f.vars[slot[i]]][index[slot[i]]];
         f.table[t] = weight(alleles);
-        for (std::size_t s = k; s-- > 0;) {
+        for (std::size_t s = u; s-- > 0;) {
             if (++index[s] < size(f.vars[s])) break;
             index[s] = 0;
         }
@@ -95,6 +143,12 @@ void eliminator::add_factor(std::vector<int> vars, F&& weight) {
 // tables made before the elimination starts.
 void eliminator::add_transmission(int first, int second, int child, const double* matrix) {
     const int n = model_.n;
+    if (first == second || first == child || second == child) {
+        add_factor({first, second, child}, [&](const std::vector<int>& x) {
+            return 0.5 * matrix[x[0] * n + x[2]] + 0.5 * matrix[x[1] * n + x[2]];
+        });
+        return;
+    }
     factor f;
     f.vars = {first, second, child};
     std::sort(f.vars.begin(), f.vars.end());
@@ -127,7 +181,6 @@ void eliminator::add_transmission(int first, int second, int child, const double
 
 void eliminator::make_factors() {
     const int n = model_.n;
-    const double* freq = model_.frequencies;
     std::vector<double> female_sums(static_cast<std::size_t>(n), 0.0), male_sums(static_cast<std::size_t>(n), 0.0);
     for (int j = 0; j < n; ++j)
         for (int a = 0; a < n; ++a) {
@@ -146,24 +199,35 @@ void eliminator::make_factors() {
         const bool leaf = !p.typed && !has_child[i];
         // Each allele comes from its parent through that parent's mutation matrix, or is a founder allele.
         auto side = [&](int var, int parent, const double* matrix) {
-            if (parent < 0 && leaf) {
-                double sum = 0.0;
-                for (int a = 0; a < n; ++a) sum += freq[a];
-                factors_.push_back({{}, {sum}});
-            } else if (parent < 0) {
-                add_factor({var}, [&](const std::vector<int>& x) { return freq[x[0]]; });
+            const std::vector<double>& sums = matrix == model_.male_matrix ? male_sums : female_sums;
+            if (parent < 0) {
+                const double* w = founders_.weight[var];
+                if (w == nullptr) return;
+                if (leaf) {
+                    double sum = 0.0;
+                    for (int a = 0; a < n; ++a) sum += w[a];
+                    factors_.push_back({{}, {sum}});
+                } else {
+                    add_factor({rep(var)}, [&](const std::vector<int>& x) { return w[x[0]]; });
+                }
+            } else if (founders_.single_slot[parent]) {
+                // The one founder allele that reaches this child, through the parent's matrix.
+                if (leaf)
+                    add_factor({rep(paternal(parent))}, [&](const std::vector<int>& x) { return sums[x[0]]; });
+                else
+                    add_factor({rep(paternal(parent)), var},
+                               [&](const std::vector<int>& x) { return matrix[x[0] * n + x[1]]; });
             } else if (leaf) {
-                const std::vector<double>& sums = matrix == model_.male_matrix ? male_sums : female_sums;
-                add_factor({paternal(parent), maternal(parent)},
+                add_factor({rep(paternal(parent)), rep(maternal(parent))},
                            [&](const std::vector<int>& x) { return 0.5 * sums[x[0]] + 0.5 * sums[x[1]]; });
             } else {
-                add_transmission(paternal(parent), maternal(parent), var, matrix);
+                add_transmission(rep(paternal(parent)), rep(maternal(parent)), var, matrix);
             }
         };
         side(paternal(person), p.father, model_.male_matrix);
         side(maternal(person), p.mother, model_.female_matrix);
         if (p.typed) {
-            add_factor({paternal(person), maternal(person)}, [&](const std::vector<int>& x) {
+            add_factor({rep(paternal(person)), rep(maternal(person))}, [&](const std::vector<int>& x) {
                 const int a = x[0], b = x[1];
                 if ((a == p.observed_a && b == p.observed_b) || (a == p.observed_b && b == p.observed_a)) return 1.0;
                 if (model_.has_silent && p.observed_a == p.observed_b) {
@@ -180,8 +244,10 @@ void eliminator::make_factors() {
 // persons' own pairs, which the domains already hold.
 bool eliminator::may_prune() const {
     const std::size_t n = static_cast<std::size_t>(model_.n);
-    for (std::size_t a = 0; a < n; ++a)
-        if (model_.frequencies[a] == 0.0) return true;
+    for (const double* w : founders_.weight)
+        if (w != nullptr)
+            for (std::size_t a = 0; a < n; ++a)
+                if (w[a] == 0.0) return true;
     for (std::size_t i = 0; i < n * n; ++i)
         if (model_.female_matrix[i] == 0.0 || model_.male_matrix[i] == 0.0) return true;
     return false;
@@ -268,7 +334,7 @@ void eliminator::restrict_factors(const std::vector<std::vector<char>>& live) {
 // played out (smallest table touched, smallest table left, fewest new variable pairs) and the order
 // with the least total work is taken; ties go to the lowest variable and the earlier rule, so the
 // order depends on this system's data alone.
-std::vector<int> eliminator::plan_order(double& largest) const {
+std::vector<int> eliminator::plan_order(double& largest, double& least_work) const {
     const std::size_t count = domain_.size();
     std::vector<std::vector<int>> initial;
     for (const factor& f : factors_) initial.push_back(f.vars);
@@ -332,11 +398,43 @@ std::vector<int> eliminator::plan_order(double& largest) const {
         }
         if (work < best_work) {
             best_work = work;
+            least_work = work;
             largest = biggest;
             best_order = std::move(order);
         }
     }
     return best_order;
+}
+
+// The elimination's inner loop: every entry of the result is the sum over the eliminated
+// variable's alleles of the product of the group's factors. G factors (0: `count` of them, not
+// known at compile time, kept general). stride[j * k + m] is factor j's stride along result
+// variable m; var_stride[j] its stride along the eliminated variable.
+template <std::size_t G>
+void sum_out(const double* const* tables, const std::size_t* stride, const std::size_t* var_stride,
+             const std::vector<int>& dims, int dv, std::vector<double>& out, std::size_t count = G) {
+    const std::size_t g = G == 0 ? count : G;
+    const std::size_t k = dims.size();
+    std::vector<int> index(k, 0);
+    std::vector<std::size_t> offset(g, 0);
+    const std::size_t total = out.size();
+    for (std::size_t t = 0; t < total; ++t) {
+        double sum = 0.0;
+        for (int x = 0; x < dv; ++x) {
+            const std::size_t step = static_cast<std::size_t>(x);
+            double product = tables[0][offset[0] + step * var_stride[0]];
+            for (std::size_t j = 1; j < g; ++j) product *= tables[j][offset[j] + step * var_stride[j]];
+            sum += product;
+        }
+        out[t] = sum;
+        for (std::size_t m = k; m-- > 0;) {
+            ++index[m];
+            for (std::size_t j = 0; j < g; ++j) offset[j] += stride[j * k + m];
+            if (index[m] < dims[m]) break;
+            for (std::size_t j = 0; j < g; ++j) offset[j] -= stride[j * k + m] * static_cast<std::size_t>(dims[m]);
+            index[m] = 0;
+        }
+    }
 }
 
 // Multiplies the factors that hold `var` and sums it out, leaving one factor over the other
@@ -393,39 +491,42 @@ elimination_result eliminator::eliminate(int var) {
     for (std::size_t j = 0; j < g; ++j) tables[j] = group[j].table.data();
 
     out.table.resize(total);
-    std::vector<int> index(k, 0);
-    std::vector<std::size_t> offset(g, 0);
-    for (std::size_t t = 0; t < total; ++t) {
-        double sum = 0.0;
-        for (int x = 0; x < dv; ++x) {
-            double product = 1.0;
-            for (std::size_t j = 0; j < g; ++j) product *= tables[j][offset[j] + static_cast<std::size_t>(x) * var_stride[j]];
-            sum += product;
-        }
-        out.table[t] = sum;
-        for (std::size_t m = k; m-- > 0;) {
-            ++index[m];
-            for (std::size_t j = 0; j < g; ++j) offset[j] += stride[j * k + m];
-            if (index[m] < dims[m]) break;
-            for (std::size_t j = 0; j < g; ++j) offset[j] -= stride[j * k + m] * static_cast<std::size_t>(dims[m]);
-            index[m] = 0;
-        }
+    switch (g) {
+        case 1: sum_out<1>(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table); break;
+        case 2: sum_out<2>(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table); break;
+        case 3: sum_out<3>(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table); break;
+        case 4: sum_out<4>(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table); break;
+        default: sum_out<0>(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table, g); break;
     }
     factors_.push_back(std::move(out));
     return elimination_result::ok;
 }
 
+// Domains and factors, cut down by genotype elimination; false when the value is 0 outright.
+bool eliminator::setup() {
+    make_domains();
+    if (empty_domain_) return false;
+    make_factors();
+    if (too_large_) return true;
+    return !may_prune() || prune();
+}
+
+double eliminator::planned_work() {
+    if (!setup() || too_large_) return 0.0;
+    double largest = 0.0, work = 0.0;
+    plan_order(largest, work);
+    return work;
+}
+
 elimination_result eliminator::run(double& value) {
     value = 1.0;
-    make_domains();
-    make_factors();
-    if (too_large_) return elimination_result::too_large;
-    if (may_prune() && !prune()) {
+    if (!setup()) {
         value = 0.0;
         return elimination_result::ok;
     }
-    double largest = 0.0;
-    const std::vector<int> order = plan_order(largest);
+    if (too_large_) return elimination_result::too_large;
+    double largest = 0.0, work = 0.0;
+    const std::vector<int> order = plan_order(largest, work);
     if (largest > static_cast<double>(kMaxEliminationTable)) return elimination_result::too_large;
     for (int var : order)
         if (eliminate(var) == elimination_result::too_large) return elimination_result::too_large;
@@ -439,6 +540,139 @@ elimination_result eliminator::run(double& value) {
 
 elimination_result eliminate_alleles(const std::vector<allele_person>& persons, const allele_model& model,
                                      double& value) {
-    eliminator e(persons, model);
+    const founder_setup founders = frequency_founders(persons, model);
+    eliminator e(persons, model, founders);
     return e.run(value);
+}
+
+namespace {
+
+// Number of partitions of a set of k elements (Bell numbers), as far as they are ever wanted.
+double partitions_of(std::size_t k) {
+    static const double bell[] = {1, 1, 2, 5, 15, 52, 203, 877, 4140, 21147, 115975, 678570, 4213597};
+    return k < std::size(bell) ? bell[k] : std::numeric_limits<double>::infinity();
+}
+
+}  // namespace
+
+elimination_result eliminate_alleles_theta(const std::vector<allele_person>& persons, const allele_model& model,
+                                           double theta, double cost_limit, double& value) {
+    value = 1.0;
+    const int n = model.n;
+    const double* freq = model.frequencies;
+    const double t = theta;
+    std::vector<int> children(persons.size(), 0);
+    for (const allele_person& p : persons)
+        for (int parent : {p.father, p.mother})
+            if (parent >= 0) ++children[parent];
+
+    founder_setup founders = frequency_founders(persons, model);
+    std::fill(founders.weight.begin(), founders.weight.end(), nullptr);
+    // The typed founders' alleles are drawn first: their multiset is known whatever the phase.
+    std::vector<int> counts(static_cast<std::size_t>(n), 0);
+    int drawn = 0;
+    double fixed = 1.0;
+    auto draw = [&](int a) {
+        fixed *= ((1.0 - t) * freq[a] + t * counts[a]) / ((1.0 - t) + t * drawn);
+        ++counts[a];
+        ++drawn;
+    };
+    std::vector<int> free_slots;  // founder alleles summed over in the partitions below
+    int unused = 0;               // founder alleles nobody inherits or shows: drawn last
+    for (std::size_t i = 0; i < persons.size(); ++i) {
+        const allele_person& p = persons[i];
+        const bool no_father = p.father < 0, no_mother = p.mother < 0;
+        const int paternal = static_cast<int>(2 * i), maternal = paternal + 1;
+        if (!no_father && !no_mother) continue;
+        if (p.typed) {
+            const bool hidden_silent = model.has_silent && p.observed_a == p.observed_b && p.observed_a != model.silent;
+            if (no_father && no_mother && !hidden_silent) {
+                draw(p.observed_a);
+                draw(p.observed_b);
+                continue;
+            }
+        } else if (children[i] == 0) {
+            unused += (no_father ? 1 : 0) + (no_mother ? 1 : 0);
+            continue;
+        } else if (no_father && no_mother && children[i] == 1) {
+            // The child inherits one of the two; founder alleles being exchangeable, it may as
+            // well be the paternal one, the other then reaching nobody.
+            founders.single_slot[i] = 1;
+            free_slots.push_back(paternal);
+            ++unused;
+            continue;
+        }
+        if (no_father) free_slots.push_back(paternal);
+        if (no_mother) free_slots.push_back(maternal);
+    }
+    const std::size_t u = free_slots.size();
+
+    // Weight of a block's first founder allele: new ((1 - t) p) or a copy of a typed founder's
+    // allele (t times its count); every later allele of the block copies an earlier one (t each).
+    std::vector<double> first_weight(static_cast<std::size_t>(n));
+    for (int a = 0; a < n; ++a) first_weight[a] = (1.0 - t) * freq[a] + t * counts[a];
+
+    // Is this worth it? The finest partition's work times the number of partitions.
+    for (int v : free_slots) founders.weight[v] = first_weight.data();
+    {
+        eliminator probe(persons, model, founders);
+        const double work = probe.planned_work();
+        if (partitions_of(u) * (kEliminationEntryCost * work + kEliminationOverhead) > cost_limit) return elimination_result::not_worthwhile;
+    }
+
+    std::vector<double> factorial(u + 1, 1.0), theta_power(u + 1, 1.0);
+    for (std::size_t k = 1; k <= u; ++k) {
+        factorial[k] = factorial[k - 1] * static_cast<double>(k);
+        theta_power[k] = theta_power[k - 1] * t;
+    }
+    // Every partition of the free founder alleles into blocks of equal alleles, as restricted
+    // growth strings: block[k] is at most one above the largest block before it.
+    std::vector<int> block(u, 0);
+    std::vector<int> block_size(u + 1, 0);
+    double sum = 0.0;
+    for (;;) {
+        std::fill(block_size.begin(), block_size.end(), 0);
+        std::vector<int> first_of(u + 1, -1);
+        for (std::size_t k = 0; k < u; ++k) {
+            const int v = free_slots[k];
+            const int b = block[k];
+            ++block_size[b];
+            if (first_of[b] < 0) first_of[b] = v;
+            founders.representative[v] = first_of[b];
+            founders.weight[v] = first_of[b] == v ? first_weight.data() : nullptr;
+        }
+        double coefficient = 1.0;
+        for (std::size_t b = 0; b <= u; ++b)
+            if (block_size[b] > 1) coefficient *= factorial[block_size[b] - 1] * theta_power[block_size[b] - 1];
+        eliminator e(persons, model, founders);
+        double part = 0.0;
+        if (e.run(part) == elimination_result::too_large) return elimination_result::too_large;
+        sum += coefficient * part;
+        // Next restricted growth string: raise the last entry that may still grow, reset those after it.
+        bool advanced = false;
+        for (std::size_t k = u; k-- > 1 && !advanced;) {
+            int highest = 0;
+            for (std::size_t j = 0; j < k; ++j) highest = std::max(highest, block[j]);
+            if (block[k] <= highest) {
+                ++block[k];
+                for (std::size_t j = k + 1; j < u; ++j) block[j] = 0;
+                advanced = true;
+            }
+        }
+        if (!advanced) break;
+    }
+
+    double denominator = 1.0;
+    for (std::size_t k = 0; k < u; ++k) denominator *= (1.0 - t) + t * (drawn + static_cast<double>(k));
+    // An allele drawn last that nobody inherits sums to ((1 - t) S + t m) / ((1 - t) + t m) over its
+    // values, with S the sum of the frequencies and m the alleles drawn before it.
+    double frequency_sum = 0.0;
+    for (int a = 0; a < n; ++a) frequency_sum += freq[a];
+    double unused_factor = 1.0;
+    for (int k = 0; k < unused; ++k) {
+        const double m = static_cast<double>(drawn) + static_cast<double>(u) + k;
+        unused_factor *= ((1.0 - t) * frequency_sum + t * m) / ((1.0 - t) + t * m);
+    }
+    value = fixed * unused_factor * sum / denominator;
+    return elimination_result::ok;
 }

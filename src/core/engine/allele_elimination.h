@@ -29,9 +29,23 @@ struct allele_model {
 // Largest table the elimination builds (entries); a pedigree that needs more fails instead.
 constexpr std::size_t kMaxEliminationTable = std::size_t{1} << 25;
 
-enum class elimination_result { ok, too_large };
+enum class elimination_result { ok, too_large, not_worthwhile };
+
+// Setting up one elimination costs about this many nanoseconds whatever its tables, and each entry
+// of its planned work about kEliminationEntryCost; the callers' comparisons count in the same unit.
+constexpr double kEliminationOverhead = 10000.0;
+constexpr double kEliminationEntryCost = 4.0;
 
 // Probability of the observations at theta 0. Parents must come from the same vector and the links
 // must form no cycle. On too_large the value is left 1.
 elimination_result eliminate_alleles(const std::vector<allele_person>& persons, const allele_model& model,
                                      double& value);
+
+// The same under theta above 0 (founder alleles drawn with the sampling correction). The founder
+// alleles' joint probability depends only on how many of each allele were drawn: the typed
+// founders' alleles are drawn first, those nobody inherits last (each summing to a constant), and
+// the rest are expanded into the ways they can copy one another: each partition of them into
+// blocks of equal alleles is one elimination with a variable per block. not_worthwhile (value 1)
+// when that would cost more than cost_limit (nanoseconds, roughly).
+elimination_result eliminate_alleles_theta(const std::vector<allele_person>& persons, const allele_model& model,
+                                           double theta, double cost_limit, double& value);

@@ -78,10 +78,10 @@ bool observe_genotype(kinship_engine& e, const system_node& s, const genotype_no
     return true;
 }
 
-// Theta 0: variable elimination over the persons' alleles. The persons are taken in person-list
-// order with their links and this system's genotypes only, so the value does not depend on which
-// other systems are evaluated or in what order.
-Code evaluate_by_elimination(const kinship_engine& e, const system_node& s, double& value) {
+// The persons in person-list order with their links and this system's genotypes only, so that the
+// value does not depend on which other systems are evaluated or in what order. False when a
+// genotype or a link names a person outside the list.
+bool elimination_persons(const kinship_engine& e, const system_node& s, std::vector<allele_person>& persons) {
     const auto& nodes = e.persons.nodes();
     std::unordered_map<const person_node*, int> index;
     index.reserve(nodes.size());
@@ -91,19 +91,23 @@ Code evaluate_by_elimination(const kinship_engine& e, const system_node& s, doub
         const auto it = index.find(node);
         return it == index.end() ? -2 : it->second;
     };
-    std::vector<allele_person> persons(nodes.size());
+    persons.assign(nodes.size(), allele_person{});
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         persons[i].father = position(nodes[i]->father);
         persons[i].mother = position(nodes[i]->mother);
-        if (persons[i].father == -2 || persons[i].mother == -2) return Code::Inconsistent;
+        if (persons[i].father == -2 || persons[i].mother == -2) return false;
     }
     for (const genotype_node& g : s.genotypes) {
         const int p = position(g.person);
-        if (p < 0) return Code::Inconsistent;
+        if (p < 0) return false;
         persons[p].typed = true;
         persons[p].observed_a = s.working_map[g.allele1];
         persons[p].observed_b = s.working_map[g.allele2];
     }
+    return true;
+}
+
+allele_model elimination_model(const system_node& s) {
     allele_model model;
     model.n = s.working_count;
     model.frequencies = s.working_frequencies.data();
@@ -111,23 +115,66 @@ Code evaluate_by_elimination(const kinship_engine& e, const system_node& s, doub
     model.male_matrix = s.male_matrix.data();
     model.has_silent = s.has_silent;
     model.silent = s.has_silent ? s.working_map[s.silent_position] : 0;
-    // A table too large to hold is a failed pass, as a memo table over its limit was.
-    if (eliminate_alleles(persons, model, value) != elimination_result::ok) return Code::BadArgument;
-    return Code::Ok;
+    return model;
 }
 
-// Theta above 0: the nested enumeration over one structure, built afresh for this system so that
-// no order reached by an earlier system carries over into this one's sums.
+// Rough costs in nanoseconds, to choose between the two methods: the nested enumeration visits
+// every combination of the persons' possible ordered genotypes; an elimination costs its planned
+// work plus a fixed setting-up.
+double enumeration_cost(const std::vector<allele_person>& persons, const allele_model& model) {
+    const double square = static_cast<double>(model.n) * model.n;
+    double leaves = 1.0;
+    for (const allele_person& p : persons) {
+        if (!p.typed)
+            leaves *= square;
+        else if (p.observed_a != p.observed_b)
+            leaves *= 2.0;
+        else if (model.has_silent && p.observed_a != model.silent)
+            leaves *= 3.0;
+    }
+    return leaves;
+}
+
+// The nested enumeration, over one structure per pass (split into components at theta 0) whose
+// order is restored before each system.
 Code evaluate_by_enumeration(kinship_engine& e, const system_node& s, double& value) {
     system_context ctx = make_system_context(s);
-    e.structure = std::make_unique<peeling_structure>(e.persons, ctx.theta == 0.0);
+    const bool split = ctx.theta == 0.0;
+    if (!e.structure || e.structure->split() != split) {
+        e.structure = std::make_unique<peeling_structure>(e.persons, split);
+        e.structure->remember_order();
+    } else {
+        e.structure->restore_order();
+    }
     bool entered = true;
     for (const genotype_node& g : s.genotypes) entered = entered && observe_genotype(e, s, g, ctx);
     const bool ok = entered && evaluate_structure(e.structure->root(), ctx, value);
-    e.structure.reset();
+    e.structure->root().clear_observations();
     if (!entered) return Code::Inconsistent;
     if (!ok) return Code::BadArgument;
     return Code::Ok;
+}
+
+// Each system by whichever method costs less for it: variable elimination over the persons'
+// alleles (under theta over the partitions of the founder alleles), or the nested enumeration,
+// which stays the faster one for small, mostly typed pedigrees. The choice depends on this
+// system's data alone.
+Code evaluate_system(kinship_engine& e, const system_node& s, double& value) {
+    std::vector<allele_person> persons;
+    if (!elimination_persons(e, s, persons)) return Code::Inconsistent;
+    const allele_model model = elimination_model(s);
+    const double enumeration = enumeration_cost(persons, model);
+    elimination_result r = elimination_result::not_worthwhile;
+    if (enumeration > kEliminationOverhead)
+        r = s.theta == 0.0 ? eliminate_alleles(persons, model, value)
+                           : eliminate_alleles_theta(persons, model, s.theta, enumeration, value);
+    switch (r) {
+        case elimination_result::ok: return Code::Ok;
+        // A table too large to hold is a failed pass, as a memo table over its limit was.
+        case elimination_result::too_large: return Code::BadArgument;
+        case elimination_result::not_worthwhile: break;
+    }
+    return evaluate_by_enumeration(e, s, value);
 }
 
 }  // namespace
@@ -141,7 +188,7 @@ Code engine_compute_systems(kinship_engine& e, int system) {
         }
         if (s.rebuild && !build_working_data(s)) return Code::Inconsistent;
         double value = 1.0;
-        const Code c = s.theta == 0.0 ? evaluate_by_elimination(e, s, value) : evaluate_by_enumeration(e, s, value);
+        const Code c = evaluate_system(e, s, value);
         ++e.evaluation_count;
         s.likelihood = value;
         if (c != Code::Ok) return c;

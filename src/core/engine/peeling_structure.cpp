@@ -4,7 +4,7 @@
 
 #include "core/engine/person_node.h"
 
-peeling_structure::peeling_structure(const person_list& persons, bool split) {
+peeling_structure::peeling_structure(const person_list& persons, bool split) : split_(split) {
     root_ = new_cutset();
     branch* b = new_branch();
     b->owner = root_;
@@ -22,6 +22,16 @@ peeling_structure::peeling_structure(const person_list& persons, bool split) {
             if (c->element != nullptr) p->children.push_back(c->element);
     }
     if (split) split_components(*root_);
+}
+
+void peeling_structure::remember_order() {
+    remembered_.clear();
+    for (const auto& b : branches_) remembered_.push_back(b->elements);
+}
+
+void peeling_structure::restore_order() {
+    if (remembered_.size() != branches_.size()) return;
+    for (std::size_t i = 0; i < branches_.size(); ++i) branches_[i]->elements = remembered_[i];
 }
 
 peeling_structure::~peeling_structure() {

@@ -22,6 +22,13 @@ public:
     peeling_structure& operator=(const peeling_structure&) = delete;
 
     cutset& root() { return *root_; }
+    bool split() const { return split_; }
+
+    // The evaluation moves typed elements forward per system; it remembers the order once the
+    // structure is complete and restores it before each further system, so that no system's sums
+    // depend on the systems evaluated before it.
+    void remember_order();
+    void restore_order();
 
     // Makes p a cut person of the cut set under construction; false on refusal.
     bool add_cut_person(pers& p);
@@ -40,6 +47,8 @@ private:
     std::vector<std::unique_ptr<branch>> branches_;
     std::vector<std::unique_ptr<cutset>> cutsets_;
     cutset* root_ = nullptr;
+    bool split_ = false;
+    std::vector<std::vector<peeling_element*>> remembered_;  // per branch in branches_ order
     cutset* building_ = nullptr;         // the cut set under construction
     branch* building_branch_ = nullptr;  // the branch its cut person came from
 };

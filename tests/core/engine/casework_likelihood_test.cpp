@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <tuple>
 
 #include "brute_force.h"
+#include "core/engine/allele_elimination.h"
 #include "engine_case.h"
 
 namespace {
@@ -148,6 +150,48 @@ INSTANTIATE_TEST_SUITE_P(Heavy, CaseworkTable,
                                            std::make_tuple(2, 0.02, false, -1), std::make_tuple(2, 0.0, true, 1),
                                            std::make_tuple(4, 0.0, false, 2), std::make_tuple(4, 0.02, false, -1),
                                            std::make_tuple(4, 0.0, true, 3)));
+
+// The elimination itself, whatever method the engine would choose for the case: at theta 0, and
+// above 0 over every partition of the founder alleles, against the brute force over all alleles.
+TEST(AlleleElimination, AgreesWithBruteForceAtAndAboveThetaZero) {
+    for (const Casework& cw : casework()) {
+        for (int model : {-1, 2, 1}) {
+            for (double theta : {0.0, 0.03}) {
+                // The brute force over eight untyped persons takes seconds; the engine takes the
+                // elimination for those at theta above 0 anyway (the Heavy table above).
+                if (cw.heavy) continue;
+                const bool silent = model == 1;
+                const SystemSetup s = system_for(cw.alleles, silent, model);
+                brute::Matrix female, male;
+                engine_case::full_matrices(s, female, male);
+                const int J = cw.alleles;
+                std::vector<double> female_flat, male_flat;
+                for (int j = 0; j < J; ++j)
+                    for (int k = 0; k < J; ++k) {
+                        female_flat.push_back(female[j][k]);
+                        male_flat.push_back(male[j][k]);
+                    }
+                std::vector<allele_person> persons;
+                for (const brute::Person& p : cw.c.persons) persons.push_back({p.father, p.mother, p.typed, p.a, p.b});
+                allele_model m;
+                m.n = J;
+                m.frequencies = s.p.data();
+                m.female_matrix = female_flat.data();
+                m.male_matrix = male_flat.data();
+                m.has_silent = silent;
+                m.silent = silent ? J - 1 : 0;
+                double value = -1.0;
+                const elimination_result r =
+                    theta == 0.0 ? eliminate_alleles(persons, m, value)
+                                 : eliminate_alleles_theta(persons, m, theta, std::numeric_limits<double>::infinity(), value);
+                ASSERT_EQ(r, elimination_result::ok) << cw.name;
+                const double expected =
+                    brute::likelihood_nested(cw.c.persons, s.p, theta, female, male, silent ? J - 1 : -1);
+                EXPECT_NEAR(value, expected, 1e-10 * expected) << cw.name << " model " << model << " theta " << theta;
+            }
+        }
+    }
+}
 
 // The nested brute force is the plain one reorganised: both agree where both run.
 TEST(BruteForce, NestedSumAgreesWithThePlainSum) {
