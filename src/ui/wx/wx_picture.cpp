@@ -16,6 +16,11 @@
 namespace ui::wx {
 namespace {
 
+#ifdef GENARIUM_HAVE_GTK3
+
+// How long, in milliseconds, a window or menu may take to appear or go on a busy machine.
+constexpr int kPatience = 15000;
+
 // Lets the display and the toolkit catch up (mapping, layout, painting) for about `ms`.
 void Settle(int ms) {
   for (int waited = 0; waited < ms; waited += 10) {
@@ -23,8 +28,6 @@ void Settle(int ms) {
     wxMilliSleep(10);
   }
 }
-
-#ifdef GENARIUM_HAVE_GTK3
 
 struct Surface {
   cairo_surface_t* surface;
@@ -65,12 +68,18 @@ bool Origin(GtkWidget* widget, int& x, int& y) {
 #ifdef GENARIUM_HAVE_GTK3
 
 bool SaveWindowPicture(wxWindow& window, const std::string& path) {
-  Settle(50);
   auto* widget = static_cast<GtkWidget*>(window.GetHandle());
-  if (widget == nullptr || !gtk_widget_get_realized(widget)) return false;
+  if (widget == nullptr) return false;
+  // A busy machine may take a while to realise and lay out a new window.
+  const auto laid_out = [widget] {
+    return gtk_widget_get_realized(widget) && gtk_widget_get_allocated_width(widget) > 1 &&
+           gtk_widget_get_allocated_height(widget) > 1;
+  };
+  Settle(50);
+  for (int waited = 0; waited < kPatience && !laid_out(); waited += 50) Settle(50);
+  if (!laid_out()) return false;
   const int width = gtk_widget_get_allocated_width(widget);
   const int height = gtk_widget_get_allocated_height(widget);
-  if (width <= 1 || height <= 1) return false;
   Surface s(width, height);
   DrawAt(s, widget, 0, 0);
   return s.Write(path);
@@ -107,7 +116,7 @@ bool SaveFrameWithMenuPicture(wxFrame& frame, int menu, const std::string& path,
   user.MouseMove(title_x + a.width / 2, title_y + a.height / 2);
   user.MouseClick();
   GtkWidget* popup_window = gtk_widget_get_toplevel(popup);
-  for (int waited = 0; waited < 3000 && !gtk_widget_get_mapped(popup_window); waited += 50) Settle(50);
+  for (int waited = 0; waited < kPatience && !gtk_widget_get_mapped(popup_window); waited += 50) Settle(50);
   if (!gtk_widget_get_mapped(popup_window)) {
     error = "the menu did not open on a click on its title";
     return false;
@@ -131,7 +140,7 @@ bool SaveFrameWithMenuPicture(wxFrame& frame, int menu, const std::string& path,
 
   // Closed again as the menu bar closes it when the user presses Escape.
   gtk_menu_shell_deactivate(GTK_MENU_SHELL(gtk_widget_get_parent(title)));
-  for (int waited = 0; waited < 2000 && gtk_widget_get_mapped(popup_window); waited += 50) Settle(50);
+  for (int waited = 0; waited < kPatience && gtk_widget_get_mapped(popup_window); waited += 50) Settle(50);
   if (gtk_widget_get_mapped(popup_window)) {
     error = "the menu did not close again";
     return false;
