@@ -1,6 +1,8 @@
 #include "core/engine/allele_elimination.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <iterator>
 #include <limits>
 
@@ -61,6 +63,7 @@ private:
     bool prune();
     void restrict_factors(const std::vector<std::vector<char>>& live);
     std::vector<int> plan_order(double& largest, double& work) const;
+    std::vector<int> plan_order_small(double& largest, double& work) const;
     int rep(int var) const { return founders_.representative[var]; }
     bool setup();
     elimination_result eliminate(int var);
@@ -334,8 +337,91 @@ void eliminator::restrict_factors(const std::vector<std::vector<char>>& live) {
 // played out (smallest table touched, smallest table left, fewest new variable pairs) and the order
 // with the least total work is taken; ties go to the lowest variable and the earlier rule, so the
 // order depends on this system's data alone.
+// The same planning on bit masks, for up to 64 variables (32 persons): the same scores and ties,
+// so the same order, at a fraction of the cost for the many small pedigrees of a search.
+std::vector<int> eliminator::plan_order_small(double& largest, double& least_work) const {
+    const std::size_t count = domain_.size();
+    std::vector<std::uint64_t> initial;
+    initial.reserve(factors_.size());
+    for (const factor& f : factors_) {
+        std::uint64_t mask = 0;
+        for (int v : f.vars) mask |= std::uint64_t{1} << v;
+        initial.push_back(mask);
+    }
+    auto table_size = [&](std::uint64_t mask) {
+        double size = 1.0;
+        for (; mask != 0; mask &= mask - 1) size *= static_cast<double>(domain_[std::countr_zero(mask)].size());
+        return size;
+    };
+    std::vector<int> best_order;
+    double best_work = std::numeric_limits<double>::infinity();
+    largest = 0.0;
+    std::vector<std::uint64_t> sets, kept;
+    for (int rule = 0; rule < 3; ++rule) {
+        sets = initial;
+        std::uint64_t done = 0;
+        std::vector<int> order;
+        double work = 0.0;
+        double biggest = 0.0;
+        for (std::size_t step = 0; step < count; ++step) {
+            int chosen = -1;
+            double chosen_score = std::numeric_limits<double>::infinity();
+            double chosen_union = 0.0;
+            double chosen_left = 0.0;
+            for (std::size_t v = 0; v < count; ++v) {
+                const std::uint64_t bit = std::uint64_t{1} << v;
+                if (done & bit) continue;
+                std::uint64_t merged = 0;
+                std::size_t pairs_before = 0;
+                for (std::uint64_t m : sets) {
+                    if (!(m & bit)) continue;
+                    const std::size_t c = static_cast<std::size_t>(std::popcount(m));
+                    pairs_before += c * (c - 1) / 2;
+                    merged |= m;
+                }
+                const double union_size = table_size(merged);
+                const int members = std::popcount(merged);
+                const double left = merged == 0 ? 0.0 : union_size / static_cast<double>(domain_[v].size());
+                const double rest = static_cast<double>(merged == 0 ? 0 : members - 1);
+                const double fill = rest * (rest - 1) / 2 - static_cast<double>(pairs_before);
+                const double score = rule == 0 ? union_size : rule == 1 ? left : fill * 1e12 + union_size;
+                if (score < chosen_score) {
+                    chosen_score = score;
+                    chosen = static_cast<int>(v);
+                    chosen_union = union_size;
+                    chosen_left = left;
+                }
+            }
+            const std::uint64_t bit = std::uint64_t{1} << chosen;
+            done |= bit;
+            order.push_back(chosen);
+            work += chosen_union;
+            biggest = std::max(biggest, chosen_left);
+            std::uint64_t joined = 0;
+            kept.clear();
+            for (std::uint64_t m : sets) {
+                if (m & bit)
+                    joined |= m;
+                else
+                    kept.push_back(m);
+            }
+            joined &= ~bit;
+            if (joined != 0) kept.push_back(joined);
+            sets.swap(kept);
+        }
+        if (work < best_work) {
+            best_work = work;
+            least_work = work;
+            largest = biggest;
+            best_order = std::move(order);
+        }
+    }
+    return best_order;
+}
+
 std::vector<int> eliminator::plan_order(double& largest, double& least_work) const {
     const std::size_t count = domain_.size();
+    if (count <= 64) return plan_order_small(largest, least_work);
     std::vector<std::vector<int>> initial;
     for (const factor& f : factors_) initial.push_back(f.vars);
     std::vector<int> best_order;
