@@ -1,7 +1,10 @@
 #include "simulation/simulation_run.h"
 
 #include <cmath>
+#include <new>
 #include <vector>
+
+#include <unistd.h>
 
 #include "core/engine/engine.h"
 #include "core/project/project_data.h"
@@ -46,6 +49,14 @@ class CaseTypingsRestorer {
   const SimulationPlan& plan_;
 };
 
+// The machine's memory, or a generous guess where the system does not say.
+double PhysicalMemoryBytes() {
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long size = sysconf(_SC_PAGE_SIZE);
+  if (pages <= 0 || size <= 0) return 64.0 * 1024 * 1024 * 1024;
+  return static_cast<double>(pages) * static_cast<double>(size);
+}
+
 std::string EngineFailure(int code) {
   return "The simulation stopped: the likelihood engine refused a simulated data set (code " +
          std::to_string(code) + "). No results were kept.";
@@ -84,9 +95,22 @@ SimulationResult RunSimulation(ProjectData& project, const SimulationRequest& re
 
   progress->Begin(pedigrees * n / 100);
 
+  // The tables take 8 P^2 N bytes: a run that cannot have them is refused, not ended by the system.
+  const double table_bytes = 8.0 * pedigrees * pedigrees * static_cast<double>(n);
+  if (table_bytes > PhysicalMemoryBytes() / 2) {
+    result.message = "Not enough memory for " + std::to_string(n) + " simulations of " + std::to_string(pedigrees) +
+                     " pedigrees; choose fewer simulations.";
+    return result;
+  }
   std::vector<std::vector<double>> tables(static_cast<std::size_t>(pedigrees));
-  for (auto& table : tables)
-    table.assign(static_cast<std::size_t>(n) * static_cast<std::size_t>(pedigrees), 0.0);
+  try {
+    for (auto& table : tables)
+      table.assign(static_cast<std::size_t>(n) * static_cast<std::size_t>(pedigrees), 0.0);
+  } catch (const std::bad_alloc&) {
+    result.message = "Not enough memory for " + std::to_string(n) + " simulations of " + std::to_string(pedigrees) +
+                     " pedigrees; choose fewer simulations.";
+    return result;
+  }
 
   SimulationOutputFile raw;
   SimulationOutputFile genotype_file;

@@ -379,6 +379,18 @@ TEST(SimulationRunTest, UnwritableFileIsReportedAndTheRunGoesOn) {
   EXPECT_EQ(project->pedigrees.GetAt(1)->simulation.rows, 100);
 }
 
+TEST(SimulationRunTest, TablesBeyondTheMemoryAreRefusedBeforeTheRun) {
+  auto project = PaternityCase();
+  const std::vector<double> before = EngineLikelihoods(*project);
+  SimulationRequest request;
+  request.simulations = 2147483647;  // 8 * 2^2 * N bytes: about 69 GB
+  const SimulationResult result = RunSimulation(*project, request);
+  EXPECT_EQ(result.outcome, SimulationOutcome::kFailed);
+  EXPECT_NE(result.message.find("Not enough memory"), std::string::npos);
+  EXPECT_EQ(project->pedigrees.GetAt(1)->simulation.rows, 0);
+  EXPECT_EQ(EngineLikelihoods(*project), before);
+}
+
 TEST(SimulationPlanTest, IdentityLinksAreRefused) {
   auto project = PaternityCase();
   ASSERT_EQ(AddPedigreeRelation(*project, 2, 0, 1, true), 0);
