@@ -10,6 +10,7 @@
 
 #include "case/compare_dna_dlg.h"
 #include "core/project/case_edits.h"
+#include "core/engine/engine.h"
 #include "resources/report_templates.h"
 #include "resources/search_templates.h"
 #include "search/blind_scan.h"
@@ -438,4 +439,133 @@ TEST(ScanWindows, ReportMatchOfTheParentChildMatch) {
     EXPECT_EQ(host.transcript().Count("shell"), 0);
     host.Finish();
     (void)table;
+}
+
+TEST(MergeSamples, SharedMarkersAndMismatchesAreCounted) {
+    std::vector<std::pair<std::string, AlleleTable>> systems;
+    for (int m = 1; m <= 11; ++m) systems.push_back({"S" + std::to_string(m), {{"1", 0.5}, {"2", 0.3}, {"3", 0.2}}});
+    auto project = MakeProject(systems);
+    std::vector<std::vector<int>> a, b;
+    for (int m = 1; m <= 10; ++m) {
+        a.push_back({m, 1, 2});
+        b.push_back({m, 2, 1});  // the same two alleles in the other order
+    }
+    a.push_back({11, 3, 3});  // typed in one only
+    AddPerson(*project, "A", 1, a);
+    AddPerson(*project, "B", 1, b);
+    const SharedMarkerCount count = CountSharedMarkers(*project->persons.GetAt(1), *project->persons.GetAt(2), 11);
+    EXPECT_EQ(count.shared, 10);
+    EXPECT_EQ(count.mismatches, 0);
+    ASSERT_EQ(SetCaseGenotype(*project, 2, 1, 1, 1), 0);  // homozygous 1/1 against 1/2: a mismatch
+    EXPECT_EQ(CountSharedMarkers(*project->persons.GetAt(1), *project->persons.GetAt(2), 11).mismatches, 1);
+
+    HeadlessHost host;
+    ASSERT_EQ(SetCaseGenotype(*project, 2, 1, 2, 1), 0);
+    CScanResultDlg window;
+    host.script()
+        .dialog("Blind search", [](Driver& d) { d.click(IDC_SCAN_NEW_SEARCH); d.row_click(IDC_SCAN_MATCHES, 0); d.click(IDC_SCAN_MERGE); d.click(IDC_SCAN_CLOSE); })
+        .dialog("New search", [](Driver& d) { ChooseSearch(d, {3}, "1"); })
+        .dialog("Merge samples", [](Driver& d) {
+            EXPECT_EQ(d.text(IDC_MERGE_INFO),
+                      "By merging the samples, the one(s) not selected in the Use profile from list will be removed and "
+                      "replaced by the selected sample.\tThere is a total of 10 markers with data for both samples and "
+                      "0 mismatches");
+            d.type(IDC_MERGE_NAME, "");
+            d.click(IDC_MERGE_MERGE);
+            EXPECT_FALSE(d.ended());
+            d.click(IDC_MERGE_CANCEL);
+        })
+        .message("Please specify a new name")
+        .answer(ui::IDOK);
+    RunWindow(*project, window);
+    EXPECT_EQ(project->persons.GetCount(), 2);
+    EXPECT_EQ(project->blind_search_matches.GetCount(), 1);
+    host.Finish();
+}
+
+// Merging a case person leaves the case as if it had been built without the removed person: the
+// engine's persons and likelihoods, the relations, the remaining matches and their positions.
+TEST(MergeSamples, MergingACasePersonKeepsTheCaseEngineInStep) {
+    auto build = [](bool with_twin) {
+        auto project = HandCase();
+        if (with_twin) AddPerson(*project, "P1 again", 1, {{1, 1, 2}, {2, 1, 1}});
+        AddPerson(*project, "P4", 0, {{1, 2, 4}, {2, 2, 3}});
+        EXPECT_EQ(AddKnownRelation(*project, 1, project->persons.GetCount()), 0);
+        return project;
+    };
+    auto merged = build(true);
+    auto plain = build(false);
+    HeadlessHost host;
+    CScanResultDlg window;
+    std::vector<std::vector<std::string>> before;
+    host.script()
+        .dialog("Blind search",
+                [&](Driver& d) {
+                    d.click(IDC_SCAN_NEW_SEARCH);
+                    before = Rows(d);
+                    int direct = -1;
+                    for (int r = 0; r < d.row_count(IDC_SCAN_MATCHES); ++r)
+                        if (d.cell(IDC_SCAN_MATCHES, r, 2) == "Direct-match") direct = r;
+                    ASSERT_GE(direct, 0);
+                    d.row_click(IDC_SCAN_MATCHES, direct);
+                    d.click(IDC_SCAN_MERGE);
+                    // Every match of the removed "P1 again" is gone; the others stay as they were.
+                    std::vector<std::vector<std::string>> expected;
+                    for (const auto& row : before)
+                        if (row[0] != "P1 again" && row[1] != "P1 again") expected.push_back(row);
+                    EXPECT_EQ(Rows(d), expected);
+                    d.click(IDC_SCAN_CLOSE);
+                })
+        .dialog("New search", [](Driver& d) { ChooseSearch(d, {}, "0.5"); })
+        .dialog("Merge samples", [](Driver& d) {
+            d.select(IDC_MERGE_PROFILE, 0);  // keep P1's profile and name
+            d.click(IDC_MERGE_MERGE);
+        });
+    RunWindow(*merged, window);
+    ASSERT_EQ(merged->persons.GetCount(), plain->persons.GetCount());
+    for (int i = 1; i <= plain->persons.GetCount(); ++i) EXPECT_EQ(merged->persons.GetAt(i)->name, plain->persons.GetAt(i)->name);
+    EXPECT_EQ(merged->GetEngine(0)->person_count, plain->GetEngine(0)->person_count);
+    ASSERT_EQ(merged->known_relations.GetCount(), 1);
+    EXPECT_EQ(merged->known_relations.GetAt(1)->child, plain->known_relations.GetAt(1)->child);
+    // Two pedigrees: the known relation alone, and one more with P2 a child of P1.
+    for (ProjectData* project : {merged.get(), plain.get()}) {
+        ASSERT_EQ(AddCasePedigree(*project, "H1", 0, 0), 0);
+        ASSERT_EQ(AddCasePedigree(*project, "H2", 0, 0), 0);
+        ASSERT_EQ(AddPedigreeRelation(*project, 2, 0, 1, false), 0);  // 0-based
+    }
+    EXPECT_EQ(Likelihoods(*merged), Likelihoods(*plain));
+    for (const BlindMatch& m : merged->blind_search_matches.Matches()) {
+        EXPECT_LT(m.person1, m.person2);
+        EXPECT_LE(m.person2, 4u);
+    }
+    EXPECT_TRUE(merged->IsModified());
+    host.Finish();
+}
+
+TEST(ScanWindows, ReportMatchCodesEightAndNineWriteTheMatchLrTable) {
+    for (int tab : {0, 1}) {
+        SCOPED_TRACE(tab);
+        HeadlessHost host;
+        auto project = HandCase();
+        CScanResultDlg window;
+        SearchHandCase(host, *project, window);
+        const auto table = TempPath(tab ? "P1_P2.txt" : "P1_P2.csv");
+        host.script()
+            .dialog("Blind search", [](Driver& d) { d.row_click(IDC_SCAN_MATCHES, 1); d.click(IDC_SCAN_REPORT); d.click(IDC_SCAN_CLOSE); })
+            .dialog("Export results", [tab](Driver& d) {
+                d.select(IDC_REPORT_TYPE, 2);             // "Only report"
+                d.select(IDC_REPORT_FORMAT, tab ? 3 : 2);  // "Tab file" (9), "Csv file" (8)
+                d.click(IDC_REPORT_OPEN);
+                d.click(IDC_REPORT_SAVE);
+            });
+        host.script().file().choose(table.string());
+        RunWindow(*project, window);
+        const char s = tab ? '\t' : ';';
+        std::string expected = "Output generated by Genarium, version 3.1.9.2\n";
+        if (!tab) expected += "Parent-Child vs Unrelated;\n";
+        expected += std::string("Marker") + s + "LR\nM1" + s + "2.5\nM2" + s + "5\nTotal LR" + s + "12.5\nDatabase" + s +
+                    "Search db\n";
+        EXPECT_EQ(ReadFile(table), expected);
+        host.Finish();
+    }
 }

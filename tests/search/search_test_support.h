@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/engine/engine.h"
 #include "core/project/case_edits.h"
 #include "core/project/project_data.h"
 
@@ -90,6 +91,22 @@ inline std::unique_ptr<ProjectData> RandomProject(int markers, int alleles, unsi
         systems.push_back({"S" + std::to_string(m + 1), table});
     }
     return MakeProject(systems);
+}
+
+// The case engine's likelihood of every pedigree and system: [pedigree][system].
+inline std::vector<std::vector<double>> Likelihoods(ProjectData& project) {
+    kinship_engine* e = project.GetEngine(0);
+    const int pedigrees = e->pedigrees.pedigree_count;
+    const int systems = e->system_count;
+    std::vector<double> priors(static_cast<size_t>(std::max(pedigrees, 1)));
+    std::vector<double> values(static_cast<size_t>(std::max(pedigrees * systems, 1)));
+    int code = 1;
+    engine_compute(e, 1, -1, 5.0, 0.0, 0.0, project.GetParameters()->theta, 3, priors.data(), values.data(), &code);
+    EXPECT_EQ(code, 0);
+    std::vector<std::vector<double>> out(static_cast<size_t>(pedigrees));
+    for (int p = 0; p < pedigrees; ++p)
+        for (int s = 0; s < systems; ++s) out[static_cast<size_t>(p)].push_back(values[static_cast<size_t>(p * systems + s)]);
+    return out;
 }
 
 }  // namespace search_test
