@@ -13,6 +13,7 @@
 #include "core/project/project_data.h"
 #include "io/project_file_writer.h"
 #include "resources/command_ids.h"
+#include "resources/create_database_templates.h"
 #include "resources/shell_menus.h"
 
 namespace {
@@ -533,3 +534,56 @@ TEST_F(AppTest, ExitInstanceAsksWhenNothingAskedBefore) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr char kReplaceQuestion[] =
+    "This will replace the open project by a new project holding only the new database, continue?";
+
+// File > Create database over a typed-sample table; the window's Create answered as given.
+void CreateDatabaseFromTable(ui::headless::HeadlessHost& host, const std::string& table, int save_answer) {
+  host.script().dialog("Create database", [&host, table, save_answer](Driver& d) {
+    host.script().file().choose(table);
+    d.click(res::IDC_CDB_IMPORT);
+    host.script().message(kReplaceQuestion).answer(IDYES);
+    host.script().message("Do you want to save current project?").answer(save_answer);
+    if (save_answer == IDCANCEL) {
+      d.click(res::IDC_CDB_CREATE);
+      EXPECT_FALSE(d.ended());
+      d.close();
+      return;
+    }
+    host.script().message("Do you want to save the new database?").answer(IDNO);
+    d.click(res::IDC_CDB_CREATE);
+    EXPECT_TRUE(d.ended());
+  });
+}
+
+}  // namespace
+
+TEST_F(AppTest, CreateDatabaseAsksNewProjectsSaveQuestionThenReplacesTheProject) {
+  const std::string table = folder.File("samples.txt");
+  std::ofstream(table, std::ios::binary) << "id\tD8S1179 1\tD8S1179 2\nA\t12\t14\nB\t14\t14\n";
+  Edit(app.Project());
+  app.Project().SetName("Smith");
+  app.SetTitleName("Smith");
+  app.NotesDialog().SetNotes("notes of the old case");
+
+  CreateDatabaseFromTable(host, table, IDCANCEL);
+  Run(res::ID_CREATE_DATABASE);
+  EXPECT_EQ(app.Project().persons.GetCount(), 1);  // Cancel at the save question changes nothing
+  EXPECT_EQ(Title(), "Genarium - Smith");
+
+  CreateDatabaseFromTable(host, table, IDNO);
+  Run(res::ID_CREATE_DATABASE);
+  ProjectData& project = app.Project();
+  EXPECT_EQ(project.persons.GetCount(), 0);
+  ASSERT_EQ(project.databases.GetCount(), 1);
+  EXPECT_EQ(project.databases.GetAt(1)->name, "Untitled database");
+  ASSERT_EQ(project.GetActiveSystems()->GetCount(), 1);
+  EXPECT_EQ(project.GetActiveSystems()->GetAt(1)->alleles.GetAt(2)->frequency, 0.75);
+  EXPECT_TRUE(project.IsModified());
+  EXPECT_EQ(app.NotesDialog().GetNotes(), "");
+  EXPECT_EQ(Title(), "Genarium - Untitled");
+  host.Finish();
+}

@@ -186,6 +186,20 @@ TEST_F(CreateDatabase, RemovalsKeepTheCountsExact) {
     host.Finish();
 }
 
+TEST_F(CreateDatabase, RemovingTheHomozygousSampleOfTheD8Example) {
+    host.script().dialog("Create database", [&](Driver& d) {
+        Import(host, d, {kD8Fixture});
+        d.row_click(res::IDC_CDB_SAMPLES, 1);  // 14_14
+        d.click(res::IDC_CDB_REMOVE_SAMPLE);
+        EXPECT_EQ(Column(d, res::IDC_CDB_SAMPLES, 0), (Strings{"12_14"}));
+        EXPECT_EQ(Counts(*d.as<CCreateDatabaseDlg>().Markers().GetAt(1)), "D8S1179 N=2: 12x1 14x1");
+        EXPECT_EQ(MarkerRows(d), (Strings{"D8S1179 2 2"}));
+        d.close();
+    });
+    Run();
+    host.Finish();
+}
+
 TEST_F(CreateDatabase, RemoveAllAsksFirst) {
     host.script().dialog("Create database", [&](Driver& d) {
         Import(host, d, {kD8Fixture});
