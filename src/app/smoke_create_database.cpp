@@ -14,17 +14,20 @@
 #include "resources/command_ids.h"
 #include "resources/create_database_templates.h"
 #include "resources/database_templates.h"
+#include "resources/search_templates.h"
 #include "ui/dialog.h"
 #include "ui/frame.h"
 
 namespace {
 
-// Two-column table of three samples at two markers, and a gender column.
+// Two-column table of four samples at two markers (the last a duplicate of the first), and a
+// gender column.
 constexpr char kSamples[] =
     "Sample id\tAMEL 1\tAMEL 2\tD8S1179 1\tD8S1179 2\tTH01 1\tTH01 2\n"
     "S1\tX\tY\t12\t14\t6\t9.3\n"
     "S2\tX\tX\t14\t14\t7\t9.3\n"
-    "S3\tX\tY\t13\t15\t6\t-\n";
+    "S3\tX\tY\t13\t15\t6\t-\n"
+    "S1 again\tX\tY\t12\t14\t6\t9.3\n";
 
 // The table asks nothing; any question is a fault of the run.
 class NoQuestions : public ImportQuestions {
@@ -50,7 +53,7 @@ class NoQuestions : public ImportQuestions {
 }  // namespace
 
 std::string CreateDatabaseSmoke::ExpectedTitles(bool check_data) {
-  return std::string("Create database;Add/Edit DNA data;Edit Marker;") + (check_data ? "Blind search;" : "");
+  return std::string("Create database;Add/Edit DNA data;Edit Marker;") + (check_data ? "Blind search;New search;" : "");
 }
 
 bool CreateDatabaseSmoke::Drive(ui::Dialog& d) {
@@ -70,20 +73,32 @@ bool CreateDatabaseSmoke::Drive(ui::Dialog& d) {
       }
       ui::ListView samples = d.GetListView(res::IDC_CDB_SAMPLES);
       ui::ListView markers = d.GetListView(res::IDC_CDB_MARKERS);
-      expect_(samples.GetItemCount() == 3 && markers.GetItemCount() == 2, "typed samples not listed");
+      expect_(samples.GetItemCount() == 4 && markers.GetItemCount() == 2, "typed samples not listed");
       expect_(markers.GetItemText(0, 0) == "D8S1179" && markers.GetItemText(0, 1) == "4" &&
-                  markers.GetItemText(0, 2) == "6",
+                  markers.GetItemText(0, 2) == "8",
               "D8S1179 not counted");
-      expect_(markers.GetItemText(1, 2) == "5", "TH01 6/- not counted once");
+      expect_(markers.GetItemText(1, 2) == "7", "TH01 6/- not counted once");
       d.user_row_click(res::IDC_CDB_SAMPLES, 0);
       d.user_click(res::IDC_CDB_EDIT_SAMPLE);
       d.user_row_click(res::IDC_CDB_MARKERS, 1);
       d.user_click(res::IDC_CDB_EDIT_MARKER);
-      expect_(markers.GetItemText(1, 2) == "5", "the marker editor changed the counts");
-      if (d.GetControl(res::IDC_CDB_CHECK).IsWindowEnabled()) d.user_click(res::IDC_CDB_CHECK);
+      expect_(markers.GetItemText(1, 2) == "7", "the marker editor changed the counts");
+      expect_(d.GetControl(res::IDC_CDB_CHECK).IsWindowEnabled(), "Check data is greyed");
+      d.user_click(res::IDC_CDB_CHECK);
+      expect_(markers.GetItemText(1, 2) == "7" && samples.GetItemCount() == 4, "Check data changed the lists");
       d.user_close();
       return true;
     }
+    case res::IDD_SCAN_RESULT:
+      d.user_click(res::IDC_SCAN_NEW_SEARCH);
+      expect_(d.GetListView(res::IDC_SCAN_MATCHES).GetItemCount() == 1, "the duplicate sample was not found");
+      d.user_click(res::IDC_SCAN_CLOSE);
+      return true;
+    case res::IDD_SCAN_NEW_SEARCH:
+      d.user_row_click(res::IDC_NEW_SEARCH_RELATIONS, 3);  // Direct-match
+      d.user_type(res::IDC_NEW_SEARCH_THRESHOLD, "1");
+      d.user_click(res::IDC_NEW_SEARCH_SEARCH);
+      return true;
     case res::IDD_DNA_DATA:
       expect_(d.GetListView(res::IDC_DNA_LIST).GetItemCount() == 2, "the sample's typings not listed");
       d.user_click(res::IDC_DNA_CLOSE);

@@ -1,7 +1,7 @@
 #pragma once
 // Database creation in the smoke run: File > Create database over a small table of typed
-// samples; from it the DNA entry of a sample, the allele-system window of a marker and, when a
-// blind search is handed over, Check data; each window closes again and the window closes
+// samples; from it the DNA entry of a sample, the allele-system window of a marker and Check data
+// (a direct-match search that finds the duplicate sample); each window closes again and the window closes
 // without Create, leaving the program's project as it was.
 
 #include <functional>

@@ -216,7 +216,7 @@ int RunSmoke(ui::App& app, const SmokeShown& shown) {
                                    "Export to R-Genarium;Import samples;") +
                            CaseWindowsSmoke::ExpectedTitles() + PedigreeWindowsSmoke::ExpectedTitles() +
                            SimulationSmoke::ExpectedTitles() + DatabaseWindowsSmoke::ExpectedTitles() +
-                           CreateDatabaseSmoke::ExpectedTitles(false) + SearchWindowsSmoke::ExpectedTitles(),
+                           CreateDatabaseSmoke::ExpectedTitles(true) + SearchWindowsSmoke::ExpectedTitles(),
                "dialogs seen: " + seen);
   walk.Exit(app);
   host.autopilot = nullptr;

@@ -17,6 +17,7 @@
 #include "io/r_export_dlg.h"
 #include "simulation/simulation_dlg.h"
 #include "resources/app_strings.h"
+#include "search/scan_result_dlg.h"
 #include "ui/services.h"
 
 void CGenariumApp::OnPersons() {
@@ -56,7 +57,20 @@ void CGenariumApp::OnGeneralDnaData() {
   CAddDatabase::RunForDatabase(project_.get(), MutationDefaults(), active, &window);
 }
 
+namespace {
+
+// Create database's Check data: the blind-search results window over the typed samples and the
+// temporary project the window built.
+void CheckTypedSamples(const DataCheckInputs& in) {
+  CScanResultDlg window(in.parent);
+  window.RunForDataSet(in.samples, in.engine, in.matches, in.databases, in.project, in.parameters, in.parent);
+}
+
+}  // namespace
+
 void CGenariumApp::OnCreateDatabase() {
+  // The blind-search window's library is built after the database windows' one.
+  CCreateDatabaseDlg::SetDataCheckRunner(&CheckTypedSamples);
   auto ask_save = [this] { return SaveModifiedProject(res::kSaveCurrentProject, ui::MB_YESNOCANCEL); };
   bool created = false;
   {

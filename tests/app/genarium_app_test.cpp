@@ -14,6 +14,8 @@
 #include "io/project_file_writer.h"
 #include "resources/command_ids.h"
 #include "resources/create_database_templates.h"
+#include "resources/search_templates.h"
+#include "database/create_database_dlg.h"
 #include "resources/shell_menus.h"
 
 namespace {
@@ -585,5 +587,62 @@ TEST_F(AppTest, CreateDatabaseAsksNewProjectsSaveQuestionThenReplacesTheProject)
   EXPECT_TRUE(project.IsModified());
   EXPECT_EQ(app.NotesDialog().GetNotes(), "");
   EXPECT_EQ(Title(), "Genarium - Untitled");
+  host.Finish();
+}
+
+// Check data with the direct match chosen over samples holding a duplicate: the results window
+// lists that pair; the samples, the counts, the markers and the program's project stay as they were.
+TEST_F(AppTest, CheckDataFindsTheDuplicateSampleAndChangesNothing) {
+  const std::string table = folder.File("samples.txt");
+  std::ofstream(table, std::ios::binary) << "id\tD8S1179\tTH01\tFGA\n"
+                                            "A\t12,14\t6,7\t20,22\n"
+                                            "B\t13,14\t6,6\t21,22\n"
+                                            "A copy\t12,14\t6,7\t20,22\n"
+                                            "C\t15,15\t9.3,7\t19,20\n";
+  Edit(app.Project());
+  const int persons = app.Project().persons.GetCount();
+  host.script().dialog("Create database", [this, table](Driver& d) {
+    host.script().file().choose(table);
+    host.script().message("Is the file exported from Genemapper?").answer(IDNO);
+    d.click(res::IDC_CDB_IMPORT);
+    auto& window = d.as<CCreateDatabaseDlg>();
+    auto picture = [&window] {
+      std::string text;
+      for (const AlleleSystem& m : window.Markers()) {
+        text += m.name + ":" + std::to_string(m.database_size);
+        for (const AlleleRecord& a : m.alleles) text += " " + a.name + "x" + std::to_string(a.frequency);
+        text += ";";
+      }
+      for (const PersonRecord& s : window.Samples()) {
+        text += s.name;
+        for (const std::vector<int>& e : s.packed_entries) text += " " + std::to_string(e[0]) + "." +
+                                                               std::to_string(e[1]) + "." + std::to_string(e[2]);
+        text += ";";
+      }
+      return text;
+    };
+    const std::string before = picture();
+    host.script().dialog("Blind search", [](Driver& r) {
+      r.click(res::IDC_SCAN_NEW_SEARCH);
+      ASSERT_EQ(r.row_count(res::IDC_SCAN_MATCHES), 1);
+      EXPECT_EQ(r.cell(res::IDC_SCAN_MATCHES, 0, 0), "A");
+      EXPECT_EQ(r.cell(res::IDC_SCAN_MATCHES, 0, 1), "A copy");
+      EXPECT_EQ(r.cell(res::IDC_SCAN_MATCHES, 0, 2), "Direct-match");
+      r.click(res::IDC_SCAN_CLOSE);
+    });
+    host.script().dialog("New search", [](Driver& n) {
+      n.row_click(res::IDC_NEW_SEARCH_RELATIONS, 3);  // Direct-match
+      n.type(res::IDC_NEW_SEARCH_THRESHOLD, "1");
+      n.click(res::IDC_NEW_SEARCH_SEARCH);
+    });
+    d.click(res::IDC_CDB_CHECK);
+    EXPECT_EQ(picture(), before);
+    EXPECT_EQ(d.row_count(res::IDC_CDB_SAMPLES), 4);
+    d.close();
+  });
+  Run(res::ID_CREATE_DATABASE);
+  EXPECT_EQ(app.Project().persons.GetCount(), persons);
+  EXPECT_TRUE(app.Project().blind_search_matches.IsEmpty());
+  EXPECT_TRUE(app.Project().relation_names.empty());  // the search's choices went to the temporary project
   host.Finish();
 }
