@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "case/compare_dna_dlg.h"
@@ -374,11 +373,15 @@ TEST(ScanWindows, ExportListAndSummaryAtThreeScopes) {
         by_person += "| --------------------------------------\n";
     }
     by_person += rule;
-    const std::regex date("\\| Date: [^\\n]*\\n");
+    auto mask_date = [](std::string text) {
+        const size_t at = text.find("| Date: ");
+        if (at != std::string::npos) text.replace(at, text.find('\n', at) - at, "| Date: <date>");
+        return text;
+    };
     for (int scope = 1; scope <= 3; ++scope) {
         SCOPED_TRACE(scope);
         const std::string text =
-            std::regex_replace(ReadFile(TempPath("summary" + std::to_string(scope) + ".rtf")), date, "| Date: <date>\n");
+            mask_date(ReadFile(TempPath("summary" + std::to_string(scope) + ".rtf")));
         ASSERT_EQ(text.substr(0, head.size()), head);
         const size_t at = text.find(matches);
         ASSERT_NE(at, std::string::npos);
