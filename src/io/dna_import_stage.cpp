@@ -119,6 +119,9 @@ void CommitDnaImport(ProjectData& project, ItemList<PersonRecord>& target, DnaIm
             t.system = typing.system;
             t.allele1 = Resolve(*system, typing.allele1);
             t.allele2 = Resolve(*system, typing.allele2);
+            // An allele whose insertion was refused (and told) names nothing: leave the typing out
+            // rather than store half of it.
+            if ((typing.allele1 && t.allele1 == 0) || (typing.allele2 && t.allele2 == 0)) continue;
             if (t.allele1 == 0 && t.allele2 == 0) continue;  // an empty typing says nothing
             if (typing.all.empty()) {
                 t.all = {t.allele1, t.allele2};

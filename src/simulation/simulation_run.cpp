@@ -1,6 +1,8 @@
 #include "simulation/simulation_run.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -93,7 +95,9 @@ SimulationResult RunSimulation(ProjectData& project, const SimulationRequest& re
     engine_index.push_back(record.index);
   }
 
-  progress->Begin(pedigrees * n / 100);
+  // In 64 bits: pedigrees times simulations passes the int range for large runs.
+  progress->Begin(static_cast<int>(
+      std::min<long long>(static_cast<long long>(pedigrees) * n / 100, std::numeric_limits<int>::max())));
 
   // The tables take 8 P^2 N bytes: a run that cannot have them is refused, not ended by the system.
   const double table_bytes = 8.0 * pedigrees * pedigrees * static_cast<double>(n);

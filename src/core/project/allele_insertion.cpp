@@ -82,6 +82,13 @@ int InsertAlleleIntoSystem(const std::string& name, double frequency, ItemList<A
     const int n = system->alleles.GetCount();
     const bool silent = system->HasSilentAllele();
 
+    // What the insertion changes, so that a system the engines cannot take is given back unchanged.
+    std::vector<std::pair<double, int>> kept;
+    for (const AlleleRecord& a : system->alleles) kept.emplace_back(a.frequency, a.work_number);
+    const double kept_silent = system->silent_frequency;
+    const SharedMatrix kept_female = system->female_matrix;
+    const SharedMatrix kept_male = system->male_matrix;
+
     const int q = InsertAlleleAtSortedPlace(*system, name, frequency);
 
     // Old allele i (0-based) keeps its place before the new one and moves up by one after it;
@@ -100,10 +107,48 @@ int InsertAlleleIntoSystem(const std::string& name, double frequency, ItemList<A
     int pos = 0;
     for (AlleleRecord& a : system->alleles) a.work_number = pos++;
 
+    // Puts the system back as it was before the insertion.
+    auto restore = [&] {
+        system->alleles.RemoveAt(q);
+        int i = 0;
+        for (AlleleRecord& a : system->alleles) {
+            a.frequency = kept[i].first;
+            a.work_number = kept[i].second;
+            ++i;
+        }
+        system->silent_frequency = kept_silent;
+        system->female_matrix = kept_female;
+        system->male_matrix = kept_male;
+    };
+    // A system no engine takes with the new allele (no valid mutation matrix, say a rare allele
+    // under a model that shares its rates out by frequency) must not keep it in the list either, or
+    // every later likelihood would be computed over a system the database does not describe.
     const EngineSystemArguments args = MakeEngineSystemArguments(*system, false);
-    int code = args.error.empty() ? 0 : 1;
-    if (code == 0) code = ChangeEngineAlleles(first, s - 1, args, map);
-    const int second_code = args.error.empty() ? ChangeEngineAlleles(second, s - 1, args, map) : 1;
-    if (code != 0 || second_code != 0) user.Tell("Error when editing allele system...");
+    std::string refusal = args.error;
+    if (refusal.empty()) {
+        const int code = ChangeEngineAlleles(first, s - 1, args, map);
+        const int second_code = code == 0 ? ChangeEngineAlleles(second, s - 1, args, map) : 1;
+        if (code != 0 || second_code != 0) {
+            refusal = "The engines refused the system with the new allele.";
+            if (code == 0 && first != nullptr) {
+                // The first engine took it: give that engine the old list back (the new allele is
+                // dropped; no typing holds it yet).
+                std::vector<int> back;
+                for (int j = 0; j <= n; ++j) back.push_back(j < q - 1 ? j : (j == q - 1 ? -1 : j - 1));
+                if (silent) back.push_back(n);
+                restore();
+                const EngineSystemArguments old_args = MakeEngineSystemArguments(*system, false);
+                ChangeEngineAlleles(first, s - 1, old_args, back);
+                user.Tell("Error when editing allele system...\n" + refusal + "\nThe allele " + name +
+                          " was not added.");
+                return 0;
+            }
+        }
+    }
+    if (!refusal.empty()) {
+        restore();
+        user.Tell("Error when editing allele system...\n" + refusal + "\nThe allele " + name + " was not added.");
+        return 0;
+    }
     return q;
 }

@@ -25,8 +25,8 @@ int InsertAlleleAtSortedPlace(AlleleSystem& system, const std::string& name, dou
 // system's frequencies (silent frequency included) and renumbers the system's alleles in both
 // engines (engine position s - 1), rebuilding the extended stepwise or user matrices. Every
 // allele's work number becomes its 0-based position. Returns the new allele's position, or 0
-// (nothing changed) when there is no system s. An engine refusal is told once to `user`
-// ("Error when editing allele system..."); the project's allele list keeps the new allele, and the
-// caller's ShiftAlleleIndices rebuilds the engines from the list.
+// (nothing changed) when there is no system s, or when the system with the new allele has no valid
+// mutation matrix or an engine refuses it: then the system and the engines are left as they were and
+// `user` is told why ("Error when editing allele system..." and the reason).
 int InsertAlleleIntoSystem(const std::string& name, double frequency, ItemList<AlleleSystem>* systems, int s,
                            kinship_engine* first, kinship_engine* second, const UserMessages& user = {});

@@ -69,17 +69,40 @@ TEST(CoreMessages, ASwitchThatWouldAskWithNoOneToAskIsRefusedWithNothingChanged)
     EXPECT_EQ(t.project.active_database, 2);
 }
 
-TEST(CoreMessages, AnEngineRefusalOfAnInsertedAlleleIsTold) {
-    Project t;
-    AlleleSystem& b = *t.project.GetActiveSystems()->GetAt(2);
-    b.male_model = 6;  // a user matrix that no longer fits once the allele is added: the engines refuse
-    b.male_matrix = nullptr;
-    const UserMessages nobody;
-    EXPECT_EQ(InsertAlleleIntoSystem("11", 0.1, t.project.GetActiveSystems(), 2, t.project.GetEngine(0),
-                                     t.project.GetEngine(1), nobody),
-              5);
-    ASSERT_EQ(nobody.Unsaid().size(), 1u);
-    EXPECT_EQ(nobody.Unsaid()[0], "Error when editing allele system...");
+// A new allele that leaves its system without a valid mutation matrix (a user matrix that no longer
+// fits, or a rare allele under a model whose rates are shared out by frequency) could be held by no
+// engine: the system is left as it was, with the engines in line, and the caller is told why.
+TEST(CoreMessages, AnAlleleNoEngineCouldHoldIsNotAddedAndIsTold) {
+    struct Case { const char* name; int model; double rate; double frequency; };
+    const Case cases[] = {
+        {"user matrix without its new row", 6, 0.0, 0.1},
+        {"rare allele under stationary stepwise", 4, 0.2, 1e-6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Project t;
+        AlleleSystem& b = *t.project.GetActiveSystems()->GetAt(2);
+        b.male_model = c.model;
+        b.male_rate = c.rate;
+        b.male_range = 0.5;
+        b.male_matrix = nullptr;
+        std::vector<double> before;
+        for (const AlleleRecord& a : b.alleles) before.push_back(a.frequency);
+        const Ints counts = t.project.GetEngine(0)->allele_counts;
+        const UserMessages nobody;
+        EXPECT_EQ(InsertAlleleIntoSystem("11", c.frequency, t.project.GetActiveSystems(), 2, t.project.GetEngine(0),
+                                         t.project.GetEngine(1), nobody),
+                  0);
+        ASSERT_EQ(nobody.Unsaid().size(), 1u);
+        EXPECT_EQ(nobody.Unsaid()[0].rfind("Error when editing allele system...\n", 0), 0u) << nobody.Unsaid()[0];
+        EXPECT_NE(nobody.Unsaid()[0].find("The allele 11 was not added."), std::string::npos);
+        std::vector<double> after;
+        for (const AlleleRecord& a : b.alleles) after.push_back(a.frequency);
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(b.FindAllele("11"), 0);
+        EXPECT_EQ(t.project.GetEngine(0)->allele_counts, counts);
+        EXPECT_EQ(t.project.GetEngine(1)->allele_counts, counts);
+    }
 }
 
 // The pairwise likelihoods take the minor allele frequency as the minimum whenever the switch is on;
