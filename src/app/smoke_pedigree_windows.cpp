@@ -74,6 +74,7 @@ void PedigreeWindowsSmoke::DrivePedigrees(ui::Dialog& d) {
   d.user_click(res::IDC_PEDS_INCLUDED);
   if (window != nullptr && window->IncludedSystemsWindow() != nullptr) {
     ui::Dialog* included = window->IncludedSystemsWindow();
+    expect_(included->Template().id == res::IDD_INCLUDED_SYSTEMS, "the included systems window has another template");
     ui::CurrentHost().Picture(*included, "Included Systems");
     included->user_click(res::IDC_INCL_CLOSE);
   } else {
