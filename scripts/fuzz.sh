@@ -7,7 +7,10 @@ seconds=${1:-60}
 ls fuzz/*_fuzz.cpp >/dev/null 2>&1 || { echo "no fuzz targets"; exit 0; }
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DGENARIUM_FUZZ=ON -DGENARIUM_BENCH=OFF -DGENARIUM_WX=OFF
-cmake --build build-fuzz -j "$(nproc)"
+# Only the fuzz targets (and what they link): the test programs are built and run elsewhere.
+targets=()
+for src in fuzz/*_fuzz.cpp; do targets+=("$(basename "$src" .cpp)"); done
+cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]}"
 for src in fuzz/*_fuzz.cpp; do
   name=$(basename "$src" .cpp)
   work=$(mktemp -d)
