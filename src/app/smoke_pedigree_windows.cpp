@@ -1,5 +1,8 @@
 #include "app/smoke_pedigree_windows.h"
 
+#include <fstream>
+#include <system_error>
+
 #include "app/genarium_app.h"
 #include "case/included_systems_dlg.h"
 #include "case/pedigrees_dlg.h"
@@ -13,7 +16,7 @@
 #include "ui/host.h"
 
 const char* PedigreeWindowsSmoke::ExpectedTitles() {
-  return "Pedigrees;Generate Pedigrees;Add Pedigree;Extra persons;Set Parameters;Display;Compare DNA;";
+  return "Pedigrees;Generate Pedigrees;Add Pedigree;Extra persons;Set Parameters;Display;Compare DNA;Dropout;";
 }
 
 bool PedigreeWindowsSmoke::Drive(ui::Dialog& d) {
@@ -25,6 +28,7 @@ bool PedigreeWindowsSmoke::Drive(ui::Dialog& d) {
       d.user_click(ui::IDOK);
       return true;
     case res::IDD_ADD_PEDIGREE: DriveAddPedigree(d); return true;
+    case res::IDD_DROPOUT: DriveDropout(d); return true;
     case res::IDD_EXTRA_PERSONS:
       d.user_click(res::IDC_EXTRA_ADD_MALE);
       expect_(d.GetListView(res::IDC_EXTRA_LIST).GetItemText(0, 0) == "Extra Male 1", "extra male not listed");
@@ -93,8 +97,46 @@ void PedigreeWindowsSmoke::DrivePedigrees(ui::Dialog& d) {
   d.user_click(res::IDC_PEDS_SORT);
   d.user_row_click(res::IDC_PEDS_LIST, 0);
   d.user_click(res::IDC_PEDS_VIEW_RESULT);
+  CalculateUnderDropout(d);
   d.user_click(res::IDC_PEDS_SIMULATE);
   d.user_escape();
+}
+
+void PedigreeWindowsSmoke::DriveDropout(ui::Dialog& d) {
+  expect_(d.GetDlgItemText(res::IDC_DROPOUT_STEP) == "0.1", "dropout dialog shows the step \"" +
+          d.GetDlgItemText(res::IDC_DROPOUT_STEP) + "\"");
+  d.user_type(res::IDC_DROPOUT_HIGHER, "0.2");
+  d.user_click(res::IDC_DROPOUT_CALCULATE);  // "Save to file" is ticked: the file pilot names the file
+}
+
+// The child, typed at both systems, marked for dropout over the range 0, 0.1, 0.2: Calculate opens
+// the dropout range dialog and writes one LR per dropout value. The case is put back afterwards.
+void PedigreeWindowsSmoke::CalculateUnderDropout(ui::Dialog& pedigrees) {
+  PersonRecord* child = project_ != nullptr ? project_->persons.GetAt(2) : nullptr;
+  if (child == nullptr) {
+    expect_(false, "no child to mark for dropout");
+    return;
+  }
+  std::error_code ec;
+  sweep_file_ = std::filesystem::temp_directory_path(ec) / "genarium-smoke-dropout.txt";
+  std::filesystem::remove(sweep_file_, ec);
+  child->consider_dropout = true;
+  project_->dropout_lower = 0.0;
+  project_->dropout_step = 0.1;
+  pedigrees.user_click(res::IDC_PEDS_CALCULATE);
+
+  std::ifstream sweep(sweep_file_);
+  std::string line;
+  int lines = 0;
+  const bool header = static_cast<bool>(std::getline(sweep, line)) && line == "Probability\tLR";
+  while (std::getline(sweep, line)) ++lines;
+  expect_(header && lines == 3, "the dropout range wrote " + std::to_string(lines) + " LRs");
+  expect_(pedigrees.GetListView(res::IDC_PEDS_LIST).GetItemCount() == 3, "pedigrees lost under dropout");
+
+  child->consider_dropout = false;
+  project_->dropout_step = -1.0;
+  project_->SetDropoutOutputFile("");
+  std::filesystem::remove(sweep_file_, ec);
 }
 
 void PedigreeWindowsSmoke::Run(ui::App& app) {
@@ -105,16 +147,26 @@ void PedigreeWindowsSmoke::Run(ui::App& app) {
     return;
   }
   ui::Host& host = ui::CurrentHost();
+  project_ = &genarium->Project();
   host.message_pilot = [this](const std::string& text, unsigned) {
     if (text == "Save project before calculations?") return ui::IDNO;
+    if (text == "The LR reported in the pedigree window is\nfor the last dropout value, i.e. High") return ui::IDOK;
     expect_(text == "Feature is not currently implemented", "unexpected message \"" + text + "\"");
     return ui::IDOK;
   };
   expect_(frame->IsCommandEnabled(res::ID_PEDIGREES), "Pedigrees is greyed");
+  host.file_pilot = [this](const ui::FileRequest& request) {
+    expect_(!request.open && request.file_name == "dropout_step_LRs", "unexpected file dialog");
+    ui::FileAnswer answer;
+    answer.ok = true;
+    answer.paths.push_back(sweep_file_.string());
+    return answer;
+  };
   running_ = true;
   frame->OnCommand(res::ID_PEDIGREES);
   running_ = false;
   host.message_pilot = nullptr;
+  host.file_pilot = nullptr;
   ProjectData& project = genarium->Project();
   expect_(project.pedigrees.GetCount() == 3, "the pedigrees did not stay in the project");
   project.modified = false;

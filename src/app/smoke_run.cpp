@@ -154,10 +154,14 @@ int RunSmoke(ui::App& app, const SmokeShown& shown) {
   {
     CProgressDlg progress("Smoke test", 1, 20, frame);
     check.Expect(progress.Open(), "progress window not created");
+    check.Expect(progress.Template().id == res::IDD_PROGRESS, "the progress window has another template");
     for (int i = 1; i < 20; ++i) {  // the bar starts at 1
       progress.SetStatusText("Step " + std::to_string(i) + " of 19");
       progress.StepIt();
-      if (i == 10 && shown) shown(progress);
+      if (i == 10) {
+        if (shown) shown(progress);
+        host.Picture(progress, "Progress halfway");
+      }
     }
     check.Expect(progress.GetProgressBar(res::IDC_PROGRESS_BAR).GetPos() == 20,
                  "progress bar not at its end");

@@ -4,6 +4,7 @@
 #include "resources/shell_ids.h"
 #include "resources/simulation_templates.h"
 #include "ui/dialog.h"
+#include "ui/host.h"
 
 std::string SimulationSmoke::ExpectedTitles() {
   return "Simulation;Simulation results;Display;Simulation limits;";
@@ -52,13 +53,15 @@ bool SimulationSmoke::Drive(ui::Dialog& d) {
 }
 
 void SimulationSmoke::Run(ui::Window* owner) {
-  // The progress window of a run, with its Cancel button (IDD_PROGRESS_CANCEL), for its picture.
+  // The progress window of a run, with its Cancel button, for its picture.
   {
     CProgressDlg progress("Simulation progress", 1, 10, owner, true);
     expect_(progress.Open(), "simulation: progress window not created");
+    expect_(progress.Template().id == res::IDD_PROGRESS_CANCEL, "simulation: progress window without Cancel");
     progress.SetStatusText("Simulating data...");
     progress.StepIt();
     if (shown_) shown_(progress);
+    ui::CurrentHost().Picture(progress, "Simulation progress with Cancel");
     expect_(!progress.CancelRequested(), "simulation: Cancel pressed by itself");
     progress.DestroyWindow();
   }

@@ -35,6 +35,7 @@ TEST(SmokeRunTest, OpensAndClosesEveryDialog) {
                                               "Generate Pedigrees",   "Add Pedigree",
                                               "Extra persons",        "Set Parameters",
                                               "Display",              "Compare DNA",
+                                              "Dropout",
                                               "Simulation",           "Simulation results",
                                               "Display",              "Simulation limits",
                                               "Edit database",
