@@ -10,39 +10,20 @@
 #include <utility>
 #include <vector>
 
+#include "case/case_test_support.h"
 #include "core/engine/engine.h"
 #include "core/project/case_edits.h"
 #include "core/project/project_data.h"
 
 namespace search_test {
 
-using AlleleTable = std::vector<std::pair<std::string, double>>;
+using case_test::AddPerson;
+using case_test::AlleleTable;
 
-// A project whose active database holds the given systems (Equal-probability mutation model, rate
-// 0 for both sexes), entered into both engines.
+// A project whose active database "Search db" holds the given systems (Equal-probability mutation
+// model, rate 0 for both sexes), entered into both engines.
 inline std::unique_ptr<ProjectData> MakeProject(const std::vector<std::pair<std::string, AlleleTable>>& systems) {
-    auto project = std::make_unique<ProjectData>();
-    project->databases.RemoveAll();
-    auto database = std::make_unique<FrequencyDatabase>("Search db");
-    for (const auto& [name, alleles] : systems) {
-        auto system = std::make_unique<AlleleSystem>(name);
-        system->female_model = system->male_model = 1;
-        for (const auto& [allele, frequency] : alleles)
-            system->alleles.Append(std::make_unique<AlleleRecord>(allele, frequency));
-        database->systems.Append(std::move(system));
-    }
-    project->databases.Append(std::move(database));
-    project->active_database = 1;
-    EXPECT_TRUE(project->ReloadSystems());
-    return project;
-}
-
-// A case person (sex 1 male, 0 female) with typings {system, allele 1, allele 2}, through the case edits.
-inline void AddPerson(ProjectData& project, const std::string& name, int sex,
-                      const std::vector<std::vector<int>>& typings = {}) {
-    ASSERT_EQ(AddCasePerson(project, name, sex, -1, false), 0);
-    const int n = project.persons.GetCount();
-    for (const auto& t : typings) ASSERT_EQ(SetCaseGenotype(project, n, t[0], t[1], t[2]), 0);
+    return case_test::MakeProject(systems, "Search db");
 }
 
 // M1 alleles 1-4 (0.1, 0.2, 0.3, 0.4), M2 alleles 1-3 (0.2, 0.3, 0.5); P1 male 1/2, 1/1;

@@ -9,38 +9,25 @@
 #include <utility>
 #include <vector>
 
+#include "case/case_test_support.h"
 #include "core/engine/engine.h"
 #include "core/project/case_edits.h"
 #include "core/project/project_data.h"
 
 namespace simulation_test {
 
-using AlleleTable = std::vector<std::pair<std::string, double>>;
+using case_test::AlleleTable;
 
 inline std::unique_ptr<ProjectData> MakeProject(const std::vector<std::pair<std::string, AlleleTable>>& systems) {
-  auto project = std::make_unique<ProjectData>();
-  project->databases.RemoveAll();
-  auto database = std::make_unique<FrequencyDatabase>("Sim db");
-  for (const auto& [name, alleles] : systems) {
-    auto system = std::make_unique<AlleleSystem>(name);
-    system->female_model = system->male_model = 1;
-    for (const auto& [allele, frequency] : alleles)
-      system->alleles.Append(std::make_unique<AlleleRecord>(allele, frequency));
-    database->systems.Append(std::move(system));
-  }
-  project->databases.Append(std::move(database));
-  project->active_database = 1;
-  EXPECT_TRUE(project->ReloadSystems());
-  return project;
+  return case_test::MakeProject(systems, "Sim db");
 }
 
 // Adds a person (sex 1 male) with typings {system, allele 1, allele 2}; genotyped in simulations.
 inline void AddPerson(ProjectData& project, const std::string& name, int sex,
                       const std::vector<std::vector<int>>& typings = {}, bool genotyped = true) {
-  ASSERT_EQ(AddCasePerson(project, name, sex, -1, false), 0);
-  const int n = project.persons.GetCount();
-  for (const auto& t : typings) ASSERT_EQ(SetCaseGenotype(project, n, t[0], t[1], t[2]), 0);
-  project.persons.GetAt(n)->include_in_simulation = genotyped;
+  case_test::AddPerson(project, name, sex, typings);
+  if (::testing::Test::HasFatalFailure()) return;
+  project.persons.GetAt(project.persons.GetCount())->include_in_simulation = genotyped;
 }
 
 // Adds a pedigree with the given parent -> child links (0-based persons).
