@@ -143,4 +143,24 @@ inline void CheckProject(ProjectData& project) {
     }
 }
 
+// Every relation of every reference family names a member (1-based) or the missing person (-1),
+// and no member name is borne twice (ignoring letter case), as project files find members by name.
+inline void CheckFamilies(const ProjectData& project) {
+    for (const ReferenceFamily& family : project.reference_families) {
+        const int n = family.persons.GetCount();
+        for (const PedigreeRecord& pedigree : family.pedigrees)
+            for (const RelationRecord& r : pedigree.relations)
+                Require((r.parent == -1 || (r.parent >= 1 && r.parent <= n)) &&
+                            (r.child == -1 || (r.child >= 1 && r.child <= n)) && r.parent != r.child,
+                        "a relation names no family member");
+        std::vector<std::string> names;
+        for (const PersonRecord& p : family.persons) {
+            std::string lower = p.name;
+            for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+            for (const std::string& other : names) Require(other != lower, "two members bear one name");
+            names.push_back(lower);
+        }
+    }
+}
+
 }  // namespace import_fuzz

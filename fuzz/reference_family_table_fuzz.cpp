@@ -1,0 +1,26 @@
+// libFuzzer target: both reference-family table readers (without and with the relation column)
+// on arbitrary bytes, into a project that already holds a family. It must never read past a
+// line's end; relations name members only, and a stopped import leaves the project as it was.
+#include <cstddef>
+#include <cstdint>
+
+#include "import_fuzz_support.h"
+#include "io/reference_family_table.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string path = import_fuzz::WriteInput(data, size);
+    for (int model : import_fuzz::kModels) {
+        for (bool relations : {false, true}) {
+            auto project = import_fuzz::MakeProject(model);
+            import_fuzz::FuzzQuestions questions;
+            const std::string before = import_fuzz::Fingerprint(*project);
+            const bool read = relations ? ReadReferenceFamilyRelationTable(*project, path, questions)
+                                        : ReadReferenceFamilyTable(*project, path, questions);
+            import_fuzz::CheckProject(*project);
+            import_fuzz::CheckFamilies(*project);
+            if (!read)
+                import_fuzz::Require(import_fuzz::Fingerprint(*project) == before, "a stopped import changed the project");
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The relation keywords of the reference-family imports ("[Mother]", "[Sister]", "[Niece]", ...):
+// one keyword places the next sample relative to the family's missing person by writing the
+// parent-child links into the family's template pedigree, adding the linking persons (parents,
+// grandparents, a sibling) that these links need, and carrying the template's relations into
+// the family's "Reference pedigree".
+
+#include <string>
+
+struct PedigreeRecord;
+struct ReferenceFamily;
+
+// Applies one keyword (compared ignoring letter case; the whole text must match) for the sample
+// that will be appended to the family next. `sample_position` is the 1-based position it would
+// take now; it grows by the number of linking persons appended, so that the relations name the
+// sample's final position. Linking persons get a name no member bears yet (ignoring case).
+// Returns false, with nothing changed, when the keyword is unknown or cannot be placed (a third
+// parent of the missing person). On success the reference pedigree gains every relation of the
+// template that it lacks, and keeps the relations it held.
+bool ApplyRelationKeyword(const std::string& keyword, int& sample_position, PedigreeRecord& template_pedigree,
+                          ReferenceFamily& family);
+
+// `wanted` when no member of the family bears that name (ignoring letter case), else the first of
+// "wanted 2", "wanted 3", ... that none bears.
+std::string FreeFamilyMemberName(const ReferenceFamily& family, const std::string& wanted);
+
+// Adds to the family's reference pedigree (its first) each relation of `source` that it lacks
+// (the same two persons in either direction count as held).
+void AddMissingReferenceRelations(ReferenceFamily& family, const PedigreeRecord& source);
+
+// What a keyword step added, so that it can be taken back: counts before the step.
+struct KeywordUndo {
+    int persons = 0;
+    int template_relations = 0;
+    int reference_relations = 0;
+};
+KeywordUndo KeywordUndoPoint(const ReferenceFamily& family, const PedigreeRecord& template_pedigree);
+// Removes what was appended after the point: persons, template relations, reference relations.
+void UndoKeyword(const KeywordUndo& point, ReferenceFamily& family, PedigreeRecord& template_pedigree);

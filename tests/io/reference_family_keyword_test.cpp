@@ -1,0 +1,183 @@
+#include "io/reference_family_keyword.h"
+
+#include <gtest/gtest.h>
+
+#include "core/project/reference_family.h"
+#include "import_temp_file.h"
+#include "import_test_support.h"
+#include "io/relation_keyword.h"
+
+using namespace import_test;
+using V = std::vector<std::string>;
+
+namespace {
+
+const std::string kHeader = "Sample id\tD3S1358 1\tD3S1358 2\tAMEL 1\tAMEL 2\n";
+
+std::string Relations(const PedigreeRecord& pedigree) {
+    std::string text;
+    for (const RelationRecord& r : pedigree.relations)
+        text += (text.empty() ? "" : " ") + std::to_string(r.parent) + (r.direct ? "=" : ">") + std::to_string(r.child);
+    return text;
+}
+
+std::string Members(const ReferenceFamily& family) {
+    std::string text;
+    for (const PersonRecord& p : family.persons) text += (text.empty() ? "" : ", ") + p.name + (p.sex ? " M" : " F");
+    return text;
+}
+
+// Reads `body` (after the header) as the file Smith.txt; the family it made.
+const ReferenceFamily* Import(ProjectData& project, const std::string& body, ScriptedQuestions& q) {
+    TempFile file(kHeader + body, "Smith.txt");
+    if (!ReadReferenceFamilyKeywordFile(project, file.path(), q)) return nullptr;
+    return project.reference_families.GetAt(project.reference_families.GetCount());
+}
+
+}  // namespace
+
+TEST(ReferenceFamilyKeyword, FamilyNameDropsFolderAndExtension) {
+    EXPECT_EQ(KeywordFamilyName("C:\\data\\Smith.txt"), "Smith");
+    EXPECT_EQ(KeywordFamilyName("/home/case/Smith.txt"), "Smith");  // a '/' folder goes too
+    EXPECT_EQ(KeywordFamilyName("Smith.txt"), "Smith");
+    EXPECT_EQ(KeywordFamilyName("abc"), "");
+}
+
+TEST(ReferenceFamilyKeyword, SiblingsShareTheParentsTheFirstKeywordAdds) {
+    auto project = StandardProject();
+    ScriptedQuestions q;
+    const ReferenceFamily* f = Import(*project, "[Sister]\nS1\t15\t16\tX\tX\n[Brother]\nS2\t14\t15\tX\tY\n", q);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->name, "Smith");
+    EXPECT_EQ(Members(*f), "Father M, Mother F, S1 [Sister] F, S2 [Brother] M");
+    ASSERT_EQ(f->pedigrees.GetCount(), 2);
+    EXPECT_EQ(f->pedigrees.GetAt(2)->name, "Smith");
+    EXPECT_EQ(Relations(*f->pedigrees.GetAt(2)), "2>-1 1>-1 2>3 1>3 2>4 1>4");
+    EXPECT_EQ(Relations(*f->pedigrees.GetAt(1)), Relations(*f->pedigrees.GetAt(2)));
+    EXPECT_EQ(Describe(*project, *f->persons.GetAt(4)), "S2 [Brother] M: D3S1358 14/15");
+    EXPECT_TRUE(q.told.empty());
+}
+
+// Each row: the keyword lines (one sample after each) and the members and template relations
+// they give. After every keyword the reference pedigree holds the template's relations.
+TEST(ReferenceFamilyKeyword, KeywordTable) {
+    struct Case {
+        V keywords;
+        std::string members;
+        std::string relations;
+    };
+    const std::vector<Case> cases = {
+        {{"[Mother]", "[Father]", "[Parent]"}, "S1 [Mother] F, S2 [Father] F, S3 [Parent] F", "1>-1 2>-1"},
+        {{"[son]"}, "S1 [son] F", "-1>1"},
+        {{"[Half-Brother]"}, "Parent F, S1 [Half-Brother] F", "1>-1 1>2"},
+        {{"[Grandfather]"}, "Parent M, S1 [Grandfather] F", "1>-1 2>1"},
+        {{"[Mother]", "[Uncle]", "[Aunt]"},
+         "S1 [Mother] F, Grandfather M, Grandmother F, S2 [Uncle] F, S3 [Aunt] F",
+         "1>-1 2>1 2>4 3>1 3>4 2>5 3>5"},
+        {{"[Uncle]"}, "Father M, Grandfather M, Grandmother F, S1 [Uncle] F", "1>-1 2>1 2>4 3>1 3>4"},
+        {{"[Direct]", "[Sister]"}, "S1 [Direct] F, Father M, Mother F, S2 [Sister] F", "1=-1 3>-1 2>-1 3>4 2>4"},
+        {{"[Niece]"}, "Father M, Mother F, Father_of_Niece_Nephew M, S1 [Niece] F", "1>-1 1>3 2>-1 2>3 3>4"},
+        // With a parent of the missing person present the niece still gets a sibling of the
+        // missing person as her parent, sharing both its parents.
+        {{"[Mother]", "[Niece]"}, "S1 [Mother] F, Father M, Father_of_Niece_Nephew M, S2 [Niece] F",
+         "1>-1 2>-1 1>3 2>3 3>4"},
+        {{"[Mother]", "[Father]", "[Nephew]"}, "S1 [Mother] F, S2 [Father] F, Father_of_Niece_Nephew M, S3 [Nephew] F",
+         "1>-1 2>-1 1>3 2>3 3>4"},
+        {{"x[Mother]"}, "", ""},  // not a keyword line: a DNA line named x[Mother]
+    };
+    for (const Case& c : cases) {
+        auto project = StandardProject();
+        ScriptedQuestions q;
+        std::string body;
+        for (std::size_t i = 0; i < c.keywords.size(); ++i)
+            body += c.keywords[i] + "\nS" + std::to_string(i + 1) + "\t15\t16\tX\tX\n";
+        const ReferenceFamily* f = Import(*project, body, q);
+        ASSERT_NE(f, nullptr) << c.keywords[0];
+        if (c.members.empty()) {
+            EXPECT_EQ(f->persons.GetAt(1)->name, "x[Mother]");
+            continue;
+        }
+        EXPECT_EQ(Members(*f), c.members) << c.keywords.back();
+        EXPECT_EQ(Relations(*f->pedigrees.GetAt(2)), c.relations) << c.keywords.back();
+        EXPECT_EQ(Relations(*f->pedigrees.GetAt(1)), c.relations) << c.keywords.back();
+    }
+}
+
+TEST(ReferenceFamilyKeyword, LinkingPersonsTakeAFreeName) {
+    ReferenceFamily family("F");
+    family.persons.Append(std::make_unique<PersonRecord>("father"));
+    family.persons.Append(std::make_unique<PersonRecord>("Father 2"));
+    PedigreeRecord& t = *family.pedigrees.Append(std::make_unique<PedigreeRecord>("T"))->item;
+    int sample = 3;
+    ASSERT_TRUE(ApplyRelationKeyword("[Brother]", sample, t, family));
+    EXPECT_EQ(sample, 5);
+    EXPECT_EQ(Members(family), "father F, Father 2 F, Father 3 M, Mother F");
+    EXPECT_EQ(Relations(t), "4>-1 3>-1 4>5 3>5");
+}
+
+TEST(ReferenceFamilyKeyword, ReferencePedigreeKeepsRelationsOfOtherTemplates) {
+    ReferenceFamily family("F");
+    family.persons.Append(std::make_unique<PersonRecord>("A"));
+    family.pedigrees.GetAt(1)->relations.Append(std::make_unique<RelationRecord>(RelationRecord{1, -1, 0}));
+    PedigreeRecord& t = *family.pedigrees.Append(std::make_unique<PedigreeRecord>("T"))->item;
+    int sample = 2;
+    ASSERT_TRUE(ApplyRelationKeyword("[Son]", sample, t, family));
+    EXPECT_EQ(Relations(*family.pedigrees.GetAt(1)), "1>-1 -1>2");
+}
+
+TEST(ReferenceFamilyKeyword, DanglingKeywordIsTakenBackAndTold) {
+    auto project = StandardProject();
+    ScriptedQuestions q;
+    const ReferenceFamily* f = Import(*project, "[Sister]\n[Mother]\nS1\t15\t16\tX\tX\n[Uncle]\n", q);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(Members(*f), "S1 [Mother] F");
+    EXPECT_EQ(Relations(*f->pedigrees.GetAt(2)), "1>-1");
+    EXPECT_EQ(Relations(*f->pedigrees.GetAt(1)), "1>-1");
+    EXPECT_EQ(q.told, (V{"Smith.txt: no sample follows the relation keywords line 2 \"[Sister]\", line 5 \"[Uncle]\"; "
+                         "the relations it would add were left out."}));
+}
+
+TEST(ReferenceFamilyKeyword, GenderCellsWithoutXStopTheWholeImport) {
+    auto project = StandardProject();
+    const std::string before = Snapshot(*project);
+    ScriptedQuestions q;
+    q.NewAlleleAnswer("19", 0.05);
+    EXPECT_EQ(Import(*project, "[Mother]\nS1\t15\t19\tX\tX\nS2\t15\t16\tY\tY\n", q), nullptr);
+    EXPECT_EQ(Snapshot(*project), before);  // neither S1 nor its new allele 19
+    EXPECT_EQ(q.told, (V{"Smith.txt, line 4: the gender cells of \"S2\" hold \"Y\" and \"Y\", expected X and X or X "
+                         "and Y. Nothing was imported."}));
+}
+
+TEST(ReferenceFamilyKeyword, AllelesAndColumns) {
+    auto project = StandardProject();
+    ScriptedQuestions q;
+    q.NewAlleleAnswer("13", 0.1).NewAlleleAnswer("x", std::nullopt).NewAlleleAnswer("20", std::nullopt);
+    TempFile file("Sample id\tD3S1358 1\tD3S1358 2\tvwa 1\tvwa 2\tvWA 1\tvWA 2\n"
+                  "A\t12\t0\t16\t17\t16\t17\n"     // 12 added; 12 and "0" give no typing; vwa is no system
+                  "B\t13\t15\t\t\t17\t17\n"        // 13 added before 14
+                  "C\tx\t20\t\t\t-\t-\n"           // x cancelled: no question for 20, no typing
+                  "D\t14\t20\t\t\t18\t*\n",        // 20 cancelled: no typing; 18 and "*": none either
+                  "fam.txt");
+    q.NewAlleleAnswer("12", 0.1);
+    ASSERT_TRUE(ReadReferenceFamilyKeywordFile(*project, file.path(), q));
+    const ReferenceFamily& f = *project->reference_families.GetAt(1);
+    EXPECT_EQ(DescribeList(*project, f.persons),
+              (V{"A F: vWA 16/17", "B F: D3S1358 13/15, vWA 17/17", "C F:", "D F:"}));
+    EXPECT_EQ(q.asked_alleles, (V{"D3S1358 12 (A)", "D3S1358 13 (B)", "D3S1358 x (C)", "D3S1358 20 (D)"}));
+    EXPECT_EQ(AlleleName(*project, 1, 1), "12");
+    EXPECT_EQ(AlleleName(*project, 1, 2), "13");
+}
+
+TEST(ReferenceFamilyKeyword, UnreadableFileOrEmptyHeaderOrNoDatabaseAddNothing) {
+    auto project = StandardProject();
+    ScriptedQuestions q;
+    EXPECT_FALSE(ReadReferenceFamilyKeywordFile(*project, "/nonexistent/folder/f.txt", q));
+    TempFile empty_header("\nS1\t15\t16\n");
+    EXPECT_FALSE(ReadReferenceFamilyKeywordFile(*project, empty_header.path(), q));
+    EXPECT_EQ(project->reference_families.GetCount(), 0);
+    ProjectData bare;
+    TempFile file(kHeader + "S1\t15\t16\tX\tX\n");
+    EXPECT_FALSE(ReadReferenceFamilyKeywordFile(bare, file.path(), q));
+    EXPECT_EQ(bare.reference_families.GetCount(), 0);
+    EXPECT_TRUE(q.told.empty());
+}

@@ -1,0 +1,175 @@
+#include "io/reference_family_table.h"
+
+#include <gtest/gtest.h>
+
+#include "core/project/reference_family.h"
+#include "import_temp_file.h"
+#include "import_test_support.h"
+
+using namespace import_test;
+using V = std::vector<std::string>;
+
+namespace {
+
+std::string FamilyText(ProjectData& project) {
+    const std::string all = Snapshot(project);
+    const std::size_t at = all.find("family");
+    return at == std::string::npos ? std::string() : all.substr(at);
+}
+
+}  // namespace
+
+TEST(ReferenceFamilyTable, PairedAndSingleLayoutsReadAlike) {
+    const std::vector<std::string> files = {
+        "Family id\tSample id\tD3S1358 1\tD3S1358 2\tPenta_E 1\tPenta_E 2\tAMEL 1\tAMEL 2\tvWA 1\tvWA 2\n"
+        "F1\tA\t15\t16\t5\t7\tX\tY\t17\t18\n"
+        "F2\tB\t14\t14\t7\t12\tX\tX\t16\t19\n"
+        "F1\tC\t17\t17\t12\t5\tY\tX\t\t\n",
+        "Family id\tSample id\td3s1358\tPenta E\tAMEL\tvWA\n"
+        "F1\tA\t15,16\t5,7\tX,Y\t17,18\n"
+        "F2\tB\t14,14\t7,12\tX,X\t16,19\n"
+        "F1\tC\t17,17\t12,5\tY,X\t\n"
+        "\n"
+        "F3\tD\t15,16\t5,7\tX,Y\t17,18\n",  // after the first empty line nothing is read
+    };
+    for (const std::string& content : files) {
+        auto project = StandardProject();
+        ScriptedQuestions q;
+        TempFile file(content);
+        ASSERT_TRUE(ReadReferenceFamilyTable(*project, file.path(), q));
+        EXPECT_TRUE(q.told.empty()) << q.told.front();  // the gender column is no system but brings no warning
+        EXPECT_EQ(FamilyText(*project),
+                  "family F1\n"
+                  " A M: D3S1358 15/16, Penta E 5/7, vWA 17/18\n"
+                  " C M: D3S1358 17/17, Penta E 12/5\n"
+                  " pedigree Reference pedigree:\n"
+                  "family F2\n"
+                  " B F: D3S1358 14/14, Penta E 7/12, vWA 16/19\n"
+                  " pedigree Reference pedigree:\n"
+                  "modified\n");
+    }
+}
+
+TEST(ReferenceFamilyTable, GenderPairWithoutXStopsAndChangesNothing) {
+    auto project = StandardProject();
+    auto family = std::make_unique<ReferenceFamily>("F1");
+    family->persons.Append(std::make_unique<PersonRecord>("Old"));
+    project->reference_families.Append(std::move(family));
+    const std::string before = Snapshot(*project);
+    ScriptedQuestions q;
+    q.NewAlleleAnswer("20", 0.05);
+    TempFile file("Family id\tSample id\tAMEL 1\tAMEL 2\tD3S1358 1\tD3S1358 2\n"
+                  "F1\tA\tX\tY\t15\t20\n"
+                  "F9\tB\tX\tX\t15\t16\n"
+                  "F1\tC\tY\tY\t15\t16\n",
+                  "fams.txt");
+    EXPECT_FALSE(ReadReferenceFamilyTable(*project, file.path(), q));
+    EXPECT_EQ(Snapshot(*project), before);
+    EXPECT_EQ(q.told, (V{"fams.txt, line 4: the gender cells of \"C\" hold \"Y\" and \"Y\", expected X and X or X "
+                         "and Y. Nothing was imported."}));
+}
+
+TEST(ReferenceFamilyTable, NoAlleleMarksAndNewAlleles) {
+    auto project = StandardProject();
+    ScriptedQuestions q;
+    q.NewAlleleAnswer("12", 0.1).NewAlleleAnswer("9.3", std::nullopt);
+    TempFile file("Family id\tSample id\tD3S1358 1\tD3S1358 2\tvWA 1\tvWA 2\tD8S1179 1\tD8S1179 2\n"
+                  "F\tA\t15\t0\t0\t0\t-\t*\n"   // 15 and "0": 15/15; "0","0" nothing; "-","*" nothing
+                  "F\tB\t0\t-\t*\t*\tx\tx\n"    // two no-allele marks: no 0/0 typing
+                  "F\tC\t12\t9.3\t17\t18\t13\t14\n");  // 9.3 cancelled: the pair is left out, not 12/12
+    ASSERT_TRUE(ReadReferenceFamilyTable(*project, file.path(), q));
+    EXPECT_EQ(DescribeList(*project, project->reference_families.GetAt(1)->persons),
+              (V{"A F: D3S1358 15/15", "B F:", "C F: vWA 17/18, D8S1179 13/14"}));
+    EXPECT_EQ(q.asked_alleles, (V{"D3S1358 12 (C)", "D3S1358 9.3 (C)"}));
+    EXPECT_EQ(AlleleName(*project, 1, 1), "12");  // kept although its typing was left out
+}
+
+TEST(ReferenceFamilyTable, NewAlleleBeforeAnExistingOneKeepsTheTypingRight) {
+    auto project = StandardProject();
+    ScriptedQuestions q;
+    q.NewAlleleAnswer("9.3", 0.05);
+    TempFile file("Family id\tSample id\tD8S1179 1\tD8S1179 2\n"
+                  "F\tA\t12\t9.3\n");
+    ASSERT_TRUE(ReadReferenceFamilyTable(*project, file.path(), q));
+    EXPECT_EQ(DescribeList(*project, project->reference_families.GetAt(1)->persons), (V{"A F: D8S1179 12/9.3"}));
+    const DnaObservation& o = *project->reference_families.GetAt(1)->persons.GetAt(1)->dna.GetAt(1);
+    EXPECT_EQ(o.allele1, 2);  // 9.3 took position 1
+    EXPECT_EQ(o.allele2, 1);
+}
+
+TEST(ReferenceFamilyTable, RepeatedSampleAddsOnlyMissingSystems) {
+    auto project = StandardProject();
+    ScriptedQuestions q;
+    TempFile file("Family id\tSample id\tD3S1358 1\tD3S1358 2\tvWA 1\tvWA 2\tAMEL 1\tAMEL 2\tTPOX 1\tTPOX 2\n"
+                  "F\tA\t15\t16\t\t\tX\tX\t8\t9\n"
+                  "F\ta\t17\t17\t18\t19\tX\tY\t8\t9\n");
+    ASSERT_TRUE(ReadReferenceFamilyTable(*project, file.path(), q));
+    EXPECT_EQ(q.told, (V{"Warning: System TPOX is not in database", "Person already exists, overwrite?"}));
+    EXPECT_EQ(DescribeList(*project, project->reference_families.GetAt(1)->persons),
+              (V{"A F: D3S1358 15/16, vWA 18/19"}));
+}
+
+TEST(ReferenceFamilyTable, HeaderOnlyOrNoColumnOrNoDatabase) {
+    auto project = StandardProject();
+    ScriptedQuestions q;
+    TempFile header_only("Family id\tSample id\tD3S1358 1\tD3S1358 2\n");
+    EXPECT_TRUE(ReadReferenceFamilyTable(*project, header_only.path(), q));
+    TempFile no_column("Family id\tSample id\n F\tA\n");
+    EXPECT_FALSE(ReadReferenceFamilyTable(*project, no_column.path(), q));
+    EXPECT_EQ(FamilyText(*project), "");
+    EXPECT_TRUE(q.told.empty());
+
+    ProjectData bare;
+    EXPECT_FALSE(ReadReferenceFamilyTable(bare, header_only.path(), q));
+    bare.databases.Append(std::make_unique<FrequencyDatabase>("Empty"));
+    EXPECT_FALSE(ReadReferenceFamilyRelationTable(bare, header_only.path(), q));
+    EXPECT_EQ(q.told, (V{"Define a database before reference families",
+                         "Define allele systems before importing reference families"}));
+}
+
+TEST(ReferenceFamilyRelationTable, KeywordsBuildTheMissingPersonPedigree) {
+    auto project = StandardProject();
+    ScriptedQuestions q;
+    TempFile file("Family id\t[Relation]\tSample id\tD3S1358 1\tD3S1358 2\n"
+                  "F1\t[Mother]\tM1\t15\t16\n"
+                  "F1\t[Sister]\tS1\t15\t17\n"
+                  "F2\t\tM1\t15\t16\n"
+                  "F2\t[Son]\tC1\t14\t15\n");
+    ASSERT_TRUE(ReadReferenceFamilyRelationTable(*project, file.path(), q));
+    EXPECT_EQ(FamilyText(*project),
+              "family F1\n"
+              " M1 F: D3S1358 15/16\n"
+              " Father M:\n"
+              " S1 F: D3S1358 15/17\n"
+              " pedigree Reference pedigree: 1>-1 1>3 2>-1 2>3\n"
+              " pedigree Missing person: 1>-1 1>3 2>-1 2>3\n"
+              "family F2\n"
+              " M1  F: D3S1358 15/16\n"
+              " C1 F: D3S1358 14/15\n"
+              " pedigree Reference pedigree: -1>2\n"
+              " pedigree Missing person: -1>2\n"
+              "modified\n");
+}
+
+TEST(ReferenceFamilyRelationTable, ExistingFamilyGrowsInPlace) {
+    auto project = StandardProject();
+    ScriptedQuestions first;
+    TempFile one("Family id\t[Relation]\tSample id\tD3S1358 1\tD3S1358 2\n"
+                 "F1\t[Father]\tP1\t15\t16\n");
+    ASSERT_TRUE(ReadReferenceFamilyRelationTable(*project, one.path(), first));
+    ScriptedQuestions second;
+    TempFile two("Family id\t[Relation]\tSample id\tD3S1358 1\tD3S1358 2\n"
+                 "F1\t[Brother]\tB1\t15\t17\n"
+                 "F1\t[Father]\tP1\t14\t14\n");
+    ASSERT_TRUE(ReadReferenceFamilyRelationTable(*project, two.path(), second));
+    EXPECT_EQ(second.told, (V{"Person already exists, overwrite?"}));
+    EXPECT_EQ(project->reference_families.GetCount(), 1);
+    EXPECT_EQ(FamilyText(*project),
+              "family F1\n"
+              " P1 F: D3S1358 15/16\n"
+              " Father M:\n"  // P1 is female by its (absent) gender cells
+              " B1 F: D3S1358 15/17\n"
+              " pedigree Reference pedigree: 1>-1 1>3 2>-1 2>3\n"
+              " pedigree Missing person: 1>-1 1>3 2>-1 2>3\n"
+              "modified\n");
+}
