@@ -1,6 +1,11 @@
 #pragma once
 // ReferenceFamily: one DVI reference family: its members and its pedigrees, of which the first is
 // the "Reference pedigree" and the template pedigrees follow.
+//
+// Relations of the family's pedigrees name members by 1-based position, the extra persons after
+// them, and the missing person as -1. Project files name members by name, found ignoring letter
+// case, so member names must stay unique ignoring case or links land on the wrong member after a
+// save and load.
 
 #include <string>
 
@@ -20,3 +25,22 @@ struct ReferenceFamily {
     ItemList<PersonRecord> persons;
     ItemList<PedigreeRecord> pedigrees;
 };
+
+// 1-based position of the member named `name` ignoring letter case, skipping position `skip`;
+// 0 when there is none.
+int FindMemberIgnoringCase(const ReferenceFamily& family, const std::string& name, int skip = 0);
+
+// A member name that no member holds, ignoring letter case: `wanted` itself when free, else
+// "wanted 2", "wanted 3", ...
+std::string FreeMemberName(const ReferenceFamily& family, const std::string& wanted);
+
+// Whether the reference pedigree (pedigree 1) holds the link between parent and child, in either
+// direction: the reference pedigree gathers links, not hypotheses.
+bool ReferenceHoldsRelation(const ReferenceFamily& family, int parent, int child);
+
+// Appends {parent, child, direct} to the reference pedigree unless it holds that link already.
+void AddRelationToReference(ReferenceFamily& family, int parent, int child, int direct);
+
+// Adds to the reference pedigree every template relation it lacks, so that an LR never counts a
+// link of a template that the reference does not hold. Never removes a relation.
+void CompleteReferencePedigree(ReferenceFamily& family);
