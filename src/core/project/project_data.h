@@ -17,6 +17,7 @@
 #include "core/project/allele_system.h"
 #include "core/project/blind_match_list.h"
 #include "core/project/calculation_parameters.h"
+#include "core/project/familial_match_list.h"
 #include "core/project/frequency_database.h"
 #include "core/project/item_list.h"
 #include "core/project/pedigree_record.h"
@@ -173,7 +174,7 @@ public:
     ItemList<PedigreeRecord> dvi_matches;
     ItemList<PersonRecord> fs_database;             // familial-search database (packed DNA)
     ItemList<PersonRecord> fs_profiles;             // familial-search reference profiles
-    ItemList<PedigreeRecord> fs_matches;
+    FamilialMatchList fs_matches;                   // over the two lists above, as they were
     double lr_threshold = 1.0;
     int versus_code = 1;                            // 1 unrelated, 4 siblings, 5 cousins, 6 2nd cousins
     std::vector<std::string> relation_names;
