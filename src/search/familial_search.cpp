@@ -1,0 +1,428 @@
+#include "search/familial_search.h"
+
+#include <algorithm>
+#include <optional>
+#include <span>
+#include <thread>
+
+#include "core/engine/engine.h"
+#include "core/project/allele_system.h"
+#include "core/project/mutation_matrix.h"
+#include "core/project/packed_dna.h"
+#include "core/project/pairwise_likelihood.h"
+#include "core/project/pairwise_table.h"
+#include "core/project/project_data.h"
+#include "search/blind_scan.h"
+
+namespace {
+
+constexpr std::uint8_t kUsedFlag = 1;
+constexpr std::uint8_t kExcludingFlag = 2;
+constexpr std::uint8_t kLowFlag = 4;
+
+// Candidates per unit of work: small enough that Cancel is noticed within milliseconds.
+constexpr int kBlock = 8192;
+
+bool Covers(const MutationRows& rows, int n) {
+    if (static_cast<int>(rows.size()) < n) return false;
+    for (int i = 0; i < n; ++i)
+        if (static_cast<int>(rows[static_cast<size_t>(i)].size()) < n) return false;
+    return true;
+}
+
+// The allele positions of one typing, as the pair likelihoods read a typing from a DNA list: the
+// allele vector when it holds more than two, else the two alleles.
+std::span<const int> TypingAlleles(const DnaObservation& obs, int (&pair)[2]) {
+    if (obs.alleles.size() > 2) return obs.alleles;
+    pair[0] = obs.allele1;
+    pair[1] = obs.allele2;
+    return pair;
+}
+
+// Calls fn(system, alleles) for every typing of a person, packed or not, in stored order.
+template <class F>
+void ForEachTyping(const PersonRecord& person, F fn) {
+    if (person.packed) {
+        for (const std::vector<int>& entry : person.packed_entries)
+            if (!entry.empty()) fn(entry[0], PackedEntryAlleles(entry));
+        return;
+    }
+    for (const DnaObservation& obs : person.dna) {
+        int pair[2];
+        fn(obs.system, TypingAlleles(obs, pair));
+    }
+}
+
+}  // namespace
+
+FamilialSearchSettings ReadFamilialSearchSettings(const ProjectData& project, int markers) {
+    FamilialSearchSettings settings;
+    settings.relationship_names = project.relation_names;
+    settings.versus_code = project.versus_code;
+    settings.threshold = project.lr_threshold;
+    if (const CalculationParameters* params = project.GetParameters()) {
+        settings.theta = params->theta;
+        settings.typing_error = params->typing_error;
+        settings.dropout = params->dropout;
+        settings.drop_in = params->drop_in;
+    }
+    settings.markers = markers;
+    settings.database_hash = HashActiveDatabase(project);
+    return settings;
+}
+
+std::vector<FamilialRelationship> FamilialRelationships(const FamilialSearchSettings& settings) {
+    std::vector<FamilialRelationship> out;
+    for (const std::string& name : settings.relationship_names) {
+        FamilialRelationship r;
+        if (FamilialRelationshipFromName(name, r)) out.push_back(r);
+    }
+    return out;
+}
+
+bool FamilialCoefficients(FamilialRelationship relationship, IbdCoefficients& k) {
+    switch (relationship) {
+        case FamilialRelationship::Siblings: k = kSiblings; return true;
+        case FamilialRelationship::HalfSiblings: k = kHalfSiblings; return true;
+        case FamilialRelationship::Cousins: k = kCousins; return true;
+        case FamilialRelationship::DoubleCousins: k = kDoubleCousins; return true;
+        default: return false;
+    }
+}
+
+FamilialAlleles PersonAlleles(const PersonRecord& person, int count) {
+    FamilialAlleles out(static_cast<size_t>(std::max(count, 0)));
+    ForEachTyping(person, [&](int system, std::span<const int> alleles) {
+        if (system < 1 || system > count) return;
+        std::vector<int>& entry = out[static_cast<size_t>(system - 1)];
+        entry.insert(entry.end(), alleles.begin(), alleles.end());
+    });
+    return out;
+}
+
+// ---- The model ----
+
+FamilialSearchModel FamilialSearchModel::Build(const ProjectData& project, const FamilialSearchSettings& settings) {
+    FamilialSearchModel model;
+    model.has_values_ = VersusCoefficients(settings.versus_code, model.versus_);
+    model.errors_ = ObservationErrors{settings.typing_error, settings.dropout, settings.drop_in};
+    const ItemList<AlleleSystem>* systems = project.GetActiveSystems();
+    if (systems == nullptr) return model;
+    std::vector<MutationRows> male, female;
+    BuildMutationMatricesForSex(project, male, 1);
+    BuildMutationMatricesForSex(project, female, 2);
+    int m = 0;
+    for (const AlleleSystem& system : *systems) {
+        if (m >= settings.markers) break;
+        Marker marker;
+        marker.pair = MakePairMarker(system, settings.theta, marker.storage, PairMinimumFrequency(project, system));
+        const int n = marker.pair.AlleleCount();
+        if (static_cast<size_t>(m) < male.size()) marker.male = std::move(male[static_cast<size_t>(m)]);
+        if (static_cast<size_t>(m) < female.size()) marker.female = std::move(female[static_cast<size_t>(m)]);
+        marker.male_ok = Covers(marker.male, n);
+        marker.female_ok = Covers(marker.female, n);
+        model.markers_.push_back(std::move(marker));
+        ++m;
+    }
+    // Moving a vector keeps its buffer, but make each marker's view point at its own storage all
+    // the same.
+    for (Marker& marker : model.markers_) marker.pair.freq = marker.storage;
+    return model;
+}
+
+MarkerOutcome FamilialSearchModel::Score(FamilialRelationship relationship, int m, const std::vector<int>& a,
+                                         const std::vector<int>& b, bool profile_mixture, bool candidate_mixture,
+                                         bool profile_female) const {
+    MarkerOutcome out;
+    if (m < 0 || m >= MarkerCount()) return out;
+    const Marker& marker = markers_[static_cast<size_t>(m)];
+    const PairMarker& pm = marker.pair;
+    const PairTypings t = ResolvePairTypings(nullptr, nullptr, m + 1, 1, a, b, profile_mixture ? 1 : 0,
+                                             candidate_mixture ? 1 : 0, pm.AlleleCount());
+    if (t.kind == PairTypings::Kind::Unusable) return out;
+    const bool ordinary = t.kind == PairTypings::Kind::Ordinary;
+
+    std::optional<double> l;
+    switch (relationship) {
+        case FamilialRelationship::ParentChild: {
+            const bool ok = profile_female ? marker.female_ok : marker.male_ok;
+            const MutationRows& rows = profile_female ? marker.female : marker.male;
+            if (!ok) break;
+            l = ordinary ? std::optional<double>(ParentChildPair(pm, rows, t.a1, t.a2, t.b1, t.b2))
+                         : ParentChildMixturePair(pm, rows, t.Mixture(), t.a1, t.a2);
+            break;
+        }
+        case FamilialRelationship::DirectMatch:
+            l = ordinary ? std::optional<double>(DirectMatchPair(pm, errors_, false, t.a1, t.a2, t.b1, t.b2))
+                         : DirectMatchMixturePair(pm, errors_, t.Mixture(), t.a1, t.a2);
+            break;
+        default: {
+            IbdCoefficients k;
+            if (!FamilialCoefficients(relationship, k)) break;
+            l = ordinary ? std::optional<double>(IbdPair(pm, t.a1, t.a2, t.b1, t.b2, k))
+                         : IbdMixturePair(pm, t.Mixture(), t.a1, t.a2, k);
+            break;
+        }
+    }
+    if (!l) return out;  // the form cannot be evaluated: no evidence either way
+    out.used = true;
+    if (relationship == FamilialRelationship::ParentChild) {
+        out.excluding = a[0] != b[0] && a[0] != b[1] && a[1] != b[0] && a[1] != b[1];
+    } else if (relationship == FamilialRelationship::DirectMatch) {
+        const bool same = (a[0] == b[0] && a[1] == b[1]) || (a[0] == b[1] && a[1] == b[0]);
+        out.excluding = !same;
+    }
+    if (!has_values_) {
+        out.value = -1.0;
+        return out;
+    }
+    const double v = ordinary ? IbdPair(pm, t.a1, t.a2, t.b1, t.b2, versus_)
+                              : IbdMixturePair(pm, t.Mixture(), t.a1, t.a2, versus_).value_or(1.0);
+    out.value = *l / v;
+    return out;
+}
+
+// ---- Candidates ----
+
+const FamilialCandidates::Special* FamilialCandidates::FindSpecial(int candidate) const {
+    auto it = std::lower_bound(special.begin(), special.end(), static_cast<std::uint32_t>(candidate),
+                               [](const Special& s, std::uint32_t c) { return s.candidate < c; });
+    return it != special.end() && it->candidate == static_cast<std::uint32_t>(candidate) ? &*it : nullptr;
+}
+
+FamilialCandidates MakeFamilialCandidates(const FamilialSearchModel& model, const ItemList<PersonRecord>& database) {
+    FamilialCandidates data;
+    const int markers = model.MarkerCount();
+    data.markers = markers;
+    std::vector<std::uint16_t> untyped(static_cast<size_t>(markers));
+    for (int m = 0; m < markers; ++m)
+        untyped[static_cast<size_t>(m)] = static_cast<std::uint16_t>(PairwiseTable::GenotypeCount(model.AlleleCount(m)));
+    std::vector<std::uint8_t> seen(static_cast<size_t>(markers));
+    for (const PersonRecord& person : database) {
+        const size_t base = data.codes.size();
+        data.codes.insert(data.codes.end(), untyped.begin(), untyped.end());
+        std::fill(seen.begin(), seen.end(), 0);
+        bool special = person.IsMixture();
+        if (!special)
+            ForEachTyping(person, [&](int system, std::span<const int> alleles) {
+                if (system < 1 || system > markers) return;
+                const size_t m = static_cast<size_t>(system - 1);
+                if (seen[m] || alleles.size() > 2) special = true;  // typings that add up: marker by marker
+                seen[m] = 1;
+                if (alleles.size() != 2) return;
+                const int n = model.AlleleCount(system - 1);
+                const int x = alleles[0], y = alleles[1];
+                if (x < 1 || x > n || y < 1 || y > n) return;  // allele 0 or unknown: untyped
+                data.codes[base + m] = static_cast<std::uint16_t>(PairwiseTable::GenotypeIndex(x - 1, y - 1));
+            });
+        std::uint8_t traits = person.GetSex(1) == 2 ? FamilialCandidates::kFemale : 0;
+        if (special) {
+            traits |= FamilialCandidates::kSpecial;
+            std::copy(untyped.begin(), untyped.end(), data.codes.begin() + static_cast<std::ptrdiff_t>(base));
+            data.special.push_back({static_cast<std::uint32_t>(data.count), person.IsMixture(),
+                                    PersonAlleles(person, markers)});
+        }
+        data.traits.push_back(traits);
+        ++data.count;
+    }
+    return data;
+}
+
+// ---- One profile's rows ----
+
+FamilialProfileRows::FamilialProfileRows(const FamilialSearchModel& model, const FamilialAlleles& alleles,
+                                         bool mixture, bool female,
+                                         const std::vector<FamilialRelationship>& relationships)
+    : model_(model), alleles_(alleles), mixture_(mixture), female_(female), relationships_(relationships) {
+    const size_t relationship_count = relationships_.size();
+    for (int m = 0; m < model.MarkerCount() && m < static_cast<int>(alleles.size()); ++m) {
+        const std::vector<int>& a = alleles[static_cast<size_t>(m)];
+        if (a.size() < 2) continue;  // untyped: every value 1
+        const int n = model.AlleleCount(m);
+        const int genotypes = PairwiseTable::GenotypeCount(n);
+        Row row{m, genotypes, std::vector<double>(static_cast<size_t>(genotypes + 1) * relationship_count, 1.0),
+                std::vector<std::uint8_t>(static_cast<size_t>(genotypes + 1) * relationship_count, 0)};
+        bool informative = false;
+        for (size_t r = 0; r < relationship_count; ++r) {
+            const FamilialRelationship relationship = relationships_[r];
+            std::vector<int> b(2);
+            const std::vector<double> values = PairwiseTable::BuildRow(n, 0, 0, [&](int, int, int b1, int b2) {
+                b[0] = b1 + 1;
+                b[1] = b2 + 1;
+                const MarkerOutcome o = model.Score(relationship, m, a, b, mixture_, false, female_);
+                std::uint8_t flags = 0;
+                if (o.used) flags |= kUsedFlag;
+                if (o.excluding) flags |= kExcludingFlag;
+                if (relationship == FamilialRelationship::DirectMatch && o.value != -1.0 && o.value < 1.0)
+                    flags |= kLowFlag;
+                row.flags[static_cast<size_t>(PairwiseTable::GenotypeIndex(b1, b2)) * relationship_count + r] = flags;
+                if (flags != 0) informative = true;
+                return o.value;
+            });
+            for (int g = 0; g < genotypes; ++g) {
+                // A marker without a value (-1.0) leaves the product as it is.
+                const double v = values[static_cast<size_t>(g)];
+                row.values[static_cast<size_t>(g) * relationship_count + r] = v == -1.0 ? 1.0 : v;
+                if (v != 1.0) informative = true;
+            }
+        }
+        if (informative) rows_.push_back(std::move(row));
+    }
+}
+
+void FamilialProfileRows::Keep(const FamilialCandidates& candidates, int c, int r, double lr, std::uint32_t profile,
+                               std::vector<FamilialMatch>& out) const {
+    const size_t relationship_count = relationships_.size();
+    FamilialMatch match;
+    match.lr = lr;
+    match.profile = profile;
+    match.candidate = static_cast<std::uint32_t>(c + 1);
+    match.relationship = static_cast<std::uint8_t>(relationships_[static_cast<size_t>(r)]);
+    match.gender = (candidates.traits[static_cast<size_t>(c)] & FamilialCandidates::kFemale) ? 2 : 1;
+    const std::uint16_t* code = candidates.codes.data() + static_cast<size_t>(c) * candidates.markers;
+    for (const Row& row : rows_) {
+        const std::uint8_t f = row.flags[static_cast<size_t>(code[row.marker]) * relationship_count + r];
+        match.overlapping += (f & kUsedFlag) ? 1 : 0;
+        match.excluding += (f & kExcludingFlag) ? 1 : 0;
+        match.direct_low += (f & kLowFlag) ? 1 : 0;
+    }
+    out.push_back(match);
+}
+
+void FamilialProfileRows::Scan(const FamilialCandidates& candidates, int first, int last, double threshold,
+                               std::uint32_t profile, std::vector<FamilialMatch>& out) const {
+    const int relationship_count = static_cast<int>(relationships_.size());
+    if (relationship_count == 0) return;
+    std::vector<double> product(static_cast<size_t>(relationship_count));
+    const int markers = candidates.markers;
+    for (int c = first; c < last; ++c) {
+        if (candidates.traits[static_cast<size_t>(c)] & FamilialCandidates::kSpecial) {
+            const FamilialCandidates::Special* s = candidates.FindSpecial(c);
+            if (s == nullptr) continue;
+            for (int r = 0; r < relationship_count; ++r) {
+                FamilialMatch match;
+                match.profile = profile;
+                match.candidate = static_cast<std::uint32_t>(c + 1);
+                match.relationship = static_cast<std::uint8_t>(relationships_[static_cast<size_t>(r)]);
+                match.gender = (candidates.traits[static_cast<size_t>(c)] & FamilialCandidates::kFemale) ? 2 : 1;
+                double lr = 1.0;
+                for (int m = 0; m < markers && m < static_cast<int>(alleles_.size()); ++m) {
+                    const MarkerOutcome o =
+                        model_.Score(relationships_[static_cast<size_t>(r)], m, alleles_[static_cast<size_t>(m)],
+                                     s->alleles[static_cast<size_t>(m)], mixture_, s->mixture, female_);
+                    if (o.value != -1.0) lr *= o.value;
+                    match.overlapping += o.used ? 1 : 0;
+                    match.excluding += o.excluding ? 1 : 0;
+                    if (match.relationship == static_cast<std::uint8_t>(FamilialRelationship::DirectMatch) &&
+                        o.value != -1.0 && o.value < 1.0 && o.used)
+                        ++match.direct_low;
+                }
+                match.lr = lr;
+                if (lr >= threshold) out.push_back(match);
+            }
+            continue;
+        }
+        std::fill(product.begin(), product.end(), 1.0);
+        const std::uint16_t* code = candidates.codes.data() + static_cast<size_t>(c) * markers;
+        for (const Row& row : rows_) {
+            const double* v = row.values.data() + static_cast<size_t>(code[row.marker]) * relationship_count;
+            for (int r = 0; r < relationship_count; ++r) product[static_cast<size_t>(r)] *= v[r];
+        }
+        for (int r = 0; r < relationship_count; ++r) {
+            const double lr = product[static_cast<size_t>(r)];
+            if (lr >= threshold) Keep(candidates, c, r, lr, profile, out);  // a NaN LR is never kept
+        }
+    }
+}
+
+// ---- The search ----
+
+bool SearchFamilialDatabase(const FamilialSearchModel& model, const FamilialCandidates& candidates,
+                            const ItemList<PersonRecord>& profiles, const FamilialSearchSettings& settings,
+                            int threads, FamilialSearchControl* control, std::vector<FamilialMatch>& out) {
+    const std::vector<FamilialRelationship> relationships = FamilialRelationships(settings);
+    const int n = candidates.count;
+    const int blocks = (n + kBlock - 1) / kBlock;
+    if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    threads = std::max(1, std::min(threads, blocks));
+    auto cancelled = [control] { return control != nullptr && control->cancel.load(std::memory_order_relaxed); };
+
+    std::vector<FamilialMatch> all;
+    std::uint32_t position = 0;
+    for (const PersonRecord& profile : profiles) {
+        ++position;
+        if (control) control->profile = static_cast<int>(position);
+        if (cancelled()) return false;
+        const FamilialAlleles alleles = PersonAlleles(profile, model.MarkerCount());
+        const FamilialProfileRows rows(model, alleles, profile.IsMixture(), profile.GetSex(1) == 2, relationships);
+        std::vector<std::vector<FamilialMatch>> parts(static_cast<size_t>(blocks));
+        std::atomic<int> next{0};
+        auto work = [&] {
+            for (;;) {
+                if (cancelled()) return;
+                const int b = next.fetch_add(1);
+                if (b >= blocks) return;
+                const int first = b * kBlock, last = std::min(n, first + kBlock);
+                rows.Scan(candidates, first, last, settings.threshold, position, parts[static_cast<size_t>(b)]);
+                if (control) control->candidates_done.fetch_add(last - first, std::memory_order_relaxed);
+            }
+        };
+        if (threads == 1) {
+            work();
+        } else {
+            std::vector<std::jthread> pool;
+            for (int t = 0; t < threads; ++t) pool.emplace_back(work);
+        }
+        if (cancelled()) return false;
+        size_t total = all.size();
+        for (const auto& part : parts) total += part.size();
+        all.reserve(total);
+        for (auto& part : parts) {
+            all.insert(all.end(), part.begin(), part.end());
+            std::vector<FamilialMatch>().swap(part);
+        }
+    }
+    if (cancelled()) return false;
+    out = std::move(all);
+    return true;
+}
+
+FamilialMatchDetail DescribeFamilialMatch(const FamilialSearchModel& model, const PersonRecord& profile,
+                                          const PersonRecord& candidate, FamilialRelationship relationship) {
+    FamilialMatchDetail detail;
+    const int markers = model.MarkerCount();
+    detail.values.assign(static_cast<size_t>(markers), 1.0);
+    detail.used.assign(static_cast<size_t>(markers), false);
+    detail.excluding.assign(static_cast<size_t>(markers), false);
+    const FamilialAlleles a = PersonAlleles(profile, markers);
+    FamilialAlleles b = PersonAlleles(candidate, markers);
+    const bool profile_mixture = profile.IsMixture(), candidate_mixture = candidate.IsMixture();
+    const bool female = profile.GetSex(1) == 2;
+    for (int m = 0; m < markers; ++m) {
+        std::vector<int>& typing = b[static_cast<size_t>(m)];
+        // The search reads an ordinary candidate typing in ascending order.
+        if (!candidate_mixture && typing.size() == 2 && typing[1] < typing[0]) std::swap(typing[0], typing[1]);
+        const MarkerOutcome o = model.Score(relationship, m, a[static_cast<size_t>(m)], typing, profile_mixture,
+                                            candidate_mixture, female);
+        detail.values[static_cast<size_t>(m)] = o.value;
+        detail.used[static_cast<size_t>(m)] = o.used;
+        detail.excluding[static_cast<size_t>(m)] = o.excluding;
+    }
+    for (size_t m = 0; m < detail.values.size(); ++m) {
+        const double v = detail.values[m];
+        if (v == -1.0) continue;
+        detail.lr *= v;
+        if (relationship == FamilialRelationship::DirectMatch && detail.used[m] && v < 1.0) ++detail.direct_low;
+    }
+    return detail;
+}
+
+void EmptySearchEngine(kinship_engine* engine) {
+    if (engine == nullptr) return;
+    while (engine->pedigrees.pedigree_count > 0) pedigree_set_remove_pedigree(0, &engine->pedigrees);
+    int code = 0;
+    while (engine->person_count > 0) {
+        engine_remove_person(engine, 0, &code);
+        if (code != 0) break;
+    }
+}

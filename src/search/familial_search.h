@@ -1,0 +1,174 @@
+#pragma once
+// The familial search: every reference profile compared with every person of the profile
+// database (the candidates) under each chosen relationship. A marker's value is the
+// relationship's pairwise likelihood divided by that of the scale-versus relationship, the LR is
+// the product over the markers in order, and a comparison whose LR is at or above the threshold
+// becomes a match.
+//
+// A profile's values against an ordinary candidate typing depend only on the candidate's genotype,
+// so each profile gets, per marker, one table row per relationship (PairwiseTable::BuildRow) and a
+// candidate costs one lookup per marker and relationship. The rows are filled by the same marker
+// computation that a candidate with a mixture typing, and a match viewed later, go through, which
+// in turn takes exactly the steps of the pairwise likelihood calls; the tests hold the values to
+// those calls.
+//
+// Decisions that differ from a plain reading of the pair calls:
+// - The direct match always uses the exact form: a closed form picked by the size of the database
+//   would make a pair's LR depend on how many other persons were searched with it.
+// - A typing that names allele 0 (or one the system lacks) counts as untyped: the marker gives 1
+//   and is neither used nor excluding.
+// - A marker whose relationship form cannot be evaluated (a mixture larger than the form covers)
+//   gives 1 and is not used, instead of 1 divided by the scale-versus value.
+// Candidate typings are read in ascending allele order, as the table rows hold them.
+//
+// The scan may run on several threads, each over its own blocks of candidates; the matches are
+// put together in candidate order, so every thread count gives the same list.
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "core/project/familial_match_list.h"
+#include "core/project/item_list.h"
+#include "core/project/pairwise_model.h"
+
+class ProjectData;
+struct PersonRecord;
+struct kinship_engine;
+
+using FamilialAlleles = std::vector<std::vector<int>>;  // per marker: 1-based allele positions
+
+// The project's stored settings with its calculation parameters; markers: how many of the active
+// database's systems are compared (the search engine's system count, capped by the database).
+FamilialSearchSettings ReadFamilialSearchSettings(const ProjectData& project, int markers);
+// The relationships of the stored names, in order; a name that is none of the six is left out.
+std::vector<FamilialRelationship> FamilialRelationships(const FamilialSearchSettings& settings);
+// The (k0, k1, k2) of a familial relationship; false for Parent-child and Direct-match.
+bool FamilialCoefficients(FamilialRelationship relationship, IbdCoefficients& k);
+
+// A person's allele positions per marker (markers 1..count), from every typing in stored order
+// (packed or not); typings of the same system are appended to one entry.
+FamilialAlleles PersonAlleles(const PersonRecord& person, int count);
+
+// What one marker contributes to one comparison.
+struct MarkerOutcome {
+    double value = 1.0;      // the marker value; -1.0 when the scale-versus code names no relationship
+    bool used = false;       // both typings took part
+    bool excluding = false;  // Parent-child: no allele shared; Direct-match: different genotypes
+};
+
+// The markers of one search: frequencies, theta, errors, mutation matrices, the scale-versus
+// coefficients.
+class FamilialSearchModel {
+public:
+    FamilialSearchModel() = default;
+    FamilialSearchModel(FamilialSearchModel&&) = default;
+    FamilialSearchModel& operator=(FamilialSearchModel&&) = default;
+    FamilialSearchModel(const FamilialSearchModel&) = delete;  // markers point into their own storage
+    FamilialSearchModel& operator=(const FamilialSearchModel&) = delete;
+
+    static FamilialSearchModel Build(const ProjectData& project, const FamilialSearchSettings& settings);
+
+    int MarkerCount() const { return static_cast<int>(markers_.size()); }
+    int AlleleCount(int marker) const { return markers_[static_cast<size_t>(marker)].pair.AlleleCount(); }
+    bool HasValues() const { return has_values_; }
+
+    // The outcome at marker m (0-based) of the profile's alleles a against the candidate's b
+    // (1-based positions), the mixture flags of the two persons as the pair likelihoods take them.
+    MarkerOutcome Score(FamilialRelationship relationship, int m, const std::vector<int>& a, const std::vector<int>& b,
+                        bool profile_mixture, bool candidate_mixture, bool profile_female) const;
+
+private:
+    struct Marker {
+        std::vector<double> storage;
+        PairMarker pair;
+        MutationRows male, female;
+        bool male_ok = false, female_ok = false;
+    };
+    std::vector<Marker> markers_;
+    IbdCoefficients versus_ = kUnrelated;
+    bool has_values_ = true;
+    ObservationErrors errors_;
+};
+
+// The candidates as the scan reads them (the search's working form, 2 bytes a marker): per
+// candidate and marker the genotype index of an ordinary typing (ascending alleles), or the
+// marker's untyped slot (its genotype count). Candidates that are mixtures, or whose typings are
+// not one plain two-allele typing per system, keep their allele positions and are compared marker
+// by marker.
+struct FamilialCandidates {
+    struct Special {
+        std::uint32_t candidate = 0;  // 0-based
+        bool mixture = false;         // as PersonRecord::IsMixture
+        FamilialAlleles alleles;
+    };
+    int count = 0;
+    int markers = 0;
+    std::vector<std::uint16_t> codes;     // count x markers
+    std::vector<std::uint8_t> traits;     // kFemale | kSpecial per candidate
+    std::vector<Special> special;         // in candidate order
+    static constexpr std::uint8_t kFemale = 1;
+    static constexpr std::uint8_t kSpecial = 2;
+
+    const Special* FindSpecial(int candidate) const;
+};
+FamilialCandidates MakeFamilialCandidates(const FamilialSearchModel& model, const ItemList<PersonRecord>& database);
+
+// Shared between a running search and whoever watches it.
+struct FamilialSearchControl {
+    std::atomic<long long> candidates_done{0};  // over all profiles
+    std::atomic<int> profile{0};                // 1-based profile being searched
+    std::atomic<bool> cancel{false};
+};
+
+// One profile's table rows for the chosen relationships.
+class FamilialProfileRows {
+public:
+    FamilialProfileRows(const FamilialSearchModel& model, const FamilialAlleles& alleles, bool mixture, bool female,
+                        const std::vector<FamilialRelationship>& relationships);
+
+    // Appends the matches of this profile (1-based position) with candidates [first, last).
+    void Scan(const FamilialCandidates& candidates, int first, int last, double threshold, std::uint32_t profile,
+              std::vector<FamilialMatch>& out) const;
+
+private:
+    struct Row {
+        int marker;
+        int genotypes;                          // the untyped slot is genotypes
+        std::vector<double> values;             // (genotypes + 1) x relationships
+        std::vector<std::uint8_t> flags;        // same layout: kUsed | kExcluding | kLow
+    };
+    void Keep(const FamilialCandidates& candidates, int c, int r, double lr, std::uint32_t profile,
+              std::vector<FamilialMatch>& out) const;
+
+    const FamilialSearchModel& model_;
+    const FamilialAlleles& alleles_;
+    bool mixture_;
+    bool female_;
+    std::vector<FamilialRelationship> relationships_;
+    std::vector<Row> rows_;
+};
+
+// Searches every profile against every candidate; matches in the order profile, candidate, then
+// the order of the relationships. threads <= 0: one per processor. Returns false, leaving `out`
+// untouched, when the control's cancel flag was raised before the search ended.
+bool SearchFamilialDatabase(const FamilialSearchModel& model, const FamilialCandidates& candidates,
+                            const ItemList<PersonRecord>& profiles, const FamilialSearchSettings& settings,
+                            int threads, FamilialSearchControl* control, std::vector<FamilialMatch>& out);
+
+// Everything the search knows of one comparison, recomputed: per-marker values (-1.0 where the
+// scale-versus code names no relationship), used and excluding marks, the direct match's markers
+// below 1, the LR.
+struct FamilialMatchDetail {
+    std::vector<double> values;
+    std::vector<bool> used;
+    std::vector<bool> excluding;
+    int direct_low = 0;
+    double lr = 1.0;
+};
+FamilialMatchDetail DescribeFamilialMatch(const FamilialSearchModel& model, const PersonRecord& profile,
+                                          const PersonRecord& candidate, FamilialRelationship relationship);
+
+// Empties the search engine of pedigrees and persons (its allele systems stay), as every tool
+// that uses it does before entering its own.
+void EmptySearchEngine(kinship_engine* engine);

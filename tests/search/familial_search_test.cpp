@@ -1,0 +1,249 @@
+#include "search/familial_search.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include "core/project/mutation_matrix.h"
+#include "core/project/pairwise_likelihood.h"
+#include "familial_test_support.h"
+#include "search/blind_scan.h"
+
+using namespace search_test;
+using namespace familial_test;
+
+namespace {
+
+void ExpectNear(double actual, double expected) {
+    EXPECT_NEAR(actual, expected, 1e-9 * std::max(1.0, std::fabs(expected)));
+}
+
+const FamilialMatch* Find(const std::vector<FamilialMatch>& matches, int candidate, FamilialRelationship r) {
+    for (const FamilialMatch& m : matches)
+        if (static_cast<int>(m.candidate) == candidate && m.Relationship() == r) return &m;
+    return nullptr;
+}
+
+}  // namespace
+
+// The hand case: R (female) 1/2, 1/1 against C1 1/3, 1/1, the untyped C2 and C3 3/4 (M2 untyped),
+// with p(M1) = .1 .2 .3 .4 and p(M2) = .2 .3 .5, theta 0, no mutation.
+TEST(FamilialSearch, HandCaseSixRelationshipsAtThresholdOne) {
+    auto project = FamilialHandCase();
+    const std::vector<FamilialMatch> matches = Search(*project, kAllFamilial, 1, 1.0);
+
+    // Per marker, against the unrelated value:
+    //  M1 (R 12, C1 13; one allele, 1, can be shared): P(C1 | one allele IBD) / P(C1) = (p3 / 2) / (2 p1 p3) = 2.5;
+    //     Parent-child: R passes 1 with 1/2 and C1's other allele is 3: (p3 / 2) / (2 p1 p3) = 2.5.
+    //  M2 (both 11): one allele IBD 1 / p1 = 5, two 1 / p1^2 = 25; Parent-child 1 / p1 = 5.
+    const double ibd1_m1 = 1 / (4 * 0.1), ibd1_m2 = 1 / 0.2, ibd2_m2 = 1 / (0.2 * 0.2);
+    auto ibd = [&](double k0, double k1, double k2) {
+        return (k0 + k1 * ibd1_m1) * (k0 + k1 * ibd1_m2 + k2 * ibd2_m2);
+    };
+    const double expected[] = {2.5 * 5,                       // Parent-child 12.5
+                               ibd(0.25, 0.5, 0.25),          // Siblings 13.5
+                               ibd(0.5, 0.5, 0),              // Half-siblings 5.25
+                               ibd(0.75, 0.25, 0),            // Cousins 2.75
+                               ibd(0.5625, 0.375, 0.0625)};   // Double-cousins 6
+    ExpectNear(expected[0], 12.5);
+    ExpectNear(expected[1], 13.5);
+    ExpectNear(expected[2], 5.25);
+    ExpectNear(expected[3], 2.75);
+    ExpectNear(expected[4], 6.0);
+
+    // C1: five records (the direct match is 0: different genotypes at M1), then C2 six times with
+    // LR 1 (kept at the threshold), C3 none; in candidate order, then the chosen order.
+    ASSERT_EQ(matches.size(), 11u);
+    for (int r = 0; r < 5; ++r) {
+        const FamilialMatch& m = matches[static_cast<size_t>(r)];
+        EXPECT_EQ(m.candidate, 1u);
+        EXPECT_EQ(m.profile, 1u);
+        EXPECT_EQ(m.Relationship(), kAllFamilial[static_cast<size_t>(r)]);
+        ExpectNear(m.lr, expected[r]);
+        EXPECT_EQ(m.overlapping, 2);
+        EXPECT_EQ(m.excluding, 0);
+        EXPECT_EQ(m.gender, 1);  // C1 is male
+    }
+    for (int r = 0; r < 6; ++r) {
+        const FamilialMatch& m = matches[static_cast<size_t>(5 + r)];
+        EXPECT_EQ(m.candidate, 2u);
+        EXPECT_EQ(m.Relationship(), kAllFamilial[static_cast<size_t>(r)]);
+        EXPECT_EQ(m.lr, 1.0);
+        EXPECT_EQ(m.overlapping, 0);
+        EXPECT_EQ(m.gender, 2);
+    }
+
+    // At threshold 0 C3's Parent-child LR is 0 (no allele shared at M1), one exclusion, one
+    // overlapping marker; its direct match excludes there as well.
+    const std::vector<FamilialMatch> all = Search(*project, kAllFamilial, 1, 0.0);
+    EXPECT_EQ(all.size(), 18u);
+    const FamilialMatch* pc = Find(all, 3, FamilialRelationship::ParentChild);
+    ASSERT_NE(pc, nullptr);
+    EXPECT_EQ(pc->lr, 0.0);
+    EXPECT_EQ(pc->excluding, 1);
+    EXPECT_EQ(pc->overlapping, 1);
+    const FamilialMatch* dm = Find(all, 1, FamilialRelationship::DirectMatch);
+    ASSERT_NE(dm, nullptr);
+    EXPECT_EQ(dm->lr, 0.0);
+    EXPECT_EQ(dm->excluding, 1);   // M1 differs, M2 agrees
+    EXPECT_EQ(dm->direct_low, 1);
+    ExpectNear(Find(all, 3, FamilialRelationship::Siblings)->lr, 0.25);  // no allele shared: k0
+}
+
+// Equal-probability mutation at rate 0.003 for mothers at M1 (each other allele 0.001): R, a
+// woman, passes allele 1 with .5 (.997) + .5 (.001) = .499, allele 3 with .001.
+TEST(FamilialSearch, FemaleProfileUsesTheMothersMutationMatrix) {
+    auto project = FamilialHandCase();
+    AlleleSystem* m1 = project->GetActiveSystems()->GetAt(1);
+    m1->female_model = 1;
+    m1->female_rate = 0.003;
+    const std::vector<FamilialMatch> matches = Search(*project, {FamilialRelationship::ParentChild}, 1, 0.0);
+    const double c1 = (0.499 * 0.3 + 0.001 * 0.1) / (2 * 0.1 * 0.3) * (1 / 0.2);
+    const double c3 = (0.001 * 0.4 + 0.001 * 0.3) / (2 * 0.3 * 0.4);
+    ExpectNear(c1, 12.483333333333333);
+    ExpectNear(c3, 0.0029166666666666668);
+    ExpectNear(Find(matches, 1, FamilialRelationship::ParentChild)->lr, c1);
+    ExpectNear(Find(matches, 3, FamilialRelationship::ParentChild)->lr, c3);
+
+    // A male profile takes the father's matrix, which has no mutation here.
+    project->fs_profiles.GetAt(1)->sex = 1;
+    const std::vector<FamilialMatch> male = Search(*project, {FamilialRelationship::ParentChild}, 1, 0.0);
+    EXPECT_EQ(Find(male, 3, FamilialRelationship::ParentChild)->lr, 0.0);
+}
+
+// Every kept LR is the product, marker by marker, of the pair likelihood calls (the exact direct
+// match form, the scale-versus value as denominator), for profiles with theta, typing error,
+// dropout, drop-in, mixtures and mutation; the counts agree with the recomputed detail; and the
+// search on three threads gives the same list.
+TEST(FamilialSearch, RowsGiveThePairCallValues) {
+    auto project = RandomProject(4, 6, 21);
+    CalculationParameters* params = project->GetParameters();
+    params->theta = 0.02;
+    params->typing_error = 0.01;
+    params->dropout = 0.05;
+    params->drop_in = 0.02;
+    for (AlleleSystem& s : *project->GetActiveSystems()) {
+        s.female_model = 2, s.female_rate = 0.002, s.male_model = 1, s.male_rate = 0.004;
+    }
+    AddRandomPersons(*project, project->fs_profiles, 3, 5, 0.9);
+    AddRandomPersons(*project, project->fs_database, 130, 6, 0.8);  // above 100: the size must not matter
+    // A mixture profile and a mixture candidate.
+    project->fs_profiles.GetAt(2)->dna.GetAt(1)->SetAlleles({1, 2, 3});
+    project->fs_database.GetAt(7)->dna.GetAt(1)->SetAlleles({2, 4, 5});
+    for (PersonRecord& p : project->fs_database) {
+        for (DnaObservation& o : p.dna)
+            if (o.alleles.size() == 2 && o.allele1 > o.allele2) {  // the search reads candidates in ascending order
+                std::swap(o.allele1, o.allele2);
+                o.alleles = {o.allele1, o.allele2};
+            }
+        p.PackDnaData();
+    }
+
+    const int markers = project->GetActiveSystems()->GetCount();
+    for (int versus : {1, 4, 5, 6}) {
+        const std::vector<FamilialMatch> matches = Search(*project, kAllFamilial, versus, 0.0);
+        ASSERT_EQ(matches.size(), 3u * 130u * 6u) << versus;
+        const std::vector<FamilialMatch> threaded = Search(*project, kAllFamilial, versus, 0.0, 3);
+        ASSERT_EQ(threaded.size(), matches.size());
+
+        IbdCoefficients v;
+        VersusCoefficients(versus, v);
+        std::vector<MutationRows> male, female;
+        BuildMutationMatricesForSex(*project, male, 1);
+        BuildMutationMatricesForSex(*project, female, 2);
+        FamilialSearchSettings settings = ReadFamilialSearchSettings(*project, markers);
+        settings.versus_code = versus;
+        const FamilialSearchModel model = FamilialSearchModel::Build(*project, settings);
+        for (size_t k = 0; k < matches.size(); ++k) {
+            const FamilialMatch& m = matches[k];
+            EXPECT_EQ(std::memcmp(&m, &threaded[k], sizeof m), 0);
+            const PersonRecord& profile = *project->fs_profiles.GetAt(static_cast<int>(m.profile));
+            const PersonRecord& candidate = *project->fs_database.GetAt(static_cast<int>(m.candidate));
+            const FamilialAlleles a = PersonAlleles(profile, markers), b = PersonAlleles(candidate, markers);
+            const unsigned char mp = profile.IsMixture(), mc = candidate.IsMixture();
+            double lr = 1.0;
+            for (int s = 1; s <= markers; ++s) {
+                const auto& A = a[static_cast<size_t>(s - 1)];
+                const auto& B = b[static_cast<size_t>(s - 1)];
+                bool used = false;
+                double l = 1.0;
+                switch (m.Relationship()) {
+                    case FamilialRelationship::ParentChild:
+                        l = ParentChildPairLikelihood(*project, *project, nullptr, nullptr, s, 1, A, B, mp, mc,
+                                                      (profile.GetSex(1) == 2 ? female : male)[size_t(s - 1)], &used);
+                        break;
+                    case FamilialRelationship::DirectMatch:
+                        l = DirectMatchPairLikelihood(*project, *project, nullptr, nullptr, s, 1, A, B, mp, mc, 0,
+                                                      &used);
+                        break;
+                    default: {
+                        IbdCoefficients k;
+                        FamilialCoefficients(m.Relationship(), k);
+                        l = IbdPairLikelihood(*project, *project, nullptr, nullptr, s, 1, A, B, mp, mc, k.k0, k.k1,
+                                              k.k2, &used);
+                    }
+                }
+                if (!used) continue;  // no evidence at this marker
+                lr *= l / IbdPairLikelihood(*project, *project, nullptr, nullptr, s, 1, A, B, mp, mc, v.k0, v.k1,
+                                            v.k2);
+            }
+            ExpectNear(m.lr, lr);
+            const FamilialMatchDetail detail = DescribeFamilialMatch(model, profile, candidate, m.Relationship());
+            EXPECT_EQ(detail.lr, m.lr);
+            EXPECT_EQ(std::count(detail.used.begin(), detail.used.end(), true), m.overlapping);
+            EXPECT_EQ(std::count(detail.excluding.begin(), detail.excluding.end(), true), m.excluding);
+            EXPECT_EQ(detail.direct_low, m.direct_low);
+        }
+    }
+}
+
+// A typing that names allele 0 counts as untyped: it changes no LR and marks nothing (two 0s are
+// not a shared allele).
+TEST(FamilialSearch, AlleleZeroIsUntyped) {
+    auto project = FamilialHandCase();
+    // R's M2 typing becomes 0/0, and C3 gets an M2 typing 0/0.
+    DnaObservation* r_m2 = project->fs_profiles.GetAt(1)->dna.GetAt(2);
+    r_m2->allele1 = r_m2->allele2 = 0;
+    r_m2->alleles = {0, 0};
+    PersonRecord* c3 = project->fs_database.GetAt(3);
+    ASSERT_TRUE(c3->packed);
+    c3->packed_entries.push_back({2, 0, 0});
+    const std::vector<FamilialMatch> after = Search(*project, kAllFamilial, 1, 0.0);
+    ASSERT_EQ(after.size(), 18u);
+    const FamilialMatch* pc = Find(after, 3, FamilialRelationship::ParentChild);
+    EXPECT_EQ(pc->overlapping, 1);
+    EXPECT_EQ(pc->excluding, 1);
+    // C1's Parent-child LR is M1's 2.5 alone, and one marker overlaps.
+    const FamilialMatch* c1 = Find(after, 1, FamilialRelationship::ParentChild);
+    ExpectNear(c1->lr, 2.5);
+    EXPECT_EQ(c1->overlapping, 1);
+}
+
+// Nothing chosen, no match; a scale-versus code naming no relationship leaves every value out
+// (LR 1) but still marks the markers; Siblings over Siblings gives exactly 1.
+TEST(FamilialSearch, EdgeSettings) {
+    auto project = FamilialHandCase();
+    EXPECT_TRUE(Search(*project, {}, 1, 0.0).empty());
+    const std::vector<FamilialMatch> none = Search(*project, {FamilialRelationship::ParentChild}, 2, 0.0);
+    ASSERT_EQ(none.size(), 3u);
+    EXPECT_EQ(none[0].lr, 1.0);
+    EXPECT_EQ(none[0].overlapping, 2);
+    EXPECT_EQ(none[2].excluding, 1);
+    for (const FamilialMatch& m : Search(*project, {FamilialRelationship::Siblings}, 4, 0.0)) EXPECT_EQ(m.lr, 1.0);
+}
+
+TEST(FamilialSearch, CancelLeavesTheOutputUntouched) {
+    auto project = FamilialHandCase();
+    const int markers = project->GetActiveSystems()->GetCount();
+    FamilialSearchSettings settings = ReadFamilialSearchSettings(*project, markers);
+    settings.relationship_names = {"Siblings"};
+    const FamilialSearchModel model = FamilialSearchModel::Build(*project, settings);
+    const FamilialCandidates candidates = MakeFamilialCandidates(model, project->fs_database);
+    FamilialSearchControl control;
+    control.cancel = true;
+    std::vector<FamilialMatch> out(2);
+    EXPECT_FALSE(SearchFamilialDatabase(model, candidates, project->fs_profiles, settings, 1, &control, out));
+    EXPECT_EQ(out.size(), 2u);
+}
