@@ -86,7 +86,13 @@ void eliminator::make_domains() {
     for (std::size_t i = 0; i < persons_.size(); ++i) {
         const allele_person& p = persons_[i];
         std::vector<int> d = all;
-        if (p.typed) {
+        if (p.weights != nullptr) {
+            d.clear();
+            const std::size_t n = static_cast<std::size_t>(model_.n);
+            for (std::size_t a = 0; a < n; ++a)
+                if (std::any_of(p.weights + a * n, p.weights + (a + 1) * n, [](double w) { return w != 0.0; }))
+                    d.push_back(static_cast<int>(a));
+        } else if (p.typed) {
             d = {p.observed_a, p.observed_b};
             if (model_.has_silent && p.observed_a == p.observed_b) d.push_back(model_.silent);
             std::sort(d.begin(), d.end());
@@ -229,7 +235,10 @@ void eliminator::make_factors() {
         };
         side(paternal(person), p.father, model_.male_matrix);
         side(maternal(person), p.mother, model_.female_matrix);
-        if (p.typed) {
+        if (p.weights != nullptr) {
+            add_factor({rep(paternal(person)), rep(maternal(person))},
+                       [&](const std::vector<int>& x) { return p.weights[x[0] * n + x[1]]; });
+        } else if (p.typed) {
             add_factor({rep(paternal(person)), rep(maternal(person))}, [&](const std::vector<int>& x) {
                 const int a = x[0], b = x[1];
                 if ((a == p.observed_a && b == p.observed_b) || (a == p.observed_b && b == p.observed_a)) return 1.0;
@@ -670,7 +679,9 @@ elimination_result eliminate_alleles_theta(const std::vector<allele_person>& per
         const bool no_father = p.father < 0, no_mother = p.mother < 0;
         const int paternal = static_cast<int>(2 * i), maternal = paternal + 1;
         if (!no_father && !no_mother) continue;
-        if (p.typed) {
+        if (p.weights != nullptr) {
+            // An uncertain founder's alleles are not known: summed over like an untyped one's.
+        } else if (p.typed) {
             const bool hidden_silent = model.has_silent && p.observed_a == p.observed_b && p.observed_a != model.silent;
             if (no_father && no_mother && !hidden_silent) {
                 draw(p.observed_a);

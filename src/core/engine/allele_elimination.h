@@ -15,6 +15,9 @@ struct allele_person {
     bool typed = false;
     int observed_a = 0;  // working alleles of the observed genotype (an unordered pair)
     int observed_b = 0;
+    // An uncertain observation: n x n weights over ordered (paternal, maternal) pairs instead of
+    // the pair above (typed is then true as well).
+    const double* weights = nullptr;
 };
 
 struct allele_model {

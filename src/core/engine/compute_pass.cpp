@@ -75,6 +75,7 @@ bool observe_genotype(kinship_engine& e, const system_node& s, const genotype_no
     p->typed = true;
     p->observed_a = s.working_map[g.allele1];
     p->observed_b = s.working_map[g.allele2];
+    p->weights = g.working_weights.empty() ? nullptr : g.working_weights.data();
     return true;
 }
 
@@ -103,6 +104,7 @@ bool elimination_persons(const kinship_engine& e, const system_node& s, std::vec
         persons[p].typed = true;
         persons[p].observed_a = s.working_map[g.allele1];
         persons[p].observed_b = s.working_map[g.allele2];
+        if (!g.working_weights.empty()) persons[p].weights = g.working_weights.data();
     }
     return true;
 }
@@ -125,7 +127,10 @@ double enumeration_cost(const std::vector<allele_person>& persons, const allele_
     const double square = static_cast<double>(model.n) * model.n;
     double leaves = 1.0;
     for (const allele_person& p : persons) {
-        if (!p.typed)
+        if (p.weights != nullptr)
+            leaves *= static_cast<double>(std::count_if(p.weights, p.weights + model.n * model.n,
+                                                        [](double w) { return w != 0.0; }));
+        else if (!p.typed)
             leaves *= square;
         else if (p.observed_a != p.observed_b)
             leaves *= 2.0;

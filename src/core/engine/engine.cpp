@@ -337,9 +337,20 @@ void engine_change_alleles(kinship_engine* e, int system, int new_count, const d
         std::vector<double> new_frequencies = freqs;
         std::vector<genotype_node> kept;
         for (const genotype_node& g : s.genotypes) {
-            const int a = allele_map[g.allele1];
-            const int b = allele_map[g.allele2];
-            if (a >= 0 && b >= 0) kept.push_back({g.person, a, b});
+            if (g.weights.empty()) {
+                const int a = allele_map[g.allele1];
+                const int b = allele_map[g.allele2];
+                if (a >= 0 && b >= 0) kept.push_back({g.person, a, b, {}, {}});
+                continue;
+            }
+            // An uncertain observation keeps the genotypes whose alleles stay.
+            std::vector<genotype_weight> weights;
+            for (const genotype_weight& w : g.weights) {
+                const int a = allele_map[w.allele1];
+                const int b = allele_map[w.allele2];
+                if (a >= 0 && b >= 0) weights.push_back({a, b, w.weight});
+            }
+            if (!weights.empty()) kept.push_back({g.person, weights.front().allele1, weights.front().allele2, weights, {}});
         }
         s.genotypes = std::move(kept);
         s.allele_ids = std::move(ids);
@@ -431,6 +442,48 @@ void engine_set_genotype(kinship_engine* e, int person, int system, int allele1,
         if (s.set_genotype(node, allele1, allele2)) e->needs_recompute = 1;
         return Code::Ok;
     });
+}
+
+void engine_set_genotype_weights(kinship_engine* e, int person, int system, int count, const int* alleles1,
+                                 const int* alleles2, const double* weights, int* code) {
+    guarded(code, [&] {
+        if (e == nullptr || !valid_person(*e, person) || !valid_system(*e, system)) return Code::BadArgument;
+        if (count < 1 || alleles1 == nullptr || alleles2 == nullptr || weights == nullptr) return Code::BadArgument;
+        system_node& s = *e->systems[system];
+        std::vector<genotype_weight> list;
+        list.reserve(static_cast<std::size_t>(count));
+        for (int k = 0; k < count; ++k) {
+            const int a = alleles1[k], b = alleles2[k];
+            const double w = weights[k];
+            if (a < 0 || a >= s.allele_count() || b < 0 || b >= s.allele_count()) return Code::BadArgument;
+            if (!(w >= 0.0) || !std::isfinite(w)) return Code::BadArgument;
+            list.push_back({a, b, w});
+        }
+        person_node* node = e->persons.find(e->person_ids[person]);
+        if (node == nullptr) return Code::Inconsistent;
+        if (s.set_genotype_weights(node, std::move(list))) e->needs_recompute = 1;
+        return Code::Ok;
+    });
+}
+
+int engine_weights_equal_genotype_sum(const kinship_engine* e, int system) {
+    if (e == nullptr || !valid_system(*e, system)) return 0;
+    const system_node& s = *e->systems[system];
+    double sum = 0.0;
+    for (double f : s.frequencies) {
+        if (f < s.minimum_frequency) return 0;
+        sum += f;
+    }
+    // Mutation in effect on either side keeps every allele apart in both computations.
+    constexpr int kUserMatrixModel = 5;
+    const mutation_parameters& m = s.mutation;
+    const bool rates = m.female_rate != 0.0 || m.male_rate != 0.0;
+    const bool mutation = (rates && (m.female_model > 0 || m.male_model > 0)) || m.female_model == kUserMatrixModel ||
+                          m.male_model == kUserMatrixModel;
+    if (mutation) return 1;
+    // A lump is then exact, as long as the frequencies sum to 1 up to their rounding.
+    constexpr double kSumTolerance = 1e-12;
+    return std::fabs(sum - 1.0) <= kSumTolerance ? 1 : 0;
 }
 
 void engine_remove_genotype(kinship_engine* e, std::string_view system_id, std::string_view person_id, int* code) {

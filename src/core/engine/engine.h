@@ -84,6 +84,21 @@ int engine_set_mutation_parameters(kinship_engine* e, int system, int female_mod
 // genotype of the system, of its silent allele and of the lump of the others, never of an allele nobody has.
 void engine_set_minimum_frequency(kinship_engine* e, int system, double frequency, int* code);
 void engine_set_genotype(kinship_engine* e, int person, int system, int allele1, int allele2, int* code);
+// An uncertain observation (soft evidence): instead of one genotype, the probability of what was
+// seen given each genotype the person may have, for count genotypes (alleles1[k], alleles2[k]) with
+// weights[k] (finite, not negative; a genotype given twice counts with the sum). Each genotype is
+// read as engine_set_genotype reads it (an a/a may hide the silent allele). The likelihood is then
+// the weighted sum of the likelihoods with each genotype entered, in one pass. Replaces the person's
+// genotype or weights at the system; engine_set_genotype and engine_remove_genotype replace or
+// remove them again.
+void engine_set_genotype_weights(kinship_engine* e, int person, int system, int count, const int* alleles1,
+                                 const int* alleles2, const double* weights, int* code);
+// 1 when, at this system, weights over genotypes that cover every allele they name give the same
+// likelihood as the weighted sum of the likelihoods with each genotype entered alone; 0 otherwise
+// (also for a bad position). They differ where a genotype entered alone lets the alleles nobody
+// shows be lumped, with no mutation, while the frequencies do not sum to 1 (the lump takes the rest
+// of 1), or where the minimum frequency raises an allele of the table.
+int engine_weights_equal_genotype_sum(const kinship_engine* e, int system);
 // Ids as in system_ids and person_ids; the caller keeps its texts.
 void engine_remove_genotype(kinship_engine* e, std::string_view system_id, std::string_view person_id, int* code);
 // priors: pedigree_count entries; likelihoods: pedigree_count * system_count entries, pedigree p and

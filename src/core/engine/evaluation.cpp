@@ -144,7 +144,9 @@ double enumerate_genotypes(system_context& ctx, pers& p, Rest&& rest) {
     p.busy = true;
     double sum = 0.0;
     for (int a = 0; a < n; ++a) {
-        if (p.typed && a != p.observed_a && a != p.observed_b && !(ctx.has_silent && a == ctx.silent)) continue;
+        if (p.typed && p.weights == nullptr && a != p.observed_a && a != p.observed_b &&
+            !(ctx.has_silent && a == ctx.silent))
+            continue;
         double fa = 1.0;
         const bool drawn_a = father == nullptr;
         if (drawn_a) {
@@ -158,9 +160,15 @@ double enumerate_genotypes(system_context& ctx, pers& p, Rest&& rest) {
             p.allele_paternal = a;
             const double* own_a = own + a * n;
             const double founder_scale = 1.0 / (t * (ctx.total - 1) + 1.0);
+            const double* weights_a = p.weights == nullptr ? nullptr : p.weights + a * n;
             for (int b = 0; b < n; ++b) {
-                if (p.typed && !accepts(ctx, p, a, b)) continue;
                 double f = fa;
+                if (weights_a != nullptr) {
+                    if (weights_a[b] == 0.0) continue;
+                    f *= weights_a[b];
+                } else if (p.typed && !accepts(ctx, p, a, b)) {
+                    continue;
+                }
                 if (mother == nullptr)
                     f *= ((1.0 - t) * freq[b] + t * counts[b]) * founder_scale;
                 else if (mother_row1 != nullptr)

@@ -24,6 +24,7 @@ public:
     bool typed = false;
     int observed_a = 0;  // working alleles of the observed genotype
     int observed_b = 0;
+    const double* weights = nullptr;  // an uncertain observation: n x n weights over ordered pairs
     int allele_paternal = 0;  // genotype currently tried by the enumeration
     int allele_maternal = 0;
     bool busy = false;  // 1 while the genotype is fixed by a running enumeration
@@ -37,7 +38,10 @@ public:
     void collect_from(branch& source) override;
     bool prepare(int) override { return true; }
     void release() override {}
-    void clear_observations() override { typed = false; }
+    void clear_observations() override {
+        typed = false;
+        weights = nullptr;
+    }
     double execute(system_context& ctx, const branch& owner_branch, std::size_t index) override;
     void reorder() override {}
     bool is_typed() const override { return typed; }

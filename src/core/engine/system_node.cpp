@@ -58,11 +58,18 @@ Code system_node::set_silent(std::string_view allele_id) {
 Code system_node::remove_allele(std::string_view allele_id) {
     const int pos = find_allele(allele_id);
     if (pos < 0) return Code::BadArgument;
-    for (const genotype_node& g : genotypes)
+    for (const genotype_node& g : genotypes) {
         if (g.allele1 == pos || g.allele2 == pos) return Code::BadArgument;
+        for (const genotype_weight& w : g.weights)
+            if (w.allele1 == pos || w.allele2 == pos) return Code::BadArgument;
+    }
     for (genotype_node& g : genotypes) {
         if (g.allele1 > pos) --g.allele1;
         if (g.allele2 > pos) --g.allele2;
+        for (genotype_weight& w : g.weights) {
+            if (w.allele1 > pos) --w.allele1;
+            if (w.allele2 > pos) --w.allele2;
+        }
     }
     allele_ids.erase(allele_ids.begin() + pos);
     frequencies.erase(frequencies.begin() + pos);
@@ -87,14 +94,33 @@ const genotype_node* system_node::genotype_of(const person_node* person) const {
 bool system_node::set_genotype(person_node* person, int allele1, int allele2) {
     for (genotype_node& g : genotypes) {
         if (g.person != person) continue;
-        if ((g.allele1 == allele1 && g.allele2 == allele2) || (g.allele1 == allele2 && g.allele2 == allele1))
+        if (g.weights.empty() &&
+            ((g.allele1 == allele1 && g.allele2 == allele2) || (g.allele1 == allele2 && g.allele2 == allele1)))
             return false;
         g.allele1 = allele1;
         g.allele2 = allele2;
+        g.weights.clear();
+        g.working_weights.clear();
         rebuild = true;
         return true;
     }
-    genotypes.push_back({person, allele1, allele2});
+    genotypes.push_back({person, allele1, allele2, {}, {}});
+    rebuild = true;
+    return true;
+}
+
+bool system_node::set_genotype_weights(person_node* person, std::vector<genotype_weight> weights) {
+    const int a = weights.front().allele1, b = weights.front().allele2;
+    for (genotype_node& g : genotypes) {
+        if (g.person != person) continue;
+        g.allele1 = a;
+        g.allele2 = b;
+        g.weights = std::move(weights);
+        g.working_weights.clear();
+        rebuild = true;
+        return true;
+    }
+    genotypes.push_back({person, a, b, std::move(weights), {}});
     rebuild = true;
     return true;
 }

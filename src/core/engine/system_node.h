@@ -8,11 +8,24 @@
 
 struct person_node;
 
-// One observed genotype: an unordered pair of allele positions of the system.
+// One genotype of an uncertain observation with the probability of the observation given it.
+struct genotype_weight {
+    int allele1 = 0;
+    int allele2 = 0;
+    double weight = 0.0;
+};
+
+// One observed genotype: an unordered pair of allele positions of the system. An uncertain
+// observation (soft evidence) holds instead a weight for each genotype it may have come from; the
+// pair then repeats the first of them.
 struct genotype_node {
     person_node* person = nullptr;
     int allele1 = 0;
     int allele2 = 0;
+    std::vector<genotype_weight> weights;  // empty for an observed genotype
+    // Working data of an uncertain observation: working_count^2 weights over ordered working pairs
+    // (paternal, maternal), each genotype read as an observed one is (a/a may hide the silent allele).
+    std::vector<double> working_weights;
 };
 
 // A square matrix handed over by the caller for mutation models 4 and 5; the engine keeps its own copy,
@@ -79,6 +92,8 @@ public:
 
     // Genotypes: returns true when something changed (the system is then marked for rebuilding).
     bool set_genotype(person_node* person, int allele1, int allele2);
+    // Replaces the person's genotype or weights by these weights (not empty).
+    bool set_genotype_weights(person_node* person, std::vector<genotype_weight> weights);
     bool remove_genotype(const person_node* person);
     const genotype_node* genotype_of(const person_node* person) const;
 };

@@ -104,6 +104,36 @@ std::vector<double> build_side_matrix(int model, double rate, double range, cons
     return M;
 }
 
+namespace {
+
+// The weights of each uncertain observation over ordered working pairs. Only genotypes of weight
+// above 0 are entered, so every pair used is of marked alleles and never the lump.
+void build_working_weights(system_node& s) {
+    const std::size_t n = static_cast<std::size_t>(s.working_count);
+    for (genotype_node& g : s.genotypes) {
+        g.working_weights.clear();
+        if (g.weights.empty()) continue;
+        g.working_weights.assign(n * n, 0.0);
+        for (const genotype_weight& w : g.weights) {
+            if (!(w.weight > 0.0)) continue;
+            const std::size_t a = static_cast<std::size_t>(s.working_map[w.allele1]);
+            const std::size_t b = static_cast<std::size_t>(s.working_map[w.allele2]);
+            g.working_weights[a * n + b] += w.weight;
+            if (a != b) g.working_weights[b * n + a] += w.weight;
+            if (a == b && s.has_silent) {
+                // An a/a as seen may hide the silent allele, as an observed homozygote may.
+                const std::size_t z = static_cast<std::size_t>(s.working_map[s.silent_position]);
+                if (z != a) {
+                    g.working_weights[a * n + z] += w.weight;
+                    g.working_weights[z * n + a] += w.weight;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
 bool build_working_data(system_node& s) {
     s.working_map.clear();
     s.working_frequencies.clear();
@@ -129,8 +159,15 @@ bool build_working_data(system_node& s) {
     // Marked: the alleles that occur in a genotype of the system, and the silent allele.
     std::vector<char> marked(J, 0);
     for (const genotype_node& g : s.genotypes) {
-        marked[g.allele1] = 1;
-        marked[g.allele2] = 1;
+        if (g.weights.empty()) {
+            marked[g.allele1] = 1;
+            marked[g.allele2] = 1;
+        }
+        for (const genotype_weight& w : g.weights)
+            if (w.weight > 0.0) {
+                marked[w.allele1] = 1;
+                marked[w.allele2] = 1;
+            }
     }
     if (s.has_silent) marked[s.silent_position] = 1;
 
@@ -182,6 +219,7 @@ bool build_working_data(system_node& s) {
         s.male_matrix.clear();
         return false;
     }
+    build_working_weights(s);
     s.rebuild = false;
     return true;
 }
