@@ -91,23 +91,87 @@ int SimulatedLikelihood::Enumerate(const SimulationPlan& plan, const SimulatedGe
   return result != 0 ? result : code;
 }
 
+int SimulatedLikelihood::EnterWeights(const SimulationPlan& plan, const SimulatedGenotypes& genotypes, int s,
+                                      double& factor) {
+  const SimulatedSystem& system = plan.systems[static_cast<std::size_t>(s)];
+  const double d = system.dropout;
+  factor = 1.0;
+  for (int person : plan.likelihood_dropout) {
+    const EngineTyping seen = EntryOf(system, genotypes.Allele(person, s, 0), genotypes.Allele(person, s, 1));
+    if (!seen.typed) continue;  // no typing: nothing uncertain
+    if (seen.allele1 != seen.allele2) {
+      factor *= d == 1.0 ? 1.0 : (1.0 - d) * (1.0 - d);
+      continue;
+    }
+    // A homozygote a/a may be any a/k whose k dropped out; the silent allele is no candidate.
+    const int a = seen.allele1;
+    weight_first_.assign(static_cast<std::size_t>(system.allele_count), a);
+    weight_second_.resize(weight_first_.size());
+    weight_values_.resize(weight_first_.size());
+    for (int k = 0; k < system.allele_count; ++k) {
+      weight_second_[static_cast<std::size_t>(k)] = k;
+      weight_values_[static_cast<std::size_t>(k)] = k == a ? (d == 1.0 ? 1.0 : 1.0 - d * d) : (d == 1.0 ? 0.5 : d * (1.0 - d));
+    }
+    int code = 0;
+    engine_set_genotype_weights(engine_, plan.engine_persons[static_cast<std::size_t>(person)], s, system.allele_count,
+                                weight_first_.data(), weight_second_.data(), weight_values_.data(), &code);
+    if (code != 0) return code;
+  }
+  return 0;
+}
+
+int SimulatedLikelihood::RestoreTypings(const SimulationPlan& plan, const SimulatedGenotypes& genotypes, int s) {
+  const SimulatedSystem& system = plan.systems[static_cast<std::size_t>(s)];
+  for (int person : plan.likelihood_dropout) {
+    const EngineTyping seen = EntryOf(system, genotypes.Allele(person, s, 0), genotypes.Allele(person, s, 1));
+    if (!seen.typed || seen.allele1 != seen.allele2) continue;
+    int code = 0;
+    engine_set_genotype(engine_, plan.engine_persons[static_cast<std::size_t>(person)], s, seen.allele1, seen.allele2,
+                        &code);
+    if (code != 0) return code;
+  }
+  return 0;
+}
+
 int SimulatedLikelihood::Compute(const SimulationPlan& plan, const SimulatedGenotypes& genotypes) {
   std::fill(likelihoods_.begin(), likelihoods_.end(), 0.0);
   if (systems_ == 0 || pedigrees_ == 0) return 0;
-  bool any_dropout = false;
+  // Systems with dropout whose uncertain typings the engine takes as weights in the same pass as the
+  // other systems; the rest (where that would not give the sum over the candidate genotypes) are
+  // summed over their candidates one pass each.
+  factors_.assign(static_cast<std::size_t>(systems_), 1.0);
+  enumerated_.assign(static_cast<std::size_t>(systems_), 0);
+  int result = 0;
+  bool weighted = false;
   if (!plan.likelihood_dropout.empty())
-    for (const SimulatedSystem& s : plan.systems)
-      if (s.dropout > 0.0) any_dropout = true;
-  if (!any_dropout) {
-    int code = 0;
+    for (int s = 0; s < systems_ && result == 0; ++s) {
+      if (!(plan.systems[static_cast<std::size_t>(s)].dropout > 0.0)) continue;
+      if (engine_weights_equal_genotype_sum(engine_, s) == 0) {
+        enumerated_[static_cast<std::size_t>(s)] = 1;
+        continue;
+      }
+      weighted = true;
+      result = EnterWeights(plan, genotypes, s, factors_[static_cast<std::size_t>(s)]);
+    }
+  if (result == 0) {
     ++calls_;
     engine_compute_checked(engine_, 1, -1, kSimulationGeneration, kSimulationInbreeding, kSimulationPromiscuity,
-                           theta_, kSimulationMaxGenerations, priors_.data(), likelihoods_.data(), &code);
-    return code;
+                           theta_, kSimulationMaxGenerations, priors_.data(), likelihoods_.data(), &result);
   }
+  // The typings as simulated, again, whatever happened.
+  if (weighted)
+    for (int s = 0; s < systems_; ++s) {
+      const int code = RestoreTypings(plan, genotypes, s);
+      if (result == 0) result = code;
+    }
+  if (result != 0) return result;
   for (int s = 0; s < systems_; ++s) {
-    const int code = plan.systems[static_cast<std::size_t>(s)].dropout > 0.0 ? Enumerate(plan, genotypes, 0, s, 1.0)
-                                                                             : ComputeSystem(s, 1.0);
+    const double f = factors_[static_cast<std::size_t>(s)];
+    if (f != 1.0)
+      for (int p = 0; p < pedigrees_; ++p) likelihoods_[static_cast<std::size_t>(p * systems_ + s)] *= f;
+    if (!enumerated_[static_cast<std::size_t>(s)]) continue;
+    for (int p = 0; p < pedigrees_; ++p) likelihoods_[static_cast<std::size_t>(p * systems_ + s)] = 0.0;
+    const int code = Enumerate(plan, genotypes, 0, s, 1.0);
     if (code != 0) return code;
   }
   return 0;

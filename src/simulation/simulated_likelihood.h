@@ -4,7 +4,9 @@
 // may have lost alleles (consider dropout), the systems with a dropout probability sum the engine's
 // likelihood over the true genotypes those persons may have, weighted as the case computation under
 // dropout weighs them: a heterozygote as seen with (1 - d)^2, a homozygote a/a as a/a with 1 - d^2
-// and as each a/k with d (1 - d); a typing that lost both alleles is no typing.
+// and as each a/k with d (1 - d); a typing that lost both alleles is no typing. The engine takes
+// those weights in the same pass as the other systems wherever that gives the same sum; elsewhere
+// each candidate genotype is a pass of its own.
 
 #include <string>
 #include <vector>
@@ -42,6 +44,10 @@ class SimulatedLikelihood {
 
  private:
   int ComputeSystem(int s, double weight);
+  // The typed dropout persons' homozygous typings at system s entered as weights over their
+  // candidate genotypes; `factor` receives the product of the heterozygotes' weights.
+  int EnterWeights(const SimulationPlan& plan, const SimulatedGenotypes& genotypes, int s, double& factor);
+  int RestoreTypings(const SimulationPlan& plan, const SimulatedGenotypes& genotypes, int s);
   int Enumerate(const SimulationPlan& plan, const SimulatedGenotypes& genotypes, std::size_t r, int s,
                 double weight);
 
@@ -52,6 +58,10 @@ class SimulatedLikelihood {
   std::vector<double> likelihoods_;
   std::vector<double> scratch_;
   std::vector<double> priors_;
+  std::vector<double> factors_;   // per system: the heterozygous dropout persons' weights
+  std::vector<char> enumerated_;  // per system: summed over the candidates one pass each
+  std::vector<int> weight_first_, weight_second_;
+  std::vector<double> weight_values_;
   long calls_ = 0;
 };
 

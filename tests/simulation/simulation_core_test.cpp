@@ -316,7 +316,7 @@ TEST(SimulatedLikelihoodTest, OneHomozygousDropoutPersonByHand) {
   SimulatedLikelihood likelihood(project->GetEngine(0), 2, 1, 0.0);
   ASSERT_EQ(likelihood.EnterTypings(plan, g), 0);
   ASSERT_EQ(likelihood.Compute(plan, g), 0);
-  EXPECT_EQ(likelihood.EngineCalls(), 3);
+  EXPECT_EQ(likelihood.EngineCalls(), 1);  // the candidates as weights in one pass
   const double expected = 0.75 * 0.01 + 0.25 * 0.04 + 0.25 * 0.14;
   EXPECT_NEAR(likelihood.Values()[0], expected, 1e-15);
   EXPECT_NEAR(likelihood.Values()[1], expected, 1e-15);

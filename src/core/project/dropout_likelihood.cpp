@@ -135,6 +135,65 @@ int EnumerateDropoutGenotypes(DropoutContext& ctx, int k, int s, double weight, 
     return kDropoutOk;
 }
 
+int ComputeDropoutWeighted(DropoutContext& ctx, int s, double d) {
+    double weight = 1.0;
+    std::vector<std::pair<int, int>> entered;  // engine person and allele of each homozygote entered as weights
+    std::vector<int> first, second;
+    std::vector<double> weights;
+    int rc = kDropoutOk;
+    for (std::size_t k = 0; k < ctx.dropout_persons.size() && rc == kDropoutOk; ++k) {
+        const PersonRecord* person = ctx.persons->GetAt(ctx.dropout_persons[k]);
+        const DnaObservation* obs = DropoutObservation(person->GetDnaList(ctx.dna_list_flag), s + 1);
+        if (obs == nullptr) continue;
+        const bool homozygous = obs->allele1 == obs->allele2;
+        double dropout = ctx.system_dropout;
+        if (d != -1.0)
+            dropout = d;
+        else if (ctx.logistic && homozygous)
+            dropout = LogisticDropout(ctx.beta0, ctx.beta1, obs->peak_height1);
+        if (!homozygous) {
+            if (dropout != 1.0) weight *= (1.0 - dropout) * (1.0 - dropout);
+            continue;
+        }
+        const int a = obs->allele1;
+        if (a > ctx.allele_count) {
+            ctx.error = "The observation of a dropout person names an allele beyond allele system " +
+                        std::to_string(s + 1) + ".";
+            rc = kDropoutBadArgument;
+            break;
+        }
+        // a/a may truly be a/j for every allele j of the system.
+        first.assign(static_cast<std::size_t>(ctx.allele_count), a - 1);
+        second.resize(first.size());
+        weights.resize(first.size());
+        for (int j = 1; j <= ctx.allele_count; ++j) {
+            second[j - 1] = j - 1;
+            if (j == a)
+                weights[j - 1] = dropout == 1.0 ? 1.0 : 1.0 - dropout * dropout;
+            else
+                weights[j - 1] = dropout == 1.0 ? 0.5 : dropout * (1.0 - dropout);
+        }
+        int code = 0;
+        engine_set_genotype_weights(ctx.engine, ctx.engine_positions[k], s, ctx.allele_count, first.data(),
+                                    second.data(), weights.data(), &code);
+        if (code != 0) {
+            ctx.error = EngineFailure("setting a genotype", s, code);
+            rc = kDropoutEngineFailed;
+            break;
+        }
+        entered.emplace_back(ctx.engine_positions[k], a);
+    }
+    if (rc == kDropoutOk) rc = ComputeAndAdd(ctx, s, weight);
+    // Put the observed genotypes back whatever happened, so the engine never keeps the weights.
+    const std::string error = ctx.error;
+    for (const auto& [person, a] : entered) {
+        const int restored = SetGenotype(ctx, person, s, a, a);
+        if (rc == kDropoutOk) rc = restored;
+    }
+    if (rc != kDropoutOk && !error.empty()) ctx.error = error;
+    return rc;
+}
+
 int ComputePedigreeLikelihoods(ProjectData& project, const DropoutRequest& request, std::vector<double>& likelihoods,
                                std::vector<double>& priors, std::string* message) {
     const auto fail = [&](int code, const std::string& text) {
@@ -228,6 +287,8 @@ int ComputePedigreeLikelihoods(ProjectData& project, const DropoutRequest& reque
             int rc;
             if (!sweep && !request.dropout_systems[s])
                 rc = ComputeAndAdd(ctx, s, 1.0);
+            else if (engine_weights_equal_genotype_sum(ctx.engine, s) == 1)
+                rc = ComputeDropoutWeighted(ctx, s, d);
             else
                 rc = EnumerateDropoutGenotypes(ctx, 0, s, 1.0, d);
             if (rc != kDropoutOk) return fail(rc, ctx.error);

@@ -90,6 +90,10 @@ struct DropoutContext {
 // system s, with accumulated weight F and the sweep's dropout value d (-1.0 without a sweep).
 int EnumerateDropoutGenotypes(DropoutContext& ctx, int k, int s, double weight, double d);
 
+// The same sum in one engine pass: every dropout person's homozygote enters the engine as weights
+// over its candidate genotypes. Only where engine_weights_equal_genotype_sum holds for system s.
+int ComputeDropoutWeighted(DropoutContext& ctx, int s, double d);
+
 // The observation of a dropout person in system s (1-based), or null when it has none or it names
 // no allele (an allele position 0 is no observation, not a homozygote).
 const DnaObservation* DropoutObservation(const ItemList<DnaObservation>* dna, int s);

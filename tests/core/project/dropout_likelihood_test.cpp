@@ -96,6 +96,37 @@ protected:
     }
     double Genotype(int a, int b) const { return a == b ? freq_[a] * freq_[a] : 2 * freq_[a] * freq_[b]; }
 
+    // Both persons homozygous A/A at dropout 0.2 against the sum over their candidate pairs, each
+    // entered into the engine and computed alone.
+    void ExpectEqualsCandidatePairs(bool weighted) {
+        kinship_engine* e = project_.GetEngine(engine_flag_);
+        const double d = 0.2;
+        const int n = static_cast<int>(freq_.size());
+        double expected0 = 0, expected1 = 0;
+        int code = 0;
+        for (int j = 0; j < n; ++j)
+            for (int k = 0; k < n; ++k) {
+                engine_set_genotype(e, 0, 0, 0, j, &code);
+                engine_set_genotype(e, 1, 0, 0, k, &code);
+                ASSERT_EQ(code, 0);
+                const std::vector<double> l = Plain();
+                const double w = (j == 0 ? 1 - d * d : d * (1 - d)) * (k == 0 ? 1 - d * d : d * (1 - d));
+                expected0 += w * l[0];
+                expected1 += w * l[1];
+            }
+        engine_set_genotype(e, 0, 0, 0, 0, &code);
+        engine_set_genotype(e, 1, 0, 0, 0, &code);
+        EXPECT_EQ(engine_weights_equal_genotype_sum(e, 0), weighted ? 1 : 0);
+        const long before = e->evaluation_count;
+        std::vector<double> lik;
+        ASSERT_EQ(Compute({1, 2}, lik), kDropoutOk);
+        EXPECT_EQ(e->evaluation_count - before, weighted ? 2 : 2 * n * n);  // two pedigrees per pass
+        EXPECT_NEAR(lik[0], expected0, 1e-12 * expected0);
+        EXPECT_NEAR(lik[1], expected1, 1e-12 * expected1);
+        const std::vector<double> after = Plain();  // the observations again
+        EXPECT_NEAR(after[1], Genotype(0, 0) * Genotype(0, 0), 1e-15);
+    }
+
     ProjectData project_;
     std::vector<double> freq_;
     int engine_flag_ = 0;  // 1: build the case into the second engine (DVI)
@@ -217,6 +248,19 @@ TEST_F(DropoutCase, HomozygoteOverTenAllelesTakesTenPasses) {
     EXPECT_EQ(ctx.evaluations, 10);
     EXPECT_NEAR(lik[0], expected0, 1e-15);
     EXPECT_NEAR(lik[1], expected1, 1e-15);
+}
+
+// Two homozygous dropout persons: one engine pass with both as weights gives the sum over every
+// pair of candidate genotypes entered one pass each; with frequencies that do not sum to 1 (where a
+// lump of the unseen alleles would make the two differ) the candidates are still one pass each.
+TEST_F(DropoutCase, WeightedPassEqualsTheSumOverCandidatePairs) {
+    Build({0.1, 0.2, 0.3, 0.4}, 0.2, {A, A}, {A, A});
+    ExpectEqualsCandidatePairs(true);
+}
+
+TEST_F(DropoutCase, CandidatePairsOnePassEachWhereWeightsWouldDiffer) {
+    Build({0.1, 0.2, 0.3, 0.35}, 0.2, {A, A}, {A, A});
+    ExpectEqualsCandidatePairs(false);
 }
 
 TEST_F(DropoutCase, LogisticModelAppliesToHomozygotes) {
