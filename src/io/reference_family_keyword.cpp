@@ -114,7 +114,7 @@ bool KeywordFileReader::StageDnaLine(const std::string& line, int line_number, c
         }
     }
     if (person.name.empty()) return true;
-    person.name = FreeFamilyMemberName(*family.work, person.name);
+    person.name = FreeMemberName(*family.work, person.name);
     family.work->persons.Append(std::make_unique<PersonRecord>(person.name, person.sex, false, 1, 0, -1));
     family.members.push_back(std::move(person));
     return true;

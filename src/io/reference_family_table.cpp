@@ -215,7 +215,7 @@ bool FamilyTableReader::StageRow(const std::vector<std::string>& cells, int line
         if (!taken && created) fresh.name = sample + " " + relation;
         family.SyncMembers();
     }
-    fresh.name = FreeFamilyMemberName(*family.work, fresh.name);
+    fresh.name = FreeMemberName(*family.work, fresh.name);
     family.work->persons.Append(std::make_unique<PersonRecord>(fresh.name, fresh.sex, false, 1, 0, -1));
     family.members.push_back(std::move(fresh));
     return true;

@@ -158,44 +158,7 @@ bool PlanKeyword(const std::string& k, const PedigreeRecord& pedigree, const Ref
     return true;
 }
 
-bool HoldsEitherWay(const PedigreeRecord& pedigree, int a, int b) {
-    for (const RelationRecord& r : pedigree.relations)
-        if ((r.parent == a && r.child == b) || (r.parent == b && r.child == a)) return true;
-    return false;
-}
-
-// `wanted` when no member of the family bears that name (ignoring letter case), else the first of
-// "wanted 2", "wanted 3", ... that none bears.
-std::string FreeName(const ReferenceFamily& family, const std::string& wanted) {
-    auto taken = [&](const std::string& name) {
-        for (const PersonRecord& p : family.persons)
-            if (EqualsIgnoreCase(p.name, name)) return true;
-        return false;
-    };
-    if (!taken(wanted)) return wanted;
-    for (int n = 2;; ++n) {
-        std::string name = wanted + " " + std::to_string(n);
-        if (!taken(name)) return name;
-    }
-}
-
 }  // namespace
-
-std::string FreeFamilyMemberName(const ReferenceFamily& family, const std::string& wanted) {
-    return FreeName(family, wanted);
-}
-
-void AddMissingReferenceRelations(ReferenceFamily& family, const PedigreeRecord& source) {
-    PedigreeRecord* reference = family.pedigrees.GetAt(1);
-    if (reference == nullptr || reference == &source) return;
-    for (const RelationRecord& r : source.relations) {
-        if (HoldsEitherWay(*reference, r.parent, r.child)) continue;
-        auto copy = std::make_unique<RelationRecord>();
-        *copy = r;
-        copy->direct = r.direct != 0 ? 1 : 0;
-        reference->relations.Append(std::move(copy));
-    }
-}
 
 bool ApplyRelationKeyword(const std::string& keyword, int& sample_position, PedigreeRecord& template_pedigree,
                           ReferenceFamily& family) {
@@ -204,7 +167,7 @@ bool ApplyRelationKeyword(const std::string& keyword, int& sample_position, Pedi
 
     const int first_new = family.persons.GetCount() + 1;
     for (const auto& [name, sex] : plan.linking)
-        family.persons.Append(std::make_unique<PersonRecord>(FreeName(family, name), sex, false, 1, 0, -1));
+        family.persons.Append(std::make_unique<PersonRecord>(FreeMemberName(family, name), sex, false, 1, 0, -1));
     sample_position += static_cast<int>(plan.linking.size());
 
     auto position = [&](int code) {
@@ -220,7 +183,10 @@ bool ApplyRelationKeyword(const std::string& keyword, int& sample_position, Pedi
         relation->direct = l.direct;
         template_pedigree.relations.Append(std::move(relation));
     }
-    AddMissingReferenceRelations(family, template_pedigree);
+    // The reference keeps every relation it held and gains those of the template it lacks.
+    if (&template_pedigree != family.pedigrees.GetAt(1))
+        for (const RelationRecord& r : template_pedigree.relations)
+            AddRelationToReference(family, r.parent, r.child, r.direct != 0 ? 1 : 0);
     return true;
 }
 

@@ -20,14 +20,6 @@ struct ReferenceFamily;
 bool ApplyRelationKeyword(const std::string& keyword, int& sample_position, PedigreeRecord& template_pedigree,
                           ReferenceFamily& family);
 
-// `wanted` when no member of the family bears that name (ignoring letter case), else the first of
-// "wanted 2", "wanted 3", ... that none bears.
-std::string FreeFamilyMemberName(const ReferenceFamily& family, const std::string& wanted);
-
-// Adds to the family's reference pedigree (its first) each relation of `source` that it lacks
-// (the same two persons in either direction count as held).
-void AddMissingReferenceRelations(ReferenceFamily& family, const PedigreeRecord& source);
-
 // What a keyword step added, so that it can be taken back: counts before the step.
 struct KeywordUndo {
     int persons = 0;
