@@ -1,6 +1,9 @@
 #include "app/tool_page.h"
 
 #include "core/project/project_data.h"
+#include "dvi/older_dvi_pedigree_pages.h"
+#include "dvi/older_dvi_person_pages.h"
+#include "dvi/older_dvi_results_dlg.h"
 #include "search/scan_result_dlg.h"
 
 namespace {
@@ -21,6 +24,37 @@ class BlindSearchPage : public ToolPage {
   CScanResultDlg window_;
 };
 
+// The older DVI wizard's pages (reference persons, unidentified persons, pedigrees, results).
+template <class Page>
+class OlderDviPersonToolPage : public ToolPage {
+ public:
+  void RunPage(ToolPageContext& context) override {
+    page_.RunPage(context.project, &context.import_options, context.parent);
+  }
+  int WizardResult() const override { return page_.WizardResult(); }
+
+ private:
+  Page page_;
+};
+
+class OlderDviPedigreesToolPage : public ToolPage {
+ public:
+  void RunPage(ToolPageContext& context) override { page_.RunPage(context.project, context.parent); }
+  int WizardResult() const override { return page_.WizardResult(); }
+
+ private:
+  CDVIPedDlg page_;
+};
+
+class OlderDviResultsToolPage : public ToolPage {
+ public:
+  void RunPage(ToolPageContext& context) override { page_.RunPage(context.project, context.parameters, context.parent); }
+  int WizardResult() const override { return page_.WizardResult(); }
+
+ private:
+  CDVIResultsDlg page_;
+};
+
 }  // namespace
 
 // The one place where a tool page joins the program: return the page (a dialog that also
@@ -28,9 +62,13 @@ class BlindSearchPage : public ToolPage {
 std::unique_ptr<ToolPage> MakeToolPage(ToolPageKind kind) {
   switch (kind) {
     case ToolPageKind::OldDviReferences:
+      return std::make_unique<OlderDviPersonToolPage<CDVIAddRefDlg>>();
     case ToolPageKind::OldDviUnidentified:
+      return std::make_unique<OlderDviPersonToolPage<CAddUnidentifiedDlg>>();
     case ToolPageKind::OldDviPedigrees:
+      return std::make_unique<OlderDviPedigreesToolPage>();
     case ToolPageKind::OldDviResults:
+      return std::make_unique<OlderDviResultsToolPage>();
     case ToolPageKind::FamilialDatabase:
     case ToolPageKind::FamilialProfiles:
     case ToolPageKind::FamilialSearch:

@@ -80,8 +80,10 @@ TEST_F(AppTest, EveryCommandReachesAHandlerAndCommandsWithoutWindowsAreGreyed) {
     SCOPED_TRACE(id);
     EXPECT_EQ(frame.IsCommandEnabled(id), !framework.count(id) && !not_built.count(id));
   }
-  for (int id : {res::ID_NEW_PROJECT_KEY, res::ID_FILE_NEW}) EXPECT_TRUE(frame.IsCommandEnabled(id)) << id;
-  for (int id : {res::ID_OLD_DVI_REFERENCES, res::ID_OLD_DVI_RESULTS, res::ID_ENTER_KEY, res::ID_START_DVI})
+  // The older DVI wizard has no menu entry, but its commands reach its pages.
+  for (int id : {res::ID_NEW_PROJECT_KEY, res::ID_FILE_NEW, res::ID_OLD_DVI_REFERENCES, res::ID_OLD_DVI_RESULTS})
+    EXPECT_TRUE(frame.IsCommandEnabled(id)) << id;
+  for (int id : {res::ID_ENTER_KEY, res::ID_START_DVI})
     EXPECT_FALSE(frame.IsCommandEnabled(id)) << id;
   host.Finish();
 }

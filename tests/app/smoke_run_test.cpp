@@ -48,7 +48,13 @@ TEST(SmokeRunTest, OpensAndClosesEveryDialog) {
                                               "Blind search",         "New search",
                                               "Sort",                 "Compare DNA",
                                               "Create report",        "Export results",
-                                              "Merge samples"};
+                                              "Merge samples",
+                                              // the older DVI wizard: 32793 through to its results, then 32796 back
+                                              "DVI - Reference persons", "DVI - Unidentified persons",
+                                              "DVI - Edit pedigrees", "Reference pedigree - Relations",
+                                              "DVI - Results",        "Display",
+                                              "Create report",        "DVI - Results",
+                                              "DVI - Edit pedigrees", "DVI - Unidentified persons"};
   const std::vector<std::string> dialogs = host.transcript().Texts("dialog");
   ASSERT_GE(dialogs.size(), every_dialog.size());
   EXPECT_EQ(std::vector<std::string>(dialogs.end() - every_dialog.size(), dialogs.end()), every_dialog);
@@ -79,12 +85,12 @@ TEST(SmokeRunTest, OpensAndClosesEveryDialog) {
   EXPECT_TRUE(host.QuitPosted());  // File > Exit, last of all
   // 19 steps of the progress window, one file of the import, the simulation's progress window
   // shown alone and in its run, one look of the pedigree generation; the blind search's scan and sort windows update their status as
-  // fast as the scan goes.
+  // fast as the scan goes; the older DVI search tells three steps each of its two runs.
   int statuses = 0;
   for (const auto& entry : host.transcript().Entries())
     if (entry.kind == "status" && entry.detail != "Generating pedigrees for data set" && entry.detail != "Sort")
       ++statuses;
-  EXPECT_EQ(statuses, 23);
+  EXPECT_EQ(statuses, 29);
   EXPECT_TRUE(host.OpenWindows().empty());
   EXPECT_EQ(app.Project().GetCaseNotes(), "Smoke test\nsecond line");
   app.ExitInstance();

@@ -1,0 +1,121 @@
+#include "dvi/older_dvi_search.h"
+
+#include <gtest/gtest.h>
+
+#include "core/engine/engine.h"
+#include "older_dvi_test_support.h"
+
+using namespace older_dvi_test;
+
+namespace {
+
+struct Row {
+    std::string name;
+    double prior;
+    double lr;
+    double posterior;
+};
+
+std::vector<Row> Rows(const ProjectData& project) {
+    std::vector<Row> rows;
+    for (const PedigreeRecord& r : project.dvi_results) rows.push_back({r.name, r.prior, r.lr, r.posterior});
+    return rows;
+}
+
+void ExpectRows(const ProjectData& project, const std::vector<Row>& expected) {
+    const std::vector<Row> rows = Rows(project);
+    ASSERT_EQ(rows.size(), expected.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(rows[i].name, expected[i].name);
+        EXPECT_NEAR(rows[i].prior, expected[i].prior, 1e-12);
+        EXPECT_NEAR(rows[i].lr, expected[i].lr, 1e-9);
+        EXPECT_NEAR(rows[i].posterior, expected[i].posterior, 1e-9);
+    }
+}
+
+OlderSearchEnd Search(ProjectData& project, std::vector<std::string>& messages) {
+    return RunOlderDviSearch(project, *project.GetParameters(), {}, messages);
+}
+
+}  // namespace
+
+TEST(OlderDviSearch, MotherAndThreeVictims) {
+    auto project = MotherCase();
+    std::vector<std::string> messages;
+    EXPECT_EQ(Search(*project, messages), OlderSearchEnd::Done);
+    EXPECT_TRUE(messages.empty());
+    ExpectRows(*project, {{"Reference Pedigree", 0.25, 1.0, 1 / 8.5},
+                          {"V1", 0.25, 5.0, 5 / 8.5},
+                          {"V2", 0.25, 2.5, 2.5 / 8.5},
+                          {"V3", 0.25, 0.0, 0.0}});
+    EXPECT_EQ(project->dvi_results.GetAt(2)->systems_used, 1);
+    // The engine keeps the reference persons and the reference pedigree only.
+    EXPECT_EQ(project->GetEngine(1)->person_count, 1);
+    EXPECT_EQ(project->GetEngine(1)->pedigrees.pedigree_count, 1);
+}
+
+// Two templates: every hypothesis has the prior 1/((U+1)T) = 1/8 and the reference 1/4, so the
+// priors add up to one; each hypothesis weighs 1/2 against the reference: S = 1 + (5 + 2.5) / 2 x 2.
+// A template with a direct match is left out and told. The mother's child gives the same LRs.
+TEST(OlderDviSearch, SeveralTemplatesShareThePriorAndADirectMatchIsLeftOut) {
+    auto project = MotherCase();
+    AddTemplate(*project, "Identity", {{1, -1, 1}});
+    AddTemplate(*project, "Child", {{-1, 1, 0}});
+    std::vector<std::string> messages;
+    EXPECT_EQ(Search(*project, messages), OlderSearchEnd::Done);
+    EXPECT_EQ(messages, (std::vector<std::string>{
+                            "Template pedigree Identity holds a direct match, which this search cannot test; it was left out."}));
+    const double s = 1.0 + (5 + 2.5 + 5 + 2.5) / 2;
+    ExpectRows(*project, {{"Reference Pedigree", 0.25, 1.0, 1 / s},
+                          {"V1-Mother", 0.125, 5.0, 2.5 / s},
+                          {"V2-Mother", 0.125, 2.5, 1.25 / s},
+                          {"V3-Mother", 0.125, 0.0, 0.0},
+                          {"V1-Child", 0.125, 5.0, 2.5 / s},
+                          {"V2-Child", 0.125, 2.5, 1.25 / s},
+                          {"V3-Child", 0.125, 0.0, 0.0}});
+}
+
+// A system nobody is typed at has likelihood 1 under both pedigrees and does not count; at a system
+// only the victim is typed at, both pedigrees hold the victim's genotype (0.01), so it counts with LR 1.
+TEST(OlderDviSearch, SystemsFarFromOneCountOnly) {
+    auto project = TenAlleleProject(3);
+    AddPerson(project->dvi_reference_persons, "Mother", 0, {{1, 1, 2}});
+    AddPerson(project->unidentified_persons, "V1", 1, {{1, 1, 1}, {3, 4, 4}});
+    AddTemplate(*project, "Mother", {{1, -1, 0}});
+    std::vector<std::string> messages;
+    Search(*project, messages);
+    const PedigreeRecord& v1 = *project->dvi_results.GetAt(2);
+    ASSERT_EQ(v1.system_lrs.size(), 3u);
+    EXPECT_NEAR(v1.system_lrs[0], 5.0, 1e-9);
+    EXPECT_EQ(v1.system_lrs[1], -1.0);
+    EXPECT_NEAR(v1.system_lrs[2], 1.0, 1e-12);
+    EXPECT_NEAR(v1.lr, 5.0, 1e-9);
+    EXPECT_EQ(v1.systems_used, 1);
+}
+
+TEST(OlderDviSearch, NothingToSearchAndCancel) {
+    auto project = MotherCase();
+    project->unidentified_persons.RemoveAll();
+    std::vector<std::string> messages;
+    EXPECT_EQ(Search(*project, messages), OlderSearchEnd::NothingToDo);
+    EXPECT_TRUE(project->dvi_results.IsEmpty());
+
+    project = MotherCase();
+    int steps = 0;
+    OlderSearchProgress progress;
+    progress.step = [&] { ++steps; };
+    progress.cancelled = [&] { return steps == 2; };
+    EXPECT_EQ(RunOlderDviSearch(*project, *project->GetParameters(), progress, messages), OlderSearchEnd::Cancelled);
+    EXPECT_TRUE(project->dvi_results.IsEmpty());  // no half result
+    EXPECT_EQ(project->GetEngine(1)->person_count, 0);
+}
+
+// No template: only the reference record, with posterior 1.
+TEST(OlderDviSearch, NoTemplateLeavesTheReferenceAlone) {
+    auto project = MotherCase();
+    project->dvi_pedigrees.RemoveAll();
+    std::vector<std::string> messages;
+    Search(*project, messages);
+    ExpectRows(*project, {{"Reference Pedigree", 0.25, 1.0, 1.0}});
+}
