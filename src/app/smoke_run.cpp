@@ -10,6 +10,7 @@
 #include "app/smoke_create_database.h"
 #include "app/smoke_commands.h"
 #include "app/smoke_database_windows.h"
+#include "app/smoke_familial_windows.h"
 #include "app/smoke_older_dvi.h"
 #include "app/smoke_pedigree_windows.h"
 #include "app/smoke_project.h"
@@ -129,13 +130,14 @@ int RunSmoke(ui::App& app, const SmokeShown& shown) {
   SimulationSmoke simulation([&check](bool ok, const std::string& what) { check.Expect(ok, what); }, shown);
   SearchWindowsSmoke search_windows([&check](bool ok, const std::string& what) { check.Expect(ok, what); });
   OlderDviSmoke older_dvi([&check](bool ok, const std::string& what) { check.Expect(ok, what); });
+  FamilialWindowsSmoke familial_windows([&check](bool ok, const std::string& what) { check.Expect(ok, what); });
   PedigreeWindowsSmoke pedigree_windows([&check](bool ok, const std::string& what) { check.Expect(ok, what); },
                                         shown);
   host.autopilot = [&](ui::Dialog& d) {
     if (shown) shown(d);
     if (walk.Drive(d)) return true;
     seen += d.GetWindowText() + ";";
-    if (!older_dvi.Drive(d) && !search_windows.Drive(d) && !Drive(d, check) && !pedigree_windows.Drive(d) && !create_database.Drive(d) &&
+    if (!familial_windows.Drive(d) && !older_dvi.Drive(d) && !search_windows.Drive(d) && !Drive(d, check) && !pedigree_windows.Drive(d) && !create_database.Drive(d) &&
         !simulation.Drive(d) &&
         !database_windows.Drive(d) && !case_windows.Drive(d)) {
       check.Expect(false, "unexpected dialog " + d.GetWindowText());
@@ -218,13 +220,14 @@ int RunSmoke(ui::App& app, const SmokeShown& shown) {
   simulation.Run(frame);
   search_windows.Run(app);
   older_dvi.Run(app);
+  familial_windows.Run(app);
 
   check.Expect(seen == std::string("About Genarium;Case notes;New allele found;Export results;Create report;"
                                    "Export to R-Genarium;Import samples;") +
                            CaseWindowsSmoke::ExpectedTitles() + PedigreeWindowsSmoke::ExpectedTitles() +
                            SimulationSmoke::ExpectedTitles() + DatabaseWindowsSmoke::ExpectedTitles() +
                            CreateDatabaseSmoke::ExpectedTitles(true) + SearchWindowsSmoke::ExpectedTitles() +
-                           OlderDviSmoke::ExpectedTitles(),
+                           OlderDviSmoke::ExpectedTitles() + FamilialWindowsSmoke::ExpectedTitles(),
                "dialogs seen: " + seen);
   walk.Exit(app);
   host.autopilot = nullptr;

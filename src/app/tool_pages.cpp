@@ -4,6 +4,8 @@
 #include "dvi/older_dvi_pedigree_pages.h"
 #include "dvi/older_dvi_person_pages.h"
 #include "dvi/older_dvi_results_dlg.h"
+#include "search/familial_database_dlg.h"
+#include "search/familial_options_dlg.h"
 #include "search/scan_result_dlg.h"
 
 namespace {
@@ -55,6 +57,32 @@ class OlderDviResultsToolPage : public ToolPage {
   CDVIResultsDlg page_;
 };
 
+// Familial searching, page 1: the profile database.
+class FamilialDatabasePage : public ToolPage {
+ public:
+  void RunPage(ToolPageContext& context) override {
+    ProjectData& project = context.project;
+    page_.RunPage(&project, &project.fs_database, &project.databases, &context.import_options, context.parent);
+  }
+  int WizardResult() const override { return page_.WizardResult(); }
+
+ private:
+  CDatabaseSearchImportDlg page_;
+};
+
+// Familial searching, page 2: the reference profiles and the search options.
+class FamilialProfilesPage : public ToolPage {
+ public:
+  void RunPage(ToolPageContext& context) override {
+    ProjectData& project = context.project;
+    page_.RunPage(&project, &project.fs_profiles, &project.databases, &context.import_options, context.parent);
+  }
+  int WizardResult() const override { return page_.WizardResult(); }
+
+ private:
+  CDatabaseSearchProfileDlg page_;
+};
+
 }  // namespace
 
 // The one place where a tool page joins the program: return the page (a dialog that also
@@ -70,7 +98,9 @@ std::unique_ptr<ToolPage> MakeToolPage(ToolPageKind kind) {
     case ToolPageKind::OldDviResults:
       return std::make_unique<OlderDviResultsToolPage>();
     case ToolPageKind::FamilialDatabase:
+      return std::make_unique<FamilialDatabasePage>();
     case ToolPageKind::FamilialProfiles:
+      return std::make_unique<FamilialProfilesPage>();
     case ToolPageKind::FamilialSearch:
     case ToolPageKind::DviUnidentified:
     case ToolPageKind::DviFamilies:

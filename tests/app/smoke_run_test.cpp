@@ -54,7 +54,13 @@ TEST(SmokeRunTest, OpensAndClosesEveryDialog) {
                                               "DVI - Edit pedigrees", "Reference pedigree - Relations",
                                               "DVI - Results",        "Display",
                                               "Create report",        "DVI - Results",
-                                              "DVI - Edit pedigrees", "DVI - Unidentified persons"};
+                                              "DVI - Edit pedigrees", "DVI - Unidentified persons",
+                                              // familial searching: database page, options, Back, options again
+                                              "Familial searching - Import database", "Add/Edit DNA data",
+                                              "Find sample",          "Compare DNA",
+                                              "Familial searching - Options", "Known contributors",
+                                              "Add/Edit DNA data",    "Familial searching - Import database",
+                                              "Familial searching - Options"};
   const std::vector<std::string> dialogs = host.transcript().Texts("dialog");
   ASSERT_GE(dialogs.size(), every_dialog.size());
   EXPECT_EQ(std::vector<std::string>(dialogs.end() - every_dialog.size(), dialogs.end()), every_dialog);
@@ -66,7 +72,7 @@ TEST(SmokeRunTest, OpensAndClosesEveryDialog) {
   const std::vector<std::string> walked(dialogs.begin(), dialogs.end() - every_dialog.size());
   for (const char* title : {"Export to R-Genarium", "Case notes", "Advanced", "Edit database",
                             "Case-related DNA Data", "Add/Edit DNA data", "Compare DNA", "Persons",
-                            "Known relations", "About Genarium"}) {
+                            "Known relations", "About Genarium", "Familial searching - Import database"}) {
     EXPECT_NE(std::find(walked.begin(), walked.end(), title), walked.end()) << title;
   }
   std::vector<std::string> documents;

@@ -1,0 +1,14 @@
+#pragma once
+// The familial-search matches name their profile and candidate by position. Any change that
+// moves persons within the familial-search database or the reference profiles (a removal, a
+// move to the profiles, a merge by blind search) would leave those positions naming other
+// persons, or none: such a change empties the match list, telling the user why.
+
+class ProjectData;
+namespace ui {
+class Window;
+}
+
+// Empties the project's familial-match list with a notice when it holds matches; true when
+// matches were removed.
+bool DropFamilialMatchesAfterShift(ProjectData& project, ui::Window* owner);

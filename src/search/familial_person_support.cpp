@@ -1,0 +1,78 @@
+#include "search/familial_person_support.h"
+
+#include "case/dna_data_dlg.h"
+#include "core/project/project_data.h"
+
+namespace {
+
+std::string AlleleName(const AlleleSystem* system, int position) {
+    const AlleleRecord* allele = system ? system->alleles.GetAt(position) : nullptr;
+    return allele ? allele->name : std::to_string(position);
+}
+
+// Moves a packed person's typings back into its DNA list.
+void Unpack(PersonRecord& person) {
+    if (!person.packed) return;
+    std::unique_ptr<ItemList<DnaObservation>> typings = person.CopyDnaList();
+    person.dna = std::move(*typings);
+    person.packed_entries.clear();
+    person.per_system_alleles.clear();
+    person.packed = false;
+}
+
+}  // namespace
+
+std::string FamilialDnaSummary(const ProjectData& project, const PersonRecord& person, const char* missing_first) {
+    const FrequencyDatabase* database = project.databases.GetAt(person.database > 0 ? person.database : 1);
+    const ItemList<AlleleSystem>* systems = database ? &database->systems : nullptr;
+    std::string text;
+    const std::unique_ptr<ItemList<DnaObservation>> typings = person.CopyDnaList();
+    for (const DnaObservation& obs : *typings) {
+        const AlleleSystem* system = systems ? systems->GetAt(obs.system) : nullptr;
+        text += (system ? system->GetName() : std::to_string(obs.system)) + ": ";
+        text += obs.allele1 == 0 ? std::string(missing_first) : AlleleName(system, obs.allele1) + ",";
+        text += obs.allele2 == 0 ? std::string("0") : AlleleName(system, obs.allele2);
+        for (size_t k = 2; k < obs.alleles.size(); ++k)
+            text += obs.alleles[k] == 0 ? std::string(",0") : "," + AlleleName(system, obs.alleles[k]);
+        text += "; ";
+    }
+    return text;
+}
+
+int FamilialDnaColumnWidth(int most_typings) {
+    const int m = most_typings < 4 ? 4 : most_typings;
+    return m == 4 ? 189 : 80 * m;
+}
+
+int TypingCount(const PersonRecord& person) {
+    return person.packed ? static_cast<int>(person.packed_entries.size()) : person.dna.GetCount();
+}
+
+std::unique_ptr<PersonRecord> CopyPerson(const PersonRecord& person) {
+    auto copy = std::make_unique<PersonRecord>(person.name, person.sex, person.is_child, person.database,
+                                               person.engine_index, person.year_of_birth);
+    copy->category = person.category;
+    copy->include_in_simulation = person.include_in_simulation;
+    copy->consider_dropout = person.consider_dropout;
+    copy->mixture = person.mixture;
+    copy->packed = person.packed;
+    copy->packed_entries = person.packed_entries;
+    for (const DnaObservation& obs : person.dna) copy->dna.Append(new DnaObservation(obs));
+    for (const DnaObservation& obs : person.simulated_dna) copy->simulated_dna.Append(new DnaObservation(obs));
+    for (const PersonRecord& contributor : person.known_contributors)
+        copy->known_contributors.Append(CopyPerson(contributor).release());
+    return copy;
+}
+
+int EditPersonDna(ItemList<PersonRecord>& persons, int position, ItemList<FrequencyDatabase>* databases,
+                  int mixture_entry, bool repack, ui::Window* parent) {
+    PersonRecord* person = persons.GetAt(position);
+    if (person == nullptr) return -1;
+    const bool was_packed = person->packed;
+    Unpack(*person);
+    CDNADataDlg dialog(parent);
+    const int code = CDNADataDlg::RunForPerson(mixture_entry, &persons, &dialog, position, nullptr, databases, nullptr);
+    // Packing empties the simulated DNA and known contributors, which a database person never has.
+    if (was_packed && repack) person->PackDnaData();
+    return code;
+}
