@@ -116,6 +116,7 @@ void CDatabaseSearchImportDlg::RefillList() {
 
 void CDatabaseSearchImportDlg::OnAdd() {
     UpdateData(true);
+    const DataSetStamp before = StampDataSet(*database_);
     const int sex = IsDlgButtonChecked(res::IDC_FSDB_MALE) ? 1 : 0;
     if (editing_) {
         if (PersonRecord* person = database_->GetAt(edited_row_ + 1)) {
@@ -132,6 +133,8 @@ void CDatabaseSearchImportDlg::OnAdd() {
         database_->Append(person.release());
     }
     project_->SetModified();
+    // A renamed person no longer matches what the last search found.
+    if (editing_ && !(StampDataSet(*database_) == before)) DropFamilialMatchesAfterShift(*project_, this);
     name_ = kNamePrompt;
     SetDlgItemText(res::IDC_FSDB_ADD, "Add");
     editing_ = false;
@@ -170,9 +173,12 @@ void CDatabaseSearchImportDlg::OnEditDna() {
         return;
     }
     const int top = list.GetTopIndex();
+    const DataSetStamp before = StampDataSet(*database_);
     // The person is unpacked for the entry and packed again, so the edit reaches its stored typings.
     EditPersonDna(*database_, row + 1, databases_, 1, true, this);
     project_->SetModified();
+    // Matches were scored on the typings as they were.
+    if (!(StampDataSet(*database_) == before)) DropFamilialMatchesAfterShift(*project_, this);
     RefillList();
     list.SetItemState(row, true, true);
     list.SetSelectionMark(row);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/project/blind_match_list.h"
 #include "core/project/decimal_text.h"
 #include "core/project/project_data.h"
 #include "io/dna_import.h"
@@ -228,6 +229,7 @@ void CDatabaseSearchProfileDlg::OnAdd() {
         }
         ++row;
     }
+    const DataSetStamp before = StampDataSet(*profiles_);
     const int sex = IsDlgButtonChecked(res::IDC_FSP_MALE) ? 1 : 0;
     if (editing_) {
         if (PersonRecord* person = profiles_->GetAt(edited_row_ + 1)) {
@@ -244,6 +246,8 @@ void CDatabaseSearchProfileDlg::OnAdd() {
         profiles_->Append(person.release());
     }
     project_->SetModified();
+    // A renamed person no longer matches what the last search found.
+    if (editing_ && !(StampDataSet(*profiles_) == before)) DropFamilialMatchesAfterShift(*project_, this);
     name_ = kNamePrompt;
     SetDlgItemText(res::IDC_FSP_ADD, "Add");
     editing_ = false;
@@ -279,10 +283,13 @@ void CDatabaseSearchProfileDlg::OnEditDna() {
         return;
     }
     const int top = list.GetTopIndex();
+    const DataSetStamp before = StampDataSet(*profiles_);
     // A profile moved here from the database arrives packed: it is unpacked for good, so that
     // the edit reaches its stored typings.
     EditPersonDna(*profiles_, row + 1, databases_, 1, false, this);
     project_->SetModified();
+    // Matches were scored on the typings as they were.
+    if (!(StampDataSet(*profiles_) == before)) DropFamilialMatchesAfterShift(*project_, this);
     RefillList();
     list.SetItemState(row, true, true);
     list.SetSelectionMark(row);

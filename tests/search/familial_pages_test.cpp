@@ -23,10 +23,7 @@ using ui::headless::HeadlessHost;
 
 namespace {
 
-constexpr char kMatchesDropped[] =
-    "The familial-search database or the reference profiles have changed, so the matches of the last "
-    "familial search no longer name the right persons; they were removed. Search again to find the "
-    "matches of the current data.";
+const std::string kMatchesDropped = kFamilialMatchesClearedNotice;
 
 // M1 alleles 1-4, M2 alleles 1-3, no case persons.
 std::unique_ptr<ProjectData> Project() {
@@ -49,9 +46,12 @@ PersonRecord& Add(ItemList<PersonRecord>& list, const std::string& name, int sex
     return *person;
 }
 
+// A search's one match over the project's lists as they are.
 void AddMatch(ProjectData& project) {
-    auto* match = new PedigreeRecord("R", 1);
-    project.fs_matches.Append(match);
+    FamilialMatch match;
+    match.profile = 1;
+    match.candidate = 1;
+    project.fs_matches.Assign({match}, project.fs_database, project.fs_profiles, {});
 }
 
 std::string ReadFile(const std::string& path) {
@@ -169,6 +169,7 @@ TEST(FamilialDatabasePage, EditDnaOfAPackedPersonReachesItsStoredTypings) {
     HeadlessHost host;
     auto project = Project();
     Add(project->fs_database, "D1", 1, {{1, 1, 3}}, true);
+    AddMatch(*project);
     CDatabaseSearchImportDlg page;
     host.script()
         .dialog("Familial searching - Import database",
@@ -189,12 +190,14 @@ TEST(FamilialDatabasePage, EditDnaOfAPackedPersonReachesItsStoredTypings) {
             d.row_click(IDC_DNA_LIST, 0);
             d.click(IDC_DNA_REMOVE);                  // M1 goes
             d.click(IDC_DNA_CLOSE);
-        });
+        })
+        .message(kMatchesDropped).expect_caption("Notification").answer(ui::IDOK);
     RunDatabasePage(*project, page);
     const PersonRecord& person = *project->fs_database.GetAt(1);
     EXPECT_TRUE(person.packed);
     EXPECT_TRUE(person.dna.IsEmpty());
     EXPECT_EQ(person.packed_entries, (std::vector<std::vector<int>>{{2, 2, 3}}));
+    EXPECT_TRUE(project->fs_matches.IsEmpty());  // they were scored on the old typings
     host.Finish();
 }
 
