@@ -9,6 +9,7 @@
 
 #include "resources/case_templates.h"
 #include "resources/familial_templates.h"
+#include "resources/search_templates.h"
 #include "search/familial_database_dlg.h"
 #include "search/familial_options_dlg.h"
 #include "search/familial_person_support.h"
@@ -633,5 +634,57 @@ TEST(KnownContributors, ImportReadsADnaTableIntoTheProfilesContributorsOnly) {
     EXPECT_EQ(project->fs_profiles.GetCount(), 2);
     EXPECT_EQ(project->import_target, nullptr);
     std::filesystem::remove(path);
+    host.Finish();
+}
+
+TEST(FamilialDatabasePage, AMergeByTheBlindSearchDropsTheFamilialMatches) {
+    HeadlessHost host;
+    auto project = Project();
+    Add(project->fs_database, "D1", 1, {{1, 1, 2}, {2, 1, 3}}, true);
+    Add(project->fs_database, "D1 again", 1, {{1, 2, 1}, {2, 1, 3}}, true);
+    Add(project->fs_database, "D3", 0, {{1, 4, 4}}, true);
+    AddMatch(*project);
+    CDatabaseSearchImportDlg page;
+    host.script()
+        .dialog("Familial searching - Import database",
+                [](Driver& d) {
+                    d.click(IDC_FSDB_BLIND_SEARCH);
+                    EXPECT_EQ(Column(d, IDC_FSDB_LIST, 0), (std::vector<std::string>{"Merged", "D3"}));
+                    d.close();
+                })
+        .dialog("Blind search",
+                [](Driver& d) {
+                    d.click(IDC_SCAN_NEW_SEARCH);
+                    d.row_click(IDC_SCAN_MATCHES, 0);
+                    d.click(IDC_SCAN_MERGE);
+                    d.click(IDC_SCAN_CLOSE);
+                })
+        .dialog("New search",
+                [](Driver& d) {
+                    d.row_click(IDC_NEW_SEARCH_RELATIONS, 3);  // Direct-match
+                    d.type(IDC_NEW_SEARCH_THRESHOLD, "1");
+                    d.click(IDC_NEW_SEARCH_SEARCH);
+                })
+        .dialog("Merge samples",
+                [](Driver& d) {
+                    d.type(IDC_MERGE_NAME, "Merged");
+                    d.click(IDC_MERGE_MERGE);
+                })
+        .message(kMatchesDropped).expect_caption("Notification").answer(ui::IDOK);
+    RunDatabasePage(*project, page);
+    EXPECT_EQ(project->fs_database.GetCount(), 2);
+    EXPECT_TRUE(project->fs_matches.IsEmpty());
+
+    // A blind search that changes nothing keeps them.
+    AddMatch(*project);
+    host.script()
+        .dialog("Familial searching - Import database",
+                [](Driver& d) {
+                    d.click(IDC_FSDB_BLIND_SEARCH);
+                    d.close();
+                })
+        .dialog("Blind search", [](Driver& d) { d.click(IDC_SCAN_CLOSE); });
+    RunDatabasePage(*project, page);
+    EXPECT_EQ(project->fs_matches.GetCount(), 1);
     host.Finish();
 }
