@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/engine/engine.h"
 #include "core/project/import_options.h"
 #include "dvi/older_dvi_pedigree_pages.h"
 #include "dvi/older_dvi_person_pages.h"
@@ -278,5 +279,32 @@ TEST(OlderDviResults, LeavingUnsavedResultsAsksAndAFailedWriteIsNoSave) {
     EXPECT_EQ(page.WizardResult(), -1);
     EXPECT_FALSE(page.ResultsSaved());
     EXPECT_EQ(project->dvi_results.GetCount(), 3);
+    host.Finish();
+}
+
+// Sort by decreasing LR keeps equal LRs in their order; Remove lowers the engine pedigree numbers
+// of the records after the removed one.
+TEST(OlderDviResults, SortIsStableAndRemoveKeepsEnginePedigreeNumbers) {
+    HeadlessHost host;
+    auto project = MotherCase();
+    AddPerson(project->unidentified_persons, "V4", 0, {{1, 1, 1}});  // LR 5, like V1
+    CDVIResultsDlg page;
+    host.script()
+        .dialog("DVI - Results",
+                [](Driver& d) {
+                    d.click(IDC_OLD_RESULTS_SORT);
+                    V names;
+                    for (int r = 0; r < d.row_count(IDC_OLD_RESULTS_LIST); ++r) names.push_back(d.cell(IDC_OLD_RESULTS_LIST, r, 0));
+                    EXPECT_EQ(names, (V{"V1", "V4", "V2", "Reference Pedigree", "V3"}));
+                    d.row_click(IDC_OLD_RESULTS_LIST, 3);
+                    d.click(IDC_OLD_RESULTS_REMOVE);  // the reference record: engine pedigree 0 goes
+                    d.click(IDC_OLD_RESULTS_CLOSE);
+                })
+        .message("Results not saved, continue anyway?")
+        .answer(ui::IDOK);
+    page.RunPage(*project, *project->GetParametersHolder());
+    ASSERT_EQ(project->dvi_results.GetCount(), 4);
+    for (const PedigreeRecord& r : project->dvi_results) EXPECT_EQ(r.index, 0) << r.name;  // 1 before, lowered
+    EXPECT_EQ(project->GetEngine(1)->pedigrees.pedigree_count, 0);
     host.Finish();
 }

@@ -5,6 +5,11 @@
 #include "core/project/reference_family.h"
 #include "import_temp_file.h"
 #include "import_test_support.h"
+#include "io/project_file_reader.h"
+#include "io/project_file_writer.h"
+#include "ui/headless/headless_host.h"
+
+#include <sstream>
 
 using namespace import_test;
 using V = std::vector<std::string>;
@@ -172,4 +177,28 @@ TEST(ReferenceFamilyRelationTable, ExistingFamilyGrowsInPlace) {
               " pedigree Reference pedigree: 1>-1 1>3 2>-1 2>3\n"
               " pedigree Missing person: 1>-1 1>3 2>-1 2>3\n"
               "modified\n");
+}
+
+// Families as the imports leave them (linking persons, names with blanks and keywords, both
+// pedigrees) come back from a saved project file as they were.
+TEST(ReferenceFamilyRelationTable, SaveAndLoadKeepEveryFamily) {
+    ui::headless::HeadlessHost host;
+    auto project = StandardProject();
+    ScriptedQuestions q;
+    TempFile table("Family id\t[Relation]\tSample id\tD3S1358 1\tD3S1358 2\tvWA 1\tvWA 2\n"
+                   "F1\t[Sister]\tS1\t15\t16\t17\t18\n"
+                   "F1\t[Niece]\tN1\t14\t15\t\t\n"
+                   "F2\t\tM1\t15\t16\t16\t16\n");
+    ASSERT_TRUE(ReadReferenceFamilyRelationTable(*project, table.path(), q));
+    project->mode = 2;
+    const std::string text = ProjectFileText(*project);
+    ProjectData loaded;
+    std::istringstream in(text);
+    bool dvi = false;
+    ASSERT_EQ(ReadProjectFile(in, dvi, loaded), 1);
+    loaded.modified = project->modified;
+    EXPECT_EQ(FamilyText(loaded), FamilyText(*project));
+    EXPECT_NE(FamilyText(loaded).find(" M1  F: D3S1358 15/16, vWA 16/16\n"), std::string::npos);
+    EXPECT_EQ(ProjectFileText(loaded), text);
+    host.Finish();
 }
