@@ -6,6 +6,7 @@
 #include "dvi/older_dvi_results_dlg.h"
 #include "search/familial_database_dlg.h"
 #include "search/familial_options_dlg.h"
+#include "search/familial_search_dlg.h"
 #include "search/scan_result_dlg.h"
 
 namespace {
@@ -83,6 +84,18 @@ class FamilialProfilesPage : public ToolPage {
   CDatabaseSearchProfileDlg page_;
 };
 
+// Familial searching, page 3: the search over the project's database and profiles.
+class FamilialSearchPage : public ToolPage {
+ public:
+  void RunPage(ToolPageContext& context) override {
+    page_.RunPage(&context.project, &context.import_options, context.parent);
+  }
+  int WizardResult() const override { return page_.WizardResult(); }
+
+ private:
+  CDatabaseSearchDlg page_;
+};
+
 }  // namespace
 
 // The one place where a tool page joins the program: return the page (a dialog that also
@@ -101,11 +114,12 @@ std::unique_ptr<ToolPage> MakeToolPage(ToolPageKind kind) {
       return std::make_unique<FamilialDatabasePage>();
     case ToolPageKind::FamilialProfiles:
       return std::make_unique<FamilialProfilesPage>();
-    case ToolPageKind::FamilialSearch:
     case ToolPageKind::DviUnidentified:
     case ToolPageKind::DviFamilies:
     case ToolPageKind::DviResults:
       break;
+    case ToolPageKind::FamilialSearch:
+      return std::make_unique<FamilialSearchPage>();
     case ToolPageKind::BlindSearchResults:
       return std::make_unique<BlindSearchPage>();
   }

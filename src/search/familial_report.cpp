@@ -1,0 +1,206 @@
+#include "search/familial_report.h"
+
+#include <cstdio>
+#include <locale>
+#include <sstream>
+
+#include "core/project/allele_system.h"
+#include "core/project/frequency_database.h"
+#include "core/project/mutation_model.h"
+#include "core/project/project_data.h"
+#include "io/report_file.h"
+#include "io/report_format.h"
+#include "io/report_output.h"
+#include "io/report_sections.h"
+
+namespace {
+
+const std::string kRule = "*" + std::string(70, '-');
+const std::string kSystemRule = "*" + std::string(69, '-') + "*";
+
+int Length(const std::string& text) { return static_cast<int>(text.size()); }
+
+std::string Real(double value) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << value;
+    return out.str();
+}
+
+std::string General(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+const char* VersusLabel(int code) {
+    switch (code) {
+        case 1: return "Unrelated";
+        case 4: return "Siblings";
+        case 5: return "Cousins";
+        case 6: return "Second cousins";
+        default: return nullptr;
+    }
+}
+
+// An allele of the system by its 1-based position; "-" for allele 0 or one the system lacks.
+std::string AlleleText(const AlleleSystem& system, int position) {
+    const AlleleRecord* allele = position >= 1 ? system.alleles.GetAt(position) : nullptr;
+    return allele ? allele->name : "-";
+}
+
+// One person's typings of system s: "| name: " and, per typing, the alleles.
+void WriteObservationLine(std::ostream& out, const PersonRecord& person, const AlleleSystem& system, int s) {
+    out << "| " << person.name << ": ";
+    const auto dna = person.CopyDnaList();
+    for (const DnaObservation& obs : *dna) {
+        if (obs.system != s) continue;
+        out << PadSpaces(15 - Length(person.name));
+        if (obs.alleles.size() <= 2) {
+            out << AlleleText(system, obs.allele1) << ", " << AlleleText(system, obs.allele2);
+        } else {
+            for (size_t k = 0; k < obs.alleles.size(); ++k)
+                out << (k ? ", " : "") << AlleleText(system, obs.alleles[k]);
+        }
+    }
+    out << '\n';
+}
+
+void WriteSystems(std::ostream& out, const ProjectData& project, const ItemList<PersonRecord>& database,
+                  const ItemList<PersonRecord>& profiles, int scope) {
+    out << '\n' << kRule << "\n| List of allele systems\n" << kRule << '\n';
+    const ItemList<AlleleSystem>* systems = project.GetActiveSystems();
+    int s = 0;
+    if (systems)
+        for (const AlleleSystem& system : *systems) {
+            ++s;
+            out << kSystemRule << '\n';
+            out << "| Name: " << system.name << '\n';
+            out << "| Female mutation model: " << MutationModelName(system.female_model) << '\n';
+            out << "| Female mutation rate: " << Real(system.female_rate) << '\n';
+            out << "| Female mutation range: " << Real(system.female_range) << '\n';
+            out << "| Male mutation model: " << MutationModelName(system.male_model) << '\n';
+            out << "| Male mutation rate: " << Real(system.male_rate) << '\n';
+            out << "| Male mutation range: " << Real(system.male_range) << '\n';
+            out << "| Silent allele frequency: " << Real(system.silent_frequency) << '\n';
+            out << "|\n";
+            out << "| Name " << PadSpaces(7) << "Frequency\n";
+            out << "| ---- " << PadSpaces(7) << "---------\n";
+            for (const AlleleRecord& allele : system.alleles)
+                out << "| " << allele.name << PadSpaces(12 - Length(allele.name)) << Real(allele.frequency) << '\n';
+            out << "|\n";
+            if (scope == 3) {
+                out << "| Observations for this system\n| Profiles/traces\n| ---------------\n";
+                for (const PersonRecord& p : profiles) WriteObservationLine(out, p, system, s);
+                out << "| Database\n| --------\n";
+                for (const PersonRecord& p : database) WriteObservationLine(out, p, system, s);
+            }
+        }
+    out << kSystemRule;
+}
+
+}  // namespace
+
+std::string FamilialMatchNames::Profile(std::uint32_t position) const {
+    return position >= 1 && position <= profiles.size() ? profiles[position - 1] : std::string();
+}
+
+std::string FamilialMatchNames::Candidate(std::uint32_t position) const {
+    return position >= 1 && position <= candidates.size() ? candidates[position - 1] : std::string();
+}
+
+FamilialMatchNames MatchNames(const ItemList<PersonRecord>& profiles, const ItemList<PersonRecord>& database) {
+    FamilialMatchNames names;
+    for (const PersonRecord& p : profiles) names.profiles.push_back(p.name + (p.IsMixture() ? " (mixture)" : ""));
+    for (const PersonRecord& p : database) names.candidates.push_back(p.name + (p.IsMixture() ? " (mixture)" : ""));
+    return names;
+}
+
+std::string ComposeFamilialSearchReport(const ProjectData& project, const FamilialMatchList& matches,
+                                        const FamilialSearchSettings& settings, const ItemList<PersonRecord>& database,
+                                        const ItemList<PersonRecord>& profiles, int scope,
+                                        const std::string& date_line) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << kRule << '\n';
+    out << "| DNA PROBABILITY COMPUTATIONS REPORT\n";
+    out << "| Generated by the Familial searching module of Genarium, version 3.0\n";
+    out << "| Date: " << date_line;
+    out << kRule << '\n';
+    out << "| Project name: " << project.GetName() << '\n';
+    if (!project.databases.IsEmpty()) {
+        const FrequencyDatabase* db = project.databases.GetAt(project.active_database);
+        out << "| Frequency database: " << (db ? db->name : std::string()) << '\n';
+    }
+    out << kRule << "\n\n";
+
+    out << '\n' << kRule << "\n| Search setting\n" << kRule << '\n';
+    out << "| Relationships: ";
+    for (size_t i = 0; i < settings.relationship_names.size(); ++i)
+        out << (i ? ", " : "") << settings.relationship_names[i];
+    out << '\n';
+    out << "| Scale against: ";
+    if (const char* label = VersusLabel(settings.versus_code)) out << label << '\n';
+    out << "| Theta (Fst): " << Real(settings.theta) << '\n';
+    out << "| LR threshold: " << Real(settings.threshold) << '\n';
+    out << "| Dropout/Dropin/Error probabilities\n";
+    out << kRule << '\n';
+
+    out << '\n' << kRule << "\n| Database (Size = " << database.GetCount() << ")\n" << kRule << '\n';
+    if (scope == 3)
+        WritePersonsTable(out, database);
+    else
+        out << "| Choose another extent to display the database\n";
+    out << kRule << '\n';
+
+    out << '\n' << kRule << "\n| Profiles (Size = " << profiles.GetCount() << ")\n" << kRule << '\n';
+    WritePersonsTable(out, profiles);
+    out << kRule << '\n';
+
+    out << '\n' << kRule << "\n| List of matches (Number of matches: " << matches.GetCount() << ")\n" << kRule << '\n';
+    out << "| Profile/trace" << PadSpaces(10) << "Database hit" << PadSpaces(4) << "Relationship" << PadSpaces(4)
+        << "LR\n";
+    out << "| -------------" << PadSpaces(10) << "------------" << PadSpaces(4) << "------------" << PadSpaces(4)
+        << "--\n";
+    const FamilialMatchNames names = MatchNames(profiles, database);
+    for (const FamilialMatch& m : matches.Matches()) {
+        const std::string name = names.Profile(m.profile), hit = names.Candidate(m.candidate);
+        const std::string relationship = FamilialRelationshipName(m.Relationship());
+        const std::string lr = General(m.lr);
+        out << "| " << CutText(name, 20) << PadSpaces(20 - Length(name)) << CutText(hit, 20)
+            << PadSpaces(20 - Length(hit)) << CutText(relationship, 20) << PadSpaces(16 - Length(relationship)) << lr
+            << PadSpaces(19 - Length(lr)) << '\n';
+    }
+    out << kRule << '\n';
+    if (scope >= 2) WriteSystems(out, project, database, profiles, scope);
+    return out.str();
+}
+
+int WriteFamilialSearchReport(const std::string& path, const ProjectData& project, const FamilialMatchList& matches,
+                              const FamilialSearchSettings& settings, const ItemList<PersonRecord>& database,
+                              const ItemList<PersonRecord>& profiles, int scope) {
+    const std::string text = ComposeFamilialSearchReport(project, matches, settings, database, profiles, scope,
+                                                         NowText());
+    if (WriteTextFile(path, text)) return 0;
+    TellOutputFileFailure();
+    return -1;
+}
+
+std::string ComposeFamilialSearchList(const FamilialMatchList& matches, const ItemList<PersonRecord>& database,
+                                      const ItemList<PersonRecord>& profiles) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << "Profile/Trace\tCandidate (Hit)\tIndex\tGender\tRelationship\tLR\tExclusions\tOverlapping markers\n";
+    const FamilialMatchNames names = MatchNames(profiles, database);
+    for (const FamilialMatch& m : matches.Matches()) {
+        const FamilialRelationship r = m.Relationship();
+        out << names.Profile(m.profile) << '\t' << names.Candidate(m.candidate) << '\t' << m.candidate << '\t'
+            << (m.gender == 2 ? "Female" : "Male") << '\t' << FamilialRelationshipName(r) << '\t' << m.lr << '\t';
+        if (r == FamilialRelationship::ParentChild || r == FamilialRelationship::DirectMatch)
+            out << m.excluding << '\t';
+        else
+            out << "N/A\t";
+        out << m.overlapping << '\n';
+    }
+    return out.str();
+}
