@@ -60,7 +60,10 @@ TEST(SmokeRunTest, OpensAndClosesEveryDialog) {
                                               "Find sample",          "Compare DNA",
                                               "Familial searching - Options", "Known contributors",
                                               "Add/Edit DNA data",    "Familial searching - Import database",
-                                              "Familial searching - Options"};
+                                              "Familial searching - Options",
+                                              "Database search - Perform search",
+                                              "Compare DNA",          "Database subset",
+                                              "Create report"};
   const std::vector<std::string> dialogs = host.transcript().Texts("dialog");
   ASSERT_GE(dialogs.size(), every_dialog.size());
   EXPECT_EQ(std::vector<std::string>(dialogs.end() - every_dialog.size(), dialogs.end()), every_dialog);
