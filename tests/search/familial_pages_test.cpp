@@ -688,3 +688,49 @@ TEST(FamilialDatabasePage, AMergeByTheBlindSearchDropsTheFamilialMatches) {
     EXPECT_EQ(project->fs_matches.GetCount(), 1);
     host.Finish();
 }
+
+TEST(FamilialPages, ImportsReachTheDatabasePackedAndTheProfiles) {
+    HeadlessHost host;
+    auto project = Project();
+    const std::string path = TempPath("import.txt");
+    std::ofstream(path) << "Sample id\tM1 1\tM1 2\tM2 1\tM2 2\nI1\t1\t2\t3\t3\nI2\t4\t0\t1\t2\n";
+    CDatabaseSearchImportDlg database_page;
+    host.script()
+        .dialog("Familial searching - Import database",
+                [](Driver& d) {
+                    d.click(IDC_FSDB_IMPORT);  // cancelled
+                    d.click(IDC_FSDB_IMPORT);
+                    EXPECT_EQ(Column(d, IDC_FSDB_LIST, 0), (std::vector<std::string>{"I1", "I2"}));
+                    EXPECT_EQ(d.cell(IDC_FSDB_LIST, 0, 3), "M1: 1,2; M2: 3,3; ");
+                    d.row_click(IDC_FSDB_LIST, 0);
+                    d.extend_click(IDC_FSDB_LIST, 1);
+                    d.click(IDC_FSDB_COMPARE);
+                    d.close();
+                })
+        .file().cancel()
+        .file().choose(path)
+        .message("No gender information in file").answer(ui::IDOK)
+        .dialog("Compare DNA", [](Driver& d) {
+            EXPECT_EQ(d.column_titles(IDC_COMPARE_LIST).size(), 3u);  // system, I1, I2
+            d.close();
+        });
+    RunDatabasePage(*project, database_page);
+    ASSERT_EQ(project->fs_database.GetCount(), 2);
+    for (const PersonRecord& person : project->fs_database) EXPECT_TRUE(person.packed) << person.name;
+
+    CDatabaseSearchProfileDlg options_page;
+    host.script()
+        .dialog("Familial searching - Options",
+                [](Driver& d) {
+                    d.click(IDC_FSP_IMPORT);
+                    EXPECT_EQ(Column(d, IDC_FSP_LIST, 0), (std::vector<std::string>{"I1", "I2"}));
+                    d.click(IDC_FSP_CLOSE);
+                })
+        .file().choose(path)
+        .message("No gender information in file").answer(ui::IDOK);
+    RunOptionsPage(*project, options_page);
+    EXPECT_EQ(project->fs_profiles.GetCount(), 2);
+    EXPECT_EQ(project->fs_database.GetCount(), 2);
+    std::filesystem::remove(path);
+    host.Finish();
+}
