@@ -7,6 +7,7 @@
 #include "search/familial_database_dlg.h"
 #include "search/familial_options_dlg.h"
 #include "search/familial_search_dlg.h"
+#include "dvi/missing_results_dlg.h"
 #include "search/scan_result_dlg.h"
 
 namespace {
@@ -96,6 +97,18 @@ class FamilialSearchPage : public ToolPage {
   CDatabaseSearchDlg page_;
 };
 
+// Tools > DVI module, page 3: the results window over the project's DVI match list.
+class DviResultsPage : public ToolPage {
+ public:
+  void RunPage(ToolPageContext& context) override {
+    window_.RunForProject(&context.project, &context.parameters, context.parent);
+  }
+  int WizardResult() const override { return window_.GetWizardResult(); }
+
+ private:
+  CMissingResultsDlg window_;
+};
+
 }  // namespace
 
 // The one place where a tool page joins the program: return the page (a dialog that also
@@ -116,10 +129,11 @@ std::unique_ptr<ToolPage> MakeToolPage(ToolPageKind kind) {
       return std::make_unique<FamilialProfilesPage>();
     case ToolPageKind::DviUnidentified:
     case ToolPageKind::DviFamilies:
-    case ToolPageKind::DviResults:
       break;
     case ToolPageKind::FamilialSearch:
       return std::make_unique<FamilialSearchPage>();
+    case ToolPageKind::DviResults:
+      return std::make_unique<DviResultsPage>();
     case ToolPageKind::BlindSearchResults:
       return std::make_unique<BlindSearchPage>();
   }

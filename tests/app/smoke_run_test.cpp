@@ -63,7 +63,12 @@ TEST(SmokeRunTest, OpensAndClosesEveryDialog) {
                                               "Familial searching - Options",
                                               "Database search - Perform search",
                                               "Compare DNA",          "Database subset",
-                                              "Create report"};
+                                              "Create report",
+                                              "DVI module - Results", "Set match limit",
+                                              "Confirm match",        "Export results",
+                                              "New search",           "Sort",
+                                              "Display",              "Compare DNA",
+                                              "Create report",        "Set match limit"};
   const std::vector<std::string> dialogs = host.transcript().Texts("dialog");
   ASSERT_GE(dialogs.size(), every_dialog.size());
   EXPECT_EQ(std::vector<std::string>(dialogs.end() - every_dialog.size(), dialogs.end()), every_dialog);
@@ -99,7 +104,7 @@ TEST(SmokeRunTest, OpensAndClosesEveryDialog) {
   for (const auto& entry : host.transcript().Entries())
     if (entry.kind == "status" && entry.detail != "Generating pedigrees for data set" && entry.detail != "Sort")
       ++statuses;
-  EXPECT_EQ(statuses, 29);
+  EXPECT_EQ(statuses, 31);  // and the DVI search's two: its work, then "Done!"
   EXPECT_TRUE(host.OpenWindows().empty());
   EXPECT_EQ(app.Project().GetCaseNotes(), "Smoke test\nsecond line");
   app.ExitInstance();

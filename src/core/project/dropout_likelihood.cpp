@@ -203,7 +203,7 @@ int ComputePedigreeLikelihoods(ProjectData& project, const DropoutRequest& reque
     if (request.dropout_persons.empty()) return fail(kDropoutBadArgument, "No person is marked for dropout.");
 
     DropoutContext ctx;
-    ctx.engine = project.GetEngine(request.dvi ? 1 : 0);
+    ctx.engine = request.dvi && request.engine ? request.engine : project.GetEngine(request.dvi ? 1 : 0);
     ctx.persons = request.dvi ? &project.unidentified_persons : &project.persons;
     ItemList<PedigreeRecord>* pedigrees = &project.pedigrees;
     int family_size = 0;
@@ -232,7 +232,8 @@ int ComputePedigreeLikelihoods(ProjectData& project, const DropoutRequest& reque
     for (int position : request.dropout_persons) {
         if (ctx.persons->GetAt(position) == nullptr)
             return fail(kDropoutBadArgument, "A dropout person is not in the person list.");
-        const int engine_position = request.dvi ? family_size : position - 1;
+        const int engine_position =
+            request.dvi ? (request.engine_person >= 0 ? request.engine_person : family_size) : position - 1;
         if (engine_position < 0 || engine_position >= ctx.engine->person_count)
             return fail(kDropoutBadArgument, "A dropout person is not in the engine.");
         ctx.engine_positions.push_back(engine_position);
@@ -247,6 +248,12 @@ int ComputePedigreeLikelihoods(ProjectData& project, const DropoutRequest& reque
     ctx.promiscuity = params->promiscuity;
     ctx.theta = params->theta;
     ctx.max_generations = params->max_generations;
+    if (request.dvi) {
+        // The DVI search reads only likelihoods; pedigree priors of 0 (half siblings without
+        // promiscuity, more generations than allowed) must not fail its pass.
+        ctx.generation = ctx.inbreeding = ctx.promiscuity = 1.0;
+        ctx.max_generations = -1;
+    }
     ctx.logistic = project.logistic_dropout;
     ctx.beta0 = project.beta0;
     ctx.beta1 = project.beta1;

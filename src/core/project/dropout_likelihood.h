@@ -52,6 +52,10 @@ struct DropoutRequest {
     bool dvi = false;
     int dna_list_flag = 0;                // passed to PersonRecord::GetDnaList
     std::vector<int> dropout_persons;     // 1-based positions in the person list; at least one
+    // DVI mode: the engine that holds the family and the unidentified person (null: the project's
+    // second engine) and that person's engine position (-1: right after the family's members).
+    kinship_engine* engine = nullptr;
+    int engine_person = -1;
 };
 
 // Sums the per-pedigree, per-system likelihoods into `likelihoods` (pedigree p, system s at

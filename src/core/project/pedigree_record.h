@@ -83,6 +83,7 @@ struct PedigreeRecord {
     double lr = -1.0;               // -1.0: not computed
     std::vector<double> system_likelihoods;  // -1.0: zero or unusable
     std::vector<double> system_lrs;          // 1.0: not used
+    std::vector<double> reference_likelihoods;  // DVI match: per system, the family's reference pedigree
     std::vector<bool> excluding_systems;
     std::vector<bool> used_systems;
     ItemList<RelationRecord> relations;

@@ -1,0 +1,266 @@
+#include "dvi/confirm_match_dlg.h"
+
+#include "core/project/project_data.h"
+#include "dvi/dvi_search.h"
+#include "io/lr_file.h"
+#include "io/lr_table.h"
+#include "io/report_dlg.h"
+#include "io/report_output.h"
+#include "io/report_writer.h"
+#include "resources/dvi_results_templates.h"
+#include "ui/services.h"
+
+namespace {
+
+const char* const kRtfFilter = "Rtf File (*.rtf)|*.rtf|Txt File (*.txt)|*.txt|All Files (*.*)|*.*||";
+const char* const kTxtFilter = "Txt File (*.txt)|*.txt|All Files (*.*)|*.*||";
+const char* const kCsvFilter = "csv File (*.csv)|*.csv|Txt File (*.txt)|*.txt|All Files (*.*)|*.*||";
+
+std::unique_ptr<DnaObservation> CopyObservation(const DnaObservation& obs) {
+    return std::make_unique<DnaObservation>(obs);
+}
+
+std::unique_ptr<PersonRecord> CopyPerson(const PersonRecord& person) {
+    auto copy = std::make_unique<PersonRecord>(person.name, person.sex, person.is_child, person.database,
+                                               person.engine_index, person.year_of_birth);
+    copy->consider_dropout = person.consider_dropout;
+    copy->mixture = person.mixture;
+    for (const DnaObservation& obs : person.dna) copy->dna.Append(CopyObservation(obs));
+    return copy;
+}
+
+std::unique_ptr<PedigreeRecord> CopyPedigree(const PedigreeRecord& pedigree) {
+    auto copy = std::make_unique<PedigreeRecord>(pedigree.name);
+    copy->SetExtraFemaleCount(pedigree.extra_females);
+    copy->SetExtraMaleCount(pedigree.extra_males);
+    for (const RelationRecord& r : pedigree.relations)
+        copy->relations.Append(std::make_unique<RelationRecord>(r));
+    return copy;
+}
+
+}  // namespace
+
+void ForgetUnidentifiedPerson(ItemList<PedigreeRecord>& matches, int u) {
+    matches.RemoveIf([u](const PedigreeRecord& r) { return r.unidentified_position == u; });
+    for (PedigreeRecord& r : matches)
+        if (r.unidentified_position > u) --r.unidentified_position;
+}
+
+CConfirmMatchDlg::CConfirmMatchDlg(ui::Window* parent) : ui::Dialog(res::ConfirmMatchTemplate(), parent) {}
+
+int CConfirmMatchDlg::RunForMatch(int position, ProjectData* project, ItemList<PedigreeRecord>* matches) {
+    project_ = project;
+    matches_ = matches;
+    position_ = position;
+    const PedigreeRecord* record = matches ? matches->GetAt(position) : nullptr;
+    if (project == nullptr || record == nullptr || record->quick_scan_match || record->unidentified_position < 1 ||
+        !DviRecordIsCurrent(*project, *record))
+        return kClosed;
+    person_ = record->unidentified_position;
+    family_ = record->family_position;
+    pedigree_ = record->template_position;
+    return DoModal();
+}
+
+bool CConfirmMatchDlg::OnInitDialog() {
+    ui::Dialog::OnInitDialog();
+    SetWindowText("Confirm match");
+    SetDlgItemText(res::IDC_CONFIRM_ACTION_GROUP, "Action");
+    SetDlgItemText(res::IDC_CONFIRM_MATCH_GROUP, "Match");
+    SetDlgItemText(res::IDC_CONFIRM_MERGE_LABEL, "Merge PM- with AM-person");
+    ui::ComboBox action = GetComboBox(res::IDC_CONFIRM_ACTION);
+    action.ResetContent();
+    for (const char* entry : {"No action", "Add person to family", "Add person/relation to family"})
+        action.InsertString(-1, entry);
+    action.SetCurSel(0);
+    const PersonRecord* u = project_->unidentified_persons.GetAt(person_);
+    const ReferenceFamily* family = project_->reference_families.GetAt(family_);
+    const PedigreeRecord* pedigree = family->pedigrees.GetAt(pedigree_);
+    ui::ComboBox person = GetComboBox(res::IDC_CONFIRM_PERSON);
+    person.ResetContent();
+    person.InsertString(-1, "Select person...");
+    for (const PersonRecord& member : family->persons) person.InsertString(-1, member.name);
+    person.SetCurSel(0);
+    EnableDlgItem(res::IDC_CONFIRM_PERSON, false);
+    SetDlgItemText(res::IDC_CONFIRM_TEXT,
+                   "PM-file: " + u->name + "\nAM-file: " + family->name + "\nPedigree: " + pedigree->name);
+    return true;
+}
+
+const ui::MessageMap& CConfirmMatchDlg::Messages() const {
+    static const ui::MessageMap map{
+        {res::IDC_CONFIRM_ACTION, ui::Notify::SelChange, &CConfirmMatchDlg::OnActionChange},
+        {res::IDC_CONFIRM_CONFIRM, ui::Notify::Click, &CConfirmMatchDlg::OnConfirm},
+        {res::IDC_CONFIRM_REPORT, ui::Notify::Click, &CConfirmMatchDlg::OnReport},
+        {res::IDC_CONFIRM_CANCEL, ui::Notify::Click, &CConfirmMatchDlg::OnCancelButton},
+    };
+    return map;
+}
+
+void CConfirmMatchDlg::OnActionChange() {
+    EnableDlgItem(res::IDC_CONFIRM_PERSON, GetComboBox(res::IDC_CONFIRM_ACTION).GetCurSel() > 0);
+}
+
+void CConfirmMatchDlg::OnConfirm() {
+    const int action = GetComboBox(res::IDC_CONFIRM_ACTION).GetCurSel();
+    if (action <= 0) {
+        MessageBox("Please select action before confirming match");
+        return;
+    }
+    PersonRecord* u = project_->unidentified_persons.GetAt(person_);
+    ReferenceFamily* family = project_->reference_families.GetAt(family_);
+    const int k = family->persons.GetCount();
+    const int chosen = GetComboBox(res::IDC_CONFIRM_PERSON).GetCurSel();
+
+    PersonRecord* member = nullptr;
+    int m = 0;
+    if (chosen <= 0) {
+        m = k + 1;
+    } else {
+        m = chosen;
+        member = family->persons.GetAt(m);
+        if (member->sex != u->sex) {
+            MessageBox("Genders do not match between PM- and AM-person");
+            return;
+        }
+        if (!member->dna.IsEmpty() &&
+            MessageBox("Existing DNA data will be overwritten, continue?", "Notification", ui::MB_YESNO) != ui::IDYES)
+            return;
+    }
+
+    if (member == nullptr) {
+        // A new member: U whole. It takes number k + 1, which the pedigrees used for their first
+        // extra person: every extra person's number moves up by one first.
+        for (PedigreeRecord& pedigree : family->pedigrees)
+            for (RelationRecord& r : pedigree.relations) {
+                if (r.parent > k) ++r.parent;
+                if (r.child > k) ++r.child;
+            }
+        auto added = std::make_unique<PersonRecord>(u->name, u->sex, false, 1, 0, u->year_of_birth);
+        added->consider_dropout = u->consider_dropout;
+        added->mixture = u->mixture;
+        member = added.get();
+        family->persons.Append(std::move(added));
+    } else {
+        member->dna.RemoveAll();
+        member->name = u->name;
+    }
+    for (const DnaObservation& obs : u->dna) member->dna.Append(CopyObservation(obs));
+
+    if (action == 2) {
+        PedigreeRecord* pedigree = family->pedigrees.GetAt(pedigree_);
+        pedigree->confirmed_template = true;
+        for (RelationRecord& r : pedigree->relations) {
+            if (r.parent == -1)
+                r.parent = m;
+            else if (r.child == -1)
+                r.child = m;
+        }
+    }
+
+    project_->unidentified_persons.RemoveAt(person_);
+    project_->SetModified();
+    // The confirmed record names U, so it goes with every other record that does.
+    ForgetUnidentifiedPerson(*matches_, person_);
+    if (action == 2) {
+        const int f = family_, p = pedigree_;
+        matches_->RemoveIf([f, p](const PedigreeRecord& r) {
+            return !r.quick_scan_match && r.family_position == f && r.template_position == p;
+        });
+    }
+    EndDialog(kClosed);
+}
+
+void CConfirmMatchDlg::BuildReportCase(ItemList<PedigreeRecord>& pedigrees, ItemList<PersonRecord>& persons) const {
+    const PedigreeRecord& record = *matches_->GetAt(position_);
+    const ReferenceFamily& family = *project_->reference_families.GetAt(family_);
+    const int k = family.persons.GetCount();
+    for (const PersonRecord& member : family.persons) persons.Append(CopyPerson(member));
+    persons.Append(CopyPerson(*project_->unidentified_persons.GetAt(person_)));
+
+    auto reference = CopyPedigree(*family.pedigrees.GetAt(1));
+    auto tested = CopyPedigree(*family.pedigrees.GetAt(pedigree_));
+    const int n = record.system_count;
+    reference->ResetSystemResults(n);
+    tested->ResetSystemResults(n);
+    for (int i = 0; i < n; ++i) {
+        const size_t s = static_cast<size_t>(i);
+        tested->system_likelihoods[s] = record.system_likelihoods[s];
+        tested->system_lrs[s] = record.system_lrs[s];
+        reference->system_likelihoods[s] =
+            s < record.reference_likelihoods.size() ? record.reference_likelihoods[s] : -1.0;
+    }
+    tested->lr = record.lr;
+    tested->posterior = record.posterior;
+    tested->prior = record.prior;
+    tested->prior_set = true;
+    tested->reference = false;
+    reference->reference = true;
+    reference->lr = 1.0;
+    reference->posterior = 1.0 - record.posterior;
+    reference->prior = 1.0 - record.prior;
+    reference->prior_set = true;
+    auto renumber = [k](int r, bool tested_copy) {
+        if (r >= 1 && r <= k) return r - 1;
+        if (r == -1) return tested_copy ? k : -1;
+        return r;
+    };
+    for (RelationRecord& r : reference->relations) {
+        r.parent = renumber(r.parent, false);
+        r.child = renumber(r.child, false);
+    }
+    for (RelationRecord& r : tested->relations) {
+        r.parent = renumber(r.parent, true);
+        r.child = renumber(r.child, true);
+        r.direct = 0;
+    }
+    pedigrees.Append(std::move(reference));
+    pedigrees.Append(std::move(tested));
+}
+
+void CConfirmMatchDlg::OnReport() {
+    ItemList<PedigreeRecord> pedigrees;
+    ItemList<PersonRecord> persons;
+    BuildReportCase(pedigrees, persons);
+    const ItemList<RelationRecord> relations;
+    const std::string base = project_->reference_families.GetAt(family_)->name;
+
+    CReportDlg options(this);
+    const int code = options.DoModal();
+    if (code == kReportCancelled || code < kReportLrFile || code > kReportTableTab) return;
+    const bool open = options.GetOpenReport() != 0;
+    auto ask = [this](const std::string& name, const char* ext, const char* filter, std::string& path) {
+        ui::FileDialog file(false, ext, name, ui::file_flags::kOverwritePrompt, filter, this);
+        if (file.DoModal() != ui::IDOK) return false;
+        path = file.GetPathName();
+        return true;
+    };
+    std::string path;
+    if (code <= kReportLrAndComplete) {
+        if (!ask(base + "LR", "txt", kTxtFilter, path)) return;
+        if (WriteLrOnlyFile(path, pedigrees.GetAt(2)->lr) != 0) return;
+        if (code == kReportLrFile) return;
+    }
+    int result = -1;
+    if (code == kReportTableSemicolon || code == kReportTableTab) {
+        const bool tab = code == kReportTableTab;
+        if (!ask(base, tab ? "txt" : "csv", tab ? kTxtFilter : kCsvFilter, path)) return;
+        result = ExportLrTable(*project_, pedigrees, path, tab ? 1 : 0);
+    } else {
+        if (!ask(base + "report", "rtf", kRtfFilter, path)) return;
+        const int depth = code <= kReportLrAndComplete ? code - 1 : code - 4;
+        if (depth == 1)
+            result = WriteSimpleReport(*project_, path, &pedigrees, persons, project_->databases, relations, "");
+        else if (depth == 2)
+            result = WriteModerateReport(*project_, path, "", pedigrees, persons, project_->databases, relations);
+        else
+            result = WriteCompleteReport(*project_, path, "", pedigrees, persons, project_->databases, relations);
+    }
+    FinishOutputFile(result, path, open);
+}
+
+void CConfirmMatchDlg::OnCancelButton() { EndDialog(kClosed); }
+
+void CConfirmMatchDlg::OnCancel() { EndDialog(kClosed); }
+
+void CConfirmMatchDlg::OnClose() { EndDialog(kClosed); }

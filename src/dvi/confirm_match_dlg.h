@@ -1,0 +1,54 @@
+#pragma once
+// CConfirmMatchDlg ("Confirm match"): settles one DVI search record. The unidentified person U of
+// the record joins its reference family, as a new member or merged into a member of the same sex,
+// and with "Add person/relation to family" takes the missing person's place in the tested template
+// pedigree. U then leaves the unidentified persons; every record that named U leaves the match
+// list and the records of later persons follow their persons' new numbers. Report writes the case
+// report of the match (the tested pedigree with U against the reference pedigree).
+
+#include <string>
+
+#include "core/project/item_list.h"
+#include "ui/dialog.h"
+
+class ProjectData;
+struct PedigreeRecord;
+struct PersonRecord;
+struct ReferenceFamily;
+
+class CConfirmMatchDlg : public ui::Dialog {
+public:
+    static constexpr int kClosed = 5;
+
+    explicit CConfirmMatchDlg(ui::Window* parent = nullptr);
+
+    // Stores the project, the list and the record position (1-based), reads the record's person,
+    // family and pedigree numbers and runs the dialog modally. A position that names no record,
+    // or a record whose numbers no longer name its persons, is refused without opening.
+    int RunForMatch(int position, ProjectData* project, ItemList<PedigreeRecord>* matches);
+
+    bool OnInitDialog() override;
+    const ui::MessageMap& Messages() const override;
+    void OnCancel() override;
+    void OnClose() override;
+
+    void OnActionChange();
+    void OnConfirm();
+    void OnReport();
+    void OnCancelButton();
+
+    // The report's two pedigrees and persons, as the case writers read them.
+    void BuildReportCase(ItemList<PedigreeRecord>& pedigrees, ItemList<PersonRecord>& persons) const;
+
+private:
+    ProjectData* project_ = nullptr;
+    ItemList<PedigreeRecord>* matches_ = nullptr;
+    int position_ = 0;
+    int person_ = 0;
+    int family_ = 0;
+    int pedigree_ = 0;
+};
+
+// After unidentified person u (1-based) has left the list: removes the records that named it and
+// moves the later persons' numbers down by one.
+void ForgetUnidentifiedPerson(ItemList<PedigreeRecord>& matches, int u);

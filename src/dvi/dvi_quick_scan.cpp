@@ -1,0 +1,140 @@
+#include "dvi/dvi_quick_scan.h"
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+#include "search/blind_scan.h"
+
+namespace {
+
+// The two alleles of a genotype index (inverse of PairwiseTable::GenotypeIndex).
+void Alleles(int g, int& a, int& b) {
+    b = 0;
+    while ((b + 1) * (b + 2) / 2 <= g) ++b;
+    a = g - b * (b + 1) / 2;
+}
+
+struct Scanner {
+    const ProjectData& project;
+    const BlindScanModel& model;
+    const BlindScanSettings& settings;
+    const std::vector<std::vector<std::vector<int>>>& member_codes;  // [family][member][marker]
+    int unidentified_count;
+
+    void Scan(int u, const PersonRecord& person, std::vector<std::unique_ptr<PedigreeRecord>>& out) const {
+        const std::vector<int> a = model.GenotypeCodes(person);
+        const int markers = model.MarkerCount();
+        const bool female = person.GetSex(1) == 2;
+        const double prior = 1.0 / (unidentified_count + 1.0);
+        int f = 0;
+        for (const ReferenceFamily& family : project.reference_families) {
+            ++f;
+            int m = 0;
+            for (const PersonRecord& member : family.persons) {
+                ++m;
+                const std::vector<int>& b = member_codes[static_cast<size_t>(f - 1)][static_cast<size_t>(m - 1)];
+                for (BlindRelationship relationship : settings.relationships) {
+                    double lr = 1.0;
+                    if (model.HasValues())
+                        for (int j = 0; j < markers; ++j)
+                            lr *= model.MarkerValue(relationship, female, j, a[static_cast<size_t>(j)],
+                                                    b[static_cast<size_t>(j)]);
+                    if (!(lr > settings.threshold)) continue;  // not a number is dropped too
+                    out.push_back(MakeRecord(u, person, f, family, m, member, relationship, a, b, female, lr, prior));
+                }
+            }
+        }
+    }
+
+    std::unique_ptr<PedigreeRecord> MakeRecord(int u, const PersonRecord& person, int f, const ReferenceFamily& family,
+                                               int m, const PersonRecord& member, BlindRelationship relationship,
+                                               const std::vector<int>& a, const std::vector<int>& b, bool female,
+                                               double lr, double prior) const {
+        const std::string name = BlindRelationshipName(relationship);
+        auto record = std::make_unique<PedigreeRecord>(member.name + (member.IsMixture() ? " (mixture)"
+                                                                                         : " (" + family.name + ")"));
+        record->match_name = person.name + (person.IsMixture() ? " (mixture)" : " (" + name + ")");
+        record->hypothesis_name = name;
+        record->relationship = name;
+        record->family_position = f;
+        record->unidentified_position = u;
+        record->index = m;
+        record->quick_scan_match = true;
+        const int markers = model.MarkerCount();
+        record->ResetSystemResults(markers);
+        for (int j = 0; j < markers; ++j) {
+            const int g1 = a[static_cast<size_t>(j)], g2 = b[static_cast<size_t>(j)];
+            if (g1 < 0 || g2 < 0) {
+                record->system_likelihoods[static_cast<size_t>(j)] = 1.0;
+                record->system_lrs[static_cast<size_t>(j)] = 1.0;
+                continue;
+            }
+            record->MarkSystemUsed(j);
+            if (relationship == BlindRelationship::ParentChild) {
+                int a1, a2, b1, b2;
+                Alleles(g1, a1, a2);
+                Alleles(g2, b1, b2);
+                if (a1 != b1 && a1 != b2 && a2 != b1 && a2 != b2) record->MarkSystemExcluding(j);
+            }
+            if (!model.HasValues()) continue;
+            const double v = model.MarkerValue(relationship, female, j, g1, g2);
+            record->system_likelihoods[static_cast<size_t>(j)] = v;
+            record->system_lrs[static_cast<size_t>(j)] = v;
+            if (relationship == BlindRelationship::DirectMatch && v < 1.0) ++record->direct_match_count;
+        }
+        record->lr = lr;
+        record->prior = prior;
+        record->prior_set = true;
+        record->posterior = prior * lr / (prior * lr + 1.0 - prior);
+        record->systems_used = record->CountUsedSystems();
+        return record;
+    }
+};
+
+}  // namespace
+
+DviQuickScanOutcome DviQuickScan(const ProjectData& project, int threads, DviQuickScanControl* control) {
+    DviQuickScanOutcome outcome;
+    const ItemList<AlleleSystem>* systems = project.GetActiveSystems();
+    const int n = project.unidentified_persons.GetCount();
+    if (systems == nullptr || n == 0 || project.reference_families.IsEmpty()) return outcome;
+
+    const BlindScanSettings settings = ReadBlindScanSettings(project);
+    const BlindScanModel model = BlindScanModel::Build(project, settings.versus_code, systems->GetCount());
+    std::vector<std::vector<std::vector<int>>> member_codes;
+    for (const ReferenceFamily& family : project.reference_families) {
+        member_codes.emplace_back();
+        for (const PersonRecord& member : family.persons) member_codes.back().push_back(model.GenotypeCodes(member));
+    }
+    std::vector<const PersonRecord*> persons;
+    for (const PersonRecord& person : project.unidentified_persons) persons.push_back(&person);
+
+    const Scanner scanner{project, model, settings, member_codes, n};
+    std::vector<std::vector<std::unique_ptr<PedigreeRecord>>> per_person(static_cast<size_t>(n));
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (;;) {
+            if (control && control->cancel.load(std::memory_order_relaxed)) return;
+            const int i = next.fetch_add(1);
+            if (i >= n) return;
+            scanner.Scan(i + 1, *persons[static_cast<size_t>(i)], per_person[static_cast<size_t>(i)]);
+            if (control) control->persons_done.fetch_add(1, std::memory_order_relaxed);
+        }
+    };
+    int workers = threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    workers = std::max(1, std::min(workers, n));
+    if (workers == 1) {
+        work();
+    } else {
+        std::vector<std::jthread> pool;
+        for (int w = 0; w < workers; ++w) pool.emplace_back(work);
+    }
+    if (control && control->cancel.load()) {
+        outcome.cancelled = true;
+        return outcome;
+    }
+    for (auto& part : per_person)
+        for (auto& record : part) outcome.records.push_back(std::move(record));
+    return outcome;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The DVI quick scan: every unidentified person compared directly with every member of every
+// reference family, for each chosen relationship, with the blind search's pairwise values (each
+// marker's likelihood over that of the scale-versus relationship). A pair is kept when the product
+// of its marker values is strictly above the threshold; its record carries the quick-scan mark.
+//
+// The direct match always takes the exact form, whatever the number of families: a pair's LR must
+// not depend on how many others were scanned with it. Unidentified persons may be scanned on
+// several threads; the records are put together in person order, so every thread count gives the
+// same list.
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+#include "core/project/project_data.h"
+
+struct DviQuickScanControl {
+    std::atomic<long long> persons_done{0};
+    std::atomic<bool> cancel{false};
+};
+
+struct DviQuickScanOutcome {
+    std::vector<std::unique_ptr<PedigreeRecord>> records;  // by person, family, member, relationship
+    bool cancelled = false;
+};
+
+// Scans with the project's stored relationships, scale-versus code and threshold.
+// threads <= 0: one per processor.
+DviQuickScanOutcome DviQuickScan(const ProjectData& project, int threads, DviQuickScanControl* control = nullptr);

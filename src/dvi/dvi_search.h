@@ -1,0 +1,82 @@
+#pragma once
+// The DVI search: every unidentified person tried in the missing person's place of every template
+// pedigree of every reference family, against the family's reference pedigree.
+//
+// For a hypothesis the engine holds the family's members, the missing person and the unidentified
+// person u. Pedigree 0 is the reference pedigree (u an unrelated founder), pedigree 1 the template
+// with u where the missing person was. A system counts where u and at least one member are typed;
+// there its LR is Lhyp / Lref, elsewhere 1.
+//
+// Direct references (a member that is a sample of the missing person itself) are not entered as
+// relations: the hypothesis carries the direct-match factor of u against that member, and in the
+// reference pedigree the member stands in the missing person's place, so the relatives' evidence
+// is counted once. Direct relations between two members say nothing about u and are left out.
+//
+// Priors: N victims, n unidentified persons, T tested templates in a family: no match weighs
+// (N + 1 - n) / (N + 1), each hypothesis 1 / ((N + 1) T), so a record's posterior is
+// (LR / T) / (N + 1 - n + sum of LR / T) over every hypothesis of the family. The match limit
+// only decides which records are listed afterwards.
+//
+// Families are independent: they may run on several threads, each with engines of its own, and
+// the records are put together in family order, so every thread count gives the same list.
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/project/project_data.h"
+
+struct DviSearchSettings {
+    double limit = 1.0;           // least LR of a listed record
+    int case_size = 0;            // N
+    bool quick = true;            // screen each hypothesis in the mutation-free engine first
+    int allowed_mismatches = 5;   // excluding systems a quick-searched hypothesis may have
+    double generation = 5.0;
+    double inbreeding = 0.0;
+    double promiscuity = 0.0;
+    double theta = 0.0;
+    int max_generations = 3;
+};
+
+// The project's settings: its limit, quick-search switch and mismatches, its calculation
+// parameters, and N (the number of unidentified persons while "use list" is set).
+DviSearchSettings ReadDviSearchSettings(const ProjectData& project);
+
+// Empty when a search with these settings can run; else why not.
+std::string CheckDviSearch(const ProjectData& project, const DviSearchSettings& settings);
+
+// Shared between a running search and whoever watches it.
+struct DviSearchControl {
+    std::atomic<long long> hypotheses_done{0};
+    std::atomic<bool> cancel{false};
+};
+
+struct DviSearchOutcome {
+    std::vector<std::unique_ptr<PedigreeRecord>> records;  // listed records, in loop order
+    std::vector<std::string> problems;                     // what could not be computed, and why
+    bool cancelled = false;
+};
+
+// Number of hypotheses the search will try (templates tested x unidentified persons, summed).
+long long CountDviHypotheses(const ProjectData& project);
+
+// The search over every family. threads <= 0: one per processor. The project is only read.
+DviSearchOutcome DviSearch(ProjectData& project, const DviSearchSettings& settings, int threads,
+                           DviSearchControl* control = nullptr);
+
+// 0 (female) or 1 (male): the sex the missing person must have in pedigree `pedigree` (1-based) of
+// family `family` (1-based), from the first co-parent of one of its children (a member or an
+// extra person of that pedigree); 0 without one.
+int MissingPersonSex(const ProjectData& project, int pedigree, int family);
+
+// Systems of the active database typed in u and in at least one member of the family.
+int CountOverlappingSystems(const ProjectData& project, int family, int unidentified);
+
+// Product over the systems of the direct-match likelihood of two typings over the unrelated one;
+// `factors` receives the per-system values (multiplied into entries already there).
+double DirectReferenceFactor(const ProjectData& project, const ItemList<DnaObservation>* a,
+                             const ItemList<DnaObservation>* b, std::vector<double>& factors);
+
+// True when the record's numbers still name the persons, family and pedigree it was made for.
+bool DviRecordIsCurrent(const ProjectData& project, const PedigreeRecord& record);

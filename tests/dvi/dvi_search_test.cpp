@@ -1,0 +1,327 @@
+// The DVI search against likelihoods summed by brute force over the untyped persons' genotypes,
+// and its priors, posteriors and match limit against values worked out by hand.
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "dvi/dvi_search.h"
+#include "dvi_test_support.h"
+
+using namespace dvi_test;
+
+namespace {
+
+constexpr double kTolerance = 1e-9;
+
+// 10 equifrequent alleles, theta 0, no mutation; V1 1/1, V2 1/3, V3 5/6; F1: mother 1/2 with the
+// missing person her child; F2: father 1/2 and mother 3/4, the missing person their child.
+std::unique_ptr<ProjectData> ExampleProject() {
+    auto project = MakeDviProject({{"S1", Equifrequent(10)}});
+    AddUnidentified(*project, "V1", 1, {{1, 1, 1}});
+    AddUnidentified(*project, "V2", 1, {{1, 1, 3}});
+    AddUnidentified(*project, "V3", 1, {{1, 5, 6}});
+    AddFamily(*project, "F1", {{"Mother", 0, {{1, 1, 2}}}}, {{1, -1}}, {{"Child", {{1, -1}}}});
+    AddFamily(*project, "F2", {{"Father", 1, {{1, 1, 2}}}, {"Mother", 0, {{1, 3, 4}}}}, {{1, -1}, {2, -1}},
+              {{"Child", {{1, -1}, {2, -1}}}});
+    return project;
+}
+
+// The LR of u as the child of the typed parents, by brute force: P(parents, child) over
+// P(parents) P(child); an untyped second parent is a founder summed over.
+double BruteChildLr(std::vector<std::pair<int, int>> parents, std::pair<int, int> child, const std::vector<double>& p) {
+    std::vector<BrutePerson> hyp, ref;
+    for (auto [a, b] : parents) {
+        hyp.push_back({-1, -1, a, b});
+        ref.push_back({-1, -1, a, b});
+    }
+    if (hyp.size() == 1) hyp.push_back({-1, -1, -1, -1});  // the other parent, untyped
+    hyp.push_back({0, 1, child.first, child.second});
+    ref.push_back({-1, -1, child.first, child.second});
+    return BruteLikelihood(hyp, p) / BruteLikelihood(ref, p);
+}
+
+struct Row {
+    std::string family, person;
+    double lr, posterior;
+};
+
+std::vector<Row> Rows(const DviSearchOutcome& outcome) {
+    std::vector<Row> rows;
+    for (const auto& r : outcome.records) rows.push_back({r->name, r->match_name, r->lr, r->posterior});
+    return rows;
+}
+
+}  // namespace
+
+TEST(DviSearch, ExampleLrsMatchBruteForceAndPosteriorsFollowTheCaseSize) {
+    auto project = ExampleProject();
+    const std::vector<double> p(10, 0.1);
+    // The brute-force LRs, 0-based alleles: F1 mother 1/2 = (0,1); F2 father (0,1), mother (2,3).
+    // (The hand values are 5, 2.5, 0 and 12.5.)
+    const double f1_v1 = BruteChildLr({{0, 1}}, {0, 0}, p);
+    const double f1_v2 = BruteChildLr({{0, 1}}, {0, 2}, p);
+    const double f2_v2 = BruteChildLr({{0, 1}, {2, 3}}, {0, 2}, p);
+    EXPECT_NEAR(f1_v1, 5.0, 1e-12);
+    EXPECT_NEAR(f2_v2, 12.5, 1e-12);
+
+    struct Case {
+        bool use_list;
+        int case_size;
+        double limit;
+        std::vector<Row> want;
+    };
+    // N = 3: no match weighs (N+1-n) = 1, so F1 posteriors are LR / (1 + 5 + 2.5).
+    const std::vector<Case> cases = {
+        {true, 0, 1.0, {{"F1", "V1", f1_v1, 5 / 8.5}, {"F1", "V2", f1_v2, 2.5 / 8.5}, {"F2", "V2", f2_v2, 12.5 / 13.5}}},
+        {false, 10, 1.0, {{"F1", "V1", f1_v1, 5 / 15.5}, {"F1", "V2", f1_v2, 2.5 / 15.5}, {"F2", "V2", f2_v2, 12.5 / 20.5}}},
+        // The limit only decides what is listed: V1 keeps the posterior it had with V2 counted.
+        {true, 0, 3.0, {{"F1", "V1", f1_v1, 5 / 8.5}, {"F2", "V2", f2_v2, 12.5 / 13.5}}},
+        {true, 0, 0.0, {{"F1", "V1", f1_v1, 5 / 8.5}, {"F1", "V2", f1_v2, 2.5 / 8.5}, {"F1", "V3", 0.0, 0.0},
+                        {"F2", "V1", 0.0, 0.0}, {"F2", "V2", f2_v2, 12.5 / 13.5}, {"F2", "V3", 0.0, 0.0}}},
+    };
+    for (bool quick : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE("quick " + std::to_string(quick) + ", N " + std::to_string(c.case_size) + ", limit " +
+                         std::to_string(c.limit));
+            project->dvi_use_list = c.use_list;
+            project->dvi_case_size = c.case_size;
+            project->dvi_match_limit = c.limit;
+            project->quick_search = quick;
+            const DviSearchSettings settings = ReadDviSearchSettings(*project);
+            const DviSearchOutcome outcome = DviSearch(*project, settings, 1);
+            EXPECT_TRUE(outcome.problems.empty());
+            const std::vector<Row> rows = Rows(outcome);
+            ASSERT_EQ(rows.size(), c.want.size());
+            for (size_t i = 0; i < rows.size(); ++i) {
+                EXPECT_EQ(rows[i].family, c.want[i].family);
+                EXPECT_EQ(rows[i].person, c.want[i].person);
+                EXPECT_NEAR(rows[i].lr, c.want[i].lr, kTolerance);
+                EXPECT_NEAR(rows[i].posterior, c.want[i].posterior, kTolerance);
+                EXPECT_NEAR(outcome.records[i]->prior, 1.0 / ((c.use_list ? 3 : c.case_size) + 1), kTolerance);
+            }
+        }
+    }
+}
+
+TEST(DviSearch, RecordCarriesPerSystemValuesAndReferenceLikelihoods) {
+    // Two systems; V1 typed at the first only: the second does not count (LR -1, likelihood 1).
+    auto project = MakeDviProject({{"S1", Equifrequent(10)}, {"S2", Equifrequent(4)}});
+    AddUnidentified(*project, "V1", 1, {{1, 1, 1}});
+    AddFamily(*project, "F1", {{"Mother", 0, {{1, 1, 2}, {2, 1, 2}}}}, {{1, -1}}, {{"Child", {{1, -1}}}});
+    const DviSearchOutcome outcome = DviSearch(*project, ReadDviSearchSettings(*project), 1);
+    ASSERT_EQ(outcome.records.size(), 1u);
+    const PedigreeRecord& r = *outcome.records[0];
+    // Reference: mother 1/2 (2 x 0.1 x 0.1) and V1 1/1 unrelated (0.01); hypothesis: mother, then
+    // V1 her child (0.5 x 0.1).
+    EXPECT_NEAR(r.reference_likelihoods[0], 0.02 * 0.01, 1e-15);
+    EXPECT_NEAR(r.system_likelihoods[0], 0.02 * 0.05, 1e-15);
+    EXPECT_NEAR(r.system_lrs[0], 5.0, 1e-12);
+    EXPECT_EQ(r.system_likelihoods[1], 1.0);
+    EXPECT_EQ(r.system_lrs[1], -1.0);
+    EXPECT_NEAR(r.lr, 5.0, 1e-12);
+    EXPECT_EQ(r.systems_used, 1);
+    EXPECT_EQ(r.family_position, 1);
+    EXPECT_EQ(r.unidentified_position, 1);
+    EXPECT_EQ(r.template_position, 2);
+    EXPECT_EQ(r.hypothesis_name, "Child");
+}
+
+TEST(DviSearch, WeakEvidenceCountsInsteadOfBeingDropped) {
+    // Alleles 0.9 / 0.1; mother A/A and V1 A/A: both likelihoods are near 1 (|ln L| < 1), yet the
+    // system's LR 0.9 / 0.81 = 1.11111 counts.
+    auto project = MakeDviProject({{"S1", {{"A", 0.9}, {"B", 0.1}}}});
+    AddUnidentified(*project, "V1", 1, {{1, 1, 1}});
+    AddFamily(*project, "F1", {{"Mother", 0, {{1, 1, 1}}}}, {{1, -1}}, {{"Child", {{1, -1}}}});
+    project->dvi_match_limit = 0.0;
+    const DviSearchOutcome outcome = DviSearch(*project, ReadDviSearchSettings(*project), 1);
+    ASSERT_EQ(outcome.records.size(), 1u);
+    const double brute = BruteChildLr({{0, 0}}, {0, 0}, {0.9, 0.1});
+    EXPECT_NEAR(brute, 1.0 / 0.9, 1e-12);
+    EXPECT_NEAR(outcome.records[0]->lr, brute, kTolerance);
+}
+
+TEST(DviSearch, DirectReferenceStandsInTheMissingPersonsPlace) {
+    // F1: mother 1/2 and a tooth 1/1 of the missing person (direct). V1 1/1: the tooth says all
+    // there is, LR 1/P(1/1) = 100; counting the mother again would give 500.
+    auto project = MakeDviProject({{"S1", Equifrequent(10)}});
+    AddUnidentified(*project, "V1", 1, {{1, 1, 1}});
+    AddUnidentified(*project, "V2", 1, {{1, 1, 3}});
+    AddFamily(*project, "F1", {{"Mother", 0, {{1, 1, 2}}}, {"Tooth", 1, {{1, 1, 1}}}}, {{1, -1}},
+              {{"Child with tooth", {{1, -1}, {2, -1, 1}}}});
+    project->dvi_match_limit = 0.0;
+    const DviSearchOutcome outcome = DviSearch(*project, ReadDviSearchSettings(*project), 1);
+    ASSERT_EQ(outcome.records.size(), 2u);
+    EXPECT_NEAR(outcome.records[0]->lr, 100.0, 1e-9);
+    EXPECT_NEAR(outcome.records[0]->system_lrs[0], 100.0, 1e-9);
+    EXPECT_EQ(outcome.records[1]->lr, 0.0);  // V2 is not the tooth's person
+}
+
+TEST(DviSearch, MemberToMemberDirectRelationChangesNothing) {
+    auto project = ExampleProject();
+    project->dvi_match_limit = 0.0;
+    const DviSearchOutcome plain = DviSearch(*project, ReadDviSearchSettings(*project), 1);
+    // A second sample of the mother (1/2) marked as the same person as the mother.
+    ReferenceFamily* f1 = project->reference_families.GetAt(1);
+    auto copy = std::make_unique<PersonRecord>("Mother again", 0, false, 1, -1, -1);
+    copy->dna.Append(std::make_unique<DnaObservation>(1, 1, 2));
+    f1->persons.Append(std::move(copy));
+    f1->pedigrees.GetAt(2)->relations.Append(std::make_unique<RelationRecord>(RelationRecord{1, 2, 1}));
+    f1->pedigrees.GetAt(1)->relations.Append(std::make_unique<RelationRecord>(RelationRecord{1, 2, 1}));
+    const DviSearchOutcome direct = DviSearch(*project, ReadDviSearchSettings(*project), 1);
+    ASSERT_EQ(direct.records.size(), plain.records.size());
+    for (size_t i = 0; i < plain.records.size(); ++i) {
+        EXPECT_NEAR(direct.records[i]->lr, plain.records[i]->lr, kTolerance);
+        EXPECT_NEAR(direct.records[i]->posterior, plain.records[i]->posterior, kTolerance);
+    }
+}
+
+TEST(DviSearch, DropoutPersonSumsOverItsTrueGenotypes) {
+    // V1 1/1 marked for dropout; S1 has D = 0.1, S2 none. In S1 the observed 1/1 is 1/1 with
+    // weight 1 - D^2 and 1/j with D (1 - D): hyp 0.99 x 0.05 + 0.09 x (0.1 + 8 x 0.05) = 0.0945,
+    // ref 0.99 x 0.01 + 0.09 x 9 x 0.02 = 0.0261, LR 3.62069; S2 as without dropout: 5.
+    auto project = MakeDviProject({{"S1", Equifrequent(10)}, {"S2", Equifrequent(10)}});
+    project->GetActiveSystems()->GetAt(1)->dropout_probability = 0.1;
+    PersonRecord& v1 = AddUnidentified(*project, "V1", 1, {{1, 1, 1}, {2, 1, 1}});
+    v1.consider_dropout = true;
+    AddFamily(*project, "F1", {{"Mother", 0, {{1, 1, 2}, {2, 1, 2}}}}, {{1, -1}}, {{"Child", {{1, -1}}}});
+    const DviSearchOutcome outcome = DviSearch(*project, ReadDviSearchSettings(*project), 1);
+    ASSERT_EQ(outcome.records.size(), 1u) << (outcome.problems.empty() ? "" : outcome.problems[0]);
+    EXPECT_NEAR(outcome.records[0]->system_lrs[0], 0.0945 / 0.0261, 1e-9);
+    EXPECT_NEAR(outcome.records[0]->system_lrs[1], 5.0, 1e-9);
+    EXPECT_NEAR(outcome.records[0]->lr, 0.0945 / 0.0261 * 5.0, 1e-9);
+}
+
+TEST(DviSearch, QuickSearchGivesTheSameRecordsWithASilentAllele) {
+    auto project = MakeDviProject({{"S1", Equifrequent(8)}, {"S2", Equifrequent(5)}});
+    AlleleSystem* s1 = project->GetActiveSystems()->GetAt(1);
+    for (AlleleRecord& a : s1->alleles) a.frequency = 0.1;
+    s1->silent_frequency = 0.2;
+    ASSERT_TRUE(project->ReloadSystems());
+    AddUnidentified(*project, "V1", 1, {{1, 1, 1}, {2, 2, 3}});
+    AddUnidentified(*project, "V2", 0, {{1, 3, 3}, {2, 2, 2}});
+    AddUnidentified(*project, "V3", 1, {{1, 4, 5}, {2, 1, 4}});
+    AddFamily(*project, "F1", {{"Mother", 0, {{1, 1, 2}, {2, 2, 4}}}}, {{1, -1}}, {{"Child", {{1, -1}}}});
+    // Silent allele: the mother 1/1 may be 1/silent, so V2 3/3 (3/silent) is no exclusion.
+    AddFamily(*project, "F2", {{"Father", 1, {{1, 3, 3}}}, {"Mother", 0, {{1, 1, 1}}}}, {{1, -1}, {2, -1}},
+              {{"Child", {{1, -1}, {2, -1}}}});
+    std::vector<std::vector<double>> lrs;
+    for (bool quick : {false, true}) {
+        project->quick_search = quick;
+        const DviSearchOutcome outcome = DviSearch(*project, ReadDviSearchSettings(*project), 1);
+        lrs.emplace_back();
+        for (const auto& r : outcome.records) lrs.back().push_back(r->lr);
+    }
+    ASSERT_FALSE(lrs[0].empty());
+    ASSERT_EQ(lrs[0].size(), lrs[1].size());
+    for (size_t i = 0; i < lrs[0].size(); ++i) EXPECT_NEAR(lrs[0][i], lrs[1][i], 1e-12 * lrs[0][i]);
+}
+
+TEST(DviSearch, RefusalsAndFaultyTemplatesAreReportedNotComputed) {
+    auto project = ExampleProject();
+    DviSearchSettings settings = ReadDviSearchSettings(*project);
+    settings.generation = -1.0;
+    EXPECT_NE(CheckDviSearch(*project, settings), "");
+    settings = ReadDviSearchSettings(*project);
+    project->dvi_use_list = false;
+    project->dvi_case_size = 2;  // below the three unidentified persons
+    EXPECT_NE(CheckDviSearch(*project, ReadDviSearchSettings(*project)), "");
+    EXPECT_TRUE(DviSearch(*project, ReadDviSearchSettings(*project), 1).records.empty());
+    project->dvi_use_list = true;
+
+    // A confirmed template, and one without the missing person, are not tested; a direct match
+    // naming an extra person is refused with a report.
+    ReferenceFamily& f3 = AddFamily(*project, "F3", {{"Mother", 0, {{1, 1, 2}}}}, {{1, -1}},
+                                    {{"Confirmed", {{1, -1}}}, {"Settled", {{1, 2}}}, {"Extra", {{1, -1}, {2, -1, 1}}}});
+    f3.pedigrees.GetAt(2)->confirmed_template = true;
+    f3.pedigrees.GetAt(4)->SetExtraFemaleCount(1);
+    project->dvi_match_limit = 0.0;
+    const DviSearchOutcome outcome = DviSearch(*project, ReadDviSearchSettings(*project), 1);
+    for (const auto& r : outcome.records) EXPECT_NE(r->name, "F3");
+    ASSERT_EQ(outcome.problems.size(), 1u);
+    EXPECT_NE(outcome.problems[0].find("\"Extra\""), std::string::npos);
+
+    // Family data impossible under the reference pedigree (mother 1/2, sibling 5/6 her child):
+    // the family is reported and gives no record rather than dividing by 0.
+    AddFamily(*project, "F4", {{"Mother", 0, {{1, 1, 2}}}, {"Sibling", 1, {{1, 5, 6}}}}, {{1, -1}, {1, 2}},
+              {{"Child", {{1, -1}, {1, 2}}}});
+    const DviSearchOutcome zero = DviSearch(*project, ReadDviSearchSettings(*project), 1);
+    for (const auto& r : zero.records) EXPECT_NE(r->name, "F4");
+    bool reported = false;
+    for (const std::string& p : zero.problems) reported = reported || p.find("\"F4\"") != std::string::npos;
+    EXPECT_TRUE(reported);
+}
+
+TEST(DviSearch, HypothesisWithARefusedRelationGetsNoRecord) {
+    // The template makes V (born 1990) the mother's parent while she was born 1980.
+    auto project = MakeDviProject({{"S1", Equifrequent(10)}});
+    PersonRecord& v = AddUnidentified(*project, "V", 1, {{1, 1, 1}});
+    v.year_of_birth = 1990;
+    AddUnidentified(*project, "W", 1, {{1, 1, 3}});
+    ReferenceFamily& f = AddFamily(*project, "F1", {{"Mother", 0, {{1, 1, 2}}}}, {}, {{"Parent", {{-1, 1}}}});
+    f.persons.GetAt(1)->year_of_birth = 1980;
+    project->dvi_match_limit = 0.0;
+    const DviSearchOutcome outcome = DviSearch(*project, ReadDviSearchSettings(*project), 1);
+    ASSERT_EQ(outcome.records.size(), 1u);
+    EXPECT_EQ(outcome.records[0]->match_name, "W");
+    ASSERT_EQ(outcome.problems.size(), 1u);
+    EXPECT_NE(outcome.problems[0].find("\"V\""), std::string::npos);
+    // W 1/3 as the mother's parent: LR 0.5 x 0.1 / 0.02 = 2.5; its posterior counts W alone, the
+    // refused hypothesis has no LR to add.
+    EXPECT_NEAR(outcome.records[0]->lr, 2.5, kTolerance);
+    EXPECT_NEAR(outcome.records[0]->posterior, 2.5 / (1.0 + 2.5), kTolerance);
+}
+
+TEST(DviSearch, MissingPersonSexFollowsItsCoParentAlsoAnExtraOne) {
+    auto project = MakeDviProject({{"S1", Equifrequent(4)}});
+    // Pedigree 2: missing person and extra female 2 (k = 1, so number 2) parents of member 1.
+    ReferenceFamily& f = AddFamily(*project, "F", {{"Child", 1, {}}, {"Wife", 0, {}}}, {},
+                                   {{"Father", {{-1, 1}, {3, 1}}}, {"Mother", {{-1, 1}, {3, 1}}},
+                                    {"Husband", {{2, 1}, {-1, 1}}}});
+    f.pedigrees.GetAt(2)->SetExtraFemaleCount(1);  // number 3: an extra female
+    f.pedigrees.GetAt(3)->SetExtraMaleCount(1);    // number 3: an extra male
+    EXPECT_EQ(MissingPersonSex(*project, 2, 1), 1);
+    EXPECT_EQ(MissingPersonSex(*project, 3, 1), 0);
+    EXPECT_EQ(MissingPersonSex(*project, 4, 1), 1);  // the wife, a member, named before
+    EXPECT_EQ(MissingPersonSex(*project, 1, 1), 0);  // no relation: female
+}
+
+TEST(DviSearch, ThreadsGiveTheRecordsOfOneThreadInOrder) {
+    auto project = MakeDviProject({{"S1", Equifrequent(6)}, {"S2", Equifrequent(5)}, {"S3", Equifrequent(7)}});
+    std::mt19937 rng(7);
+    auto allele = [&](int n) { return std::uniform_int_distribution<int>(1, n)(rng); };
+    const int sizes[] = {6, 5, 7};
+    auto typings = [&] {
+        std::vector<std::vector<int>> t;
+        for (int s = 1; s <= 3; ++s) t.push_back({s, allele(sizes[s - 1]), allele(sizes[s - 1])});
+        return t;
+    };
+    for (int u = 0; u < 12; ++u) AddUnidentified(*project, "V" + std::to_string(u), u % 2, typings());
+    for (int f = 0; f < 9; ++f) {
+        // The sister has one of the mother's alleles at every system.
+        const auto mother = typings();
+        auto sister = typings();
+        for (size_t s = 0; s < sister.size(); ++s) sister[s][1] = mother[s][1 + f % 2];
+        AddFamily(*project, "F" + std::to_string(f), {{"Mother", 0, mother}, {"Sister", 0, sister}},
+                  {{1, -1}, {1, 2}}, {{"Child", {{1, -1}, {1, 2}}}, {"Niece", {{1, 2}, {2, -1}}}});
+    }
+    project->dvi_match_limit = 0.0;
+    project->quick_search = false;
+    const DviSearchSettings settings = ReadDviSearchSettings(*project);
+    const DviSearchOutcome one = DviSearch(*project, settings, 1);
+    const DviSearchOutcome four = DviSearch(*project, settings, 4);
+    ASSERT_EQ(one.records.size(), 9u * 2u * 12u) << (one.problems.empty() ? "" : one.problems[0]);
+    ASSERT_EQ(four.records.size(), one.records.size());
+    for (size_t i = 0; i < one.records.size(); ++i) {
+        EXPECT_EQ(four.records[i]->name, one.records[i]->name);
+        EXPECT_EQ(four.records[i]->match_name, one.records[i]->match_name);
+        EXPECT_EQ(four.records[i]->hypothesis_name, one.records[i]->hypothesis_name);
+        EXPECT_EQ(four.records[i]->lr, one.records[i]->lr);
+        EXPECT_EQ(four.records[i]->posterior, one.records[i]->posterior);
+    }
+    DviSearchControl control;
+    control.cancel = true;
+    const DviSearchOutcome cancelled = DviSearch(*project, settings, 2, &control);
+    EXPECT_TRUE(cancelled.cancelled);
+    EXPECT_TRUE(cancelled.records.empty());
+}
