@@ -387,6 +387,12 @@ bool SearchFamilialDatabase(const FamilialSearchModel& model, const FamilialCand
     return true;
 }
 
+void SortFamilialMatches(std::vector<FamilialMatch>& matches, double threshold) {
+    std::erase_if(matches, [threshold](const FamilialMatch& m) { return !(m.lr >= threshold); });
+    std::stable_sort(matches.begin(), matches.end(),
+                     [](const FamilialMatch& a, const FamilialMatch& b) { return a.lr > b.lr; });
+}
+
 FamilialMatchDetail DescribeFamilialMatch(const FamilialSearchModel& model, const PersonRecord& profile,
                                           const PersonRecord& candidate, FamilialRelationship relationship) {
     FamilialMatchDetail detail;

@@ -156,6 +156,10 @@ bool SearchFamilialDatabase(const FamilialSearchModel& model, const FamilialCand
                             const ItemList<PersonRecord>& profiles, const FamilialSearchSettings& settings,
                             int threads, FamilialSearchControl* control, std::vector<FamilialMatch>& out);
 
+// The search page's Sort: drops the matches below the threshold (and any NaN LR) and orders the
+// rest by LR, largest first, equal LRs in list order.
+void SortFamilialMatches(std::vector<FamilialMatch>& matches, double threshold);
+
 // Everything the search knows of one comparison, recomputed: per-marker values (-1.0 where the
 // scale-versus code names no relationship), used and excluding marks, the direct match's markers
 // below 1, the LR.

@@ -212,10 +212,7 @@ void CDatabaseSearchDlg::SortMatches() {
     CProgressDlg progress("Sort", 1, matches_->GetCount() + 1, this);
     progress.Open();
     progress.SetStatusText("Sorting pedigrees");
-    std::vector<FamilialMatch>& all = matches_->Matches();
-    const double threshold = project_->lr_threshold;
-    std::erase_if(all, [threshold](const FamilialMatch& m) { return !(m.lr >= threshold); });
-    std::stable_sort(all.begin(), all.end(), [](const FamilialMatch& a, const FamilialMatch& b) { return a.lr > b.lr; });
+    SortFamilialMatches(matches_->Matches(), project_->lr_threshold);
     progress.DestroyWindow();
     FillMatchList();
 }

@@ -1,0 +1,208 @@
+// Familial search of one reference profile against 1,000,000 random database profiles typed at
+// 24 markers of 20 alleles, all six relationships scaled versus Unrelated.
+//   FamilialSearchOneReference/1000: threshold 1; /10: threshold 0.01 (about a quarter kept). The
+//     search on one thread (table rows of the reference, the scan, the kept matches): seconds per
+//     reference, share kept, bytes per kept match and per profile of the search's working form.
+//   FamilialCandidatesFromProfiles: the working form made from stored (packed) profiles, with the
+//     bytes a stored profile takes (10,000 profiles, per profile).
+//   FamilialSortByLr: the page's Sort of 1,000,000 kept matches.
+//   FamilialProgressAndCancel: a search of 20 references on one thread: the longest time between
+//     two changes of the progress count, and the seconds from Cancel to the search's return.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <random>
+#include <thread>
+
+#include "core/project/pairwise_table.h"
+#include "core/project/project_data.h"
+#include "search/familial_search.h"
+
+namespace {
+
+constexpr int kProfiles = 1000000;
+constexpr int kMarkers = 24;
+constexpr int kAlleles = 20;
+
+struct Fixture {
+    ProjectData project;
+    ItemList<PersonRecord> references;
+    std::vector<std::discrete_distribution<int>> draw;
+    FamilialSearchSettings settings;
+    std::unique_ptr<FamilialSearchModel> model;
+    FamilialCandidates candidates;
+    std::mt19937 rng{21};
+
+    std::unique_ptr<PersonRecord> RandomPerson(const std::string& name) {
+        auto person = std::make_unique<PersonRecord>(name);
+        person->sex = static_cast<int>(rng() % 2);
+        for (int m = 0; m < kMarkers; ++m)
+            person->dna.Append(std::make_unique<DnaObservation>(m + 1, draw[static_cast<size_t>(m)](rng) + 1,
+                                                                draw[static_cast<size_t>(m)](rng) + 1));
+        return person;
+    }
+
+    Fixture() {
+        std::gamma_distribution<double> gamma(2.0, 1.0);
+        project.databases.RemoveAll();
+        auto database = std::make_unique<FrequencyDatabase>("Bench");
+        for (int m = 0; m < kMarkers; ++m) {
+            auto system = std::make_unique<AlleleSystem>("M" + std::to_string(m + 1));
+            system->female_model = system->male_model = 1;
+            system->female_rate = system->male_rate = 0.002;
+            std::vector<double> f(kAlleles);
+            double sum = 0;
+            for (double& x : f) sum += (x = gamma(rng));
+            for (int a = 0; a < kAlleles; ++a)
+                system->alleles.Append(
+                    std::make_unique<AlleleRecord>(std::to_string(a + 8), f[static_cast<size_t>(a)] / sum));
+            draw.emplace_back(f.begin(), f.end());
+            database->systems.Append(std::move(system));
+        }
+        project.databases.Append(std::move(database));
+        project.active_database = 1;
+        project.relation_names = {"Parent-child", "Siblings", "Half-siblings",
+                                  "Cousins",      "Double-cousins", "Direct-match"};
+        for (int r = 0; r < 20; ++r) references.Append(RandomPerson("R" + std::to_string(r + 1)));
+        settings = ReadFamilialSearchSettings(project, kMarkers);
+        model = std::make_unique<FamilialSearchModel>(FamilialSearchModel::Build(project, settings));
+        // The working form straight from random genotypes (as MakeFamilialCandidates writes it),
+        // so that a million stored profiles need not be held as well.
+        candidates.count = kProfiles;
+        candidates.markers = kMarkers;
+        candidates.codes.resize(static_cast<size_t>(kProfiles) * kMarkers);
+        candidates.traits.resize(kProfiles);
+        for (int c = 0; c < kProfiles; ++c) {
+            candidates.traits[static_cast<size_t>(c)] = (rng() % 2) ? FamilialCandidates::kFemale : 0;
+            for (int m = 0; m < kMarkers; ++m) {
+                const int a = draw[static_cast<size_t>(m)](rng), b = draw[static_cast<size_t>(m)](rng);
+                candidates.codes[static_cast<size_t>(c) * kMarkers + m] =
+                    static_cast<std::uint16_t>(PairwiseTable::GenotypeIndex(a, b));
+            }
+        }
+    }
+};
+
+Fixture& Shared() {
+    static Fixture fixture;
+    return fixture;
+}
+
+std::vector<FamilialMatch>& Kept() {
+    static std::vector<FamilialMatch> matches;
+    return matches;
+}
+
+void FamilialSearchOneReference(benchmark::State& state) {
+    Fixture& f = Shared();
+    FamilialSearchSettings settings = f.settings;
+    settings.threshold = static_cast<double>(state.range(0)) / 1000.0;
+    ItemList<PersonRecord> one;
+    one.Append(f.RandomPerson("Reference"));
+    std::vector<FamilialMatch> out;
+    for (auto _ : state) {
+        out.clear();
+        SearchFamilialDatabase(*f.model, f.candidates, one, settings, 1, nullptr, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    const double comparisons = static_cast<double>(kProfiles) * 6;
+    state.counters["kept_share"] = static_cast<double>(out.size()) / comparisons;
+    state.counters["bytes_per_kept_match"] = sizeof(FamilialMatch);
+    state.counters["working_bytes_per_profile"] =
+        static_cast<double>(f.candidates.codes.size() * sizeof(std::uint16_t) + f.candidates.traits.size()) /
+        kProfiles;
+    if (state.range(0) == 1000) Kept() = std::move(out);
+}
+// Threshold 1, and 0.01, which keeps about a quarter of the comparisons.
+BENCHMARK(FamilialSearchOneReference)->Arg(1000)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void FamilialCandidatesFromProfiles(benchmark::State& state) {
+    Fixture& f = Shared();
+    ItemList<PersonRecord> stored;
+    for (int p = 0; p < 10000; ++p) {
+        auto person = f.RandomPerson("DB" + std::to_string(p + 1));
+        person->PackDnaData();
+        stored.Append(std::move(person));
+    }
+    for (auto _ : state) {
+        FamilialCandidates c = MakeFamilialCandidates(*f.model, stored);
+        benchmark::DoNotOptimize(c.codes.data());
+    }
+    // What one stored profile holds: the record, its entry vectors and their allocations (each
+    // heap block counted with 16 bytes of allocator overhead), the list node.
+    const PersonRecord& p = *stored.GetAt(1);
+    double bytes = sizeof(PersonRecord) + p.name.capacity() + 3 * sizeof(void*);
+    bytes += static_cast<double>(p.packed_entries.capacity() * sizeof(std::vector<int>)) + 16;
+    for (const auto& e : p.packed_entries) bytes += static_cast<double>(e.capacity() * sizeof(int)) + 16;
+    state.counters["stored_bytes_per_profile"] = bytes;
+    state.counters["profiles"] = 10000;
+}
+BENCHMARK(FamilialCandidatesFromProfiles)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void FamilialSortByLr(benchmark::State& state) {
+    // The kept matches of the one-reference search, repeated up to 10^6 (their LRs jittered so
+    // that ties stay as rare as in one search).
+    std::vector<FamilialMatch> source;
+    const std::vector<FamilialMatch>& kept = Kept();
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> jitter(0.9, 1.1);
+    while (!kept.empty() && source.size() < 1000000) {
+        FamilialMatch m = kept[source.size() % kept.size()];
+        m.lr *= jitter(rng);
+        source.push_back(m);
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<FamilialMatch> m = source;
+        state.ResumeTiming();
+        SortFamilialMatches(m, 1.0);
+        benchmark::DoNotOptimize(m.data());
+    }
+    state.counters["matches"] = static_cast<double>(source.size());
+}
+BENCHMARK(FamilialSortByLr)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void FamilialProgressAndCancel(benchmark::State& state) {
+    Fixture& f = Shared();
+    double longest_gap = 0, cancel_seconds = 0;
+    for (auto _ : state) {
+        FamilialSearchControl control;
+        std::vector<FamilialMatch> out;
+        std::atomic<bool> done{false};
+        std::chrono::steady_clock::time_point returned;
+        std::jthread worker([&] {
+            SearchFamilialDatabase(*f.model, f.candidates, f.references, f.settings, 1, &control, out);
+            returned = std::chrono::steady_clock::now();
+            done = true;
+        });
+        auto last_change = std::chrono::steady_clock::now();
+        long long last = 0;
+        const auto start = last_change;
+        std::chrono::steady_clock::time_point raised;
+        bool cancelled = false;
+        while (!done) {
+            const auto now = std::chrono::steady_clock::now();
+            const long long count = control.candidates_done.load();
+            if (count != last) {
+                longest_gap = std::max(longest_gap, std::chrono::duration<double>(now - last_change).count());
+                last = count;
+                last_change = now;
+            }
+            if (!cancelled && now - start > std::chrono::seconds(1)) {
+                control.cancel = true;
+                raised = now;
+                cancelled = true;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        worker.join();
+        cancel_seconds = std::chrono::duration<double>(returned - raised).count();
+    }
+    state.counters["longest_progress_gap_s"] = longest_gap;
+    state.counters["cancel_to_return_s"] = cancel_seconds;
+}
+BENCHMARK(FamilialProgressAndCancel)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
