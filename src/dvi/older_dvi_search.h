@@ -5,10 +5,12 @@
 // "Reference Pedigree" record first, then one record per hypothesis (by template, then by
 // unidentified person) with prior, LR, posterior and the systems used.
 //
-// A system counts only when both the hypothesis and the reference likelihood are far from 1
-// (|ln L| > 1, as in the DVI search): a system nobody in the hypothesis is typed at says nothing.
-// Templates are hypotheses of their own; a template holding a direct match is left out (this
-// search has no direct-match term) and the user is told. With U unidentified persons and T
+// A system is evidence wherever the unidentified person and at least one reference person are typed
+// at it: its LR is the hypothesis likelihood over the reference likelihood there, whatever their
+// size; elsewhere it is left out (LR 1). A reference likelihood of 0 at such a system is never
+// divided by: no record is made and the user is told. A hypothesis whose pedigree the engine does
+// not take whole gets no record (told per template). Templates are hypotheses of their own; a
+// template holding a direct match is left out (this search has no direct-match term) and told. With U unidentified persons and T
 // templates searched, the reference record's prior is 1/(U+1) and each hypothesis's 1/((U+1)T),
 // so the priors add up to one.
 

@@ -5,12 +5,15 @@
 //   parent or child:              P(1/1 | 1/2) / P(1/1) = (1/2 x p) / p^2 = 5
 //   full sibling (k 1/4, 1/2, 1/4): 1/4 + 1/2 x 5 + 1/4 x 0 = 2.75 (one shared allele gives 5, two give 0)
 //   half sibling, grandparent, uncle or aunt, niece (k1 = 1/2): 1/2 + 1/2 x 5 = 3
+//   direct match, sample 1/1: 1 / P(1/1) = 100 (DVI search only: the older search has no direct term)
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
+#include "dvi/dvi_search.h"
 #include "dvi/older_dvi_search.h"
 #include "io/dna_import_questions.h"
 #include "io/reference_family_keyword.h"
@@ -93,4 +96,30 @@ TEST(KeywordFamilyLr, NieceLinkedWhenAParentIsKnown) {
     project->dvi_reference_persons.GetAt(1)->dna.RemoveAll();
     RunOlderDviSearch(*project, *project->GetParameters(), {}, messages);
     EXPECT_NEAR(project->dvi_results.GetAt(2)->lr, 3.0, 1e-9);
+}
+
+// The same families through the DVI search itself, with the direct reference: a sample of the
+// missing person typed 1/1 against V1 1/1 gives 1 / P(1/1) = 1 / 0.01 = 100.
+TEST(KeywordFamilyLr, DviSearchGivesTheSameLrsAndTheDirectMatch) {
+    const std::vector<std::tuple<std::string, int, int, double>> cases = {
+        {"[Mother]", 1, 2, 5.0},      {"[Son]", 1, 2, 5.0},         {"[Sister]", 1, 2, 2.75},
+        {"[Half-Sister]", 1, 2, 3.0}, {"[Grandmother]", 1, 2, 3.0}, {"[Uncle]", 1, 2, 3.0},
+        {"[Niece]", 1, 2, 3.0},       {"[Direct]", 1, 1, 100.0},
+    };
+    for (const auto& [keyword, a, b, lr] : cases) {
+        auto project = TenAlleleProject();
+        const std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("genarium-keyword-dvi-" + std::to_string(::getpid()) + ".txt");
+        std::ofstream(path) << "Sample id\tS1 1\tS1 2\n" << keyword << "\nSample\t" << a << "\t" << b << "\n";
+        NoQuestions questions;
+        ASSERT_TRUE(ReadReferenceFamilyKeywordFile(*project, path.string(), questions));
+        std::filesystem::remove(path);
+        AddPerson(project->unidentified_persons, "V1", 1, {{1, 1, 1}});
+        DviSearchSettings settings = ReadDviSearchSettings(*project);
+        settings.limit = 0.0;
+        settings.quick = false;
+        const DviSearchOutcome outcome = DviSearch(*project, settings, 1);
+        ASSERT_EQ(outcome.records.size(), 1u) << keyword;
+        EXPECT_NEAR(outcome.records[0]->lr, lr, 1e-9) << keyword;
+    }
 }

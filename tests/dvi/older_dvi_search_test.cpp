@@ -76,22 +76,60 @@ TEST(OlderDviSearch, SeveralTemplatesShareThePriorAndADirectMatchIsLeftOut) {
                           {"V3-Child", 0.125, 0.0, 0.0}});
 }
 
-// A system nobody is typed at has likelihood 1 under both pedigrees and does not count; at a system
-// only the victim is typed at, both pedigrees hold the victim's genotype (0.01), so it counts with LR 1.
-TEST(OlderDviSearch, SystemsFarFromOneCountOnly) {
+// A system is evidence wherever the victim and a reference person are typed, however near one its
+// likelihoods are. At "Near" (A 0.9, B 0.1) the mother and V1 are A/A: the reference likelihood is
+// 0.81 x 0.81 and the hypothesis 0.81 x 0.9, both within a factor e of one; the LR there is
+// 0.9 / 0.81 = 1/0.9. S2 is typed by nobody, S3 by V1 only: neither is evidence (LR 1, listed -1).
+TEST(OlderDviSearch, SystemsCountWhereVictimAndAReferenceAreTyped) {
     auto project = TenAlleleProject(3);
-    AddPerson(project->dvi_reference_persons, "Mother", 0, {{1, 1, 2}});
-    AddPerson(project->unidentified_persons, "V1", 1, {{1, 1, 1}, {3, 4, 4}});
+    auto near = std::make_unique<AlleleSystem>("Near");
+    near->female_model = near->male_model = 1;
+    near->alleles.Append(std::make_unique<AlleleRecord>("A", 0.9));
+    near->alleles.Append(std::make_unique<AlleleRecord>("B", 0.1));
+    project->databases.GetAt(1)->systems.Append(std::move(near));
+    ASSERT_TRUE(project->ReloadSystems());
+    AddPerson(project->dvi_reference_persons, "Mother", 0, {{1, 1, 2}, {4, 1, 1}});
+    AddPerson(project->unidentified_persons, "V1", 1, {{1, 1, 1}, {3, 4, 4}, {4, 1, 1}});
     AddTemplate(*project, "Mother", {{1, -1, 0}});
     std::vector<std::string> messages;
     Search(*project, messages);
+    EXPECT_TRUE(messages.empty());
     const PedigreeRecord& v1 = *project->dvi_results.GetAt(2);
-    ASSERT_EQ(v1.system_lrs.size(), 3u);
+    ASSERT_EQ(v1.system_lrs.size(), 4u);
     EXPECT_NEAR(v1.system_lrs[0], 5.0, 1e-9);
     EXPECT_EQ(v1.system_lrs[1], -1.0);
-    EXPECT_NEAR(v1.system_lrs[2], 1.0, 1e-12);
-    EXPECT_NEAR(v1.lr, 5.0, 1e-9);
-    EXPECT_EQ(v1.systems_used, 1);
+    EXPECT_EQ(v1.system_lrs[2], -1.0);
+    EXPECT_NEAR(v1.system_lrs[3], 1 / 0.9, 1e-12);
+    EXPECT_NEAR(v1.lr, 5 / 0.9, 1e-9);
+}
+
+// A reference pedigree its own DNA contradicts (a mother 1/2 of a child 3/4, no mutation) has
+// likelihood 0: nothing is divided by it, no hypothesis gets a record, and the user is told.
+TEST(OlderDviSearch, ImpossibleReferencePedigreeGivesNoRecords) {
+    auto project = MotherCase();
+    AddPerson(project->dvi_reference_persons, "Child", 0, {{1, 3, 4}});
+    project->dvi_relations.Append(std::make_unique<RelationRecord>(RelationRecord{1, 2, 0}));
+    std::vector<std::string> messages;
+    Search(*project, messages);
+    EXPECT_EQ(project->dvi_results.GetCount(), 1);  // the reference record alone
+    EXPECT_EQ(messages, (std::vector<std::string>{"The reference pedigree has likelihood 0 at S1 (its persons' DNA "
+                                                  "contradicts its relations): no hypothesis is weighed against it."}));
+}
+
+// A template the engine cannot build whole (two mothers of the missing person) gives no record
+// from a partial pedigree; the user is told once for the template.
+TEST(OlderDviSearch, TemplateRefusedByTheEngineGivesNoRecord) {
+    auto project = MotherCase();
+    AddPerson(project->dvi_reference_persons, "Aunt", 0, {});
+    project->dvi_pedigrees.GetAt(1)->relations.Append(std::make_unique<RelationRecord>(RelationRecord{2, -1, 0}));
+    AddTemplate(*project, "Fine", {{1, -1, 0}});
+    std::vector<std::string> messages;
+    Search(*project, messages);
+    EXPECT_EQ(messages, (std::vector<std::string>{"Error when generating pedigree: template pedigree Mother could not "
+                                                  "be built with 3 unidentified person(s), who have no record for it."}));
+    std::vector<std::string> names;
+    for (const PedigreeRecord& r : project->dvi_results) names.push_back(r.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Reference Pedigree", "V1-Fine", "V2-Fine", "V3-Fine"}));
 }
 
 TEST(OlderDviSearch, NothingToSearchAndCancel) {
