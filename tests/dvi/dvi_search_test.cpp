@@ -14,19 +14,6 @@ namespace {
 
 constexpr double kTolerance = 1e-9;
 
-// 10 equifrequent alleles, theta 0, no mutation; V1 1/1, V2 1/3, V3 5/6; F1: mother 1/2 with the
-// missing person her child; F2: father 1/2 and mother 3/4, the missing person their child.
-std::unique_ptr<ProjectData> ExampleProject() {
-    auto project = MakeDviProject({{"S1", Equifrequent(10)}});
-    AddUnidentified(*project, "V1", 1, {{1, 1, 1}});
-    AddUnidentified(*project, "V2", 1, {{1, 1, 3}});
-    AddUnidentified(*project, "V3", 1, {{1, 5, 6}});
-    AddFamily(*project, "F1", {{"Mother", 0, {{1, 1, 2}}}}, {{1, -1}}, {{"Child", {{1, -1}}}});
-    AddFamily(*project, "F2", {{"Father", 1, {{1, 1, 2}}}, {"Mother", 0, {{1, 3, 4}}}}, {{1, -1}, {2, -1}},
-              {{"Child", {{1, -1}, {2, -1}}}});
-    return project;
-}
-
 // The LR of u as the child of the typed parents, by brute force: P(parents, child) over
 // P(parents) P(child); an untyped second parent is a founder summed over.
 double BruteChildLr(std::vector<std::pair<int, int>> parents, std::pair<int, int> child, const std::vector<double>& p) {

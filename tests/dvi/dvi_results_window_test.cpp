@@ -1,0 +1,453 @@
+// The DVI results window as a user works it: Search with its save question and match limit,
+// Apply threshold, Sort, Remove, View, Export list, Create report and Confirm match, and the
+// quick scan, against values worked out by hand.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "dvi/confirm_match_dlg.h"
+#include "dvi/dvi_quick_scan.h"
+#include "dvi/dvi_report.h"
+#include "dvi/dvi_search.h"
+#include "dvi/match_dlg.h"
+#include "dvi/missing_results_dlg.h"
+#include "dvi_test_support.h"
+#include "resources/case_templates.h"
+#include "resources/dvi_results_templates.h"
+#include "resources/report_templates.h"
+#include "resources/search_templates.h"
+#include "ui/headless/driver.h"
+#include "ui/headless/headless_host.h"
+
+using namespace dvi_test;
+using namespace res;
+using ui::headless::Driver;
+using ui::headless::HeadlessHost;
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::filesystem::path TempPath(const std::string& name) {
+    return std::filesystem::temp_directory_path() / ("genarium_dvi_" + name);
+}
+
+using Table = std::vector<std::vector<std::string>>;
+
+// Family, person, prior, posterior, LR, systems used, pedigree of every row.
+Table Rows(Driver& d) {
+    Table rows;
+    for (int r = 0; r < d.row_count(IDC_DVI_MATCHES); ++r) {
+        rows.emplace_back();
+        for (int c = 0; c < 7; ++c) rows.back().push_back(d.cell(IDC_DVI_MATCHES, r, c));
+    }
+    return rows;
+}
+
+// Search (no save) with the given limit typed into the limit dialog.
+void Search(HeadlessHost& host, const std::string& limit) {
+    host.script().message("Save project before search?").answer(ui::IDNO).dialog("Set match limit", [limit](Driver& d) {
+        EXPECT_EQ(d.selection(IDC_MATCH_KIND), 0);
+        d.type(IDC_MATCH_LIMIT, limit);
+        d.click(IDC_MATCH_UPDATE);
+    });
+}
+
+void RunWindow(ProjectData& project, CMissingResultsDlg& window) {
+    window.SetThreadCount(2);
+    window.RunForProject(&project, project.GetParametersHolder());
+}
+
+const Table kExampleRows = {{"F1", "V1", "0.25", "0.588235", "5", "1", "Child"},
+                            {"F1", "V2", "0.25", "0.294118", "2.5", "1", "Child"},
+                            {"F2", "V2", "0.25", "0.925926", "12.5", "1", "Child"}};
+
+}  // namespace
+
+TEST(DviResultsWindow, SearchListsTheExampleWithItsPriorsAndPosteriors) {
+    HeadlessHost host;
+    auto project = ExampleProject();
+    CMissingResultsDlg window;
+    host.script().dialog("DVI module - Results", [&](Driver& d) {
+        EXPECT_EQ(d.column_titles(IDC_DVI_MATCHES),
+                  (std::vector<std::string>{"Family id", "Unidentified person", "Prior", "Posterior", "LR",
+                                            "Systems used", "Pedigree"}));
+        EXPECT_EQ(d.text(IDC_DVI_COUNT), "Number of matches: 0");
+        Search(host, "1");
+        d.click(IDC_DVI_SEARCH);
+        EXPECT_EQ(Rows(d), kExampleRows);
+        EXPECT_EQ(d.text(IDC_DVI_COUNT), "Number of matches: 3");
+        d.click(IDC_DVI_CLOSE);
+    });
+    RunWindow(*project, window);
+    EXPECT_EQ(window.GetWizardResult(), 0);
+    EXPECT_EQ(project->dvi_match_limit, 1.0);
+    EXPECT_TRUE(host.transcript().Contains("window", "Generating pedigrees..."));
+    host.Finish();
+}
+
+TEST(DviResultsWindow, LimitDialogCancelKeepsTheLimitAndTheList) {
+    HeadlessHost host;
+    auto project = ExampleProject();
+    project->dvi_match_limit = 3.0;
+    project->dvi_matches.Append(std::make_unique<PedigreeRecord>("Earlier", 1));
+    CMissingResultsDlg window;
+    host.script().dialog("DVI module - Results", [&](Driver& d) {
+        // Cancel: nothing runs, the earlier list and the stored limit stay.
+        host.script().message("Save project before search?").answer(ui::IDNO).dialog("Set match limit", [](Driver& m) {
+            EXPECT_EQ(m.text(IDC_MATCH_LIMIT), "3");
+            m.type(IDC_MATCH_LIMIT, "-1");
+            m.click(IDC_MATCH_UPDATE);  // a negative limit is refused
+            m.click(IDC_MATCH_CANCEL);
+        });
+        host.script().message("The match limit must be a number that is not negative.").answer(ui::IDOK);
+        d.click(IDC_DVI_SEARCH);
+        EXPECT_EQ(d.row_count(IDC_DVI_MATCHES), 1);
+        EXPECT_EQ(d.cell(IDC_DVI_MATCHES, 0, 0), "Earlier");
+        // Escape: the stored limit 3 is used.
+        host.script().message("Save project before search?").answer(ui::IDNO).dialog("Set match limit",
+                                                                                     [](Driver& m) { m.escape(); });
+        d.click(IDC_DVI_SEARCH);
+        EXPECT_EQ(Rows(d), (Table{kExampleRows[0], kExampleRows[2]}));
+        // Text that is no number: limit 0, kind kept; every hypothesis is listed.
+        host.script().message("Save project before search?").answer(ui::IDNO).dialog("Set match limit", [](Driver& m) {
+            m.select(IDC_MATCH_KIND, 1);
+            m.type(IDC_MATCH_LIMIT, "abc");
+            m.click(IDC_MATCH_UPDATE);
+        });
+        d.click(IDC_DVI_SEARCH);
+        EXPECT_EQ(d.row_count(IDC_DVI_MATCHES), 6);
+        d.click(IDC_DVI_CLOSE);
+    });
+    RunWindow(*project, window);
+    EXPECT_EQ(project->dvi_match_limit, 0.0);
+    EXPECT_EQ(project->dvi_limit_kind, 0);
+    host.Finish();
+}
+
+TEST(DviResultsWindow, SaveBeforeSearchCancelledOrFailedSearchesNothing) {
+    HeadlessHost host;
+    auto project = ExampleProject();
+    project->dvi_matches.Append(std::make_unique<PedigreeRecord>("Earlier", 1));
+    const std::string bad = (TempPath("no_such_folder") / "case.txt").string();
+    CMissingResultsDlg window;
+    host.script().dialog("DVI module - Results", [&](Driver& d) {
+        host.script().message("Save project before search?").answer(ui::IDYES).file().cancel();
+        d.click(IDC_DVI_SEARCH);
+        host.script().message("Save project before search?").answer(ui::IDYES).file().choose(bad);
+        host.script()
+            .message("The project could not be saved to " + bad + "\nNo such file or directory\nNothing was searched.")
+            .expect_caption("Error")
+            .answer(ui::IDOK);
+        d.click(IDC_DVI_SEARCH);
+        EXPECT_EQ(d.row_count(IDC_DVI_MATCHES), 1);
+        d.click(IDC_DVI_PREVIOUS);
+    });
+    RunWindow(*project, window);
+    EXPECT_EQ(window.GetWizardResult(), -1);
+    EXPECT_FALSE(project->saved_under_name);
+    host.Finish();
+}
+
+TEST(DviResultsWindow, ThresholdSortRemoveAndExport) {
+    HeadlessHost host;
+    auto project = ExampleProject();
+    const auto list_path = TempPath("list.txt");
+    CMissingResultsDlg window;
+    host.script().dialog("DVI module - Results", [&](Driver& d) {
+        Search(host, "1");
+        d.click(IDC_DVI_SEARCH);
+        // Posterior 0.5: V2 of F1 (0.294118) goes whatever its LR.
+        host.script().dialog("Set match limit", [](Driver& m) {
+            m.type(IDC_MATCH_LIMIT, "0.5");
+            m.select(IDC_MATCH_KIND, 1);
+            m.click(IDC_MATCH_UPDATE);
+        });
+        d.click(IDC_DVI_THRESHOLD);
+        EXPECT_EQ(Rows(d), (Table{kExampleRows[0], kExampleRows[2]}));
+        host.script().dialog("Sort", [](Driver& s) {
+            EXPECT_EQ(s.items(IDC_SORT_PRIMARY),
+                      (std::vector<std::string>{"Primary sort key", "LR", "Family id", "Unidentified id", "Posterior"}));
+            s.select(IDC_SORT_PRIMARY, 1);
+            s.click(IDC_SORT_SORT);
+        });
+        d.click(IDC_DVI_SORT);
+        EXPECT_EQ(Rows(d), (Table{kExampleRows[2], kExampleRows[0]}));
+        host.script().file().choose(list_path.string());
+        d.click(IDC_DVI_EXPORT);
+        host.script().message("No pedigrees to remove").expect_caption("Error").answer(ui::IDOK);
+        d.click(IDC_DVI_REMOVE);
+        d.row_click(IDC_DVI_MATCHES, 0);
+        d.click(IDC_DVI_REMOVE);
+        EXPECT_EQ(Rows(d), (Table{kExampleRows[0]}));
+        d.click(IDC_DVI_CLOSE);
+    });
+    RunWindow(*project, window);
+    EXPECT_EQ(ReadFile(list_path),
+              "Family id\tUnidentified person\tPrior\tPosterior\tLR\tOverlapping systems\tPedigree\n"
+              "F2\tV2\t0.25\t0.925926\t12.5\t1\tChild\n"
+              "F1\tV1\t0.25\t0.588235\t5\t1\tChild\n");
+    std::filesystem::remove(list_path);
+    host.Finish();
+}
+
+TEST(DviResultsWindow, SortByFamilyIdTriesNumbersThenBytes) {
+    HeadlessHost host;
+    auto project = ExampleProject();
+    for (const char* name : {"9", "10", "B", "A"}) project->dvi_matches.Append(std::make_unique<PedigreeRecord>(name, 1));
+    CMissingResultsDlg window;
+    host.script().dialog("DVI module - Results", [&](Driver& d) {
+        host.script().dialog("Sort", [](Driver& s) {
+            s.select(IDC_SORT_PRIMARY, 2);
+            s.click(IDC_SORT_SORT);
+        });
+        d.click(IDC_DVI_SORT);
+        std::vector<std::string> names;
+        for (int r = 0; r < d.row_count(IDC_DVI_MATCHES); ++r) names.push_back(d.cell(IDC_DVI_MATCHES, r, 0));
+        // "10" is not above 9 as a number, but "10" < "9" byte by byte puts it first.
+        EXPECT_EQ(names, (std::vector<std::string>{"10", "9", "A", "B"}));
+        d.click(IDC_DVI_CLOSE);
+    });
+    RunWindow(*project, window);
+    host.Finish();
+}
+
+TEST(DviResultsWindow, ViewShowsTheUnidentifiedPersonAndTheFamily) {
+    HeadlessHost host;
+    auto project = ExampleProject();
+    CMissingResultsDlg window;
+    host.script().dialog("DVI module - Results", [&](Driver& d) {
+        host.script().message("Select a match to view").expect_caption("Error").answer(ui::IDOK);
+        d.click(IDC_DVI_VIEW);
+        Search(host, "1");
+        d.click(IDC_DVI_SEARCH);
+        host.script().dialog("Compare DNA", [](Driver& c) {
+            EXPECT_EQ(c.column_titles(IDC_COMPARE_LIST),
+                      (std::vector<std::string>{"System", "LR", "V2", "Father", "Mother"}));
+            c.close();
+        });
+        d.double_click(IDC_DVI_MATCHES, 2);
+        d.click(IDC_DVI_CLOSE);
+    });
+    RunWindow(*project, window);
+    host.Finish();
+}
+
+TEST(DviResultsWindow, ConfirmMovesThePersonAndLaterRecordsFollowTheirPersons) {
+    HeadlessHost host;
+    auto project = ExampleProject();
+    CMissingResultsDlg window;
+    host.script().dialog("DVI module - Results", [&](Driver& d) {
+        Search(host, "1");
+        d.click(IDC_DVI_SEARCH);
+        host.script().message("Select a match to confirm").answer(ui::IDOK);
+        d.click(IDC_DVI_CONFIRM);
+        d.row_click(IDC_DVI_MATCHES, 0);  // F1, V1
+        host.script().dialog("Confirm match", [](Driver& c) {
+            EXPECT_EQ(c.text(IDC_CONFIRM_TEXT), "PM-file: V1\nAM-file: F1\nPedigree: Child");
+            EXPECT_FALSE(c.enabled(IDC_CONFIRM_PERSON));
+            c.click(IDC_CONFIRM_CONFIRM);  // no action chosen
+            c.select(IDC_CONFIRM_ACTION, 1);  // add V1 to the family as a new member
+            EXPECT_TRUE(c.enabled(IDC_CONFIRM_PERSON));
+            c.click(IDC_CONFIRM_CONFIRM);
+        });
+        host.script().message("Please select action before confirming match").answer(ui::IDOK);
+        d.click(IDC_DVI_CONFIRM);
+        // V1's record is gone; V2 (now person 1) keeps its records and its rows.
+        EXPECT_EQ(Rows(d), (Table{kExampleRows[1], kExampleRows[2]}));
+        host.script().dialog("Compare DNA", [](Driver& c) {
+            EXPECT_EQ(c.column_titles(IDC_COMPARE_LIST), (std::vector<std::string>{"System", "LR", "V2", "Mother", "V1"}));
+            c.close();
+        });
+        d.row_click(IDC_DVI_MATCHES, 0);
+        d.click(IDC_DVI_VIEW);
+        d.click(IDC_DVI_CLOSE);
+    });
+    RunWindow(*project, window);
+    ASSERT_EQ(project->unidentified_persons.GetCount(), 2);
+    EXPECT_EQ(project->unidentified_persons.GetAt(1)->name, "V2");
+    for (const PedigreeRecord& r : project->dvi_matches) EXPECT_EQ(r.unidentified_position, 1);
+    const ReferenceFamily* f1 = project->reference_families.GetAt(1);
+    ASSERT_EQ(f1->persons.GetCount(), 2);
+    EXPECT_EQ(f1->persons.GetAt(2)->name, "V1");
+    ASSERT_EQ(f1->persons.GetAt(2)->dna.GetCount(), 1);
+    EXPECT_EQ(f1->persons.GetAt(2)->dna.GetAt(1)->allele1, 1);
+    EXPECT_FALSE(f1->pedigrees.GetAt(2)->confirmed_template);
+    EXPECT_EQ(f1->pedigrees.GetAt(2)->relations.GetAt(1)->child, -1);
+    host.Finish();
+}
+
+TEST(DviResultsWindow, ConfirmMergeRefusesOtherSexAndAsksBeforeOverwriting) {
+    HeadlessHost host;
+    auto project = ExampleProject();
+    ReferenceFamily* f1 = project->reference_families.GetAt(1);
+    auto brother = std::make_unique<PersonRecord>("Brother", 1, false, 1, -1, 1970);
+    brother->dna.Append(std::make_unique<DnaObservation>(1, 1, 7));
+    f1->persons.Append(std::move(brother));
+    // The template gets an extra female (number 3), the mother's mother, and a direct link: the
+    // brother is a sample of the missing person.
+    PedigreeRecord* tested = f1->pedigrees.GetAt(2);
+    tested->SetExtraFemaleCount(1);
+    tested->relations.Append(std::make_unique<RelationRecord>(RelationRecord{3, 1, 0}));
+    tested->relations.Append(std::make_unique<RelationRecord>(RelationRecord{2, -1, 1}));
+    project->dvi_match_limit = 0.0;
+    DviSearchOutcome outcome = DviSearch(*project, ReadDviSearchSettings(*project), 1);
+    for (auto& r : outcome.records) project->dvi_matches.Append(std::move(r));
+    const int before = project->dvi_matches.GetCount();
+    host.script()
+        .dialog("Confirm match",
+                [](Driver& c) {
+                    c.select(IDC_CONFIRM_ACTION, 1);
+                    c.select(IDC_CONFIRM_PERSON, 1);  // the mother: V1 is male
+                    c.click(IDC_CONFIRM_CONFIRM);
+                    c.select(IDC_CONFIRM_PERSON, 2);  // the brother has DNA
+                    c.click(IDC_CONFIRM_CONFIRM);
+                    c.click(IDC_CONFIRM_CANCEL);
+                })
+        .message("Genders do not match between PM- and AM-person")
+        .answer(ui::IDOK)
+        .message("Existing DNA data will be overwritten, continue?")
+        .expect_caption("Notification")
+        .answer(ui::IDNO);
+    CConfirmMatchDlg dialog;
+    dialog.RunForMatch(1, project.get(), &project->dvi_matches);
+    EXPECT_EQ(project->dvi_matches.GetCount(), before);
+    EXPECT_EQ(project->unidentified_persons.GetCount(), 3);
+    EXPECT_EQ(f1->persons.GetAt(2)->name, "Brother");
+
+    // A new member in the missing person's place: the extra female moves from number 3 to 4 so
+    // that 3 names the new member; the direct link keeps its flag; the reference pedigree stays.
+    host.script().dialog("Confirm match", [](Driver& c) {
+        c.select(IDC_CONFIRM_ACTION, 2);
+        c.click(IDC_CONFIRM_CONFIRM);
+    });
+    CConfirmMatchDlg again;
+    again.RunForMatch(1, project.get(), &project->dvi_matches);
+    ASSERT_EQ(f1->persons.GetCount(), 3);
+    EXPECT_EQ(f1->persons.GetAt(3)->name, "V1");
+    EXPECT_TRUE(tested->confirmed_template);
+    auto relation = [&](int k) { return *tested->relations.GetAt(k); };
+    EXPECT_EQ((std::vector<int>{relation(1).parent, relation(1).child, relation(1).direct}), (std::vector<int>{1, 3, 0}));
+    EXPECT_EQ((std::vector<int>{relation(2).parent, relation(2).child, relation(2).direct}), (std::vector<int>{4, 1, 0}));
+    EXPECT_EQ((std::vector<int>{relation(3).parent, relation(3).child, relation(3).direct}), (std::vector<int>{2, 3, 1}));
+    EXPECT_EQ(f1->pedigrees.GetAt(1)->relations.GetAt(1)->child, -1);
+    // No record of V1, nor of the settled template, is left; the others name persons 1 and 2.
+    for (const PedigreeRecord& r : project->dvi_matches) {
+        EXPECT_NE(r.match_name, "V1");
+        EXPECT_FALSE(r.family_position == 1 && r.template_position == 2);
+        EXPECT_TRUE(DviRecordIsCurrent(*project, r));
+    }
+    host.Finish();
+}
+
+TEST(DviResultsWindow, ConfirmReportWritesTheMatchsTwoPedigrees) {
+    HeadlessHost host;
+    auto project = ExampleProject();
+    DviSearchOutcome outcome = DviSearch(*project, ReadDviSearchSettings(*project), 1);
+    for (auto& r : outcome.records) project->dvi_matches.Append(std::move(r));
+    const auto lr_path = TempPath("F1LR.txt");
+    const auto table_path = TempPath("F1.csv");
+    host.script().dialog("Confirm match", [&](Driver& c) {
+        host.script().dialog("Export results", [](Driver& r) {
+            r.select(IDC_REPORT_TYPE, 1);  // LR file
+            r.click(IDC_REPORT_SAVE);
+        });
+        host.script().file().choose(lr_path.string());
+        c.click(IDC_CONFIRM_REPORT);
+        host.script().dialog("Export results", [](Driver& r) {
+            r.select(IDC_REPORT_TYPE, 2);
+            r.select(IDC_REPORT_FORMAT, 2);  // the LR table, ';'
+            r.click(IDC_REPORT_OPEN);
+            r.click(IDC_REPORT_SAVE);
+        });
+        host.script().file().choose(table_path.string());
+        c.click(IDC_CONFIRM_REPORT);
+        c.click(IDC_CONFIRM_CANCEL);
+    });
+    CConfirmMatchDlg dialog;
+    ItemList<PedigreeRecord> pedigrees;
+    ItemList<PersonRecord> persons;
+    dialog.RunForMatch(1, project.get(), &project->dvi_matches);
+    dialog.BuildReportCase(pedigrees, persons);
+    // The writers' numbering: the mother (member 1) is 0, V1 stands at 1 in the tested copy.
+    ASSERT_EQ(persons.GetCount(), 2);
+    EXPECT_EQ(persons.GetAt(2)->name, "V1");
+    EXPECT_EQ(pedigrees.GetAt(1)->relations.GetAt(1)->child, -1);
+    EXPECT_EQ(pedigrees.GetAt(2)->relations.GetAt(1)->parent, 0);
+    EXPECT_EQ(pedigrees.GetAt(2)->relations.GetAt(1)->child, 1);
+    // The reference copy holds the search's reference likelihood (mother 0.02 x V1 0.01).
+    EXPECT_NEAR(pedigrees.GetAt(1)->system_likelihoods[0], 0.0002, 1e-15);
+    EXPECT_NEAR(pedigrees.GetAt(2)->system_likelihoods[0], 0.001, 1e-15);
+    EXPECT_NE(ReadFile(lr_path).find("5"), std::string::npos);
+    EXPECT_FALSE(ReadFile(table_path).empty());
+    std::filesystem::remove(lr_path);
+    std::filesystem::remove(table_path);
+    host.Finish();
+}
+
+TEST(DviResultsWindow, QuickScanKeepsPairsAboveTheThreshold) {
+    HeadlessHost host;
+    auto project = ExampleProject();
+    project->dvi_matches.Append(std::make_unique<PedigreeRecord>("Earlier", 1));
+    CMissingResultsDlg window;
+    host.script().dialog("DVI module - Results", [&](Driver& d) {
+        host.script().dialog("New search", [](Driver& s) { s.click(IDC_NEW_SEARCH_CANCEL); });
+        d.click(IDC_DVI_QUICK_SCAN);  // cancelled: the list stays
+        EXPECT_EQ(d.row_count(IDC_DVI_MATCHES), 1);
+        host.script().dialog("New search", [](Driver& s) {
+            s.row_click(IDC_NEW_SEARCH_RELATIONS, 0);      // Parent-Child
+            s.extend_click(IDC_NEW_SEARCH_RELATIONS, 1);   // Siblings
+            s.type(IDC_NEW_SEARCH_THRESHOLD, "1");
+            s.click(IDC_NEW_SEARCH_SEARCH);
+        });
+        d.click(IDC_DVI_QUICK_SCAN);
+        // 1/1 against 1/2: Parent-Child 1/(2 x 0.1) = 5, Siblings 0.25 + 0.5 x 5 = 2.75; two
+        // heterozygotes sharing one allele: 1/(4 x 0.1) = 2.5 and 0.25 + 0.5 x 2.5 = 1.5.
+        // n = 3: prior 0.25, posterior 0.25 LR / (0.25 LR + 0.75).
+        EXPECT_EQ(Rows(d),
+                  (Table{{"Mother (F1)", "V1 (Parent-Child)", "0.25", "0.625", "5", "1", "Parent-Child"},
+                         {"Mother (F1)", "V1 (Siblings)", "0.25", "0.478261", "2.75", "1", "Siblings"},
+                         {"Father (F2)", "V1 (Parent-Child)", "0.25", "0.625", "5", "1", "Parent-Child"},
+                         {"Father (F2)", "V1 (Siblings)", "0.25", "0.478261", "2.75", "1", "Siblings"},
+                         {"Mother (F1)", "V2 (Parent-Child)", "0.25", "0.454545", "2.5", "1", "Parent-Child"},
+                         {"Mother (F1)", "V2 (Siblings)", "0.25", "0.333333", "1.5", "1", "Siblings"},
+                         {"Father (F2)", "V2 (Parent-Child)", "0.25", "0.454545", "2.5", "1", "Parent-Child"},
+                         {"Father (F2)", "V2 (Siblings)", "0.25", "0.333333", "1.5", "1", "Siblings"},
+                         {"Mother (F2)", "V2 (Parent-Child)", "0.25", "0.454545", "2.5", "1", "Parent-Child"},
+                         {"Mother (F2)", "V2 (Siblings)", "0.25", "0.333333", "1.5", "1", "Siblings"}}));
+        host.script().message("Cannot yet confirm a match for a quick scan match").answer(ui::IDOK);
+        d.row_click(IDC_DVI_MATCHES, 0);
+        d.click(IDC_DVI_CONFIRM);
+        host.script().dialog("Compare DNA", [](Driver& c) {
+            EXPECT_EQ(c.column_titles(IDC_COMPARE_LIST).size(), 4u);  // system, V1, the mother, value
+            c.close();
+        });
+        d.click(IDC_DVI_VIEW);
+        d.click(IDC_DVI_CLOSE);
+    });
+    RunWindow(*project, window);
+    host.Finish();
+}
+
+TEST(DviQuickScan, ThreadsGiveTheSameRecordsInOrder) {
+    auto project = ExampleProject();
+    project->relation_names = {"Parent-Child", "Siblings", "Half-siblings", "Direct-match", "Cousins", "2nd Cousins"};
+    project->lr_threshold = 0.0;
+    const DviQuickScanOutcome one = DviQuickScan(*project, 1);
+    const DviQuickScanOutcome three = DviQuickScan(*project, 3);
+    ASSERT_FALSE(one.records.empty());
+    ASSERT_EQ(three.records.size(), one.records.size());
+    for (size_t i = 0; i < one.records.size(); ++i) {
+        EXPECT_EQ(three.records[i]->name, one.records[i]->name);
+        EXPECT_EQ(three.records[i]->match_name, one.records[i]->match_name);
+        EXPECT_EQ(three.records[i]->lr, one.records[i]->lr);
+    }
+}
