@@ -116,7 +116,8 @@ void CDatabaseSearchImportDlg::RefillList() {
 
 void CDatabaseSearchImportDlg::OnAdd() {
     UpdateData(true);
-    const DataSetStamp before = StampDataSet(*database_);
+    // Only a change of a listed person can leave the matches naming what no longer is.
+    const DataSetStamp before = editing_ ? StampDataSet(*database_) : DataSetStamp{};
     const int sex = IsDlgButtonChecked(res::IDC_FSDB_MALE) ? 1 : 0;
     if (editing_) {
         if (PersonRecord* person = database_->GetAt(edited_row_ + 1)) {

@@ -229,7 +229,8 @@ void CDatabaseSearchProfileDlg::OnAdd() {
         }
         ++row;
     }
-    const DataSetStamp before = StampDataSet(*profiles_);
+    // Only a change of a listed person can leave the matches naming what no longer is.
+    const DataSetStamp before = editing_ ? StampDataSet(*profiles_) : DataSetStamp{};
     const int sex = IsDlgButtonChecked(res::IDC_FSP_MALE) ? 1 : 0;
     if (editing_) {
         if (PersonRecord* person = profiles_->GetAt(edited_row_ + 1)) {
