@@ -17,6 +17,7 @@
 #include "dvi_test_support.h"
 #include "resources/case_templates.h"
 #include "resources/dvi_results_templates.h"
+#include "resources/pedigree_templates.h"
 #include "resources/report_templates.h"
 #include "resources/search_templates.h"
 #include "ui/headless/driver.h"
@@ -91,6 +92,35 @@ TEST(DviResultsWindow, SearchListsTheExampleWithItsPriorsAndPosteriors) {
     EXPECT_EQ(window.GetWizardResult(), 0);
     EXPECT_EQ(project->dvi_match_limit, 1.0);
     EXPECT_TRUE(host.transcript().Contains("window", "Generating pedigrees..."));
+    host.Finish();
+}
+
+TEST(DviResultsWindow, OpeningSetsTheCaseSizeAndDisplaySwitchesColumns) {
+    HeadlessHost host;
+    auto project = ExampleProject();
+    project->dvi_case_size = 40;
+    std::filesystem::remove("debugGenarium.txt");
+    CMissingResultsDlg window;
+    host.script().dialog("DVI module - Results", [&](Driver& d) {
+        Search(host, "1");
+        d.click(IDC_DVI_SEARCH);
+        host.script().dialog("Display", [](Driver& s) {
+            s.click(IDC_DISPLAY_FOURTH);  // "Systems used" off
+            s.click(IDC_DISPLAY_PRIOR);   // "Prior" off
+            s.click(IDC_DISPLAY_PRIOR);   // and on again, in its place
+            s.close();
+        });
+        d.click(IDC_DVI_DISPLAY);
+        EXPECT_EQ(d.column_titles(IDC_DVI_MATCHES),
+                  (std::vector<std::string>{"Family id", "Unidentified person", "Prior", "Posterior", "LR", "Pedigree"}));
+        EXPECT_EQ(d.cell(IDC_DVI_MATCHES, 2, 2), "0.25");
+        EXPECT_EQ(d.cell(IDC_DVI_MATCHES, 2, 5), "Child");
+        d.click(IDC_DVI_CLOSE);
+    });
+    RunWindow(*project, window);
+    EXPECT_EQ(project->dvi_case_size, 3);
+    EXPECT_EQ(project->GetParameters()->display_likelihood, 0);
+    EXPECT_FALSE(std::filesystem::exists("debugGenarium.txt"));
     host.Finish();
 }
 
