@@ -481,3 +481,42 @@ TEST(DviQuickScan, ThreadsGiveTheSameRecordsInOrder) {
         EXPECT_EQ(three.records[i]->lr, one.records[i]->lr);
     }
 }
+
+TEST(DviResultsWindow, CancelInTheProgressWindowLeavesTheListAndStaleRecordsAreRefused) {
+    HeadlessHost host;
+    auto project = ExampleProject();
+    project->dvi_matches.Append(std::make_unique<PedigreeRecord>("Earlier", 1));
+    host.on_take_input = [](ui::Dialog& window) {
+        if (window.FindControl(ui::IDCANCEL)) window.user_click(ui::IDCANCEL);
+    };
+    CMissingResultsDlg window;
+    host.script().dialog("DVI module - Results", [&](Driver& d) {
+        Search(host, "1");
+        d.click(IDC_DVI_SEARCH);
+        EXPECT_EQ(d.row_count(IDC_DVI_MATCHES), 1);
+        host.script().dialog("New search", [](Driver& s) {
+            s.row_click(IDC_NEW_SEARCH_RELATIONS, 0);
+            s.click(IDC_NEW_SEARCH_SEARCH);
+        });
+        d.click(IDC_DVI_QUICK_SCAN);
+        EXPECT_EQ(d.row_count(IDC_DVI_MATCHES), 1);
+        EXPECT_EQ(d.cell(IDC_DVI_MATCHES, 0, 0), "Earlier");
+        host.on_take_input = nullptr;
+        Search(host, "1");
+        d.click(IDC_DVI_SEARCH);
+        // The person a record names was renamed since: View and Confirm refuse it.
+        project->unidentified_persons.GetAt(1)->name = "Renamed";
+        d.row_click(IDC_DVI_MATCHES, 0);
+        host.script()
+            .message("The persons of this match have changed since the search; run the search again.")
+            .answer(ui::IDOK)
+            .message("The persons of this match have changed since the search; run the search again.")
+            .answer(ui::IDOK);
+        d.click(IDC_DVI_VIEW);
+        d.click(IDC_DVI_CONFIRM);
+        d.click(IDC_DVI_CLOSE);
+    });
+    RunWindow(*project, window);
+    EXPECT_EQ(project->unidentified_persons.GetCount(), 3);
+    host.Finish();
+}
