@@ -6,6 +6,7 @@
 
 #include "core/engine/engine.h"
 #include "core/project/case_edits.h"
+#include "core/project/packed_dna.h"
 #include "core/project/project_data.h"
 
 namespace project_file {
@@ -37,6 +38,33 @@ Person PersonFrom(const PersonRecord& r) {
         for (const DnaObservation& d : r.dna) p.dna.push_back(ObservationFrom(d));
     }
     return p;
+}
+
+// A familial-search database element as the file holds it: its packed entries as they stand.
+void AddProfile(const PersonRecord& r, PackedProfiles& out) {
+    if (!r.packed) {
+        out.Add(PersonFrom(r));
+        return;
+    }
+    out.Add(r.name, r.sex, r.mixture);
+    for (const std::vector<int>& entry : r.packed_entries)
+        if (!entry.empty()) out.AddTyping(entry[0], PackedEntryAlleles(entry));
+}
+
+// A familial-search database element from the file: packed straight away, as the database keeps it.
+std::unique_ptr<PersonRecord> PackedRecordFrom(const PackedProfiles& profiles, std::size_t i) {
+    const PackedProfiles::Profile& p = profiles[i];
+    auto r = std::make_unique<PersonRecord>(p.name, p.sex, false, 1, -1, -1);
+    r->mixture = p.mixture;
+    r->packed = true;
+    r->packed_entries.reserve(profiles.TypingCount(i));
+    profiles.ForEachTyping(i, [&r](int system, std::span<const int> alleles) {
+        std::vector<int>& entry = r->packed_entries.emplace_back();
+        entry.reserve(alleles.size() + 1);
+        entry.push_back(system);
+        entry.insert(entry.end(), alleles.begin(), alleles.end());
+    });
+    return r;
 }
 
 std::vector<Person> PersonsFrom(const ItemList<PersonRecord>& list) {
@@ -215,7 +243,7 @@ Content ContentFromProject(const ProjectData& project) {
     }
     c.dvi_use_list = project.dvi_use_list;
     c.dvi_case_size = project.dvi_case_size;
-    c.familial_database = PersonsFrom(project.fs_database);
+    for (const PersonRecord& r : project.fs_database) AddProfile(r, c.familial_database);
     c.familial_profiles = PersonsFrom(project.fs_profiles);
     return c;
 }
@@ -243,7 +271,6 @@ ApplyResult CarryContentOver(Content& content, ProjectData& staging, ProjectData
         TakeTypings(f.persons, family->persons);
         ++family;
     }
-    TakeTypings(content.familial_database, staging.fs_database);
     TakeTypings(content.familial_profiles, staging.fs_profiles);
 
     // Alleles added during the carry-over join the active database; the open project's own typings
@@ -271,6 +298,10 @@ ApplyResult CarryContentOver(Content& content, ProjectData& staging, ProjectData
         project.RemapAlleleIndices(s, map, user);
     }
     return {};
+}
+
+void TakeFamilialDatabase(ProjectData& staging, ProjectData& project) {
+    project.fs_database.AppendAll(std::move(staging.fs_database));
 }
 
 ApplyResult ApplyContent(const Content& content, ProjectData& project, bool strict, const UserMessages& user) {
@@ -431,11 +462,8 @@ ApplyResult ApplyContent(const Content& content, ProjectData& project, bool stri
         project.dvi_use_list = content.dvi_use_list;
         project.dvi_case_size = content.dvi_case_size;
     }
-    for (const Person& p : content.familial_database) {
-        std::unique_ptr<PersonRecord> r = PersonRecordFrom(p);
-        r->PackDnaData();
-        project.fs_database.Append(std::move(r));
-    }
+    for (std::size_t i = 0; i < content.familial_database.size(); ++i)
+        project.fs_database.Append(PackedRecordFrom(content.familial_database, i));
     for (const Person& p : content.familial_profiles) project.fs_profiles.Append(PersonRecordFrom(p));
     return result;
 }

@@ -41,11 +41,18 @@ ApplyResult ApplyContent(const Content& content, ProjectData& project, bool stri
 // active database is switched away from, carrying the project's case along).
 bool KeepsActiveDatabase(const ProjectData& project);
 
-// Carries the content's typings (every person list) over by system and allele name to the project's
-// active database, through a database switch of `staging`, the fresh project that ApplyContent filled
-// with the same content. Alleles that the user adds in the new-allele question are added to the active
+// Carries the content's typings over by system and allele name to the project's active database,
+// through a database switch of `staging`, the fresh project that ApplyContent filled with the same
+// content. The typings of every person list but the familial-search database go back into the
+// content; the familial-search database's records stay in `staging`, carried over, for
+// TakeFamilialDatabase (a large database is not copied back and built again). Alleles that the user adds in the new-allele question are added to the active
 // database, and the project's own typings are remapped to their new positions. Code -1 when the switch
 // was refused (it showed its message; message empty); the project is then unchanged.
 ApplyResult CarryContentOver(Content& content, ProjectData& staging, ProjectData& project, const UserMessages& user);
+
+// Appends the familial-search database records of `staging` (as ApplyContent built them, carried over
+// when the active database is kept) to the project's, moving them: the reader empties the content's
+// familial-search database once the staging project holds its records.
+void TakeFamilialDatabase(ProjectData& staging, ProjectData& project);
 
 }  // namespace project_file

@@ -5,6 +5,8 @@
 // 1-based family positions with -1 for a missing person in family relations) and mutation models are
 // numbered as in AlleleSystem (1 to 5, 6 for a user matrix); the text layer does the file's "minus one".
 
+#include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,46 @@ struct Person {
     int sex = 0;               // 1 male
     bool mixture = false;
     std::vector<Observation> dna;
+};
+
+// The familial-search database's profiles, packed: a database holds up to millions of them, so a
+// typing costs a few integers in one shared array instead of an observation with a list of its own.
+class PackedProfiles {
+public:
+    struct Profile {
+        std::string name;
+        int sex = 0;            // 1 male
+        bool mixture = false;   // marked a mixture in the file
+        std::size_t first = 0;  // where its typings start in the shared array
+    };
+
+    std::size_t size() const { return profiles_.size(); }
+    bool empty() const { return profiles_.empty(); }
+    const Profile& operator[](std::size_t i) const { return profiles_[i]; }
+    void clear();
+
+    // Starts a profile; the typings added next belong to it.
+    void Add(std::string name, int sex, bool mixture);
+    // A typing of the last profile added: its system and every allele position (two or more).
+    void AddTyping(int system, std::span<const int> alleles);
+    void Add(const Person& person);
+
+    // Calls visit(system, alleles) for each typing of profile i, in the order they were added.
+    template <class Visit>
+    void ForEachTyping(std::size_t i, Visit&& visit) const {
+        const std::size_t end = i + 1 < profiles_.size() ? profiles_[i + 1].first : values_.size();
+        for (std::size_t at = profiles_[i].first; at < end;) {
+            const auto count = static_cast<std::size_t>(values_[at]);
+            visit(values_[at + 1], std::span<const int>(values_).subspan(at + 2, count));
+            at += 2 + count;
+        }
+    }
+    std::size_t TypingCount(std::size_t i) const;
+    Person PersonAt(std::size_t i) const;
+
+private:
+    std::vector<Profile> profiles_;
+    std::vector<int> values_;  // per typing: the number of alleles k, the system, then the k alleles
 };
 
 struct Relation {
@@ -100,7 +142,7 @@ struct Content {
     bool dvi_use_list = true;
     int dvi_case_size = 0;
     // Familial searching
-    std::vector<Person> familial_database;
+    PackedProfiles familial_database;
     std::vector<Person> familial_profiles;
 };
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -52,6 +53,45 @@ std::string Shorten(std::string_view s) {
     return out;
 }
 
+std::string LowerText(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = Lower(c);
+    return out;
+}
+
+// The systems of the case part's database and their alleles by name, ignoring letter case, through
+// hashes built once: the keyed sections name a system and its alleles in every typing, and a
+// familial-search database holds millions of typings. Where two names differ only in letter case the
+// first in list order is found, as a scan would find it.
+class NameIndex {
+public:
+    explicit NameIndex(const Database& db) {
+        int s = 0;
+        for (const System& system : db.systems) {
+            systems_.emplace(LowerText(system.name), ++s);
+            std::unordered_map<std::string, int>& alleles = alleles_.emplace_back();
+            int a = 0;
+            for (const Allele& allele : system.alleles) alleles.emplace(LowerText(allele.name), ++a);
+        }
+    }
+    // 1-based positions, -1 when there is none.
+    int SystemOf(std::string_view name) { return Find(systems_, name); }
+    int AlleleOf(int system, std::string_view name) {
+        return Find(alleles_[static_cast<std::size_t>(system - 1)], name);
+    }
+
+private:
+    int Find(const std::unordered_map<std::string, int>& map, std::string_view name) {
+        key_.assign(name);
+        for (char& c : key_) c = Lower(c);
+        const auto found = map.find(key_);
+        return found == map.end() ? -1 : found->second;
+    }
+    std::unordered_map<std::string, int> systems_;
+    std::vector<std::unordered_map<std::string, int>> alleles_;
+    std::string key_;  // reused, so that a lookup allocates nothing
+};
+
 // One file's entry of the case part before the allele positions are known: file values, 0-based.
 struct RawEntry {
     long long allele1, allele2, system;
@@ -77,6 +117,22 @@ private:
         auto line = in_.Line();
         if (!line) Malformed(what, "the end of the file");
         return *line;
+    }
+    std::string_view NeedLineView(const char* what) {
+        auto line = in_.LineView();
+        if (!line) Malformed(what, "the end of the file");
+        return *line;
+    }
+    std::string_view NeedWordView(const char* what) {
+        auto word = in_.WordView();
+        if (!word) Malformed(what, "the end of the file");
+        return *word;
+    }
+    // KeyedText as a view into the file, still encoded.
+    std::string_view KeyedView(const char* what) {
+        NeedWordView(what);
+        const std::string_view rest = NeedLineView(what);
+        return rest.empty() ? rest : rest.substr(1);
     }
     std::string NeedWord(const char* what) {
         auto word = in_.Word();
@@ -141,8 +197,11 @@ private:
     void ResolveCaseDna();
     void OtherDatabases();
     void Dvi();
+    NameIndex& Names();
+    int NamedSystem(const std::string& system_name);
+    int NamedAllele(int system, const std::string& name);
     Observation NamedObservation(const std::string& system_name, const std::vector<std::string>& allele_names);
-    Person FamilialProfile();
+    void FamilialProfile(PackedProfiles& out);
     bool Matrices();
     void RefuseEvidentlyCutLastLine() const;
     static void Normalise(System& system, const std::string& where);
@@ -166,6 +225,10 @@ private:
     bool comma_answer_yes_ = true;                      // the last answer (Yes before any question)
     bool comma_asked_ = false;
     bool comma_without_asking_ = false;
+    std::optional<NameIndex> names_;                    // built when a keyed section first names an allele
+    std::string system_name_;                           // one typing's system name (reused)
+    std::vector<std::string> allele_names_;             // one typing's allele names (reused)
+    std::vector<int> allele_positions_;                 // and their positions (reused)
 };
 
 // A user matrix (model 6) that the file does not hold (files written before matrices were saved): that
@@ -205,12 +268,17 @@ void Parser::Run() {
         NeedWord("the key NumberOfElements=");
         long long n = NeedCount("the number of familial-search database elements");
         in_.Rest();
-        for (long long i = 0; i < n; ++i) content_.familial_database.push_back(FamilialProfile());
+        for (long long i = 0; i < n; ++i) FamilialProfile(content_.familial_database);
         NeedLine("the line [[Profiles]]");
         NeedWord("the key NumberOfProfiles=");
         n = NeedCount("the number of familial-search profiles");
         in_.Rest();
-        for (long long i = 0; i < n; ++i) content_.familial_profiles.push_back(FamilialProfile());
+        PackedProfiles profile;
+        for (long long i = 0; i < n; ++i) {
+            FamilialProfile(profile);
+            content_.familial_profiles.push_back(profile.PersonAt(0));
+            profile.clear();
+        }
     }
     const bool reached_end_before_matrices = in_.AtEnd();
     if (Matrices()) {
@@ -660,26 +728,37 @@ int IndexOfAlleleByName(const System& system, std::string_view name) {
 
 namespace {
 
-Observation Parser::NamedObservation(const std::string& system_name, const std::vector<std::string>& allele_names) {
+NameIndex& Parser::Names() {
+    if (!names_) names_.emplace(content_.databases.front());
+    return *names_;
+}
+
+int Parser::NamedSystem(const std::string& system_name) {
     const Database& db = content_.databases.front();
-    const int s = IndexOfSystemByName(db, system_name);
+    const int s = Names().SystemOf(system_name);
     if (s < 1) Malformed("an allele system of database \"" + Shorten(db.name) + "\"", system_name);
-    const System& system = db.systems[static_cast<std::size_t>(s - 1)];
-    Observation obs;
-    obs.system = s;
-    for (const std::string& name : allele_names) {
-        int a = IndexOfAlleleByName(system, name);
-        if (a < 1) {
-            // The case part changes some names as it reads them (a comma, a number's notation); these names
-            // went through the same rules when the file was written from a project that held them.
-            std::string changed = name;
-            if (const std::size_t comma = changed.find(','); comma != std::string::npos) changed[comma] = '.';
-            if (const double number = ParseNumber(changed); number != -1.0) changed = FormatGeneral(number, 6);
-            a = IndexOfAlleleByName(system, changed);
-        }
-        if (a < 1) Malformed("an allele of allele system \"" + Shorten(system.name) + "\"", name);
-        obs.alleles.push_back(a);
+    return s;
+}
+
+int Parser::NamedAllele(int s, const std::string& name) {
+    const System& system = content_.databases.front().systems[static_cast<std::size_t>(s - 1)];
+    int a = Names().AlleleOf(s, name);
+    if (a < 1) {
+        // The case part changes some names as it reads them (a comma, a number's notation); these names
+        // went through the same rules when the file was written from a project that held them.
+        std::string changed = name;
+        if (const std::size_t comma = changed.find(','); comma != std::string::npos) changed[comma] = '.';
+        if (const double number = ParseNumber(changed); number != -1.0) changed = FormatGeneral(number, 6);
+        a = Names().AlleleOf(s, changed);
     }
+    if (a < 1) Malformed("an allele of allele system \"" + Shorten(system.name) + "\"", name);
+    return a;
+}
+
+Observation Parser::NamedObservation(const std::string& system_name, const std::vector<std::string>& allele_names) {
+    Observation obs;
+    obs.system = NamedSystem(system_name);
+    for (const std::string& name : allele_names) obs.alleles.push_back(NamedAllele(obs.system, name));
     obs.allele1 = obs.alleles.at(0);
     obs.allele2 = obs.alleles.at(1);
     return obs;
@@ -764,38 +843,57 @@ void Parser::Dvi() {
     }
 }
 
-Person Parser::FamilialProfile() {
-    Person person;
-    NeedLine("a profile's opening line");
-    std::string raw_name = KeyedText("a profile name");
+// A keyed text decoded into `into` (a buffer reused from profile to profile, so that reading a
+// name allocates nothing once the buffers have grown).
+void DecodeInto(std::string_view raw, std::string& into) {
+    if (raw.find('\x1b') == std::string_view::npos) {
+        into.assign(raw);
+    } else {
+        into = DecodeText(raw);
+    }
+}
+
+// One profile of the familial-search section, added to `out` in packed form. Names are resolved only
+// after the whole typing is read, so that a message names the same line whichever check fails. The
+// section can hold millions of typings: its lines are read as views into the text.
+void Parser::FamilialProfile(PackedProfiles& out) {
+    NeedLineView("a profile's opening line");
+    std::string_view raw_name = KeyedView("a profile name");
+    bool mixture = false;
     if (EndsWith(raw_name, kMixtureMark)) {
-        raw_name.resize(raw_name.size() - kMixtureMark.size());
-        person.mixture = true;
+        raw_name.remove_suffix(kMixtureMark.size());
+        mixture = true;
     }
-    person.name = DecodeText(raw_name);
-    NeedWord("the key Gender=");
-    person.sex = NeedWord("a gender") == "Male" ? 1 : 0;
-    in_.Rest();
-    NeedLine("the line [[[[DNA data]]]]");
-    NeedWord("the key nSystems=");
+    std::string name = DecodeText(raw_name);
+    NeedWordView("the key Gender=");
+    const int sex = NeedWordView("a gender") == "Male" ? 1 : 0;
+    in_.RestView();
+    NeedLineView("the line [[[[DNA data]]]]");
+    NeedWordView("the key nSystems=");
     const long long entries = NeedCount("the number of DNA entries");
-    in_.Rest();
+    in_.RestView();
+    out.Add(name, sex, mixture);
     for (long long e = 0; e < entries; ++e) {
-        const std::string system = DecodeText(KeyedText("a system name"));
-        NeedWord("the key NumOfAlleles=");
+        DecodeInto(KeyedView("a system name"), system_name_);
+        NeedWordView("the key NumOfAlleles=");
         const long long k = NeedInteger("the number of alleles");
-        in_.Rest();
-        if (k < 2) Malformed("at least two alleles in a DNA entry of \"" + Shorten(person.name) + "\"", std::to_string(k));
-        std::vector<std::string> names;
+        in_.RestView();
+        if (k < 2) Malformed("at least two alleles in a DNA entry of \"" + Shorten(name) + "\"", std::to_string(k));
+        std::size_t read = 0;
         for (long long j = 0; j < k; ++j) {
-            const std::string key = NeedWord("the key Allele=");
+            const std::string_view key = NeedWordView("the key Allele=");
             if (!StartsWith(key, "Allele") || StartsWith(key, "AlleleS"))
-                Malformed(std::to_string(k) + " alleles in a DNA entry of \"" + Shorten(person.name) + "\"", key);
-            names.push_back(DecodeText(ValueText(NeedLine("an allele name"))));
+                Malformed(std::to_string(k) + " alleles in a DNA entry of \"" + Shorten(name) + "\"", std::string(key));
+            const std::string_view rest = NeedLineView("an allele name");
+            if (read == allele_names_.size()) allele_names_.emplace_back();
+            DecodeInto(rest.empty() ? rest : rest.substr(1), allele_names_[read]);
+            ++read;
         }
-        person.dna.push_back(NamedObservation(system, names));
+        const int s = NamedSystem(system_name_);
+        allele_positions_.clear();
+        for (std::size_t j = 0; j < read; ++j) allele_positions_.push_back(NamedAllele(s, allele_names_[j]));
+        out.AddTyping(s, allele_positions_);
     }
-    return person;
 }
 
 // True when the file holds the section (read), false when it has none.

@@ -1,6 +1,7 @@
 #include "io/project_file_reader.h"
 
-#include <iterator>
+#include <cstddef>
+#include <istream>
 #include <string>
 
 #include "core/project/project_data.h"
@@ -10,9 +11,29 @@
 #include "ui/ids.h"
 #include "ui/services.h"
 
+namespace {
+
+// The stream's text, read in large blocks (a familial-search project can be a gigabyte of text).
+std::string WholeText(std::istream& in) {
+    std::string text;
+    std::streambuf* buffer = in.rdbuf();
+    if (buffer == nullptr) return text;
+    constexpr std::size_t kBlock = std::size_t{1} << 20;
+    for (;;) {
+        const std::size_t size = text.size();
+        text.resize(size + kBlock);
+        const std::streamsize got = buffer->sgetn(text.data() + size, static_cast<std::streamsize>(kBlock));
+        text.resize(size + static_cast<std::size_t>(got > 0 ? got : 0));
+        if (got < static_cast<std::streamsize>(kBlock)) break;
+    }
+    return text;
+}
+
+}  // namespace
+
 int ReadProjectFile(std::istream& in, bool& is_dvi_file, ProjectData& project) {
     is_dvi_file = false;
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string text = WholeText(in);
 
     project_file::ReaderDialogs dialogs;
     dialogs.ask_yes_no = [](const std::string& question) {
@@ -28,24 +49,25 @@ int ReadProjectFile(std::istream& in, bool& is_dvi_file, ProjectData& project) {
         ui::MessageBox(parsed.message);
         return parsed.code;
     }
+    std::string().swap(text);  // the content holds everything now
 
     // What the engines would refuse shows on a fresh project first, so that `project` is touched only
-    // by a file that enters completely.
-    {
-        ProjectData staging;
-        const project_file::ApplyResult staged = project_file::ApplyContent(content, staging, true, user);
-        if (staged.code != 1) {
-            ui::MessageBox(staged.message);
-            return staged.code;
-        }
-        // Reading into a project whose active database stays active: the file's typings are carried
-        // over to that database by name, so that every stored typing indexes it.
-        if (project_file::KeepsActiveDatabase(project)) {
-            const project_file::ApplyResult carried = project_file::CarryContentOver(content, staging, project, user);
-            if (carried.code != 1) {
-                if (!carried.message.empty()) ui::MessageBox(carried.message);
-                return carried.code;
-            }
+    // by a file that enters completely. The staging project's familial-search database records are
+    // the ones the project keeps: they move over at the end instead of being built a second time.
+    ProjectData staging;
+    const project_file::ApplyResult staged = project_file::ApplyContent(content, staging, true, user);
+    if (staged.code != 1) {
+        ui::MessageBox(staged.message);
+        return staged.code;
+    }
+    content.familial_database.clear();
+    // Reading into a project whose active database stays active: the file's typings are carried
+    // over to that database by name, so that every stored typing indexes it.
+    if (project_file::KeepsActiveDatabase(project)) {
+        const project_file::ApplyResult carried = project_file::CarryContentOver(content, staging, project, user);
+        if (carried.code != 1) {
+            if (!carried.message.empty()) ui::MessageBox(carried.message);
+            return carried.code;
         }
     }
     const project_file::ApplyResult applied = project_file::ApplyContent(content, project, false, user);
@@ -53,10 +75,11 @@ int ReadProjectFile(std::istream& in, bool& is_dvi_file, ProjectData& project) {
         if (!applied.message.empty()) ui::MessageBox(applied.message);
         return applied.code;
     }
+    project_file::TakeFamilialDatabase(staging, project);
     if (!applied.refusals.empty()) {
-        std::string text = "Some of the file's case could not be entered and was left out:";
-        for (const std::string& line : applied.refusals) text += "\n" + line;
-        ui::MessageBox(text);
+        std::string message = "Some of the file's case could not be entered and was left out:";
+        for (const std::string& line : applied.refusals) message += "\n" + line;
+        ui::MessageBox(message);
     }
     is_dvi_file = parsed.is_dvi_file;
     return 1;

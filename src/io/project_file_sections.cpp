@@ -182,7 +182,7 @@ void WriteFamilialSection(const Content& content, TextOutput& out) {
     out.Line("[[Database]]");
     out.Line("NumberOfElements= " + std::to_string(content.familial_database.size()));
     for (std::size_t i = 0; i < content.familial_database.size(); ++i)
-        WriteProfile(db, content.familial_database[i], i + 1, out);
+        WriteProfile(db, content.familial_database.PersonAt(i), i + 1, out);
     out.Line("[[Profiles]]");
     out.Line("NumberOfProfiles= " + std::to_string(content.familial_profiles.size()));
     for (std::size_t i = 0; i < content.familial_profiles.size(); ++i)

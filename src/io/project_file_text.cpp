@@ -16,9 +16,9 @@ bool IsSpace(char c) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::string StripCr(std::string_view s) {
+std::string_view StripCr(std::string_view s) {
     if (!s.empty() && s.back() == '\r') s.remove_suffix(1);
-    return std::string(s);
+    return s;
 }
 
 }  // namespace
@@ -28,25 +28,33 @@ int TextCursor::LineNumber() const {
     return 1 + static_cast<int>(std::count(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
 }
 
-std::optional<std::string> TextCursor::Line() {
+std::optional<std::string_view> TextCursor::LineView() {
     if (AtEnd()) return std::nullopt;
-    const std::size_t nl = text_.find('\n', pos_);
-    const std::size_t end = nl == std::string_view::npos ? text_.size() : nl;
-    std::string line = StripCr(text_.substr(pos_, end - pos_));
-    pos_ = nl == std::string_view::npos ? text_.size() : nl + 1;
-    return line;
+    return RestView();
+}
+
+std::optional<std::string> TextCursor::Line() {
+    const auto line = LineView();
+    if (!line) return std::nullopt;
+    return std::string(*line);
 }
 
 void TextCursor::SkipSpace() {
     while (pos_ < text_.size() && IsSpace(text_[pos_])) ++pos_;
 }
 
-std::optional<std::string> TextCursor::Word() {
+std::optional<std::string_view> TextCursor::WordView() {
     SkipSpace();
     if (AtEnd()) return std::nullopt;
     const std::size_t start = pos_;
     while (pos_ < text_.size() && !IsSpace(text_[pos_])) ++pos_;
-    return std::string(text_.substr(start, pos_ - start));
+    return text_.substr(start, pos_ - start);
+}
+
+std::optional<std::string> TextCursor::Word() {
+    const auto word = WordView();
+    if (!word) return std::nullopt;
+    return std::string(*word);
 }
 
 std::optional<long long> TextCursor::Integer() {
@@ -91,14 +99,16 @@ std::optional<double> TextCursor::Real() {
     return negative ? -value : value;
 }
 
-std::string TextCursor::Rest() {
+std::string_view TextCursor::RestView() {
     if (AtEnd()) return {};
     const std::size_t nl = text_.find('\n', pos_);
     const std::size_t end = nl == std::string_view::npos ? text_.size() : nl;
-    std::string rest = StripCr(text_.substr(pos_, end - pos_));
+    const std::string_view rest = StripCr(text_.substr(pos_, end - pos_));
     pos_ = nl == std::string_view::npos ? text_.size() : nl + 1;
     return rest;
 }
+
+std::string TextCursor::Rest() { return std::string(RestView()); }
 
 std::optional<std::string> TextCursor::UntilTab() {
     std::size_t p = pos_;

@@ -33,6 +33,10 @@ public:
     std::string Rest();
     // The text up to the next TAB on the current line; the TAB is consumed. Fails when the line ends first.
     std::optional<std::string> UntilTab();
+    // Line, Word and Rest as views into the text, for readers of large sections that keep nothing.
+    std::optional<std::string_view> LineView();
+    std::optional<std::string_view> WordView();
+    std::string_view RestView();
     // Skips past the next occurrence of `c` on any line; false when there is none.
     bool SkipPast(char c);
 

@@ -101,6 +101,22 @@ public:
         return item;
     }
 
+    // Moves every item of `other` after the last one, in their order, without touching the items;
+    // `other` is left empty.
+    void AppendAll(ItemList&& other) {
+        if (this == &other || other.first_ == nullptr) return;
+        if (last_ != nullptr) {
+            last_->next = other.first_;
+            other.first_->prev = last_;
+        } else {
+            first_ = other.first_;
+        }
+        last_ = other.last_;
+        count_ += other.count_;
+        other.first_ = other.last_ = nullptr;
+        other.count_ = 0;
+    }
+
     // Removes the given item (compared by address) if the list holds it; returns its former position or 0.
     int Remove(const T* item) {
         int pos = IndexOf(item);

@@ -5,13 +5,16 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 #include <utility>
 
 #include "core/engine/engine.h"
 #include "core/project/allele_insertion.h"
+#include "core/project/packed_dna.h"
 #include "core/project/system_registration.h"
 #include "core/project/text_compare.h"
 #include "core/project/typing_walk.h"
@@ -67,7 +70,7 @@ std::vector<const PersonRecord*> QuestionOrder(ProjectData& project) {
         for (const PersonRecord& p : family.persons) order.push_back(&p);
     for (const PersonRecord& p : project.fs_database) order.push_back(&p);
     for (const PersonRecord& p : project.fs_profiles) order.push_back(&p);
-    std::set<const PersonRecord*> listed(order.begin(), order.end());
+    std::unordered_set<const PersonRecord*> listed(order.begin(), order.end());
     project.ForEachPerson([&](PersonRecord& p) {
         if (listed.insert(&p).second) order.push_back(&p);
     });
@@ -121,7 +124,9 @@ bool ProjectData::SwitchDatabase(int n, const UserMessages& user) {
 
     // Every typing's system and allele positions are read, with the old alleles' names, before
     // any allele is added: when the new database is the active one, an added allele would move the
-    // positions still to be read.
+    // positions still to be read. The packed entries of packed persons (the familial-search
+    // database, millions of typings) are read where they stand, as nothing changes them before the
+    // carry-over itself; the typings of the DNA lists are taken down first.
     const std::vector<std::vector<std::string>> old_names = OldAlleleNames(old_db);
     std::vector<int> target_of(old_names.size(), 0);  // new system of each old system's name
     if (old_db != nullptr) {
@@ -129,106 +134,138 @@ bool ProjectData::SwitchDatabase(int n, const UserMessages& user) {
         for (const AlleleSystem& system : old_db->systems) target_of[static_cast<std::size_t>(++s)] =
             std::max(target->FindSystemIgnoringCase(system.name), 0);
     }
+    // The new system of an old typing, 0 when there is none or when a position names nothing of
+    // its old system (such a typing cannot be carried over).
+    auto target_of_typing = [&](int old_system, auto&& positions) {
+        if (old_system < 1 || old_system >= static_cast<int>(old_names.size())) return 0;
+        const int names = static_cast<int>(old_names[static_cast<std::size_t>(old_system)].size());
+        for (const int position : positions)
+            if (position != 0 && (position < 0 || position >= names)) return 0;
+        return target_of[static_cast<std::size_t>(old_system)];
+    };
     std::vector<OldTyping> old_typings;
     std::vector<int> old_positions;
-    WalkTypings(*this, nullptr, [&](TypingRef& t) {
+    WalkListTypings(*this, [&](TypingRef& t) {
         OldTyping old;
         old.person = t.person;
         old.old_system = *t.system;
-        const bool known = old.old_system >= 1 && old.old_system < static_cast<int>(old_names.size());
-        old.target = known ? target_of[static_cast<std::size_t>(old.old_system)] : 0;
         old.first = old_positions.size();
         old.count = t.alleles.size();
-        for (const int* slot : t.alleles) {
-            old_positions.push_back(*slot);
-            // a position that names nothing cannot be carried over
-            if (known && *slot != 0 &&
-                (*slot < 0 || *slot >= static_cast<int>(old_names[static_cast<std::size_t>(old.old_system)].size())))
-                old.target = 0;
-        }
+        for (const int* slot : t.alleles) old_positions.push_back(*slot);
+        old.target = target_of_typing(old.old_system, std::span<const int>(old_positions).subspan(old.first));
         old_typings.push_back(old);
         return true;
     });
-    auto name_of = [&](const OldTyping& old, std::size_t k) -> const std::string& {
-        return old_names[static_cast<std::size_t>(old.old_system)][static_cast<std::size_t>(old_positions[old.first + k])];
-    };
-    auto no_allele = [&](const OldTyping& old, std::size_t k) { return old_positions[old.first + k] == 0; };
+    std::vector<PersonRecord*> packed_persons;
+    ForEachPerson([&](PersonRecord& p) {
+        if (p.packed && !p.packed_entries.empty()) packed_persons.push_back(&p);
+    });
     std::vector<AlleleSystem*> new_system_at(1, nullptr);  // by 1-based position
     for (AlleleSystem& system : new_systems) new_system_at.push_back(&system);
-    auto new_system_of = [&](const OldTyping& old) -> AlleleSystem* {
-        return old.target >= 1 && old.target < static_cast<int>(new_system_at.size())
-                   ? new_system_at[static_cast<std::size_t>(old.target)]
+    auto new_system_with = [&](int position) -> AlleleSystem* {
+        return position >= 1 && position < static_cast<int>(new_system_at.size())
+                   ? new_system_at[static_cast<std::size_t>(position)]
                    : nullptr;
     };
 
     // Every allele a typing names that the matching new system lacks is asked about once per
     // system and allele (names compared ignoring letter case), in the order of the person lists
     // below and, within a person, from the last typing to the first; an added allele goes to its
-    // sorted place. Positions are resolved only afterwards, when no more alleles arrive.
+    // sorted place. Positions are resolved only afterwards, when no more alleles arrive. What is
+    // known of each old allele is kept (`kUnknown` until it is first met): once found in its new
+    // system it stays there (alleles are only added), and once asked about, or found asked about
+    // under another old position of the same name, it needs no second look.
+    enum : unsigned char { kUnknown, kPresent, kAsked };
+    std::vector<std::vector<unsigned char>> allele_state(old_names.size());
+    for (std::size_t s = 0; s < old_names.size(); ++s) allele_state[s].assign(old_names[s].size(), kUnknown);
     std::unordered_map<const PersonRecord*, std::vector<std::size_t>> typings_of;
     for (std::size_t i = 0; i < old_typings.size(); ++i) typings_of[old_typings[i].person].push_back(i);
     std::set<std::pair<int, std::string>> asked;
+    // False when the switch must stop (an allele is missing and no one can be asked).
+    auto ask_about = [&](const PersonRecord& person, int old_system, int new_position, int old_position) {
+        if (old_position == 0) return true;
+        AlleleSystem* new_system = new_system_with(new_position);
+        unsigned char& state = allele_state[static_cast<std::size_t>(old_system)][static_cast<std::size_t>(old_position)];
+        if (new_system == nullptr || state != kUnknown) return true;
+        const std::string& allele =
+            old_names[static_cast<std::size_t>(old_system)][static_cast<std::size_t>(old_position)];
+        if (new_system->FindAlleleIgnoringCase(allele) > 0) {
+            state = kPresent;
+            return true;
+        }
+        state = kAsked;
+        if (!asked.insert({new_position, Lower(allele)}).second) return true;
+        if (!user.CanAsk()) {
+            // No one to ask: nothing has changed yet, and nothing is guessed.
+            user.Tell("Allele " + allele + " of " + person.name + " is not in the allele system " +
+                      new_system->name + " of the database switched to, and no one can be asked to add it. "
+                      "The database was not switched.");
+            return false;
+        }
+        NewAlleleQuestion q;
+        q.sample_id = person.name;
+        q.allele_name = allele;
+        q.system_name = new_system->name;
+        q.database_size = new_system->database_size;
+        q.minimum_frequency = new_system->minor_allele_frequency;
+        const NewAlleleAnswer answer = user.Ask(q);
+        if (answer.add) InsertAlleleAtSortedPlace(*new_system, allele, answer.frequency);
+        return true;
+    };
     for (const PersonRecord* person : QuestionOrder(*this)) {
-        const auto found = typings_of.find(person);
-        if (found == typings_of.end()) continue;
-        for (auto i = found->second.rbegin(); i != found->second.rend(); ++i) {
-            const OldTyping& old = old_typings[*i];
-            AlleleSystem* new_system = new_system_of(old);
-            if (new_system == nullptr) continue;
-            for (std::size_t k = 0; k < old.count; ++k) {
-                if (no_allele(old, k)) continue;
-                const std::string& allele = name_of(old, k);
-                if (new_system->FindAlleleIgnoringCase(allele) > 0) continue;
-                if (!asked.insert({old.target, Lower(allele)}).second) continue;
-                if (!user.CanAsk()) {
-                    // No one to ask: nothing has changed yet, and nothing is guessed.
-                    user.Tell("Allele " + allele + " of " + person->name + " is not in the allele system " +
-                              new_system->name + " of the database switched to, and no one can be asked to add it. "
-                              "The database was not switched.");
-                    return false;
-                }
-                NewAlleleQuestion q;
-                q.sample_id = person->name;
-                q.allele_name = allele;
-                q.system_name = new_system->name;
-                q.database_size = new_system->database_size;
-                q.minimum_frequency = new_system->minor_allele_frequency;
-                const NewAlleleAnswer answer = user.Ask(q);
-                if (answer.add) InsertAlleleAtSortedPlace(*new_system, allele, answer.frequency);
+        // A person's typings in walk order are its packed entries, then its DNA lists: asked from
+        // the last, the lists come first.
+        if (const auto found = typings_of.find(person); found != typings_of.end()) {
+            for (auto i = found->second.rbegin(); i != found->second.rend(); ++i) {
+                const OldTyping& old = old_typings[*i];
+                if (old.target == 0) continue;
+                for (std::size_t k = 0; k < old.count; ++k)
+                    if (!ask_about(*person, old.old_system, old.target, old_positions[old.first + k])) return false;
             }
+        }
+        if (!person->packed) continue;
+        for (auto entry = person->packed_entries.rbegin(); entry != person->packed_entries.rend(); ++entry) {
+            if (entry->empty()) continue;
+            const std::span<const int> alleles = PackedEntryAlleles(*entry);
+            const int new_position = target_of_typing((*entry)[0], alleles);
+            if (new_position == 0) continue;
+            for (const int position : alleles)
+                if (!ask_about(*person, (*entry)[0], new_position, position)) return false;
         }
     }
 
     // Carry every typing over by name. A typing whose system the new database lacks, or one of
-    // whose alleles was not added, cannot be expressed there and is dropped. The walk visits the
-    // typings in the order in which they were read. Each old allele is looked up in its new system
-    // once (-1: not looked up yet, 0: absent).
+    // whose alleles was not added, cannot be expressed there and is dropped. Each old allele is
+    // looked up in its new system once (-1: not looked up yet, 0: absent).
     std::vector<std::vector<int>> new_position(old_names.size());
     for (std::size_t s = 0; s < old_names.size(); ++s) new_position[s].assign(old_names[s].size(), -1);
+    auto new_allele = [&](const AlleleSystem& new_system, int old_system, int old_position) {
+        int& found = new_position[static_cast<std::size_t>(old_system)][static_cast<std::size_t>(old_position)];
+        if (found < 0)
+            found = new_system.FindAlleleIgnoringCase(
+                old_names[static_cast<std::size_t>(old_system)][static_cast<std::size_t>(old_position)]);
+        return found;
+    };
     std::vector<std::vector<const AlleleRecord*>> new_alleles(new_system_at.size());
     for (std::size_t s = 1; s < new_system_at.size(); ++s) {
         new_alleles[s].push_back(nullptr);
         for (const AlleleRecord& allele : new_system_at[s]->alleles) new_alleles[s].push_back(&allele);
     }
+    // The DNA lists, visited in the order in which they were read.
     std::size_t next = 0;
-    WalkTypings(*this, nullptr, [&](TypingRef& t) {
+    WalkListTypings(*this, [&](TypingRef& t) {
         if (next >= old_typings.size()) return false;
         const OldTyping& old = old_typings[next++];
-        const AlleleSystem* new_system = new_system_of(old);
+        const AlleleSystem* new_system = new_system_with(old.target);
         if (new_system == nullptr || old.count != t.alleles.size()) return false;
         for (std::size_t k = 0; k < old.count; ++k) {
-            if (no_allele(old, k)) continue;
-            int& found = new_position[static_cast<std::size_t>(old.old_system)]
-                                     [static_cast<std::size_t>(old_positions[old.first + k])];
-            if (found < 0) found = new_system->FindAlleleIgnoringCase(name_of(old, k));
-            if (found == 0) return false;
+            const int position = old_positions[old.first + k];
+            if (position != 0 && new_allele(*new_system, old.old_system, position) == 0) return false;
         }
         *t.system = old.target;
         for (std::size_t k = 0; k < old.count; ++k) {
             const int position = old_positions[old.first + k];
-            *t.alleles[k] = position == 0 ? 0
-                                          : new_position[static_cast<std::size_t>(old.old_system)]
-                                                        [static_cast<std::size_t>(position)];
+            *t.alleles[k] = position == 0 ? 0 : new_allele(*new_system, old.old_system, position);
         }
         if (t.observation != nullptr) {
             const std::vector<const AlleleRecord*>& names = new_alleles[static_cast<std::size_t>(old.target)];
@@ -239,6 +276,30 @@ bool ProjectData::SwitchDatabase(int n, const UserMessages& user) {
         }
         return true;
     });
+    // The packed entries, rewritten where they stand; a dropped entry closes up the rest.
+    auto carry_entry = [&](std::vector<int>& entry) {
+        if (entry.empty()) return true;  // not a typing; kept as it is
+        const int old_system = entry[0];
+        const int target_position = target_of_typing(old_system, PackedEntryAlleles(entry));
+        const AlleleSystem* new_system = new_system_with(target_position);
+        if (new_system == nullptr) return false;
+        for (std::size_t k = 1; k < entry.size(); ++k)
+            if (entry[k] != 0 && new_allele(*new_system, old_system, entry[k]) == 0) return false;
+        entry[0] = target_position;
+        for (std::size_t k = 1; k < entry.size(); ++k)
+            if (entry[k] != 0) entry[k] = new_allele(*new_system, old_system, entry[k]);
+        return true;
+    };
+    for (PersonRecord* person : packed_persons) {
+        std::vector<std::vector<int>>& entries = person->packed_entries;
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (!carry_entry(entries[i])) continue;
+            if (kept != i) entries[kept] = std::move(entries[i]);
+            ++kept;
+        }
+        entries.resize(kept);
+    }
 
     GetParameters()->theta = target->theta;
     RecreateEngines();

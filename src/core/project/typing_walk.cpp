@@ -26,44 +26,62 @@ void CollectPersons(PersonRecord& person, std::vector<PersonRecord*>& out) {
     for (PersonRecord& c : person.known_contributors) CollectPersons(c, out);
 }
 
+int WalkListTypings(PersonRecord& person, const TypingVisitor& visit) {
+    return WalkList(person, person.dna, visit) + WalkList(person, person.simulated_dna, visit);
+}
+
 }  // namespace
 
 int WalkPersonTypings(PersonRecord& person, const TypingVisitor& visit) {
     int dropped = 0;
     if (person.packed) {
-        std::vector<std::vector<int>> kept;
-        for (std::vector<int>& entry : person.packed_entries) {
-            if (entry.empty()) {  // not a typing; kept as it is
-                kept.push_back(std::move(entry));
+        // Kept entries move up in place; the list is rebuilt only when one is dropped.
+        std::vector<std::vector<int>>& entries = person.packed_entries;
+        std::size_t kept = 0;
+        TypingRef ref;
+        ref.person = &person;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            std::vector<int>& entry = entries[i];
+            bool keep = true;
+            if (!entry.empty()) {  // an empty entry is not a typing; kept as it is
+                ref.system = &entry[0];
+                ref.alleles.clear();
+                for (std::size_t k = 1; k < entry.size(); ++k) ref.alleles.push_back(&entry[k]);
+                keep = visit(ref);
+            }
+            if (!keep) {
+                ++dropped;
                 continue;
             }
-            TypingRef ref;
-            ref.person = &person;
-            ref.system = &entry[0];
-            for (std::size_t i = 1; i < entry.size(); ++i) ref.alleles.push_back(&entry[i]);
-            if (visit(ref)) kept.push_back(std::move(entry));
-            else ++dropped;
+            if (kept != i) entries[kept] = std::move(entry);
+            ++kept;
         }
-        person.packed_entries = std::move(kept);
+        entries.resize(kept);
     }
-    dropped += WalkList(person, person.dna, visit);
-    dropped += WalkList(person, person.simulated_dna, visit);
-    return dropped;
+    return dropped + WalkListTypings(person, visit);
 }
 
 int WalkTypings(ProjectData& project, ItemList<PersonRecord>* extra, const TypingVisitor& visit) {
     int dropped = 0;
+    if (extra == nullptr) {
+        project.ForEachPerson([&](PersonRecord& p) { dropped += WalkPersonTypings(p, visit); });
+        return dropped;
+    }
     std::unordered_set<const PersonRecord*> seen;
     project.ForEachPerson([&](PersonRecord& p) {
         seen.insert(&p);
         dropped += WalkPersonTypings(p, visit);
     });
-    if (extra != nullptr) {
-        // The list an importer is filling may or may not be one of the project's own.
-        std::vector<PersonRecord*> persons;
-        for (PersonRecord& p : *extra) CollectPersons(p, persons);
-        for (PersonRecord* p : persons)
-            if (seen.insert(p).second) dropped += WalkPersonTypings(*p, visit);
-    }
+    // The list an importer is filling may or may not be one of the project's own.
+    std::vector<PersonRecord*> persons;
+    for (PersonRecord& p : *extra) CollectPersons(p, persons);
+    for (PersonRecord* p : persons)
+        if (seen.insert(p).second) dropped += WalkPersonTypings(*p, visit);
+    return dropped;
+}
+
+int WalkListTypings(ProjectData& project, const TypingVisitor& visit) {
+    int dropped = 0;
+    project.ForEachPerson([&](PersonRecord& p) { dropped += WalkListTypings(p, visit); });
     return dropped;
 }

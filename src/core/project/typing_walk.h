@@ -30,5 +30,10 @@ using TypingVisitor = std::function<bool(TypingRef&)>;
 // of the persons of `extra` that the project walk did not reach. Returns the number dropped.
 int WalkTypings(ProjectData& project, ItemList<PersonRecord>* extra, const TypingVisitor& visit);
 
+// As WalkTypings without `extra`, leaving out the packed entries (the DNA lists of packed persons are
+// still visited): for a caller that handles the packed entries of a large familial-search database
+// itself, without a visit per entry.
+int WalkListTypings(ProjectData& project, const TypingVisitor& visit);
+
 // Visits the typings of one person (not of its known contributors).
 int WalkPersonTypings(PersonRecord& person, const TypingVisitor& visit);
