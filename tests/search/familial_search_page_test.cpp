@@ -371,3 +371,24 @@ TEST(FamilialSearchPage, SubsetDialogRefusesBadParametersAndThins) {
     EXPECT_EQ(list.GetCount(), 0);
     host.Finish();
 }
+
+// A typing that names allele 0 is written "-" (the allele list has no such entry); a mixture
+// profile's matches carry " (mixture)" behind its name in the list, the export and the report.
+TEST(FamilialSearchPage, AlleleZeroAndMixtureNamesInTheOutputs) {
+    auto project = PageCase();
+    project->fs_profiles.GetAt(1)->dna.GetAt(1)->allele2 = 0;  // R at M1: 1/0
+    project->fs_profiles.GetAt(1)->mixture = true;
+    FamilialSearchSettings settings = ReadFamilialSearchSettings(*project, 2);
+    settings.threshold = 0.0;
+    const FamilialSearchModel model = FamilialSearchModel::Build(*project, settings);
+    std::vector<FamilialMatch> found;
+    ASSERT_TRUE(SearchFamilialDatabase(model, MakeFamilialCandidates(model, project->fs_database),
+                                       project->fs_profiles, settings, 1, nullptr, found));
+    project->fs_matches.Assign(found, project->fs_database, project->fs_profiles, settings);
+    const std::string report = ComposeFamilialSearchReport(*project, project->fs_matches, settings,
+                                                           project->fs_database, project->fs_profiles, 3, "DATE\n");
+    EXPECT_NE(report.find("| R: " + S(14) + "1, -\n"), std::string::npos);
+    EXPECT_NE(report.find("| R (mixture)" + S(9) + "C1" + S(18) + "Parent-child"), std::string::npos);
+    const std::string list = ComposeFamilialSearchList(project->fs_matches, project->fs_database, project->fs_profiles);
+    EXPECT_NE(list.find("\nR (mixture)\tC1\t1\tMale\tParent-child\t"), std::string::npos);
+}
