@@ -137,6 +137,11 @@ void FamilialCandidatesFromProfiles(benchmark::State& state) {
     bytes += static_cast<double>(p.packed_entries.capacity() * sizeof(std::vector<int>)) + 16;
     for (const auto& e : p.packed_entries) bytes += static_cast<double>(e.capacity() * sizeof(int)) + 16;
     state.counters["stored_bytes_per_profile"] = bytes;
+    // The stamp the match list takes of the database after a search and checks when the page opens.
+    const auto t0 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(StampDataSet(stored).hash);
+    state.counters["stamp_s_per_million"] =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() * 100;
     state.counters["profiles"] = 10000;
 }
 BENCHMARK(FamilialCandidatesFromProfiles)->Unit(benchmark::kMillisecond)->Iterations(3);

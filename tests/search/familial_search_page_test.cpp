@@ -392,3 +392,28 @@ TEST(FamilialSearchPage, AlleleZeroAndMixtureNamesInTheOutputs) {
     const std::string list = ComposeFamilialSearchList(project->fs_matches, project->fs_database, project->fs_profiles);
     EXPECT_NE(list.find("\nR (mixture)\tC1\t1\tMale\tParent-child\t"), std::string::npos);
 }
+
+// Cancel in the progress window of a search keeps the matches that were there.
+TEST(FamilialSearchPage, CancelledSearchKeepsThePreviousMatches) {
+    HeadlessHost host;
+    auto project = search_test::RandomProject(8, 10, 4);
+    project->relation_names = Names(kAllFamilial);
+    search_test::AddRandomPersons(*project, project->fs_profiles, 2, 3);
+    search_test::AddRandomPersons(*project, project->fs_database, 20000, 9);
+    for (PersonRecord& p : project->fs_database) p.PackDnaData();
+    FamilialMatch previous;
+    previous.profile = previous.candidate = 1;
+    project->fs_matches.Assign({previous}, project->fs_database, project->fs_profiles,
+                               ReadFamilialSearchSettings(*project, 8));
+    CDatabaseSearchDlg page;
+    page.SetThreadCount(1);
+    host.on_take_input = [](ui::Dialog& progress) { progress.user_click(ui::IDCANCEL); };
+    host.script().dialog("Database search - Perform search", [](Driver& d) {
+        d.click(IDC_FS_SEARCH);
+        EXPECT_EQ(d.row_count(IDC_FS_MATCHES), 1);
+        d.click(IDC_FS_CLOSE);
+    });
+    page.RunPage(project.get(), nullptr);
+    EXPECT_EQ(project->fs_matches.GetCount(), 1);
+    host.Finish();
+}

@@ -10,15 +10,18 @@ namespace {
 constexpr std::array<const char*, kBlindRelationshipCount> kNames = {
     "Parent-Child", "Siblings", "Half-siblings", "Direct-match", "Cousins", "2nd Cousins"};
 
-// FNV-1a, 64 bits: order-sensitive and cheap; a stamp only has to notice an edit.
+// FNV-1a style, 64 bits: order-sensitive and cheap; a stamp only has to notice an edit.
 struct Hasher {
     std::uint64_t h = 1469598103934665603ull;
     void Byte(unsigned char b) {
         h ^= b;
         h *= 1099511628211ull;
     }
+    // A whole word at a time: a database of a million persons is stamped in a fraction of a second.
     void Int(long long v) {
-        for (int k = 0; k < 8; ++k) Byte(static_cast<unsigned char>(static_cast<unsigned long long>(v) >> (8 * k)));
+        h ^= static_cast<std::uint64_t>(v);
+        h *= 1099511628211ull;
+        h ^= h >> 29;
     }
     void Text(const std::string& s) {
         Int(static_cast<long long>(s.size()));
