@@ -142,6 +142,9 @@ void BM_RefillShowAll(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Run)->Arg(100000)->Unit(benchmark::kSecond)->Iterations(1);
+// Small runs to profile under callgrind (instruction counts do not depend on the machine's load).
+BENCHMARK(BM_Run)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RunOneDropoutPerson)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DrawAndEnter)->Arg(100000)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_RunOneDropoutPerson)->Arg(100000)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_DrawAndEnterOneDropoutPerson)->Arg(100000)->Unit(benchmark::kSecond)->Iterations(1);

@@ -9,6 +9,7 @@
 #include "core/engine/engine.h"
 #include "core/engine/evaluation.h"
 #include "core/engine/generation.h"
+#include "core/engine/typed_pedigree.h"
 #include "core/engine/working_data.h"
 
 std::string extra_person_prefix(const kinship_engine& e) {
@@ -79,12 +80,12 @@ bool observe_genotype(kinship_engine& e, const system_node& s, const genotype_no
     return true;
 }
 
-// The persons in person-list order with their links and this system's genotypes only, so that the
-// value does not depend on which other systems are evaluated or in what order. False when a
-// genotype or a link names a person outside the list.
-bool elimination_persons(const kinship_engine& e, const system_node& s, std::vector<allele_person>& persons) {
+// The persons in person-list order with their links, without observations, and where each
+// person node stands. False when a link names a person outside the list.
+bool linked_persons(const kinship_engine& e, std::vector<allele_person>& persons,
+                    std::unordered_map<const person_node*, int>& index) {
     const auto& nodes = e.persons.nodes();
-    std::unordered_map<const person_node*, int> index;
+    index.clear();
     index.reserve(nodes.size());
     for (std::size_t i = 0; i < nodes.size(); ++i) index.emplace(nodes[i].get(), static_cast<int>(i));
     auto position = [&](const person_node* node) {
@@ -98,13 +99,27 @@ bool elimination_persons(const kinship_engine& e, const system_node& s, std::vec
         persons[i].mother = position(nodes[i]->mother);
         if (persons[i].father == -2 || persons[i].mother == -2) return false;
     }
+    return true;
+}
+
+// This system's genotypes only, entered into the linked persons, so that the value does not
+// depend on which other systems are evaluated or in what order. False when a genotype names a
+// person outside the list.
+bool observe_system(const system_node& s, const std::unordered_map<const person_node*, int>& index,
+                    std::vector<allele_person>& persons) {
+    for (allele_person& p : persons) {
+        p.typed = false;
+        p.observed_a = p.observed_b = 0;
+        p.weights = nullptr;
+    }
     for (const genotype_node& g : s.genotypes) {
-        const int p = position(g.person);
-        if (p < 0) return false;
-        persons[p].typed = true;
-        persons[p].observed_a = s.working_map[g.allele1];
-        persons[p].observed_b = s.working_map[g.allele2];
-        if (!g.working_weights.empty()) persons[p].weights = g.working_weights.data();
+        const auto it = index.find(g.person);
+        if (it == index.end()) return false;
+        allele_person& p = persons[static_cast<std::size_t>(it->second)];
+        p.typed = true;
+        p.observed_a = s.working_map[g.allele1];
+        p.observed_b = s.working_map[g.allele2];
+        if (!g.working_weights.empty()) p.weights = g.working_weights.data();
     }
     return true;
 }
@@ -143,14 +158,15 @@ double enumeration_cost(const std::vector<allele_person>& persons, const allele_
 // The nested enumeration, over one structure per pass (split into components at theta 0) whose
 // order is restored before each system.
 Code evaluate_by_enumeration(kinship_engine& e, const system_node& s, double& value) {
-    system_context ctx = make_system_context(s);
-    const bool split = ctx.theta == 0.0;
+    const bool split = s.theta == 0.0;
     if (!e.structure || e.structure->split() != split) {
         e.structure = std::make_unique<peeling_structure>(e.persons, split);
         e.structure->remember_order();
     } else {
         e.structure->restore_order();
     }
+    system_context& ctx = e.structure->context();
+    make_system_context(s, ctx);
     bool entered = true;
     for (const genotype_node& g : s.genotypes) entered = entered && observe_genotype(e, s, g, ctx);
     const bool ok = entered && evaluate_structure(e.structure->root(), ctx, value);
@@ -160,14 +176,15 @@ Code evaluate_by_enumeration(kinship_engine& e, const system_node& s, double& va
     return Code::Ok;
 }
 
-// Each system by whichever method costs less for it: variable elimination over the persons'
-// alleles (under theta over the partitions of the founder alleles), or the nested enumeration,
-// which stays the faster one for small, mostly typed pedigrees. The choice depends on this
-// system's data alone.
-Code evaluate_system(kinship_engine& e, const system_node& s, double& value) {
-    std::vector<allele_person> persons;
-    if (!elimination_persons(e, s, persons)) return Code::Inconsistent;
+// Each system by whichever method costs less for it: a closed sum when everyone is typed, variable
+// elimination over the persons' alleles (under theta over the partitions of the founder alleles),
+// or the nested enumeration, which stays the faster one for small, mostly typed pedigrees. The
+// choice depends on this system's data alone.
+Code evaluate_system(kinship_engine& e, const system_node& s, std::vector<allele_person>& persons,
+                     const std::unordered_map<const person_node*, int>& index, double& value) {
+    if (!observe_system(s, index, persons)) return Code::Inconsistent;
     const allele_model model = elimination_model(s);
+    if (typed_pedigree_likelihood(persons, model, s.theta, value)) return Code::Ok;
     const double enumeration = enumeration_cost(persons, model);
     elimination_result r = elimination_result::not_worthwhile;
     if (enumeration > kEliminationOverhead)
@@ -185,6 +202,9 @@ Code evaluate_system(kinship_engine& e, const system_node& s, double& value) {
 }  // namespace
 
 Code engine_compute_systems(kinship_engine& e, int system) {
+    std::vector<allele_person> persons;
+    std::unordered_map<const person_node*, int> index;
+    const bool linked = linked_persons(e, persons, index);
     for (std::size_t i = 0; i < e.systems.size(); ++i) {
         system_node& s = *e.systems[i];
         if (system >= 0 && static_cast<int>(i) != system) {
@@ -193,7 +213,7 @@ Code engine_compute_systems(kinship_engine& e, int system) {
         }
         if (s.rebuild && !build_working_data(s)) return Code::Inconsistent;
         double value = 1.0;
-        const Code c = evaluate_system(e, s, value);
+        const Code c = linked ? evaluate_system(e, s, persons, index, value) : Code::Inconsistent;
         ++e.evaluation_count;
         s.likelihood = value;
         if (c != Code::Ok) return c;

@@ -27,8 +27,10 @@ bool cutset::prepare(int n) {
 }
 
 void cutset::release() {
+    // A small table stays allocated for the next system; a large one is given back.
+    constexpr std::size_t kKeptMemoEntries = 1024;
     memo.clear();
-    memo.shrink_to_fit();
+    if (memo.capacity() > kKeptMemoEntries) memo.shrink_to_fit();
     for (branch* b : branches) b->release();
 }
 

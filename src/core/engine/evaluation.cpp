@@ -9,15 +9,22 @@
 
 system_context make_system_context(const system_node& s) {
     system_context ctx;
+    make_system_context(s, ctx);
+    return ctx;
+}
+
+void make_system_context(const system_node& s, system_context& ctx) {
     ctx.n = s.working_count;
     ctx.frequencies = s.working_frequencies.data();
     ctx.counts.assign(static_cast<std::size_t>(s.working_count), 0);
+    ctx.total = 0;
     ctx.theta = s.theta;
     ctx.female_matrix = s.female_matrix.data();
     ctx.male_matrix = s.male_matrix.data();
     ctx.has_silent = s.has_silent;
     ctx.silent = s.has_silent ? s.working_map[s.silent_position] : 0;
-    return ctx;
+    ctx.all_alleles.resize(static_cast<std::size_t>(s.working_count));
+    for (int a = 0; a < s.working_count; ++a) ctx.all_alleles[static_cast<std::size_t>(a)] = a;
 }
 
 namespace {
@@ -141,12 +148,35 @@ double enumerate_genotypes(system_context& ctx, pers& p, Rest&& rest) {
             return last_untyped_sum(ctx, p, father_row1, father_row2, mother_row1, mother_row2, own);
     }
 
+    // The alleles either side may take, ascending: for an observed genotype only its own and the
+    // silent allele (the same terms in the same order as a walk over all alleles, without the
+    // walk), otherwise every allele.
+    int typed_alleles[3];
+    int candidate_count = n;
+    const int* candidates = ctx.all_alleles.data();
+    if (p.typed && p.weights == nullptr) {
+        candidate_count = 0;
+        auto add = [&](int x) {
+            int k = candidate_count;
+            for (int j = 0; j < candidate_count; ++j)
+                if (typed_alleles[j] == x) return;
+            while (k > 0 && typed_alleles[k - 1] > x) {
+                typed_alleles[k] = typed_alleles[k - 1];
+                --k;
+            }
+            typed_alleles[k] = x;
+            ++candidate_count;
+        };
+        add(p.observed_a);
+        add(p.observed_b);
+        if (ctx.has_silent) add(ctx.silent);
+        candidates = typed_alleles;
+    }
+
     p.busy = true;
     double sum = 0.0;
-    for (int a = 0; a < n; ++a) {
-        if (p.typed && p.weights == nullptr && a != p.observed_a && a != p.observed_b &&
-            !(ctx.has_silent && a == ctx.silent))
-            continue;
+    for (int ia = 0; ia < candidate_count; ++ia) {
+        const int a = candidates[ia];
         double fa = 1.0;
         const bool drawn_a = father == nullptr;
         if (drawn_a) {
@@ -161,7 +191,8 @@ double enumerate_genotypes(system_context& ctx, pers& p, Rest&& rest) {
             const double* own_a = own + a * n;
             const double founder_scale = 1.0 / (t * (ctx.total - 1) + 1.0);
             const double* weights_a = p.weights == nullptr ? nullptr : p.weights + a * n;
-            for (int b = 0; b < n; ++b) {
+            for (int ib = 0; ib < candidate_count; ++ib) {
+                const int b = candidates[ib];
                 double f = fa;
                 if (weights_a != nullptr) {
                     if (weights_a[b] == 0.0) continue;

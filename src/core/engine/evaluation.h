@@ -16,6 +16,7 @@ struct system_context {
     const double* male_matrix = nullptr;
     bool has_silent = false;
     int silent = 0;  // working allele of the silent allele
+    std::vector<int> all_alleles;  // 0 .. n - 1
 
     // Scratch of the factorised sum over the last person of a branch (never nested in itself).
     std::vector<double> father_factor, mother_factor, subset_product, subset_father, subset_mother;
@@ -23,6 +24,8 @@ struct system_context {
 
 // Context over a system whose working data are built.
 system_context make_system_context(const system_node& s);
+// The same into an existing context, reusing its storage.
+void make_system_context(const system_node& s, system_context& ctx);
 
 // Probability of the observations entered into the structure under `root`; false (value 1) when a
 // memo table would exceed its limit or could not be allocated.

@@ -5,6 +5,7 @@
 
 #include "core/engine/branch.h"
 #include "core/engine/cutset.h"
+#include "core/engine/evaluation.h"
 #include "core/engine/pers.h"
 
 class person_list;
@@ -22,6 +23,8 @@ public:
     peeling_structure& operator=(const peeling_structure&) = delete;
 
     cutset& root() { return *root_; }
+    // Scratch of the evaluation, kept for the systems of the pass.
+    system_context& context() { return context_; }
     bool split() const { return split_; }
 
     // The evaluation moves typed elements forward per system; it remembers the order once the
@@ -48,6 +51,7 @@ private:
     std::vector<std::unique_ptr<cutset>> cutsets_;
     cutset* root_ = nullptr;
     bool split_ = false;
+    system_context context_;
     std::vector<std::vector<peeling_element*>> remembered_;  // per branch in branches_ order
     cutset* building_ = nullptr;         // the cut set under construction
     branch* building_branch_ = nullptr;  // the branch its cut person came from

@@ -43,6 +43,23 @@ struct mutation_parameters {
     double male_rate = 0.0;
     double female_range = 0.1;
     double male_range = 0.1;
+    bool operator==(const mutation_parameters&) const = default;
+};
+
+// Everything the working matrices were last built from, so that a rebuild that would give the
+// same matrices (a new genotype under mutation, say) keeps them.
+struct matrix_inputs {
+    int female = 0, male = 0;  // models in effect
+    mutation_parameters mutation;
+    bool lumped = false;
+    int silent_working = -1, silent_table = -1;
+    std::vector<double> working_frequencies, table;
+    std::vector<double> female_caller, male_caller;
+};
+
+struct cached_matrices {
+    matrix_inputs from;
+    std::vector<double> female, male;
 };
 
 // Frequencies above this table sum are refused (rounded frequencies may overshoot 1 a little).
@@ -71,6 +88,7 @@ public:
     std::vector<double> working_frequencies;   // one per working allele
     std::vector<double> female_matrix;         // working_count^2, row = parent's allele
     std::vector<double> male_matrix;
+    std::vector<cached_matrices> matrix_cache;  // matrices of recent builds with what they were built from
     bool rebuild = true;
 
     // Matrices handed over for models 4 and 5 (copies); empty size when none was given.

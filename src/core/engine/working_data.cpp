@@ -137,8 +137,6 @@ void build_working_weights(system_node& s) {
 bool build_working_data(system_node& s) {
     s.working_map.clear();
     s.working_frequencies.clear();
-    s.female_matrix.clear();
-    s.male_matrix.clear();
     s.working_count = 0;
     const int J = s.allele_count();
     s.full_allele_count = J;
@@ -199,6 +197,30 @@ bool build_working_data(system_node& s) {
     for (double& f : s.working_frequencies) f = std::max(f, 0.0);
     s.working_count = static_cast<int>(s.working_frequencies.size());
 
+    const int silent_working = s.has_silent ? s.working_map[s.silent_position] : -1;
+    const int silent_table = s.has_silent ? s.silent_position : -1;
+    // Only the proportional and the stationary stepwise model read the working frequencies; the
+    // others depend on the allele counts alone (which alleles were lumped does not matter).
+    auto reads_frequencies = [](int model) { return model == 1 || model == 3; };
+    const bool by_frequencies = reads_frequencies(female) || reads_frequencies(male);
+    auto same_inputs = [&](const matrix_inputs& last) {
+        return last.female == female && last.male == male && last.mutation == m && last.lumped == lumped &&
+               last.silent_working == silent_working && last.silent_table == silent_table &&
+               last.working_frequencies.size() == s.working_frequencies.size() &&
+               (!by_frequencies || last.working_frequencies == s.working_frequencies) && last.table == s.frequencies &&
+               last.female_caller == s.female_caller.values && last.male_caller == s.male_caller.values;
+    };
+    for (const cached_matrices& c : s.matrix_cache) {
+        if (!same_inputs(c.from)) continue;
+        s.female_matrix = c.female;
+        s.male_matrix = c.male;
+        build_working_weights(s);
+        s.rebuild = false;
+        return true;
+    }
+    s.female_matrix.clear();
+    s.male_matrix.clear();
+
     auto side = [&](int stored, int effective, double rate, double range, const caller_matrix& given,
                     std::vector<double>& out) {
         if (stored >= 4 && effective >= 4) {
@@ -219,6 +241,16 @@ bool build_working_data(system_node& s) {
         s.male_matrix.clear();
         return false;
     }
+    // Kept for the next builds (which alleles a data set shows changes the allele count back and
+    // forth); the oldest entry makes room. Large matrices are kept once only.
+    const std::size_t kept = s.working_count <= 32 ? 8 : 1;
+    while (s.matrix_cache.size() >= kept) s.matrix_cache.erase(s.matrix_cache.begin());
+    cached_matrices entry;
+    entry.from = {female, male, m, lumped, silent_working, silent_table, s.working_frequencies, s.frequencies,
+                  s.female_caller.values, s.male_caller.values};
+    entry.female = s.female_matrix;
+    entry.male = s.male_matrix;
+    s.matrix_cache.push_back(std::move(entry));
     build_working_weights(s);
     s.rebuild = false;
     return true;

@@ -135,6 +135,19 @@ std::vector<WeightCase> weight_cases() {
     // Full siblings 0 (weights) and 1 with untyped parents 2 and 3.
     out.push_back({"siblings", {{untyped(1, 3, 2), typed(0, 3, 2, 0, 1), untyped(0), untyped(1)}, 2, false}, 0,
                    homozygote_with_dropout(0, 3, 0.35)});
+    // An uncertain father 3 of two typed children by typed mother 0, his own parents 4 and 5
+    // typed: summed over alone with his children (under theta as well, not being a founder).
+    out.push_back({"father_of_two",
+                   {{typed(0, -1, -1, 0, 1), typed(1, 3, 0, 1, 2), typed(0, 3, 0, 0, 2), untyped(1, 4, 5),
+                     typed(1, -1, -1, 2, 1), typed(0, -1, -1, 2, 0)},
+                    6, false},
+                   3,
+                   homozygote_with_dropout(2, 3, 0.3)});
+    // The same father as a founder (under theta left to the general methods).
+    out.push_back({"founder_father_of_two",
+                   {{typed(0, -1, -1, 0, 1), typed(1, 3, 0, 1, 2), typed(0, 3, 0, 0, 2), untyped(1)}, 4, false},
+                   3,
+                   {{2, 2, 0.5}, {1, 2, 0.25}, {0, 0, 0.125}}});
     return out;
 }
 
@@ -188,7 +201,7 @@ TEST_P(GenotypeWeights, EqualBruteForceAndTheSumOverGenotypesEnteredAlone) {
 
 // model -1: no mutation; 0 equal probability; 2 stepwise.
 INSTANTIATE_TEST_SUITE_P(Table, GenotypeWeights,
-                         ::testing::Combine(::testing::Values(0, 1, 2), ::testing::Values(0.0, 0.03),
+                         ::testing::Combine(::testing::Values(0, 1, 2, 3, 4), ::testing::Values(0.0, 0.03),
                                             ::testing::Bool(), ::testing::Values(-1, 0, 2)));
 
 // Refused calls change nothing; a genotype entered again replaces the weights, and removing it
