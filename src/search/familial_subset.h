@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/project/familial_match_list.h"
@@ -52,8 +53,7 @@ public:
 
 private:
     struct Impl;
-    const ProjectData& project_;
-    Impl* impl_;
+    std::unique_ptr<Impl> impl_;
 };
 
 // The profile-centred selection of a whole list: the 1000 best first (ties stay), then each match,
