@@ -71,7 +71,7 @@ const std::vector<Command>& CommandTable() {
       {res::ID_OLD_DVI_RESULTS, &CGenariumApp::OnOlderDviResults, Availability::kPages,
        {K::OldDviReferences, K::OldDviUnidentified, K::OldDviPedigrees, K::OldDviResults}},
       {res::ID_FAMILIAL_SEARCH, &CGenariumApp::OnFamilialSearching, Availability::kPages,
-       {K::FamilialDatabase, K::FamilialProfiles}},
+       {K::FamilialDatabase, K::FamilialProfiles, K::FamilialSearch}},
       {res::ID_BLIND_SEARCH, &CGenariumApp::OnBlindSearch, Availability::kPages, {K::BlindSearchResults}},
       {res::ID_HOMEPAGE, &CGenariumApp::OnHomepage, Availability::kBuilt},
       {res::ID_TUTORIAL, &CGenariumApp::OnTutorial, Availability::kBuilt},
