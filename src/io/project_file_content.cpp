@@ -25,6 +25,11 @@ void PackedProfiles::Add(const Person& person) {
     for (const Observation& o : person.dna) AddTyping(o.system, o.alleles);
 }
 
+void PackedProfiles::Reserve(std::size_t profiles, std::size_t values) {
+    profiles_.reserve(profiles);
+    values_.reserve(values);
+}
+
 std::size_t PackedProfiles::TypingCount(std::size_t i) const {
     std::size_t count = 0;
     ForEachTyping(i, [&count](int, std::span<const int>) { ++count; });

@@ -52,6 +52,8 @@ public:
     // A typing of the last profile added: its system and every allele position (two or more).
     void AddTyping(int system, std::span<const int> alleles);
     void Add(const Person& person);
+    // Room for this many profiles and allele positions (a guess; more can still be added).
+    void Reserve(std::size_t profiles, std::size_t values);
 
     // Calls visit(system, alleles) for each typing of profile i, in the order they were added.
     template <class Visit>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <optional>
 #include <unordered_map>
@@ -62,7 +63,8 @@ std::string LowerText(std::string_view s) {
 // The systems of the case part's database and their alleles by name, ignoring letter case, through
 // hashes built once: the keyed sections name a system and its alleles in every typing, and a
 // familial-search database holds millions of typings. Where two names differ only in letter case the
-// first in list order is found, as a scan would find it.
+// first in list order is found, as a scan would find it. Spellings already met are kept as they were
+// written, so that the usual lookup is a few short comparisons and neither folds nor hashes.
 class NameIndex {
 public:
     explicit NameIndex(const Database& db) {
@@ -73,22 +75,39 @@ public:
             int a = 0;
             for (const Allele& allele : system.alleles) alleles.emplace(LowerText(allele.name), ++a);
         }
+        allele_spellings_.resize(alleles_.size());
     }
     // 1-based positions, -1 when there is none.
-    int SystemOf(std::string_view name) { return Find(systems_, name); }
+    int SystemOf(std::string_view name) { return Find(systems_, system_spellings_, name); }
     int AlleleOf(int system, std::string_view name) {
-        return Find(alleles_[static_cast<std::size_t>(system - 1)], name);
+        const auto s = static_cast<std::size_t>(system - 1);
+        return Find(alleles_[s], allele_spellings_[s], name);
     }
 
 private:
-    int Find(const std::unordered_map<std::string, int>& map, std::string_view name) {
+    using Spellings = std::vector<std::pair<std::string, int>>;
+    static constexpr std::size_t kMaxSpellings = 64;
+
+    static bool Same(std::string_view a, std::string_view b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
+    int Find(const std::unordered_map<std::string, int>& map, Spellings& spellings, std::string_view name) {
+        for (const auto& [spelling, position] : spellings)
+            if (Same(spelling, name)) return position;
         key_.assign(name);
         for (char& c : key_) c = Lower(c);
         const auto found = map.find(key_);
-        return found == map.end() ? -1 : found->second;
+        const int position = found == map.end() ? -1 : found->second;
+        if (spellings.size() < kMaxSpellings) spellings.emplace_back(std::string(name), position);
+        return position;
     }
     std::unordered_map<std::string, int> systems_;
     std::vector<std::unordered_map<std::string, int>> alleles_;
+    Spellings system_spellings_;
+    std::vector<Spellings> allele_spellings_;
     std::string key_;  // reused, so that a lookup allocates nothing
 };
 
@@ -198,8 +217,8 @@ private:
     void OtherDatabases();
     void Dvi();
     NameIndex& Names();
-    int NamedSystem(const std::string& system_name);
-    int NamedAllele(int system, const std::string& name);
+    int NamedSystem(std::string_view system_name);
+    int NamedAllele(int system, std::string_view name);
     Observation NamedObservation(const std::string& system_name, const std::vector<std::string>& allele_names);
     void FamilialProfile(PackedProfiles& out);
     bool Matrices();
@@ -227,8 +246,11 @@ private:
     bool comma_without_asking_ = false;
     std::optional<NameIndex> names_;                    // built when a keyed section first names an allele
     std::string system_name_;                           // one typing's system name (reused)
-    std::vector<std::string> allele_names_;             // one typing's allele names (reused)
+    std::deque<std::string> allele_names_;              // one typing's decoded allele names (reused; a
+                                                        // deque, so that growing it moves none)
+    std::vector<std::string_view> allele_views_;        // and the names, in the text or in allele_names_
     std::vector<int> allele_positions_;                 // and their positions (reused)
+    std::vector<std::pair<std::string, int>> system_hints_;  // by place in a profile: a name and its system
 };
 
 // A user matrix (model 6) that the file does not hold (files written before matrices were saved): that
@@ -268,6 +290,11 @@ void Parser::Run() {
         NeedWord("the key NumberOfElements=");
         long long n = NeedCount("the number of familial-search database elements");
         in_.Rest();
+        // Room made at once, from what the rest of the text can hold (a profile takes more than 64
+        // characters, a typing more than 48 for its four integers), so that the arrays of a large
+        // database are not copied as they grow.
+        const std::size_t rest = text_.size() - std::min(text_.size(), in_.Offset());
+        content_.familial_database.Reserve(std::min(static_cast<std::size_t>(n), rest / 64), rest / 12);
         for (long long i = 0; i < n; ++i) FamilialProfile(content_.familial_database);
         NeedLine("the line [[Profiles]]");
         NeedWord("the key NumberOfProfiles=");
@@ -733,25 +760,25 @@ NameIndex& Parser::Names() {
     return *names_;
 }
 
-int Parser::NamedSystem(const std::string& system_name) {
+int Parser::NamedSystem(std::string_view system_name) {
     const Database& db = content_.databases.front();
     const int s = Names().SystemOf(system_name);
-    if (s < 1) Malformed("an allele system of database \"" + Shorten(db.name) + "\"", system_name);
+    if (s < 1) Malformed("an allele system of database \"" + Shorten(db.name) + "\"", std::string(system_name));
     return s;
 }
 
-int Parser::NamedAllele(int s, const std::string& name) {
+int Parser::NamedAllele(int s, std::string_view name) {
     const System& system = content_.databases.front().systems[static_cast<std::size_t>(s - 1)];
     int a = Names().AlleleOf(s, name);
     if (a < 1) {
         // The case part changes some names as it reads them (a comma, a number's notation); these names
         // went through the same rules when the file was written from a project that held them.
-        std::string changed = name;
+        std::string changed(name);
         if (const std::size_t comma = changed.find(','); comma != std::string::npos) changed[comma] = '.';
         if (const double number = ParseNumber(changed); number != -1.0) changed = FormatGeneral(number, 6);
         a = Names().AlleleOf(s, changed);
     }
-    if (a < 1) Malformed("an allele of allele system \"" + Shorten(system.name) + "\"", name);
+    if (a < 1) Malformed("an allele of allele system \"" + Shorten(system.name) + "\"", std::string(name));
     return a;
 }
 
@@ -843,19 +870,18 @@ void Parser::Dvi() {
     }
 }
 
-// A keyed text decoded into `into` (a buffer reused from profile to profile, so that reading a
-// name allocates nothing once the buffers have grown).
-void DecodeInto(std::string_view raw, std::string& into) {
-    if (raw.find('\x1b') == std::string_view::npos) {
-        into.assign(raw);
-    } else {
-        into = DecodeText(raw);
-    }
+// A keyed text as a view: the text itself when it holds no escape (the usual case), else its
+// decoded form kept in `buffer`.
+std::string_view Decoded(std::string_view raw, std::string& buffer) {
+    if (raw.find('\x1b') == std::string_view::npos) return raw;
+    buffer = DecodeText(raw);
+    return buffer;
 }
 
 // One profile of the familial-search section, added to `out` in packed form. Names are resolved only
 // after the whole typing is read, so that a message names the same line whichever check fails. The
-// section can hold millions of typings: its lines are read as views into the text.
+// section can hold millions of typings: its lines are read as views into the text, and names are
+// looked up without being copied.
 void Parser::FamilialProfile(PackedProfiles& out) {
     NeedLineView("a profile's opening line");
     std::string_view raw_name = KeyedView("a profile name");
@@ -872,26 +898,41 @@ void Parser::FamilialProfile(PackedProfiles& out) {
     NeedWordView("the key nSystems=");
     const long long entries = NeedCount("the number of DNA entries");
     in_.RestView();
-    out.Add(name, sex, mixture);
+    out.Add(std::move(name), sex, mixture);
     for (long long e = 0; e < entries; ++e) {
-        DecodeInto(KeyedView("a system name"), system_name_);
+        const std::string_view system = Decoded(KeyedView("a system name"), system_name_);
         NeedWordView("the key NumOfAlleles=");
         const long long k = NeedInteger("the number of alleles");
         in_.RestView();
-        if (k < 2) Malformed("at least two alleles in a DNA entry of \"" + Shorten(name) + "\"", std::to_string(k));
+        if (k < 2)
+            Malformed("at least two alleles in a DNA entry of \"" + Shorten(out[out.size() - 1].name) + "\"",
+                      std::to_string(k));
         std::size_t read = 0;
         for (long long j = 0; j < k; ++j) {
             const std::string_view key = NeedWordView("the key Allele=");
             if (!StartsWith(key, "Allele") || StartsWith(key, "AlleleS"))
-                Malformed(std::to_string(k) + " alleles in a DNA entry of \"" + Shorten(name) + "\"", std::string(key));
+                Malformed(std::to_string(k) + " alleles in a DNA entry of \"" + Shorten(out[out.size() - 1].name) + "\"",
+                          std::string(key));
             const std::string_view rest = NeedLineView("an allele name");
-            if (read == allele_names_.size()) allele_names_.emplace_back();
-            DecodeInto(rest.empty() ? rest : rest.substr(1), allele_names_[read]);
+            if (read == allele_names_.size()) {
+                allele_names_.emplace_back();
+                allele_views_.emplace_back();
+            }
+            allele_views_[read] = Decoded(rest.empty() ? rest : rest.substr(1), allele_names_[read]);
             ++read;
         }
-        const int s = NamedSystem(system_name_);
+        // Profiles tend to list their systems in one order: the system of the previous profile's
+        // typing at this place is tried first.
+        const auto place = static_cast<std::size_t>(e);
+        if (place >= system_hints_.size()) system_hints_.resize(place + 1);
+        auto& [hint_name, hint] = system_hints_[place];
+        if (hint == 0 || hint_name != system) {
+            hint = NamedSystem(system);
+            hint_name.assign(system);
+        }
+        const int s = hint;
         allele_positions_.clear();
-        for (std::size_t j = 0; j < read; ++j) allele_positions_.push_back(NamedAllele(s, allele_names_[j]));
+        for (std::size_t j = 0; j < read; ++j) allele_positions_.push_back(NamedAllele(s, allele_views_[j]));
         out.AddTyping(s, allele_positions_);
     }
 }

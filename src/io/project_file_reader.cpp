@@ -13,18 +13,26 @@
 
 namespace {
 
-// The stream's text, read in large blocks (a familial-search project can be a gigabyte of text).
+// The stream's text, read in large blocks (a familial-search project can be a gigabyte of text);
+// where the stream can tell its size, in one block of that size.
 std::string WholeText(std::istream& in) {
     std::string text;
     std::streambuf* buffer = in.rdbuf();
     if (buffer == nullptr) return text;
-    constexpr std::size_t kBlock = std::size_t{1} << 20;
+    std::size_t block = std::size_t{1} << 20;
+    const auto start = static_cast<std::streamoff>(buffer->pubseekoff(0, std::ios::cur, std::ios::in));
+    if (start >= 0) {
+        const auto end = static_cast<std::streamoff>(buffer->pubseekoff(0, std::ios::end, std::ios::in));
+        const auto back = static_cast<std::streamoff>(buffer->pubseekoff(start, std::ios::beg, std::ios::in));
+        if (end > start && back == start) block = static_cast<std::size_t>(end - start) + 1;
+    }
     for (;;) {
         const std::size_t size = text.size();
-        text.resize(size + kBlock);
-        const std::streamsize got = buffer->sgetn(text.data() + size, static_cast<std::streamsize>(kBlock));
+        text.resize(size + block);
+        const std::streamsize got = buffer->sgetn(text.data() + size, static_cast<std::streamsize>(block));
         text.resize(size + static_cast<std::size_t>(got > 0 ? got : 0));
-        if (got < static_cast<std::streamsize>(kBlock)) break;
+        if (got < static_cast<std::streamsize>(block)) break;
+        block = std::size_t{1} << 20;
     }
     return text;
 }

@@ -1,6 +1,7 @@
 #include "io/project_file_text.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -11,7 +12,13 @@ namespace {
 constexpr char kEscape = '\x1b';
 
 bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    // A table: words are scanned character by character over the whole of a large file.
+    static constexpr auto kSpace = [] {
+        std::array<bool, 256> table{};
+        for (const unsigned char c : {' ', '\t', '\n', '\r', '\v', '\f'}) table[c] = true;
+        return table;
+    }();
+    return kSpace[static_cast<unsigned char>(c)];
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }

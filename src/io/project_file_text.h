@@ -18,6 +18,8 @@ public:
     explicit TextCursor(std::string_view text) : text_(text) {}
 
     bool AtEnd() const { return pos_ >= text_.size(); }
+    // Where the cursor stands: an offset into the text.
+    std::size_t Offset() const { return pos_; }
     // 1-based number of the line the cursor is on (for messages).
     int LineNumber() const;
 

@@ -217,17 +217,20 @@ Expectation Expect(const std::vector<Profile>& profiles, const std::function<boo
     return e;
 }
 
-// Spells the familial-search section's names otherwise: system names in upper case, "x" as "X".
+// Spells the familial-search section's names otherwise, every other time they occur: system names in
+// upper case, "x" as "X".
 std::string RespelledSection(std::string text) {
     const std::size_t section = text.find("[Familial searching]");
     std::istringstream in(text.substr(section));
     std::string out = text.substr(0, section), line;
+    int systems = 0, alleles = 0;
     while (std::getline(in, line)) {
         if (line.rfind("SystemName= ", 0) == 0) {
-            for (char& c : line)
-                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            if (++systems % 2 == 0)
+                for (char& c : line)
+                    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         } else if (line.rfind("Allele", 0) == 0 && line.size() > 2 && line.compare(line.size() - 2, 2, " x") == 0) {
-            line.back() = 'X';
+            if (++alleles % 2 == 0) line.back() = 'X';
         }
         out += line + "\n";
     }
