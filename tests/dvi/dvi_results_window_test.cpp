@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "dvi/confirm_match_dlg.h"
 #include "dvi/dvi_quick_scan.h"
@@ -15,6 +13,7 @@
 #include "dvi/match_dlg.h"
 #include "dvi/missing_results_dlg.h"
 #include "dvi_test_support.h"
+#include "file_test_support.h"
 #include "resources/case_templates.h"
 #include "resources/dvi_results_templates.h"
 #include "resources/pedigree_templates.h"
@@ -25,17 +24,11 @@
 
 using namespace dvi_test;
 using namespace res;
+using test_files::ReadFile;
 using ui::headless::Driver;
 using ui::headless::HeadlessHost;
 
 namespace {
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::filesystem::path TempPath(const std::string& name) {
     return std::filesystem::temp_directory_path() / ("genarium_dvi_" + name);

@@ -5,8 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
+#include "file_test_support.h"
 #include "resources/case_templates.h"
 #include "resources/familial_templates.h"
 #include "resources/search_templates.h"
@@ -19,6 +19,7 @@
 #include "ui/headless/headless_host.h"
 
 using namespace res;
+using test_files::ReadFile;
 using ui::headless::Driver;
 using ui::headless::HeadlessHost;
 
@@ -53,13 +54,6 @@ void AddMatch(ProjectData& project) {
     match.profile = 1;
     match.candidate = 1;
     project.fs_matches.Assign({match}, project.fs_database, project.fs_profiles, {});
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 std::string TempPath(const std::string& name) {

@@ -4,12 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "case/compare_dna_dlg.h"
 #include "core/project/case_edits.h"
 #include "core/engine/engine.h"
+#include "file_test_support.h"
 #include "resources/report_templates.h"
 #include "resources/search_templates.h"
 #include "search/blind_scan.h"
@@ -23,17 +22,11 @@
 
 using namespace res;
 using namespace search_test;
+using test_files::ReadFile;
 using ui::headless::Driver;
 using ui::headless::HeadlessHost;
 
 namespace {
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::filesystem::path TempPath(const std::string& name) {
     return std::filesystem::temp_directory_path() / ("genarium_search_" + name);
