@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "core/project/project_data.h"
+#include "random_database.h"
 #include "search/blind_scan.h"
 #include "search/match_order.h"
 
@@ -34,30 +35,11 @@ struct Fixture {
 
     Fixture() {
         std::mt19937 rng(11);
-        std::gamma_distribution<double> gamma(2.0, 1.0);
-        project.databases.RemoveAll();
-        auto database = std::make_unique<FrequencyDatabase>("Bench");
-        std::vector<std::discrete_distribution<int>> draw;
-        for (int m = 0; m < kMarkers; ++m) {
-            auto system = std::make_unique<AlleleSystem>("M" + std::to_string(m + 1));
-            system->female_model = system->male_model = 1;
-            system->female_rate = system->male_rate = 0.002;
-            std::vector<double> f(kAlleles);
-            double sum = 0;
-            for (double& x : f) sum += (x = gamma(rng));
-            for (int a = 0; a < kAlleles; ++a)
-                system->alleles.Append(std::make_unique<AlleleRecord>(std::to_string(a + 8), f[static_cast<size_t>(a)] / sum));
-            draw.emplace_back(f.begin(), f.end());
-            database->systems.Append(std::move(system));
-        }
-        project.databases.Append(std::move(database));
-        project.active_database = 1;
+        AlleleDraws draw = MakeRandomDatabase(project, kMarkers, kAlleles, rng);
         for (int p = 0; p < kPersons; ++p) {
             auto person = std::make_unique<PersonRecord>("P" + std::to_string(p + 1));
             person->sex = p % 2;
-            for (int m = 0; m < kMarkers; ++m)
-                person->dna.Append(std::make_unique<DnaObservation>(m + 1, draw[static_cast<size_t>(m)](rng) + 1,
-                                                                    draw[static_cast<size_t>(m)](rng) + 1));
+            AppendRandomGenotypes(*person, draw, rng);
             persons.Append(std::move(person));
         }
         model = std::make_unique<BlindScanModel>(BlindScanModel::Build(project, 1, kMarkers));

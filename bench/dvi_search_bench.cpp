@@ -17,6 +17,7 @@
 #include "core/project/project_data.h"
 #include "dvi/dvi_quick_scan.h"
 #include "dvi/dvi_search.h"
+#include "random_database.h"
 
 namespace {
 
@@ -30,24 +31,7 @@ struct Fixture {
 
     Fixture() {
         std::mt19937 rng(5);
-        std::gamma_distribution<double> gamma(2.0, 1.0);
-        project.databases.RemoveAll();
-        auto database = std::make_unique<FrequencyDatabase>("Bench");
-        std::vector<std::discrete_distribution<int>> draw;
-        for (int m = 0; m < kMarkers; ++m) {
-            auto system = std::make_unique<AlleleSystem>("M" + std::to_string(m + 1));
-            system->female_model = system->male_model = 1;
-            system->female_rate = system->male_rate = 0.002;
-            std::vector<double> f(kAlleles);
-            double sum = 0;
-            for (double& x : f) sum += (x = gamma(rng));
-            for (int a = 0; a < kAlleles; ++a)
-                system->alleles.Append(std::make_unique<AlleleRecord>(std::to_string(a + 8), f[static_cast<size_t>(a)] / sum));
-            draw.emplace_back(f.begin(), f.end());
-            database->systems.Append(std::move(system));
-        }
-        project.databases.Append(std::move(database));
-        project.active_database = 1;
+        AlleleDraws draw = MakeRandomDatabase(project, kMarkers, kAlleles, rng);
         project.ReloadSystems();
 
         auto genotype = [&](int m) {

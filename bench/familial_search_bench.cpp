@@ -18,6 +18,7 @@
 
 #include "core/project/pairwise_table.h"
 #include "core/project/project_data.h"
+#include "random_database.h"
 #include "search/familial_search.h"
 
 namespace {
@@ -29,7 +30,7 @@ constexpr int kAlleles = 20;
 struct Fixture {
     ProjectData project;
     ItemList<PersonRecord> references;
-    std::vector<std::discrete_distribution<int>> draw;
+    AlleleDraws draw;
     FamilialSearchSettings settings;
     std::unique_ptr<FamilialSearchModel> model;
     FamilialCandidates candidates;
@@ -38,31 +39,12 @@ struct Fixture {
     std::unique_ptr<PersonRecord> RandomPerson(const std::string& name) {
         auto person = std::make_unique<PersonRecord>(name);
         person->sex = static_cast<int>(rng() % 2);
-        for (int m = 0; m < kMarkers; ++m)
-            person->dna.Append(std::make_unique<DnaObservation>(m + 1, draw[static_cast<size_t>(m)](rng) + 1,
-                                                                draw[static_cast<size_t>(m)](rng) + 1));
+        AppendRandomGenotypes(*person, draw, rng);
         return person;
     }
 
     Fixture() {
-        std::gamma_distribution<double> gamma(2.0, 1.0);
-        project.databases.RemoveAll();
-        auto database = std::make_unique<FrequencyDatabase>("Bench");
-        for (int m = 0; m < kMarkers; ++m) {
-            auto system = std::make_unique<AlleleSystem>("M" + std::to_string(m + 1));
-            system->female_model = system->male_model = 1;
-            system->female_rate = system->male_rate = 0.002;
-            std::vector<double> f(kAlleles);
-            double sum = 0;
-            for (double& x : f) sum += (x = gamma(rng));
-            for (int a = 0; a < kAlleles; ++a)
-                system->alleles.Append(
-                    std::make_unique<AlleleRecord>(std::to_string(a + 8), f[static_cast<size_t>(a)] / sum));
-            draw.emplace_back(f.begin(), f.end());
-            database->systems.Append(std::move(system));
-        }
-        project.databases.Append(std::move(database));
-        project.active_database = 1;
+        draw = MakeRandomDatabase(project, kMarkers, kAlleles, rng);
         project.relation_names = {"Parent-child", "Siblings", "Half-siblings",
                                   "Cousins",      "Double-cousins", "Direct-match"};
         for (int r = 0; r < 20; ++r) references.Append(RandomPerson("R" + std::to_string(r + 1)));
