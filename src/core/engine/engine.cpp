@@ -474,13 +474,14 @@ int engine_weights_equal_genotype_sum(const kinship_engine* e, int system) {
         if (f < s.minimum_frequency) return 0;
         sum += f;
     }
-    // Mutation in effect on either side keeps every allele apart in both computations.
+    // A model in effect on either side that tells every allele apart (stepwise, a given matrix)
+    // keeps the alleles apart in both computations.
     constexpr int kUserMatrixModel = 5;
     const mutation_parameters& m = s.mutation;
     const bool rates = m.female_rate != 0.0 || m.male_rate != 0.0;
-    const bool mutation = (rates && (m.female_model > 0 || m.male_model > 0)) || m.female_model == kUserMatrixModel ||
-                          m.male_model == kUserMatrixModel;
-    if (mutation) return 1;
+    const bool apart = (rates && (m.female_model > 1 || m.male_model > 1)) || m.female_model == kUserMatrixModel ||
+                       m.male_model == kUserMatrixModel;
+    if (apart) return 1;
     // A lump is then exact, as long as the frequencies sum to 1 up to their rounding.
     constexpr double kSumTolerance = 1e-12;
     return std::fabs(sum - 1.0) <= kSumTolerance ? 1 : 0;

@@ -75,7 +75,8 @@ std::vector<double> build_model_matrix(int model, double rate, double range, con
                                        const std::vector<double>& table, bool lumped) {
     const int q = static_cast<int>(p.size());
     const int J = static_cast<int>(table.size());
-    if (q < 2) return std::vector<double>(static_cast<std::size_t>(q) * q, 1.0);  // nothing to mutate to
+    // A single allele has nothing to mutate to, unless it is the lump of several.
+    if (q < 2 && !(lumped && J >= 2)) return std::vector<double>(static_cast<std::size_t>(q) * q, 1.0);
     switch (model) {
         case 1: return model1(rate, p, table);
         case 2: return model2(rate, range, q);
@@ -170,7 +171,14 @@ bool build_working_data(system_node& s) {
     if (s.has_silent) marked[s.silent_position] = 1;
 
     bool lumped = false;
-    if (female > 0 || male > 0 || std::all_of(marked.begin(), marked.end(), [](char c) { return c != 0; })) {
+    // The alleles nobody shows can stand as one allele where that is exact: without mutation, under
+    // the equal-probability model (every other allele alike) and under the model proportional to
+    // the frequencies (the chance to reach the lump is its frequency's share, and from any of its
+    // alleles the chance to stay in it is the same). The stepwise models and given matrices tell
+    // the alleles apart.
+    auto lumpable = [](int model) { return model == 0 || model == 1; };
+    if (!lumpable(female) || !lumpable(male) ||
+        std::all_of(marked.begin(), marked.end(), [](char c) { return c != 0; })) {
         for (int a = 0; a < J; ++a) s.working_map.push_back(a);
         s.working_frequencies = s.frequencies;
         // The minimum is for the alleles of the case. Raising alleles that nobody has would give an

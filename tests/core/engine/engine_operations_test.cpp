@@ -481,8 +481,9 @@ TEST(EngineCompute, ATableTooLargeToHoldFailsWithCodeTwoAndTheEngineStaysUsable)
     relation(e, c, g);
     relation(e, partner, g);
     pedigree_set_add_pedigree(&e.pedigrees, 0, 0);
+    // Stepwise mutation keeps all 400 alleles apart (the alleles nobody shows are not lumped).
     const std::vector<double> p(400, 1.0 / 400);
-    const int big = add_system(e, p, 0, 1, 0.001);
+    const int big = add_system(e, p, 0, 2, 0.001);
     int code = -1;
     engine_set_genotype(&e, m, big, 2, 3, &code);
     engine_set_genotype(&e, g, big, 0, 2, &code);
