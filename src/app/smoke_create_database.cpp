@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
 
 #include "app/genarium_app.h"
+#include "app/smoke_scratch.h"
 #include "core/project/project_data.h"
 #include "database/create_database_dlg.h"
 #include "database/import_progress_dlg.h"
@@ -121,7 +121,7 @@ void CreateDatabaseSmoke::Run(ui::App& app) {
     return;
   }
   const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("genarium-smoke-" + std::to_string(::getpid()));
+      SmokeScratchFolder() / "create-database";
   std::filesystem::create_directories(folder);
   samples_path_ = (folder / "typed samples.txt").string();
   std::ofstream(samples_path_, std::ios::binary) << kSamples;

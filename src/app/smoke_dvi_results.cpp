@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "app/genarium_app.h"
+#include "app/smoke_scratch.h"
 #include "core/project/project_data.h"
 #include "dvi/missing_results_dlg.h"
 #include "resources/case_templates.h"
@@ -119,7 +120,7 @@ void DviResultsSmoke::Run(ui::App& app) {
   project.reference_families.Append(std::move(family));
 
   std::error_code ec;
-  folder_ = std::filesystem::temp_directory_path() / "genarium_smoke_dvi";
+  folder_ = SmokeScratchFolder() / "dvi";
   std::filesystem::create_directories(folder_, ec);
   ui::Host& host = ui::CurrentHost();
   host.message_pilot = [this](const std::string& text, unsigned) {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/genarium_app.h"
+#include "app/smoke_scratch.h"
 #include "core/project/project_data.h"
 #include "resources/command_ids.h"
 #include "resources/older_dvi_templates.h"
@@ -115,7 +116,7 @@ void OlderDviSmoke::Run(ui::App& app) {
   project.dvi_pedigrees.Append(std::move(pedigree));
   expect_(unidentified_before == 0, "the smoke project already held unidentified persons");
 
-  report_ = std::filesystem::temp_directory_path() / "genarium-smoke-older-dvi-report.rtf";
+  report_ = SmokeScratchFolder() / "older-dvi-report.rtf";
   std::error_code ec;
   std::filesystem::remove(report_, ec);
   ui::Host& host = ui::CurrentHost();

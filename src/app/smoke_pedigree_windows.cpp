@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/genarium_app.h"
+#include "app/smoke_scratch.h"
 #include "case/included_systems_dlg.h"
 #include "case/pedigrees_dlg.h"
 #include "core/project/project_data.h"
@@ -118,7 +119,7 @@ void PedigreeWindowsSmoke::CalculateUnderDropout(ui::Dialog& pedigrees) {
     return;
   }
   std::error_code ec;
-  sweep_file_ = std::filesystem::temp_directory_path(ec) / "genarium-smoke-dropout.txt";
+  sweep_file_ = SmokeScratchFolder() / "dropout.txt";
   std::filesystem::remove(sweep_file_, ec);
   child->consider_dropout = true;
   project_->dropout_lower = 0.0;
