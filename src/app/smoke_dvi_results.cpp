@@ -2,8 +2,8 @@
 
 #include <system_error>
 
-#include "app/genarium_app.h"
 #include "app/smoke_scratch.h"
+#include "app/smoke_target.h"
 #include "core/project/project_data.h"
 #include "dvi/missing_results_dlg.h"
 #include "resources/case_templates.h"
@@ -87,18 +87,11 @@ bool DviResultsSmoke::Drive(ui::Dialog& d) {
 }
 
 void DviResultsSmoke::Run(ui::App& app) {
-  auto* genarium = dynamic_cast<CGenariumApp*>(&app);
-  ui::Frame* frame = app.GetMainWnd();
-  if (genarium == nullptr || frame == nullptr) {
-    expect_(false, "no application for the DVI results window");
-    return;
-  }
-  ProjectData& project = genarium->Project();
-  const ItemList<AlleleSystem>* systems = project.GetActiveSystems();
-  if (systems == nullptr || systems->IsEmpty()) {
-    expect_(false, "no allele system for the DVI search");
-    return;
-  }
+  const std::optional<SmokeTarget> target = FindSmokeTarget(app, expect_, "the DVI results window", "the DVI search");
+  if (!target) return;
+  ProjectData& project = *target->project;
+  ui::Frame* frame = target->frame;
+  const ItemList<AlleleSystem>* systems = target->systems;
   // Smoke PM 1 shares an allele with the mother everywhere, Smoke PM 2 nowhere.
   auto typed = [&](PersonRecord& person, int a1, int a2) {
     for (int s = 1; s <= systems->GetCount(); ++s)

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/genarium_app.h"
+#include "app/smoke_target.h"
 #include "core/project/project_data.h"
 #include "resources/case_templates.h"
 #include "resources/familial_search_templates.h"
@@ -54,18 +54,12 @@ bool FamilialSearchSmoke::Drive(ui::Dialog& d) {
 }
 
 void FamilialSearchSmoke::Run(ui::App& app) {
-  auto* genarium = dynamic_cast<CGenariumApp*>(&app);
-  ui::Frame* frame = app.GetMainWnd();
-  if (genarium == nullptr || frame == nullptr) {
-    expect_(false, "no application for the familial search page");
-    return;
-  }
-  ProjectData& project = genarium->Project();
-  const ItemList<AlleleSystem>* systems = project.GetActiveSystems();
-  if (systems == nullptr || systems->IsEmpty()) {
-    expect_(false, "no allele system for the familial search");
-    return;
-  }
+  const std::optional<SmokeTarget> target =
+      FindSmokeTarget(app, expect_, "the familial search page", "the familial search");
+  if (!target) return;
+  ProjectData& project = *target->project;
+  ui::Frame* frame = target->frame;
+  const ItemList<AlleleSystem>* systems = target->systems;
   const int profiles_before = project.fs_profiles.GetCount();
   const int database_before = project.fs_database.GetCount();
   const auto saved_names = project.relation_names;

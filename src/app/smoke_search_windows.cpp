@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/genarium_app.h"
+#include "app/smoke_target.h"
 #include "core/project/case_edits.h"
 #include "core/project/project_data.h"
 #include "resources/case_templates.h"
@@ -75,18 +75,11 @@ bool SearchWindowsSmoke::Drive(ui::Dialog& d) {
 }
 
 void SearchWindowsSmoke::Run(ui::App& app) {
-  auto* genarium = dynamic_cast<CGenariumApp*>(&app);
-  ui::Frame* frame = app.GetMainWnd();
-  if (genarium == nullptr || frame == nullptr) {
-    expect_(false, "no application for the blind-search windows");
-    return;
-  }
-  ProjectData& project = genarium->Project();
-  const ItemList<AlleleSystem>* systems = project.GetActiveSystems();
-  if (systems == nullptr || systems->IsEmpty()) {
-    expect_(false, "no allele system for the blind search");
-    return;
-  }
+  const std::optional<SmokeTarget> target = FindSmokeTarget(app, expect_, "the blind-search windows", "the blind search");
+  if (!target) return;
+  ProjectData& project = *target->project;
+  ui::Frame* frame = target->frame;
+  const ItemList<AlleleSystem>* systems = target->systems;
   const int before = project.persons.GetCount();
   for (const char* name : {"Smoke A", "Smoke B"}) {
     AddCasePerson(project, name, 1, -1, false);
