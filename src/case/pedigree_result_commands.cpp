@@ -10,17 +10,16 @@
 #include "core/project/project_data.h"
 #include "io/lr_file.h"
 #include "io/lr_table.h"
-#include "io/project_file_writer.h"
 #include "io/report_dlg.h"
 #include "io/report_output.h"
 #include "io/report_writer.h"
+#include "io/save_before_run.h"
 #include "resources/app_strings.h"
 #include "resources/pedigree_templates.h"
 #include "ui/services.h"
 
 namespace {
 
-constexpr char kProjectSaveFilter[] = "Genarium Files (*.gnr)|*.gnr|Txt Files (*.txt)|*.txt|All Files (*.*)|*.*||";
 constexpr char kTxtFilter[] = "Txt File (*.txt)|*.txt|All Files (*.*)|*.*||";
 constexpr char kReportFilter[] = "Rtf File (*.rtf)|*.rtf|Txt File (*.txt)|*.txt|All Files (*.*)|*.*||";
 constexpr char kCsvFilter[] = "csv File (*.csv)|*.csv|Txt File (*.txt)|*.txt|All Files (*.*)|*.*||";
@@ -35,29 +34,11 @@ std::string AskSavePath(const char* extension, const std::string& name, const ch
 }  // namespace
 
 bool CPedigreesDlg::SaveBeforeCalculation() {
-  if (MessageBox("Save project before calculations?", {}, ui::MB_YESNO) != ui::IDYES) return true;
-  std::string path = project_->GetFilePath();
-  const bool named = project_->saved_under_name;
-  if (!named) {
-    ui::FileDialog dialog(false, "txt", project_->GetName(), ui::file_flags::kOverwritePrompt, kProjectSaveFilter,
-                          this);
-    if (dialog.DoModal() != ui::IDOK) return false;
-    path = dialog.GetPathName();
-  }
-  std::string reason;
-  const int rc = WriteProjectFile(*project_, path, &reason);
-  if (rc != 0) {
-    // A save that did not happen must not pass for one: say so and calculate nothing.
-    MessageBox(rc == -1 ? std::string(res::kNoDatabaseToSave) : res::kCouldNotSave + path + "\n" + reason, "Error");
-    return false;
-  }
-  if (!named) {
-    project_->saved_under_name = true;
-    std::string file = path.substr(path.find_last_of("/\\") == std::string::npos ? 0 : path.find_last_of("/\\") + 1);
-    project_->SetName(file.size() > 4 ? file.substr(0, file.size() - 4) : std::string());
-    project_->SetFilePath(path);
-  }
-  return true;
+  return SaveProjectBeforeRun(*project_, *this, "Save project before calculations?",
+                              [](int code, const std::string& path, const std::string& reason) {
+                                return code == -1 ? std::string(res::kNoDatabaseToSave)
+                                                  : res::kCouldNotSave + path + "\n" + reason;
+                              });
 }
 
 void CPedigreesDlg::RunDropoutDialog() {

@@ -17,8 +17,8 @@
 #include "dvi/dvi_search.h"
 #include "dvi/match_dlg.h"
 #include "io/dvi_report_dlg.h"
-#include "io/project_file_writer.h"
 #include "io/report_file.h"
+#include "io/save_before_run.h"
 #include "resources/dvi_results_templates.h"
 #include "resources/shell_ids.h"
 #include "search/scan_new_search_dlg.h"
@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr char kProjectSaveFilter[] = "Genarium Files (*.gnr)|*.gnr|Txt Files (*.txt)|*.txt|All Files (*.*)|*.*||";
 
 std::string Format(const char* format, double value) {
     char text[64];
@@ -184,33 +183,13 @@ PedigreeRecord* CMissingResultsDlg::SelectedRecord(int* row_out) {
 // ---- Search ----
 
 bool CMissingResultsDlg::SaveBeforeSearch() {
-    if (MessageBox("Save project before search?", {}, ui::MB_YESNO) != ui::IDYES) return true;
-    std::string path = project_->GetFilePath();
-    const bool named = project_->saved_under_name;
-    if (!named) {
-        ui::FileDialog dialog(false, "txt", project_->GetName(), ui::file_flags::kOverwritePrompt, kProjectSaveFilter,
-                              this);
-        if (dialog.DoModal() != ui::IDOK) return false;
-        path = dialog.GetPathName();
-    }
-    std::string reason;
-    const int rc = WriteProjectFile(*project_, path, &reason);
-    if (rc != 0) {
-        // A save that did not happen must not pass for one: say so and search nothing.
-        MessageBox(rc == -1 ? std::string("The project has no frequency database to save; nothing was searched.")
-                            : "The project could not be saved to " + path + (reason.empty() ? "" : "\n" + reason) +
-                                  "\nNothing was searched.",
-                   "Error");
-        return false;
-    }
-    if (!named) {
-        project_->saved_under_name = true;
-        const size_t slash = path.find_last_of("/\\");
-        const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
-        project_->SetName(file.size() > 4 ? file.substr(0, file.size() - 4) : std::string());
-        project_->SetFilePath(path);
-    }
-    return true;
+    return SaveProjectBeforeRun(
+        *project_, *this, "Save project before search?",
+        [](int code, const std::string& path, const std::string& reason) {
+            return code == -1 ? std::string("The project has no frequency database to save; nothing was searched.")
+                              : "The project could not be saved to " + path + (reason.empty() ? "" : "\n" + reason) +
+                                    "\nNothing was searched.";
+        });
 }
 
 void CMissingResultsDlg::OnSearch() {

@@ -1,0 +1,39 @@
+#include "io/save_before_run.h"
+
+#include "core/project/project_data.h"
+#include "io/project_file_writer.h"
+#include "ui/services.h"
+#include "ui/window.h"
+
+namespace {
+
+constexpr char kProjectSaveFilter[] = "Genarium Files (*.gnr)|*.gnr|Txt Files (*.txt)|*.txt|All Files (*.*)|*.*||";
+
+}  // namespace
+
+bool SaveProjectBeforeRun(ProjectData& project, ui::Window& owner, const std::string& question,
+                          const SaveFailureText& failure_text) {
+  if (owner.MessageBox(question, {}, ui::MB_YESNO) != ui::IDYES) return true;
+  std::string path = project.GetFilePath();
+  const bool named = project.saved_under_name;
+  if (!named) {
+    ui::FileDialog dialog(false, "txt", project.GetName(), ui::file_flags::kOverwritePrompt, kProjectSaveFilter,
+                          &owner);
+    if (dialog.DoModal() != ui::IDOK) return false;
+    path = dialog.GetPathName();
+  }
+  std::string reason;
+  const int rc = WriteProjectFile(project, path, &reason);
+  if (rc != 0) {
+    owner.MessageBox(failure_text(rc, path, reason), "Error");
+    return false;
+  }
+  if (!named) {
+    project.saved_under_name = true;
+    const size_t slash = path.find_last_of("/\\");
+    const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+    project.SetName(file.size() > 4 ? file.substr(0, file.size() - 4) : std::string());
+    project.SetFilePath(path);
+  }
+  return true;
+}

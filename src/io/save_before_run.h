@@ -1,0 +1,22 @@
+#pragma once
+// The save question a window asks before a long run over the project (a calculation, a search).
+
+#include <functional>
+#include <string>
+
+class ProjectData;
+namespace ui {
+class Window;
+}  // namespace ui
+
+// The words of a failed write: the writer's code (-1: no frequency database to save), the path
+// and the writer's reason.
+using SaveFailureText = std::function<std::string(int code, const std::string& path, const std::string& reason)>;
+
+// Asks `question` (Yes/No) over `owner`. On Yes writes the project to its file, first asking for a
+// path when it was never saved under a name; only once written does the project take that file
+// and its name as its own. Returns false when the run must not go ahead: the path dialog was
+// cancelled, or the write failed, which an "Error" box worded by `failure_text` says, since a save
+// that did not happen must not pass for one.
+bool SaveProjectBeforeRun(ProjectData& project, ui::Window& owner, const std::string& question,
+                          const SaveFailureText& failure_text);
