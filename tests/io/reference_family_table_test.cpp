@@ -202,3 +202,16 @@ TEST(ReferenceFamilyRelationTable, SaveAndLoadKeepEveryFamily) {
     EXPECT_EQ(ProjectFileText(loaded), text);
     host.Finish();
 }
+
+// Two single-layout names equal but for their last two characters read as one paired column; an
+// amelogenin column the database holds as a system is read as its alleles and sets no sex.
+TEST(ReferenceFamilyTable, HeaderEdgeCases) {
+    auto project = MakeProject({{"D3S13", {{"15", 0.5}, {"16", 0.5}}}, {"AMEL", {{"X", 0.5}, {"Y", 0.5}}}});
+    ScriptedQuestions q;
+    TempFile file("Family id\tSample id\tD3S1358\tD3S1360\tAMEL 1\tAMEL 2\n"
+                  "F\tA\t15\t16\tX\tY\n");
+    ASSERT_TRUE(ReadReferenceFamilyTable(*project, file.path(), q));
+    EXPECT_TRUE(q.told.empty());
+    EXPECT_EQ(DescribeList(*project, project->reference_families.GetAt(1)->persons),
+              (V{"A F: D3S13 15/16, AMEL X/Y"}));
+}
