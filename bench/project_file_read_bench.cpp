@@ -1,9 +1,13 @@
 // Reading a familial-search project file into a project that keeps its active database (the
 // database import): every profile's typings are carried over to the active database by name, so
-// the cost must grow linearly with the number of profiles.
+// the cost must grow linearly with the number of profiles. The file is read from disk, as the
+// program reads it; its text is not kept in memory meanwhile, so that the peak memory of the run
+// is the reader's.
 #include <benchmark/benchmark.h>
 
-#include <sstream>
+#include <filesystem>
+#include <fstream>
+#include <random>
 #include <string>
 
 #include "core/project/project_data.h"
@@ -45,20 +49,62 @@ std::string FamilialProjectText(int profiles) {
     return ProjectFileText(project);
 }
 
+// A file of the benchmark's own, removed when the run ends.
+class BenchFile {
+public:
+    explicit BenchFile(const std::string& text)
+        : path_(std::filesystem::temp_directory_path() /
+                ("genarium_read_bench_" + std::to_string(std::random_device{}()) + ".gnr")) {
+        std::ofstream out(path_, std::ios::binary);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+    ~BenchFile() {
+        std::error_code ignored;
+        std::filesystem::remove(path_, ignored);
+    }
+    BenchFile(const BenchFile&) = delete;
+    BenchFile& operator=(const BenchFile&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The reader's own peak memory where the system can tell it (Linux): the peak resident size is
+// reset before reading and read back after. -1 elsewhere.
+void ResetPeakMemory() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+double PeakMemoryMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            double kilobytes = -1.0;
+            status >> kilobytes;
+            return kilobytes / 1024.0;
+        }
+        status.ignore(1 << 20, '\n');
+    }
+    return -1.0;
+}
+
 void BM_ReadFamilialProjectKeepingTheActiveDatabase(benchmark::State& state) {
     ui::headless::HeadlessHost host;
-    const std::string text = FamilialProjectText(static_cast<int>(state.range(0)));
+    const BenchFile file(FamilialProjectText(static_cast<int>(state.range(0))));
     for (auto _ : state) {
         state.PauseTiming();
         auto project = std::make_unique<ProjectData>();
         project->databases.Append(MakeDatabase("Active"));
         project->SwitchDatabase(1, [](const NewAlleleQuestion&) { return NewAlleleAnswer{}; });
-        std::istringstream in(text);
         bool dvi = false;
+        ResetPeakMemory();
         state.ResumeTiming();
+        std::ifstream in(file.path(), std::ios::binary);
         if (ReadProjectFile(in, dvi, *project) != 1) state.SkipWithError("the file was not read");
         if (project->fs_database.GetCount() != state.range(0)) state.SkipWithError("profiles lost");
         state.PauseTiming();
+        state.counters["peak_MB"] = PeakMemoryMegabytes();
         project.reset();
         state.ResumeTiming();
     }

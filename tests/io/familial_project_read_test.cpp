@@ -123,10 +123,15 @@ PersonRecord* RecordOf(const Profile& profile, bool packed) {
     return r;
 }
 
-// The file: the profiles both in the familial-search database and as search profiles.
-std::string FileText(const std::vector<Profile>& profiles) {
+// The file: the profiles both in the familial-search database and as search profiles. With
+// `unused_allele` its database also holds an allele "99" that no profile names and the active
+// database lacks (so the question walk cannot stop once every missing allele was met).
+std::string FileText(const std::vector<Profile>& profiles, bool unused_allele = false) {
     ProjectData f;
-    f.databases.Append(MakeDatabase("File DB", kFileSystems));
+    FrequencyDatabase* db = MakeDatabase("File DB", kFileSystems);
+    if (unused_allele)
+        for (AlleleSystem& s : db->systems) s.alleles.Append(new AlleleRecord("99", 0.01));
+    f.databases.Append(db);
     f.active_database = 1;
     f.SetMode(3);
     for (const Profile& p : profiles) {
@@ -245,7 +250,8 @@ TEST(FamilialProjectRead, ElementsAreCarriedOverByNameAsTheProfilesAreAndAskedAb
     ASSERT_GE(expected.questions.size(), 6u);
 
     for (const bool respelled : {false, true}) {
-        SCOPED_TRACE(respelled ? "names respelled in the familial-search section" : "names as written");
+        SCOPED_TRACE(respelled ? "names respelled in the familial-search section, an allele no one names"
+                               : "names as written");
         ui::headless::HeadlessHost host;
         std::vector<Question> asked;
         for (std::size_t q = 0; q < expected.questions.size(); ++q)
@@ -264,7 +270,7 @@ TEST(FamilialProjectRead, ElementsAreCarriedOverByNameAsTheProfilesAreAndAskedAb
                 }
             });
         auto project = OpenProject();
-        const std::string text = respelled ? RespelledSection(FileText(profiles)) : FileText(profiles);
+        const std::string text = respelled ? RespelledSection(FileText(profiles, true)) : FileText(profiles);
         std::istringstream in(text);
         bool dvi = false;
         ASSERT_EQ(ReadProjectFile(in, dvi, *project), 1);

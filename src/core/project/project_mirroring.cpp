@@ -176,10 +176,27 @@ bool ProjectData::SwitchDatabase(int n, const UserMessages& user) {
     // system it stays there (alleles are only added), and once asked about, or found asked about
     // under another old position of the same name, it needs no second look.
     enum : unsigned char { kUnknown, kPresent, kAsked };
+    // The alleles present in their new system from the start are known at once; only the others
+    // can lead to a question, and once each of them has been met, the rest of the walk would ask
+    // nothing and is left out (a switch to a database that holds every allele asks nothing and
+    // reads no typing here).
     std::vector<std::vector<unsigned char>> allele_state(old_names.size());
-    for (std::size_t s = 0; s < old_names.size(); ++s) allele_state[s].assign(old_names[s].size(), kUnknown);
+    std::size_t missing = 0;
+    for (std::size_t s = 1; s < old_names.size(); ++s) {
+        allele_state[s].assign(old_names[s].size(), kUnknown);
+        const AlleleSystem* new_system = new_system_with(target_of[s]);
+        if (new_system == nullptr) continue;  // its typings cannot be carried over: nothing to ask
+        for (std::size_t a = 1; a < old_names[s].size(); ++a) {
+            if (new_system->FindAlleleIgnoringCase(old_names[s][a]) > 0) {
+                allele_state[s][a] = kPresent;
+            } else {
+                ++missing;
+            }
+        }
+    }
     std::unordered_map<const PersonRecord*, std::vector<std::size_t>> typings_of;
-    for (std::size_t i = 0; i < old_typings.size(); ++i) typings_of[old_typings[i].person].push_back(i);
+    if (missing > 0)
+        for (std::size_t i = 0; i < old_typings.size(); ++i) typings_of[old_typings[i].person].push_back(i);
     std::set<std::pair<int, std::string>> asked;
     // False when the switch must stop (an allele is missing and no one can be asked).
     auto ask_about = [&](const PersonRecord& person, int old_system, int new_position, int old_position) {
@@ -189,6 +206,7 @@ bool ProjectData::SwitchDatabase(int n, const UserMessages& user) {
         if (new_system == nullptr || state != kUnknown) return true;
         const std::string& allele =
             old_names[static_cast<std::size_t>(old_system)][static_cast<std::size_t>(old_position)];
+        --missing;
         if (new_system->FindAlleleIgnoringCase(allele) > 0) {
             state = kPresent;
             return true;
@@ -212,7 +230,8 @@ bool ProjectData::SwitchDatabase(int n, const UserMessages& user) {
         if (answer.add) InsertAlleleAtSortedPlace(*new_system, allele, answer.frequency);
         return true;
     };
-    for (const PersonRecord* person : QuestionOrder(*this)) {
+    for (const PersonRecord* person : missing > 0 ? QuestionOrder(*this) : std::vector<const PersonRecord*>{}) {
+        if (missing == 0) break;
         // A person's typings in walk order are its packed entries, then its DNA lists: asked from
         // the last, the lists come first.
         if (const auto found = typings_of.find(person); found != typings_of.end()) {
@@ -276,18 +295,32 @@ bool ProjectData::SwitchDatabase(int n, const UserMessages& user) {
         }
         return true;
     });
-    // The packed entries, rewritten where they stand; a dropped entry closes up the rest.
+    // The packed entries, rewritten where they stand through one table per old system (its new
+    // position, then each old allele's new position, 0 where there is none); a dropped entry
+    // closes up the rest, so what was written into it before it failed does not matter.
+    std::vector<std::vector<int>> carried(old_names.size());
+    for (std::size_t s = 1; s < old_names.size(); ++s) {
+        const AlleleSystem* new_system = new_system_with(target_of[s]);
+        if (new_system == nullptr) continue;  // an empty table: the system's entries are dropped
+        carried[s].push_back(target_of[s]);
+        for (std::size_t a = 1; a < old_names[s].size(); ++a)
+            carried[s].push_back(new_allele(*new_system, static_cast<int>(s), static_cast<int>(a)));
+    }
     auto carry_entry = [&](std::vector<int>& entry) {
         if (entry.empty()) return true;  // not a typing; kept as it is
         const int old_system = entry[0];
-        const int target_position = target_of_typing(old_system, PackedEntryAlleles(entry));
-        const AlleleSystem* new_system = new_system_with(target_position);
-        if (new_system == nullptr) return false;
-        for (std::size_t k = 1; k < entry.size(); ++k)
-            if (entry[k] != 0 && new_allele(*new_system, old_system, entry[k]) == 0) return false;
-        entry[0] = target_position;
-        for (std::size_t k = 1; k < entry.size(); ++k)
-            if (entry[k] != 0) entry[k] = new_allele(*new_system, old_system, entry[k]);
+        if (old_system < 1 || old_system >= static_cast<int>(carried.size())) return false;
+        const std::vector<int>& table = carried[static_cast<std::size_t>(old_system)];
+        if (table.empty()) return false;
+        const int names = static_cast<int>(table.size());  // allele positions 1 to names - 1
+        for (std::size_t k = 1; k < entry.size(); ++k) {
+            const int position = entry[k];
+            if (position == 0) continue;  // no allele
+            if (position < 0 || position >= names) return false;
+            entry[k] = table[static_cast<std::size_t>(position)];
+            if (entry[k] == 0) return false;
+        }
+        entry[0] = table[0];
         return true;
     };
     for (PersonRecord* person : packed_persons) {
