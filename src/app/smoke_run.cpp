@@ -10,6 +10,7 @@
 #include "app/smoke_create_database.h"
 #include "app/smoke_commands.h"
 #include "app/smoke_database_windows.h"
+#include "app/smoke_dvi_wizard.h"
 #include "app/smoke_familial_windows.h"
 #include "app/smoke_older_dvi.h"
 #include "app/smoke_dvi_results.h"
@@ -135,13 +136,14 @@ int RunSmoke(ui::App& app, const SmokeShown& shown) {
   FamilialWindowsSmoke familial_windows([&check](bool ok, const std::string& what) { check.Expect(ok, what); });
   FamilialSearchSmoke familial_search([&check](bool ok, const std::string& what) { check.Expect(ok, what); });
   DviResultsSmoke dvi_results([&check](bool ok, const std::string& what) { check.Expect(ok, what); });
+  DviWizardSmoke dvi_wizard([&check](bool ok, const std::string& what) { check.Expect(ok, what); });
   PedigreeWindowsSmoke pedigree_windows([&check](bool ok, const std::string& what) { check.Expect(ok, what); },
                                         shown);
   host.autopilot = [&](ui::Dialog& d) {
     if (shown) shown(d);
     if (walk.Drive(d)) return true;
     seen += d.GetWindowText() + ";";
-    if (!familial_windows.Drive(d) && !familial_search.Drive(d) && !older_dvi.Drive(d) && !search_windows.Drive(d) && !dvi_results.Drive(d) && !Drive(d, check) && !pedigree_windows.Drive(d) && !create_database.Drive(d) &&
+    if (!dvi_wizard.Drive(d) && !familial_windows.Drive(d) && !familial_search.Drive(d) && !older_dvi.Drive(d) && !search_windows.Drive(d) && !dvi_results.Drive(d) && !Drive(d, check) && !pedigree_windows.Drive(d) && !create_database.Drive(d) &&
         !simulation.Drive(d) &&
         !database_windows.Drive(d) && !case_windows.Drive(d)) {
       check.Expect(false, "unexpected dialog " + d.GetWindowText());
@@ -227,6 +229,7 @@ int RunSmoke(ui::App& app, const SmokeShown& shown) {
   familial_windows.Run(app);
   familial_search.Run(app);
   dvi_results.Run(app);
+  dvi_wizard.Run(app);
 
   check.Expect(seen == std::string("About Genarium;Case notes;New allele found;Export results;Create report;"
                                    "Export to R-Genarium;Import samples;") +
@@ -235,7 +238,8 @@ int RunSmoke(ui::App& app, const SmokeShown& shown) {
                            CreateDatabaseSmoke::ExpectedTitles(true) + SearchWindowsSmoke::ExpectedTitles() +
                            OlderDviSmoke::ExpectedTitles() + FamilialWindowsSmoke::ExpectedTitles() +
                            FamilialSearchSmoke::ExpectedTitles() +
-                           DviResultsSmoke::ExpectedTitles(),
+                           DviResultsSmoke::ExpectedTitles() +
+                           DviWizardSmoke::ExpectedTitles(),
                "dialogs seen: " + seen);
   walk.Exit(app);
   host.autopilot = nullptr;

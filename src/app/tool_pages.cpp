@@ -1,6 +1,8 @@
 #include "app/tool_page.h"
 
 #include "core/project/project_data.h"
+#include "dvi/missing_add_ref_dlg.h"
+#include "dvi/missing_add_unid_dlg.h"
 #include "dvi/older_dvi_pedigree_pages.h"
 #include "dvi/older_dvi_person_pages.h"
 #include "dvi/older_dvi_results_dlg.h"
@@ -109,6 +111,30 @@ class DviResultsPage : public ToolPage {
   CMissingResultsDlg window_;
 };
 
+// DVI wizard, page 1: the unidentified persons and the case size.
+class DviUnidentifiedPage : public ToolPage {
+ public:
+  void RunPage(ToolPageContext& context) override {
+    CMissingAddUnidDlg::RunPage(&context.project, &page_, &context.import_options, context.parent);
+  }
+  int WizardResult() const override { return page_.WizardResult(); }
+
+ private:
+  CMissingAddUnidDlg page_;
+};
+
+// DVI wizard, page 2: the reference families.
+class DviFamiliesPage : public ToolPage {
+ public:
+  void RunPage(ToolPageContext& context) override {
+    CMissingAddRefDlg::RunPage(&context.project, &page_, &context.import_options, context.parent);
+  }
+  int WizardResult() const override { return page_.WizardResult(); }
+
+ private:
+  CMissingAddRefDlg page_;
+};
+
 }  // namespace
 
 // The one place where a tool page joins the program: return the page (a dialog that also
@@ -127,13 +153,14 @@ std::unique_ptr<ToolPage> MakeToolPage(ToolPageKind kind) {
       return std::make_unique<FamilialDatabasePage>();
     case ToolPageKind::FamilialProfiles:
       return std::make_unique<FamilialProfilesPage>();
-    case ToolPageKind::DviUnidentified:
-    case ToolPageKind::DviFamilies:
-      break;
     case ToolPageKind::FamilialSearch:
       return std::make_unique<FamilialSearchPage>();
     case ToolPageKind::DviResults:
       return std::make_unique<DviResultsPage>();
+    case ToolPageKind::DviUnidentified:
+      return std::make_unique<DviUnidentifiedPage>();
+    case ToolPageKind::DviFamilies:
+      return std::make_unique<DviFamiliesPage>();
     case ToolPageKind::BlindSearchResults:
       return std::make_unique<BlindSearchPage>();
   }

@@ -73,7 +73,7 @@ TEST_F(AppTest, EveryCommandReachesAHandlerAndCommandsWithoutWindowsAreGreyed) {
   CollectCommands(res::MainMenu().items, commands);
   const std::set<int> framework{res::ID_EDIT_UNDO, res::ID_EDIT_CUT, res::ID_EDIT_COPY, res::ID_EDIT_PASTE,
                                 res::ID_WINDOW_NEW};
-  const std::set<int> not_built{res::ID_DVI_UNIDENTIFIED, res::ID_DVI_FAMILIES, res::ID_DVI_SEARCH};
+  const std::set<int> not_built{};
   CMainFrame& frame = *app.MainFrame();
   for (int id : commands) {
     SCOPED_TRACE(id);

@@ -68,7 +68,13 @@ TEST(SmokeRunTest, OpensAndClosesEveryDialog) {
                                               "Confirm match",        "Export results",
                                               "New search",           "Sort",
                                               "Display",              "Compare DNA",
-                                              "Create report",        "Set match limit"};
+                                              "Create report",        "Set match limit",
+                                              // the DVI wizard: Ctrl+L, its first page's windows, Next
+                                              "DVI module - Add unidentified person(s) (PM)", "Add/Edit DNA data",
+                                              "Compare DNA",          "Move sample(s)",
+                                              "Blind search",         "DVI module - Add reference families (AM)",
+                                              "DVI module - Edit reference family", "Edit template pedigree",
+                                              "Edit template pedigree", "DVI module - Add new reference family"};
   const std::vector<std::string> dialogs = host.transcript().Texts("dialog");
   ASSERT_GE(dialogs.size(), every_dialog.size());
   EXPECT_EQ(std::vector<std::string>(dialogs.end() - every_dialog.size(), dialogs.end()), every_dialog);

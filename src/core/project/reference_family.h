@@ -26,21 +26,33 @@ struct ReferenceFamily {
     ItemList<PedigreeRecord> pedigrees;
 };
 
+// The helpers below take the member and pedigree lists (those of a family, or the older DVI
+// wizard's lists, which follow the same rules); the family forms forward to them.
+
 // 1-based position of the member named `name` ignoring letter case, skipping position `skip`;
 // 0 when there is none.
+int FindMemberIgnoringCase(const ItemList<PersonRecord>& members, const std::string& name, int skip = 0);
 int FindMemberIgnoringCase(const ReferenceFamily& family, const std::string& name, int skip = 0);
 
 // A member name that no member holds, ignoring letter case: `wanted` itself when free, else
 // "wanted 2", "wanted 3", ...
+std::string FreeMemberName(const ItemList<PersonRecord>& members, const std::string& wanted);
 std::string FreeMemberName(const ReferenceFamily& family, const std::string& wanted);
 
 // Whether the reference pedigree (pedigree 1) holds the link between parent and child, in either
 // direction: the reference pedigree gathers links, not hypotheses.
+bool ReferenceHoldsRelation(const ItemList<PedigreeRecord>& pedigrees, int parent, int child);
 bool ReferenceHoldsRelation(const ReferenceFamily& family, int parent, int child);
 
+// Whether some template pedigree (position 2 on), other than the one at `skip`, holds the link
+// between parent and child in either direction.
+bool TemplateHoldsRelation(const ItemList<PedigreeRecord>& pedigrees, int parent, int child, int skip = 0);
+
 // Appends {parent, child, direct} to the reference pedigree unless it holds that link already.
+void AddRelationToReference(ItemList<PedigreeRecord>& pedigrees, int parent, int child, int direct);
 void AddRelationToReference(ReferenceFamily& family, int parent, int child, int direct);
 
 // Adds to the reference pedigree every template relation it lacks, so that an LR never counts a
 // link of a template that the reference does not hold. Never removes a relation.
+void CompleteReferencePedigree(ItemList<PedigreeRecord>& pedigrees);
 void CompleteReferencePedigree(ReferenceFamily& family);

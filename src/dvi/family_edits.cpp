@@ -1,0 +1,74 @@
+#include "dvi/family_edits.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "core/project/project_data.h"
+#include "core/project/reference_family.h"
+
+namespace {
+
+std::string AlleleText(const AlleleSystem* system, int allele) {
+    if (allele == 0) return "0";
+    if (allele == -1) return "N/A";
+    const AlleleRecord* record = system ? system->alleles.GetAt(allele) : nullptr;
+    return record ? record->name : "-";
+}
+
+}  // namespace
+
+std::string DnaSummary(const PersonRecord& person, const ProjectData& project) {
+    if (person.dna.IsEmpty()) return "None";
+    const int database_position = person.database != 0 ? person.database : project.active_database;
+    const FrequencyDatabase* database = project.databases.GetAt(database_position);
+    std::string text;
+    for (const DnaObservation& typing : person.dna) {
+        const AlleleSystem* system = database ? database->systems.GetAt(typing.system) : nullptr;
+        text += (system ? system->name : std::string("-")) + ": " + AlleleText(system, typing.allele1) + ", " +
+                AlleleText(system, typing.allele2) + "; ";
+    }
+    return text;
+}
+
+int DnaColumnWidth(const ItemList<PersonRecord>& persons, int normal) {
+    int most = 0;
+    for (const PersonRecord& person : persons) most = std::max(most, person.dna.GetCount());
+    return most > 4 ? 80 * most : normal;
+}
+
+bool RemoveFamilyMember(ItemList<PersonRecord>& persons, ItemList<PedigreeRecord>& pedigrees, int p) {
+    if (persons.GetAt(p) == nullptr) return false;
+    for (PedigreeRecord& pedigree : pedigrees) {
+        pedigree.relations.RemoveIf([p](const RelationRecord& r) { return r.parent == p || r.child == p; });
+        for (RelationRecord& r : pedigree.relations) {
+            if (r.parent > p) --r.parent;
+            if (r.child > p) --r.child;
+        }
+    }
+    persons.RemoveAt(p);
+    return true;
+}
+
+int MoveSamplesToFamily(ProjectData& project, const std::vector<int>& positions, int family_position) {
+    ReferenceFamily* family = project.reference_families.GetAt(family_position);
+    if (family == nullptr) return 0;
+    // Taken out from the highest position down so that the positions still to come stay valid,
+    // then appended in the order the caller gave.
+    std::vector<int> order;
+    for (int position : positions)
+        if (position >= 0 && position < project.unidentified_persons.GetCount() &&
+            std::find(order.begin(), order.end(), position) == order.end())
+            order.push_back(position);
+    std::vector<int> descending = order;
+    std::sort(descending.rbegin(), descending.rend());
+    std::vector<std::pair<int, std::unique_ptr<PersonRecord>>> taken;
+    for (int position : descending) taken.emplace_back(position, project.unidentified_persons.Release(position + 1));
+    for (int position : order) {
+        auto it = std::find_if(taken.begin(), taken.end(), [position](const auto& t) { return t.first == position; });
+        std::unique_ptr<PersonRecord> sample = std::move(it->second);
+        sample->name = FreeMemberName(*family, sample->name);
+        family->persons.Append(std::move(sample));
+    }
+    if (!order.empty()) project.InvalidateResults();
+    return static_cast<int>(order.size());
+}

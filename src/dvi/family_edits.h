@@ -1,0 +1,34 @@
+#pragma once
+// Edits of the DVI wizard's person lists that keep the families' relations valid: the DNA
+// summary both pages show, removing a family member (relations renumbered), and moving
+// unidentified samples into a reference family.
+
+#include <string>
+#include <vector>
+
+#include "core/project/item_list.h"
+
+class ProjectData;
+struct PedigreeRecord;
+struct PersonRecord;
+
+// "System: a1, a2; " per typing, in list order, names from the person's database (the active one
+// for database 0); "None" without typings. An allele index 0 reads "0", -1 reads "N/A", and an
+// index or system that names nothing reads "-" (nothing is looked up outside its list).
+std::string DnaSummary(const PersonRecord& person, const ProjectData& project);
+
+// Width of the "DNA data" column: `normal`, or 80 pixels per typing when some person has more
+// than four typings (from the largest count).
+int DnaColumnWidth(const ItemList<PersonRecord>& persons, int normal);
+
+// Removes member p (1-based) of a family: every relation naming p goes from every pedigree, the
+// reference pedigree included, and positions above p move down by one (-1, the missing person,
+// and the direct flags stay). False when p names no member.
+bool RemoveFamilyMember(ItemList<PersonRecord>& persons, ItemList<PedigreeRecord>& pedigrees, int p);
+
+// Moves the unidentified persons at the 0-based `positions` into reference family
+// `family_position` (1-based), appended in the order given. Each sample moves whole: typings with
+// peak heights and mixture alleles, year of birth, sex and flags; a name a member already bears
+// (ignoring case) gets a free one ("Name 2"). Marks the project modified and its results stale.
+// Returns the number moved (positions that name no sample, or repeat, are skipped).
+int MoveSamplesToFamily(ProjectData& project, const std::vector<int>& positions, int family_position);

@@ -1,0 +1,47 @@
+#pragma once
+// The relation edits of a DVI template pedigree. Positions: 1..n the members, n+1..n+F the
+// pedigree's extra females, then its extra males; -1 the missing person. Pedigree 1 of the list
+// is the reference pedigree: every relation a template holds is held there too (in either
+// direction), so that an LR against it never counts a link it lacks.
+
+#include <string>
+
+#include "core/project/item_list.h"
+
+struct PedigreeRecord;
+struct PersonRecord;
+
+inline constexpr int kMissingPerson = -1;
+
+// How a position reads in the editor's list: "Missing person" (or "Virtual person" in the
+// reference pedigree), "Extra Female k", "Extra Male k" or the member's name.
+std::string TemplatePositionName(const ItemList<PersonRecord>& persons, const PedigreeRecord& pedigree, int position,
+                                 bool reference);
+
+enum class TemplateAddResult {
+    kAdded,
+    kOwnParent,       // parent and child are the same person
+    kExists,          // the pedigree holds the relation already
+    kSameSexParents,  // the child has a parent of that sex already
+    kDirectToExtra,   // a direct match names an extra person, who has no DNA to match
+    kNotTemplate,     // the pedigree is the reference pedigree or none
+};
+
+// Appends {parent, child, direct} to template `pedigree_position` (2 on) and, unless it holds the
+// link already, to the reference pedigree. Nothing changes unless kAdded.
+TemplateAddResult AddTemplateRelation(const ItemList<PersonRecord>& persons, ItemList<PedigreeRecord>& pedigrees,
+                                      int pedigree_position, int parent, int child, bool direct);
+
+// The message a refused add shows (caption "Error"); empty for kAdded and kNotTemplate.
+std::string TemplateAddMessage(TemplateAddResult result);
+
+// Removes the reference pedigree's copy of the link parent-child (same direction) unless some
+// template still holds the link; call after the templates' own relations are removed.
+void DropUnheldReferenceRelation(ItemList<PedigreeRecord>& pedigrees, int parent, int child);
+
+// The relationship presets of the editor's combo: 1 "Parent/child", 2 "Child/parent", 3 "Siblings",
+// 4 "Half-siblings". Blanks the template (the reference pedigree keeps links other templates
+// hold), adds the members the preset needs under free names and the preset's relations; returns
+// the pedigree's new name ("Parent/child", "Child/Parent", "Full siblings", "Half siblings").
+std::string ApplyRelationshipPreset(ItemList<PersonRecord>& persons, ItemList<PedigreeRecord>& pedigrees,
+                                    int pedigree_position, int preset);

@@ -1,0 +1,191 @@
+// The unidentified persons page, driven as a user: persons, the case size, Remove and Move.
+
+#include "dvi/missing_add_unid_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include "core/project/import_options.h"
+#include "wizard_test_support.h"
+#include "resources/dvi_wizard_templates.h"
+#include "ui/headless/headless_host.h"
+
+namespace {
+
+using ui::headless::Driver;
+using ui::headless::HeadlessHost;
+
+constexpr char kTitle[] = "DVI module - Add unidentified person(s) (PM)";
+constexpr char kBiased[] =
+    "Please be advised that specifying a case size less then the\n number of unidentified remains/persons will "
+    "result in a biased prior, see manual. \nSelect the Use list option to adjust the prior according to the number "
+    "of unidentified remains/persons";
+
+class UnidentifiedPageTest : public ::testing::Test {
+ protected:
+  void SetUp() override { project = wizard_test::TenAlleleProject(); }
+  int Run(std::function<void(Driver&)> drive) {
+    host.script().dialog(kTitle, std::move(drive));
+    CMissingAddUnidDlg::RunPage(project.get(), &page, &options);
+    EXPECT_TRUE(host.script().empty()) << host.script().Leftover();
+    return page.WizardResult();
+  }
+  static void AddPerson(Driver& d, const std::string& name, bool male) {
+    d.type(res::IDC_UNID_NAME, name);
+    d.click(male ? res::IDC_UNID_MALE : res::IDC_UNID_FEMALE);
+    d.click(res::IDC_UNID_ADD);
+  }
+  std::vector<std::string> Names() {
+    std::vector<std::string> out;
+    for (const PersonRecord& p : project->unidentified_persons) out.push_back(p.name);
+    return out;
+  }
+
+  HeadlessHost host;
+  ImportOptions options;
+  std::unique_ptr<ProjectData> project;
+  CMissingAddUnidDlg page;
+};
+
+TEST_F(UnidentifiedPageTest, AddsPersonsRefusesRepeatedNamesAndShowsTheirDna) {
+  project->unidentified_persons.Append(wizard_test::Typed("Typed", 1, 1, 3));
+  project->unidentified_persons.GetAt(1)->dna.Append(std::make_unique<DnaObservation>(1, 5, 0));
+  const int result = Run([&](Driver& d) {
+    EXPECT_EQ(d.column_titles(res::IDC_UNID_PERSONS), (std::vector<std::string>{"ID", "Gender", "DNA data"}));
+    EXPECT_EQ(d.cell(res::IDC_UNID_PERSONS, 0, 2), "M: 1, 3; M: 5, 0; ");
+    EXPECT_EQ(d.text(res::IDC_UNID_NAME), "Enter name...");
+    EXPECT_EQ(d.checked(res::IDC_UNID_MALE), 1);
+    AddPerson(d, "A", false);
+    host.script().message("Name already exists, please choose another one").expect_caption("Error");
+    AddPerson(d, "A", true);
+    EXPECT_EQ(d.text(res::IDC_UNID_NAME), "A");  // the typed text stays
+    AddPerson(d, "a", true);                     // another name: byte for byte
+    EXPECT_EQ(d.text(res::IDC_UNID_COUNT), "Number of unidentified remains: 3");
+    EXPECT_EQ(d.cell(res::IDC_UNID_PERSONS, 1, 1), "Female");
+    EXPECT_EQ(d.cell(res::IDC_UNID_PERSONS, 2, 2), "None");
+    // Change A to itself (now male) is accepted.
+    d.row_click(res::IDC_UNID_PERSONS, 1);
+    d.click(res::IDC_UNID_EDIT_PERSON);
+    EXPECT_EQ(d.text(res::IDC_UNID_ADD), "Change");
+    EXPECT_EQ(d.checked(res::IDC_UNID_FEMALE), 1);
+    d.click(res::IDC_UNID_MALE);
+    d.click(res::IDC_UNID_ADD);
+    EXPECT_EQ(d.text(res::IDC_UNID_ADD), "Add");
+    EXPECT_EQ(d.text(res::IDC_UNID_SIZE), "3");
+    d.click(res::IDC_UNID_NEXT);
+  });
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Typed", "A", "a"}));
+  EXPECT_EQ(project->unidentified_persons.GetAt(2)->sex, 1);
+  EXPECT_EQ(project->unidentified_persons.GetAt(2)->year_of_birth, -1);
+  EXPECT_EQ(project->dvi_case_size, 3);
+  EXPECT_TRUE(project->dvi_use_list);
+}
+
+TEST_F(UnidentifiedPageTest, RemoveTakesTheSelectedRowsAndEndsEditMode) {
+  for (const char* name : {"V1", "V2", "V3", "V4", "V5"}) project->unidentified_persons.Append(wizard_test::Typed(name, 0, 0, 0));
+  Run([&](Driver& d) {
+    host.script().message("No persons selected").expect_caption("Error");
+    d.click(res::IDC_UNID_REMOVE);
+    host.script().message("Select person to edit").expect_caption("Error");
+    d.click(res::IDC_UNID_EDIT_PERSON);
+    d.row_click(res::IDC_UNID_PERSONS, 4);
+    d.click(res::IDC_UNID_EDIT_PERSON);  // V5 into the editors
+    d.row_click(res::IDC_UNID_PERSONS, 3);
+    d.extend_click(res::IDC_UNID_PERSONS, 0);
+    d.extend_click(res::IDC_UNID_PERSONS, 2);
+    d.click(res::IDC_UNID_REMOVE);
+    EXPECT_EQ(d.row_count(res::IDC_UNID_PERSONS), 2);
+    // The remembered position now names nobody (or another sample): Change is gone.
+    EXPECT_EQ(d.text(res::IDC_UNID_ADD), "Add");
+    AddPerson(d, "V6", true);
+    d.escape();
+  });
+  EXPECT_EQ(Names(), (std::vector<std::string>{"V2", "V5", "V6"}));
+}
+
+TEST_F(UnidentifiedPageTest, CaseSizeRules) {
+  for (const char* name : {"V1", "V2"}) project->unidentified_persons.Append(wizard_test::Typed(name, 0, 0, 0));
+  // The defaults tick "Use list" and store the number of persons at once.
+  Run([&](Driver& d) {
+    EXPECT_EQ(d.checked(res::IDC_UNID_USE_LIST), 1);
+    EXPECT_FALSE(d.enabled(res::IDC_UNID_SIZE));
+    EXPECT_EQ(d.text(res::IDC_UNID_SIZE), "2");
+    d.click(res::IDC_UNID_USE_LIST);
+    EXPECT_TRUE(d.enabled(res::IDC_UNID_SIZE));
+    d.type(res::IDC_UNID_SIZE, "7");
+    d.escape();  // leaves the settings as they were
+  });
+  EXPECT_EQ(project->dvi_case_size, 2);
+  EXPECT_TRUE(project->dvi_use_list);
+  Run([&](Driver& d) {
+    d.click(res::IDC_UNID_USE_LIST);
+    d.type(res::IDC_UNID_SIZE, "7");
+    d.click(res::IDC_UNID_CLOSE);
+  });
+  EXPECT_EQ(project->dvi_case_size, 7);
+  EXPECT_FALSE(project->dvi_use_list);
+  // Shown exactly and stored again by Next.
+  EXPECT_EQ(Run([&](Driver& d) {
+              EXPECT_EQ(d.text(res::IDC_UNID_SIZE), "7");
+              EXPECT_EQ(d.checked(res::IDC_UNID_USE_LIST), 0);
+              d.click(res::IDC_UNID_NEXT);
+            }),
+            1);
+  EXPECT_EQ(project->dvi_case_size, 7);
+  // Empty or 0: the notice, and the size keeps its value.
+  for (const char* typed : {"", "0"}) {
+    Run([&](Driver& d) {
+      d.type(res::IDC_UNID_SIZE, typed);
+      host.script().message(kBiased).expect_caption("Notification");
+      d.click(res::IDC_UNID_CLOSE);
+    });
+    EXPECT_EQ(project->dvi_case_size, 7);
+  }
+  // Size equal to the count: no notice; below it: the notice, still stored.
+  Run([&](Driver& d) { d.type(res::IDC_UNID_SIZE, "2"); d.click(res::IDC_UNID_CLOSE); });
+  EXPECT_EQ(project->dvi_case_size, 2);
+  Run([&](Driver& d) {
+    d.type(res::IDC_UNID_SIZE, "1");
+    host.script().message(kBiased);
+    d.close();
+  });
+  EXPECT_EQ(project->dvi_case_size, 1);
+}
+
+TEST_F(UnidentifiedPageTest, MoveNeedsASelectionAndAFamily) {
+  for (const char* name : {"V1", "V2", "V3"}) project->unidentified_persons.Append(wizard_test::Typed(name, 1, 2, 4));
+  wizard_test::AddFamily(*project, "F1");
+  wizard_test::AddFamily(*project, "F2", {"Mother"});
+  Run([&](Driver& d) {
+    host.script().message("Please select sample(s) to move");
+    d.click(res::IDC_UNID_MOVE);
+    d.row_click(res::IDC_UNID_PERSONS, 1);
+    host.script().dialog("Move sample(s)", [&](Driver& m) {
+      EXPECT_EQ(m.items(res::IDC_MOVE_FAMILIES), (std::vector<std::string>{"Add new family...", "F1", "F2"}));
+      EXPECT_EQ(m.selection(res::IDC_MOVE_FAMILIES), 0);
+      host.script().message("Cannot add new family as of now...");
+      m.click(res::IDC_MOVE_MOVE);
+      EXPECT_FALSE(m.ended());
+      m.click(res::IDC_MOVE_CANCEL);
+    });
+    d.click(res::IDC_UNID_MOVE);
+    EXPECT_EQ(d.row_count(res::IDC_UNID_PERSONS), 3);
+    d.row_click(res::IDC_UNID_PERSONS, 1);  // the refilled list has no selection
+    host.script().dialog("Move sample(s)", [&](Driver& m) {
+      m.select(res::IDC_MOVE_FAMILIES, 2);
+      m.click(res::IDC_MOVE_MOVE);
+    });
+    d.click(res::IDC_UNID_MOVE);
+    EXPECT_EQ(d.row_count(res::IDC_UNID_PERSONS), 2);
+    EXPECT_EQ(d.cell(res::IDC_UNID_PERSONS, 1, 0), "V3");
+    d.escape();
+  });
+  const ItemList<PersonRecord>& members = project->reference_families.GetAt(2)->persons;
+  ASSERT_EQ(members.GetCount(), 2);
+  EXPECT_EQ(members.GetAt(2)->name, "V2");
+  EXPECT_EQ(members.GetAt(2)->sex, 1);
+  EXPECT_EQ(wizard_test::Relations(*project->reference_families.GetAt(2)->pedigrees.GetAt(1)).size(), 0u);
+  EXPECT_TRUE(project->IsModified());
+}
+
+}  // namespace
