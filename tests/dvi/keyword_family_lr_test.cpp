@@ -35,23 +35,34 @@ public:
     std::vector<int> PickSamples(const std::vector<std::string>&) override { return {}; }
 };
 
+// Reads a keyword file of the given lines (after the header of system S1) into the project, as
+// the import does; false when the import refused it.
+bool ReadKeywordText(ProjectData& project, const std::string& lines) {
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("genarium-keyword-" + std::to_string(::getpid()) + ".txt");
+    std::ofstream(path) << "Sample id\tS1 1\tS1 2\n" << lines;
+    NoQuestions questions;
+    const bool read = ReadReferenceFamilyKeywordFile(project, path.string(), questions);
+    std::filesystem::remove(path);
+    return read;
+}
+
+// The project's first reference family as the older wizard's case: its members become the
+// reference persons, its template the hypothesis. Links to the untyped missing person leave the
+// reference likelihood unchanged, so the reference pedigree keeps the links among members.
+void MoveFamilyToOlderCase(ProjectData& project) {
+    ReferenceFamily& family = *project.reference_families.GetAt(1);
+    while (!family.persons.IsEmpty()) project.dvi_reference_persons.Append(family.persons.Release(1));
+    for (const RelationRecord& r : family.pedigrees.GetAt(1)->relations)
+        if (r.parent != -1 && r.child != -1) project.dvi_relations.Append(std::make_unique<RelationRecord>(r));
+    project.dvi_pedigrees.Append(family.pedigrees.Release(2));
+}
+
 // The LR of V1 (typed a/b) under the family that the keyword file with one sample 1/2 gives.
 double KeywordLr(const std::string& keyword, int a, int b) {
     auto project = TenAlleleProject();
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("genarium-keyword-lr-" + std::to_string(::getpid()) + ".txt");
-    std::ofstream(path) << "Sample id\tS1 1\tS1 2\n" << keyword << "\nSample\t1\t2\n";
-    NoQuestions questions;
-    EXPECT_TRUE(ReadReferenceFamilyKeywordFile(*project, path.string(), questions));
-    std::filesystem::remove(path);
-    ReferenceFamily& family = *project->reference_families.GetAt(1);
-
-    // The family as the older wizard's case: links to the untyped missing person leave the
-    // reference likelihood unchanged, so the reference pedigree keeps the links among members.
-    while (!family.persons.IsEmpty()) project->dvi_reference_persons.Append(family.persons.Release(1));
-    for (const RelationRecord& r : family.pedigrees.GetAt(1)->relations)
-        if (r.parent != -1 && r.child != -1) project->dvi_relations.Append(std::make_unique<RelationRecord>(r));
-    project->dvi_pedigrees.Append(family.pedigrees.Release(2));
+    EXPECT_TRUE(ReadKeywordText(*project, keyword + "\nSample\t1\t2\n"));
+    MoveFamilyToOlderCase(*project);
     AddPerson(project->unidentified_persons, "V1", 1, {{1, a, b}});
 
     std::vector<std::string> messages;
@@ -75,17 +86,8 @@ TEST(KeywordFamilyLr, EveryKeywordPlacesTheSampleAtItsKinship) {
 // full sibling of the missing person: the kinship is the same as without the parent.
 TEST(KeywordFamilyLr, NieceLinkedWhenAParentIsKnown) {
     auto project = TenAlleleProject();
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("genarium-keyword-niece-" + std::to_string(::getpid()) + ".txt");
-    std::ofstream(path) << "Sample id\tS1 1\tS1 2\n[Mother]\nM\t5\t6\n[Niece]\nSample\t1\t2\n";
-    NoQuestions questions;
-    ASSERT_TRUE(ReadReferenceFamilyKeywordFile(*project, path.string(), questions));
-    std::filesystem::remove(path);
-    ReferenceFamily& family = *project->reference_families.GetAt(1);
-    while (!family.persons.IsEmpty()) project->dvi_reference_persons.Append(family.persons.Release(1));
-    for (const RelationRecord& r : family.pedigrees.GetAt(1)->relations)
-        if (r.parent != -1 && r.child != -1) project->dvi_relations.Append(std::make_unique<RelationRecord>(r));
-    project->dvi_pedigrees.Append(family.pedigrees.Release(2));
+    ASSERT_TRUE(ReadKeywordText(*project, "[Mother]\nM\t5\t6\n[Niece]\nSample\t1\t2\n"));
+    MoveFamilyToOlderCase(*project);
     AddPerson(project->unidentified_persons, "V1", 1, {{1, 1, 1}});
     std::vector<std::string> messages;
     RunOlderDviSearch(*project, *project->GetParameters(), {}, messages);
@@ -108,12 +110,8 @@ TEST(KeywordFamilyLr, DviSearchGivesTheSameLrsAndTheDirectMatch) {
     };
     for (const auto& [keyword, a, b, lr] : cases) {
         auto project = TenAlleleProject();
-        const std::filesystem::path path =
-            std::filesystem::temp_directory_path() / ("genarium-keyword-dvi-" + std::to_string(::getpid()) + ".txt");
-        std::ofstream(path) << "Sample id\tS1 1\tS1 2\n" << keyword << "\nSample\t" << a << "\t" << b << "\n";
-        NoQuestions questions;
-        ASSERT_TRUE(ReadReferenceFamilyKeywordFile(*project, path.string(), questions));
-        std::filesystem::remove(path);
+        const std::string sample = "Sample\t" + std::to_string(a) + "\t" + std::to_string(b) + "\n";
+        ASSERT_TRUE(ReadKeywordText(*project, keyword + "\n" + sample));
         AddPerson(project->unidentified_persons, "V1", 1, {{1, 1, 1}});
         DviSearchSettings settings = ReadDviSearchSettings(*project);
         settings.limit = 0.0;
