@@ -13,6 +13,10 @@ namespace {
 struct factor {
     std::vector<int> vars;  // ascending
     std::vector<double> table;
+    // A transmission from a parent's two alleles `first` and `second` to `child` through `matrix`
+    // (either with 1/2): its sum over the child's allele splits into two sums over one allele each.
+    const double* matrix = nullptr;
+    int first = -1, second = -1, child = -1;
 };
 
 // How the founder alleles enter one elimination. At theta 0 every founder allele is a variable of
@@ -67,6 +71,8 @@ private:
     int rep(int var) const { return founders_.representative[var]; }
     bool setup();
     elimination_result eliminate(int var);
+    bool eliminate_through_transmission(int var, std::vector<factor>& group, std::size_t t);
+    bool transmission_pays(int var, const std::vector<factor>& group, std::size_t t) const;
 
     const std::vector<allele_person>& persons_;
     const allele_model& model_;
@@ -185,6 +191,10 @@ void eliminator::add_transmission(int first, int second, int child, const double
                 f.table[base + k * stride[2]] = 0.5 * row1[dc[k]] + 0.5 * row2[dc[k]];
         }
     }
+    f.matrix = matrix;
+    f.first = first;
+    f.second = second;
+    f.child = child;
     factors_.push_back(std::move(f));
 }
 
@@ -545,6 +555,19 @@ elimination_result eliminator::eliminate(int var) {
     }
     factors_ = std::move(rest);
     if (group.empty()) return elimination_result::ok;
+    // The allele a parent passes, summed out through the transmission's own form where no other
+    // factor holds the parent's alleles.
+    for (std::size_t t = 0; t < group.size(); ++t) {
+        const factor& f = group[t];
+        if (f.matrix == nullptr || f.child != var) continue;
+        const bool apart = std::none_of(group.begin(), group.end(), [&](const factor& g) {
+            return &g != &f && (std::binary_search(g.vars.begin(), g.vars.end(), f.first) ||
+                                std::binary_search(g.vars.begin(), g.vars.end(), f.second));
+        });
+        if (apart && transmission_pays(var, group, t) && eliminate_through_transmission(var, group, t))
+            return elimination_result::ok;
+        break;
+    }
 
     factor out;
     for (const factor& f : group)
@@ -595,6 +618,124 @@ elimination_result eliminator::eliminate(int var) {
     }
     factors_.push_back(std::move(out));
     return elimination_result::ok;
+}
+
+// Whether summing out through the transmission's form costs less than the general product: per
+// entry of the other variables, |z| (g - 1) for their product, |z| (|x| + |y|) for the two sums and
+// 2 |x| |y| for the result, against |x| |y| |z| g.
+bool eliminator::transmission_pays(int var, const std::vector<factor>& group, std::size_t t) const {
+    const double z = size(var), x = size(group[t].first), y = size(group[t].second);
+    const double g = static_cast<double>(group.size());
+    return z * (g - 1) + z * (x + y) + 2 * x * y < x * y * z * g;
+}
+
+// Sums out `var`, the allele a parent passes to a child, when group[t] is that transmission and no
+// other factor of the group holds the parent's alleles x and y: with G the product of the other
+// factors, sum_z T(x, y, z) G(z, r) = 1/2 h(x, r) + 1/2 h(y, r), h(u, r) = sum_z M(u, z) G(z, r).
+// That costs |z| (|x| + |y|) |r| instead of |x| |y| |z| |r|. False (nothing done) when a table
+// would exceed the limit; the caller then takes the general way.
+bool eliminator::eliminate_through_transmission(int var, std::vector<factor>& group, std::size_t t) {
+    const factor& tr = group[t];
+    const int n = model_.n;
+    std::vector<int> rest;  // the other factors' variables but var, ascending
+    for (std::size_t j = 0; j < group.size(); ++j)
+        if (j != t)
+            for (int u : group[j].vars)
+                if (u != var) rest.push_back(u);
+    std::sort(rest.begin(), rest.end());
+    rest.erase(std::unique(rest.begin(), rest.end()), rest.end());
+    const std::size_t k = rest.size();
+    std::size_t rest_total = 1;
+    for (int u : rest) rest_total *= static_cast<std::size_t>(size(u));
+    const std::size_t dv = static_cast<std::size_t>(size(var));
+    const std::size_t d1 = static_cast<std::size_t>(size(tr.first)), d2 = static_cast<std::size_t>(size(tr.second));
+    if (rest_total * dv > kMaxEliminationTable || rest_total * d1 * d2 > kMaxEliminationTable) return false;
+
+    // G over (rest, var), var fastest: the product of the other factors.
+    std::vector<double> g(rest_total * dv, 1.0);
+    std::vector<int> index(k, 0);
+    for (std::size_t j = 0; j < group.size(); ++j) {
+        if (j == t) continue;
+        const factor& f = group[j];
+        std::vector<std::size_t> stride(k, 0);
+        std::size_t var_stride = 0, s = 1;
+        for (std::size_t m = f.vars.size(); m-- > 0;) {
+            const int u = f.vars[m];
+            if (u == var)
+                var_stride = s;
+            else
+                stride[static_cast<std::size_t>(std::lower_bound(rest.begin(), rest.end(), u) - rest.begin())] = s;
+            s *= static_cast<std::size_t>(size(u));
+        }
+        std::fill(index.begin(), index.end(), 0);
+        std::size_t offset = 0;
+        for (std::size_t r = 0; r < rest_total; ++r) {
+            double* row = g.data() + r * dv;
+            for (std::size_t x = 0; x < dv; ++x) row[x] *= f.table[offset + x * var_stride];
+            for (std::size_t m = k; m-- > 0;) {
+                offset += stride[m];
+                if (++index[m] < size(rest[m])) break;
+                offset -= stride[m] * static_cast<std::size_t>(size(rest[m]));
+                index[m] = 0;
+            }
+        }
+    }
+    // h for each parent allele's domain: h[r * d + i] = sum_z M(domain_i, z) G(r, z).
+    const std::vector<int>& dz = domain_[var];
+    auto pass_through = [&](int parent_var, std::size_t d) {
+        std::vector<double> h(rest_total * d, 0.0);
+        const std::vector<int>& dp = domain_[parent_var];
+        for (std::size_t i = 0; i < d; ++i) {
+            const double* row = tr.matrix + static_cast<std::size_t>(dp[i]) * static_cast<std::size_t>(n);
+            for (std::size_t r = 0; r < rest_total; ++r) {
+                const double* gr = g.data() + r * dv;
+                double sum = 0.0;
+                for (std::size_t x = 0; x < dv; ++x) sum += row[dz[x]] * gr[x];
+                h[r * d + i] = sum;
+            }
+        }
+        return h;
+    };
+    const std::vector<double> h1 = pass_through(tr.first, d1);
+    const std::vector<double> h2 = pass_through(tr.second, d2);
+
+    factor out;
+    out.vars = rest;
+    out.vars.push_back(tr.first);
+    out.vars.push_back(tr.second);
+    std::sort(out.vars.begin(), out.vars.end());
+    const std::size_t ko = out.vars.size();
+    std::vector<std::size_t> rest_stride(ko, 0);  // stride of each output variable in the rest's index
+    {
+        std::size_t s = 1;
+        for (std::size_t m = k; m-- > 0;) {
+            const std::size_t pos = static_cast<std::size_t>(
+                std::lower_bound(out.vars.begin(), out.vars.end(), rest[m]) - out.vars.begin());
+            rest_stride[pos] = s;
+            s *= static_cast<std::size_t>(size(rest[m]));
+        }
+    }
+    const std::size_t first_pos = static_cast<std::size_t>(
+        std::lower_bound(out.vars.begin(), out.vars.end(), tr.first) - out.vars.begin());
+    const std::size_t second_pos = static_cast<std::size_t>(
+        std::lower_bound(out.vars.begin(), out.vars.end(), tr.second) - out.vars.begin());
+    const std::size_t total = rest_total * d1 * d2;
+    out.table.resize(total);
+    std::vector<int> at(ko, 0);
+    std::size_t r = 0;
+    for (std::size_t e = 0; e < total; ++e) {
+        const std::size_t i1 = static_cast<std::size_t>(at[first_pos]);
+        const std::size_t i2 = static_cast<std::size_t>(at[second_pos]);
+        out.table[e] = 0.5 * h1[r * d1 + i1] + 0.5 * h2[r * d2 + i2];
+        for (std::size_t m = ko; m-- > 0;) {
+            r += rest_stride[m];
+            if (++at[m] < size(out.vars[m])) break;
+            r -= rest_stride[m] * static_cast<std::size_t>(size(out.vars[m]));
+            at[m] = 0;
+        }
+    }
+    factors_.push_back(std::move(out));
+    return true;
 }
 
 // Domains and factors, cut down by genotype elimination; false when the value is 0 outright.
