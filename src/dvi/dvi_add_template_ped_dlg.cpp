@@ -112,7 +112,7 @@ void CDVIAddTemplatePedDlg::OnAdd() {
   const int parent = parent_entry == 1 ? kMissingPerson : parent_entry - 1;
   const int child = child_entry == 1 ? kMissingPerson : child_entry - 1;
   const TemplateAddResult result =
-      AddTemplateRelation(*persons_, *pedigrees_, position_, parent, child, direct_ != 0);
+      AddTemplateRelation(*persons_, *pedigrees_, position_, parent, child, direct_ != 0, !without_reference_);
   if (result != TemplateAddResult::kAdded) MessageBox(TemplateAddMessage(result), "Error");
   FillLists();
 }
@@ -129,7 +129,7 @@ void CDVIAddTemplatePedDlg::RemoveRow(int row) {
   int position = 0;
   for (PedigreeRecord& other : *pedigrees_) {
     ++position;
-    if (position == 1 || position == position_) continue;
+    if ((position == 1 && !without_reference_) || position == position_) continue;
     int at = 1;
     for (const RelationRecord& r : other.relations) {
       if (r.parent == parent && r.child == child) break;
@@ -142,7 +142,7 @@ void CDVIAddTemplatePedDlg::RemoveRow(int row) {
       other.relations.RemoveAt(at);
   }
   // The reference pedigree keeps the link while some template still holds it.
-  DropUnheldReferenceRelation(*pedigrees_, parent, child);
+  if (!without_reference_) DropUnheldReferenceRelation(*pedigrees_, parent, child);
 }
 
 void CDVIAddTemplatePedDlg::OnRemove() {
@@ -182,7 +182,7 @@ void CDVIAddTemplatePedDlg::OnRelationshipChosen() {
                  "continue?",
                  "Notification", ui::MB_YESNO) != ui::IDYES)
     return;
-  const std::string name = ApplyRelationshipPreset(*persons_, *pedigrees_, position_, preset);
+  const std::string name = ApplyRelationshipPreset(*persons_, *pedigrees_, position_, preset, !without_reference_);
   if (!name.empty()) name_ = name;
   UpdateData(false);
   FillLists();

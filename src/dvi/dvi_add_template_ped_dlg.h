@@ -23,6 +23,11 @@ class CDVIAddTemplatePedDlg : public ui::Dialog {
   static int RunForPedigree(bool edit, ItemList<PersonRecord>* persons, int position,
                             ItemList<PedigreeRecord>* pedigrees, CDVIAddTemplatePedDlg* editor);
 
+  // Without a reference pedigree (the older wizard, whose templates are all hypotheses): every
+  // pedigree of the list is editable and an edit changes no other pedigree but by the user's
+  // answer. Set before RunForPedigree; it stays for the editor object's life.
+  void SetWithoutReference(bool without) { without_reference_ = without; }
+
   // Refills both person combos (on their prompts) and the relations list.
   void FillLists();
 
@@ -39,7 +44,7 @@ class CDVIAddTemplatePedDlg : public ui::Dialog {
   // Removes the relation at `row` of this template, with the questions about the same relation
   // in the other templates.
   void RemoveRow(int row);
-  bool IsReference() const { return position_ == 1; }
+  bool IsReference() const { return position_ == 1 && !without_reference_; }
   PedigreeRecord* Pedigree() const;
   // Combo entry of a position (entry 0 is the prompt, 1 the missing person).
   static int EntryOf(int position) { return position == -1 ? 1 : position + 1; }
@@ -50,4 +55,5 @@ class CDVIAddTemplatePedDlg : public ui::Dialog {
   ItemList<PedigreeRecord>* pedigrees_ = nullptr;
   std::string name_;
   int direct_ = 0;
+  bool without_reference_ = false;
 };

@@ -30,8 +30,10 @@ std::string TemplatePositionName(const ItemList<PersonRecord>& persons, const Pe
 }
 
 TemplateAddResult AddTemplateRelation(const ItemList<PersonRecord>& persons, ItemList<PedigreeRecord>& pedigrees,
-                                      int pedigree_position, int parent, int child, bool direct) {
-    PedigreeRecord* pedigree = pedigree_position >= 2 ? pedigrees.GetAt(pedigree_position) : nullptr;
+                                      int pedigree_position, int parent, int child, bool direct,
+                                      bool with_reference) {
+    const int first_template = with_reference ? 2 : 1;
+    PedigreeRecord* pedigree = pedigree_position >= first_template ? pedigrees.GetAt(pedigree_position) : nullptr;
     if (pedigree == nullptr) return TemplateAddResult::kNotTemplate;
     if (parent == child) return TemplateAddResult::kOwnParent;
     for (const RelationRecord& r : pedigree->relations)
@@ -44,7 +46,7 @@ TemplateAddResult AddTemplateRelation(const ItemList<PersonRecord>& persons, Ite
             if (r.child == child && SexAt(persons, *pedigree, r.parent) == sex) return TemplateAddResult::kSameSexParents;
     }
     pedigree->relations.Append(std::make_unique<RelationRecord>(RelationRecord{parent, child, direct ? 1 : 0}));
-    AddRelationToReference(pedigrees, parent, child, direct ? 1 : 0);
+    if (with_reference) AddRelationToReference(pedigrees, parent, child, direct ? 1 : 0);
     return TemplateAddResult::kAdded;
 }
 
@@ -76,22 +78,23 @@ void DropUnheldReferenceRelation(ItemList<PedigreeRecord>& pedigrees, int parent
 }
 
 std::string ApplyRelationshipPreset(ItemList<PersonRecord>& persons, ItemList<PedigreeRecord>& pedigrees,
-                                    int pedigree_position, int preset) {
-    PedigreeRecord* pedigree = pedigree_position >= 2 ? pedigrees.GetAt(pedigree_position) : nullptr;
+                                    int pedigree_position, int preset, bool with_reference) {
+    const int first_template = with_reference ? 2 : 1;
+    PedigreeRecord* pedigree = pedigree_position >= first_template ? pedigrees.GetAt(pedigree_position) : nullptr;
     if (pedigree == nullptr || preset < 1 || preset > 4) return {};
     // Blank the template, from its last relation to its first; the reference pedigree loses a copy
     // only when no other template still holds that link.
     while (!pedigree->relations.IsEmpty()) {
         const RelationRecord r = *pedigree->relations.GetAt(pedigree->relations.GetCount());
         pedigree->relations.RemoveAt(pedigree->relations.GetCount());
-        DropUnheldReferenceRelation(pedigrees, r.parent, r.child);
+        if (with_reference) DropUnheldReferenceRelation(pedigrees, r.parent, r.child);
     }
     auto add_member = [&persons](const std::string& name, int sex) {
         persons.Append(std::make_unique<PersonRecord>(FreeMemberName(persons, name), sex, false, 1, 0, -1));
     };
     auto relate = [&](int parent, int child) {
         pedigree->relations.Append(std::make_unique<RelationRecord>(RelationRecord{parent, child, 0}));
-        AddRelationToReference(pedigrees, parent, child, 0);
+        if (with_reference) AddRelationToReference(pedigrees, parent, child, 0);
     };
     std::string name;
     switch (preset) {

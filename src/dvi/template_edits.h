@@ -28,9 +28,12 @@ enum class TemplateAddResult {
 };
 
 // Appends {parent, child, direct} to template `pedigree_position` (2 on) and, unless it holds the
-// link already, to the reference pedigree. Nothing changes unless kAdded.
+// link already, to the reference pedigree. Nothing changes unless kAdded. Without a reference
+// (the older wizard's hypotheses) every position from 1 is a template and no other pedigree
+// changes.
 TemplateAddResult AddTemplateRelation(const ItemList<PersonRecord>& persons, ItemList<PedigreeRecord>& pedigrees,
-                                      int pedigree_position, int parent, int child, bool direct);
+                                      int pedigree_position, int parent, int child, bool direct,
+                                      bool with_reference = true);
 
 // The message a refused add shows (caption "Error"); empty for kAdded and kNotTemplate.
 std::string TemplateAddMessage(TemplateAddResult result);
@@ -44,4 +47,4 @@ void DropUnheldReferenceRelation(ItemList<PedigreeRecord>& pedigrees, int parent
 // hold), adds the members the preset needs under free names and the preset's relations; returns
 // the pedigree's new name ("Parent/child", "Child/Parent", "Full siblings", "Half siblings").
 std::string ApplyRelationshipPreset(ItemList<PersonRecord>& persons, ItemList<PedigreeRecord>& pedigrees,
-                                    int pedigree_position, int preset);
+                                    int pedigree_position, int preset, bool with_reference = true);

@@ -191,3 +191,34 @@ TEST_F(TemplateEditorTest, SiblingPresetTwiceAddsFreelyNamedParents) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TemplateEditorTest, WithoutAReferenceEveryPedigreeIsAHypothesisOfItsOwn) {
+  Pedigree(2).relations.Append(std::make_unique<RelationRecord>(RelationRecord{1, -1, 0}));
+  host.script().dialog("Edit template pedigree", [&](Driver& d) {
+    EXPECT_TRUE(d.enabled(res::IDC_TEMPLATE_PARENT));
+    EXPECT_EQ(d.items(res::IDC_TEMPLATE_PARENT)[1], "Missing person");
+    Add(d, 3, 1);  // Mother of the missing person, in pedigree 1 only
+    host.script().message("This action will blank all existing relationships in the pedigree (and reference "
+                          "pedigreee), continue?")
+        .answer(ui::IDYES);
+    d.select(res::IDC_TEMPLATE_RELATIONSHIP, 1);  // Parent/child: member 1 parent of the missing person
+    host.script().message("Relation also exists in pedigree: T1\nRemove relation in the indicated pedigree as well?")
+        .answer(ui::IDNO);
+    d.row_click(res::IDC_TEMPLATE_RELATIONS, 0);
+    d.click(res::IDC_TEMPLATE_REMOVE);
+    Add(d, 3, 1);
+    EXPECT_EQ(d.cell(res::IDC_TEMPLATE_RELATIONS, 0, 1), "Missing person");
+    d.click(res::IDC_TEMPLATE_CLOSE);
+  });
+  CDVIAddTemplatePedDlg editor;
+  editor.SetWithoutReference(true);
+  CDVIAddTemplatePedDlg::RunForPedigree(true, &family->persons, 1, &family->pedigrees, &editor);
+  EXPECT_TRUE(host.script().empty()) << host.script().Leftover();
+  EXPECT_EQ(Relations(Pedigree(1)), (Triples{{2, -1, 0}}));
+  EXPECT_EQ(Relations(Pedigree(2)), (Triples{{1, -1, 0}}));  // untouched: no pedigree gathers the others
+  EXPECT_EQ(Pedigree(1).name, "Parent/child");
+}
+
+}  // namespace
