@@ -38,6 +38,12 @@ int DnaColumnWidth(const ItemList<PersonRecord>& persons, int normal) {
 
 bool RemoveFamilyMember(ItemList<PersonRecord>& persons, ItemList<PedigreeRecord>& pedigrees, int p) {
     if (persons.GetAt(p) == nullptr) return false;
+    DropMemberFromPedigrees(pedigrees, p);
+    persons.RemoveAt(p);
+    return true;
+}
+
+void DropMemberFromPedigrees(ItemList<PedigreeRecord>& pedigrees, int p) {
     for (PedigreeRecord& pedigree : pedigrees) {
         pedigree.relations.RemoveIf([p](const RelationRecord& r) { return r.parent == p || r.child == p; });
         for (RelationRecord& r : pedigree.relations) {
@@ -45,8 +51,6 @@ bool RemoveFamilyMember(ItemList<PersonRecord>& persons, ItemList<PedigreeRecord
             if (r.child > p) --r.child;
         }
     }
-    persons.RemoveAt(p);
-    return true;
 }
 
 int MoveSamplesToFamily(ProjectData& project, const std::vector<int>& positions, int family_position) {

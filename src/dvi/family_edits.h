@@ -26,6 +26,10 @@ int DnaColumnWidth(const ItemList<PersonRecord>& persons, int normal);
 // and the direct flags stay). False when p names no member.
 bool RemoveFamilyMember(ItemList<PersonRecord>& persons, ItemList<PedigreeRecord>& pedigrees, int p);
 
+// The pedigree half of that removal, for person lists whose pedigrees live in several lists:
+// relations naming p go, positions above p move down by one.
+void DropMemberFromPedigrees(ItemList<PedigreeRecord>& pedigrees, int p);
+
 // Moves the unidentified persons at the 0-based `positions` into reference family
 // `family_position` (1-based), appended in the order given. Each sample moves whole: typings with
 // peak heights and mixture alleles, year of birth, sex and flags; a name a member already bears
