@@ -15,7 +15,6 @@ bool typed_pedigree_likelihood(const std::vector<allele_person>& persons, const 
     const int n = model.n;
     const std::size_t count = persons.size();
     auto soft = [&](int i) { return i >= 0 && persons[static_cast<std::size_t>(i)].weights != nullptr; };
-    std::vector<std::vector<int>> children(count);
     for (std::size_t i = 0; i < count; ++i) {
         const allele_person& p = persons[i];
         if (!p.typed) return false;
@@ -26,8 +25,6 @@ bool typed_pedigree_likelihood(const std::vector<allele_person>& persons, const 
         // may not be a founder (its alleles would change the founders' counts).
         if (p.weights != nullptr && (soft(p.father) || soft(p.mother) || (theta != 0.0 && p.father < 0))) return false;
         if (soft(p.father) && soft(p.mother)) return false;
-        for (int parent : {p.father, p.mother})
-            if (parent >= 0) children[static_cast<std::size_t>(parent)].push_back(static_cast<int>(i));
     }
     const double* freq = model.frequencies;
     auto own = [&](int i) {
@@ -77,6 +74,10 @@ bool typed_pedigree_likelihood(const std::vector<allele_person>& persons, const 
         }
         // Sum over the uncertain person's ordered genotypes, with its children's genotypes.
         const pair_of_alleles father = parent_alleles(p.father), mother = parent_alleles(p.mother);
+        std::vector<int> children;
+        for (std::size_t c = 0; c < count; ++c)
+            if (persons[c].father == static_cast<int>(i) || persons[c].mother == static_cast<int>(i))
+                children.push_back(static_cast<int>(c));
         double sum = 0.0;
         for (int x = 0; x < n; ++x)
             for (int y = 0; y < n; ++y) {
@@ -85,7 +86,7 @@ bool typed_pedigree_likelihood(const std::vector<allele_person>& persons, const 
                 double term = w * side(p.father, father, model.male_matrix, x) *
                               side(p.mother, mother, model.female_matrix, y);
                 const pair_of_alleles mine{x, y};
-                for (int c : children[i]) {
+                for (int c : children) {
                     if (term == 0.0) break;
                     const allele_person& child = persons[static_cast<std::size_t>(c)];
                     const bool i_am_father = child.father == static_cast<int>(i);
