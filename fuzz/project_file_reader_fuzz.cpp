@@ -30,6 +30,14 @@ bool SameContent(const project_file::Content& a, const project_file::Content& b)
         return false;
     for (std::size_t i = 0; i < a.persons.size(); ++i)
         if (a.persons[i].name != b.persons[i].name || a.persons[i].dna.size() != b.persons[i].dna.size()) return false;
+    // The familial-search database is held packed: every profile reads back with its typings.
+    for (std::size_t i = 0; i < a.familial_database.size(); ++i) {
+        const project_file::Person x = a.familial_database.PersonAt(i);
+        const project_file::Person y = b.familial_database.PersonAt(i);
+        if (x.name != y.name || x.sex != y.sex || x.dna.size() != y.dna.size()) return false;
+        for (std::size_t k = 0; k < x.dna.size(); ++k)
+            if (x.dna[k].system != y.dna[k].system || x.dna[k].alleles != y.dna[k].alleles) return false;
+    }
     for (std::size_t d = 0; d < a.databases.size(); ++d) {
         const auto& x = a.databases[d];
         const auto& y = b.databases[d];

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <array>
 #include <deque>
 #include <limits>
 #include <optional>
@@ -85,8 +86,12 @@ public:
     }
 
 private:
-    using Spellings = std::vector<std::pair<std::string, int>>;
     static constexpr std::size_t kMaxSpellings = 64;
+    static constexpr std::size_t kSlots = 64;
+    struct Spellings {
+        std::vector<std::pair<std::string, int>> met;            // as written, with their positions
+        std::array<std::pair<std::string, int>, kSlots> last{};  // position 0: none yet
+    };
 
     static bool Same(std::string_view a, std::string_view b) {
         if (a.size() != b.size()) return false;
@@ -95,13 +100,27 @@ private:
         return true;
     }
     int Find(const std::unordered_map<std::string, int>& map, Spellings& spellings, std::string_view name) {
-        for (const auto& [spelling, position] : spellings)
-            if (Same(spelling, name)) return position;
-        key_.assign(name);
-        for (char& c : key_) c = Lower(c);
-        const auto found = map.find(key_);
-        const int position = found == map.end() ? -1 : found->second;
-        if (spellings.size() < kMaxSpellings) spellings.emplace_back(std::string(name), position);
+        // The spelling met last under the same length and end characters is tried first.
+        const std::size_t slot = name.empty() ? 0
+                                              : (name.size() * 31 + static_cast<unsigned char>(name.front()) * 7 +
+                                                 static_cast<unsigned char>(name.back())) % kSlots;
+        std::pair<std::string, int>& last = spellings.last[slot];
+        if (last.second != 0 && Same(last.first, name)) return last.second;
+        int position = 0;
+        for (const auto& [spelling, known] : spellings.met)
+            if (Same(spelling, name)) {
+                position = known;
+                break;
+            }
+        if (position == 0) {
+            key_.assign(name);
+            for (char& c : key_) c = Lower(c);
+            const auto found = map.find(key_);
+            position = found == map.end() ? -1 : found->second;
+            if (spellings.met.size() < kMaxSpellings) spellings.met.emplace_back(std::string(name), position);
+        }
+        last.first.assign(name);
+        last.second = position;
         return position;
     }
     std::unordered_map<std::string, int> systems_;
