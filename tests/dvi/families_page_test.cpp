@@ -114,6 +114,39 @@ TEST_F(FamiliesPageTest, ImportButtonsShowTheLayoutFirstAndReadEveryChosenFile) 
   std::filesystem::remove_all(dir);
 }
 
+TEST_F(FamiliesPageTest, SimpleAndMultipleReadTheirFilesIntoFamilies) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "genarium_dvi_page_keyword";
+  std::filesystem::create_directories(dir);
+  const std::string keyword = (dir / "Jones.txt").string();
+  std::ofstream(keyword) << "Sample id\tM 1\tM 2\n[Mother]\nJane\t1\t2\n";
+  const std::string relations = (dir / "relations.txt").string();
+  std::ofstream(relations) << "Family\tRelation\tSample\tM 1\tM 2\nSmith\t[Son]\tTom\t3\t4\n";
+  Run([&](Driver& d) {
+    host.script().message("The file should be in tab separated format with columns as:\nSample id tab System1 1 tab "
+                          "System1 2 etc\nA single line preceeding the individual may specify a relationship in "
+                          "[R], where R correspond to a relationship, e.g. Brother")
+        .expect_caption("Notification");
+    host.script().file().choose(keyword);
+    d.click(res::IDC_REFS_SIMPLE);
+    host.script().message("The file should be in tab separated format with columns as:\nFamily id tab [Relation] "
+                          "tab Sample id tab System1 1 tab System1 2 etc");
+    host.script().file().choose(relations);
+    d.click(res::IDC_REFS_MULTIPLE);
+    EXPECT_EQ(d.row_count(res::IDC_REFS_FAMILIES), 2);
+    EXPECT_EQ(d.cell(res::IDC_REFS_FAMILIES, 0, 0), "Jones");
+    d.escape();
+  });
+  EXPECT_EQ(FamilyNames(), (std::vector<std::string>{"Jones", "Smith"}));
+  for (const ReferenceFamily& family : project->reference_families) {
+    SCOPED_TRACE(family.name);
+    ASSERT_GE(family.pedigrees.GetCount(), 2);
+    // Every template link is held by the reference pedigree.
+    for (const RelationRecord& r : family.pedigrees.GetAt(2)->relations)
+      EXPECT_TRUE(ReferenceHoldsRelation(family, r.parent, r.child));
+  }
+  std::filesystem::remove_all(dir);
+}
+
 TEST_F(FamiliesPageTest, FamilyEditorKeepsNamesUniqueIgnoringCaseAndRenumbersOnRemove) {
   ReferenceFamily& family = wizard_test::AddFamily(*project, "F", {"A", "B", "C"});
   family.pedigrees.Append(std::make_unique<PedigreeRecord>("T"));
