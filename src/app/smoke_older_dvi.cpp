@@ -6,6 +6,7 @@
 #include "app/smoke_scratch.h"
 #include "core/project/project_data.h"
 #include "resources/command_ids.h"
+#include "resources/dvi_wizard_templates.h"
 #include "resources/older_dvi_templates.h"
 #include "resources/pedigree_templates.h"
 #include "resources/report_templates.h"
@@ -15,6 +16,7 @@
 
 const char* OlderDviSmoke::ExpectedTitles() {
   return "DVI - Reference persons;DVI - Unidentified persons;DVI - Edit pedigrees;Reference pedigree - Relations;"
+         "Edit template pedigree;"
          "DVI - Results;Display;Create report;"
          "DVI - Results;DVI - Edit pedigrees;DVI - Unidentified persons;";
 }
@@ -43,6 +45,9 @@ bool OlderDviSmoke::Drive(ui::Dialog& d) {
       }
       d.user_click(res::IDC_OLD_PEDS_REFERENCE_EDIT);
       expect_(d.GetListView(res::IDC_OLD_PEDS_REFERENCE).GetItemText(0, 1) == "1", "reference relation not counted");
+      d.user_row_click(res::IDC_OLD_PEDS_TEMPLATES, 0);
+      d.user_click(res::IDC_OLD_PEDS_EDIT);
+      expect_(d.GetListView(res::IDC_OLD_PEDS_TEMPLATES).GetItemText(0, 1) == "2", "template relation not counted");
       d.user_click(res::IDC_OLD_PEDS_NEXT);
       return true;
     case res::IDD_OLD_DVI_RELATIONS:
@@ -53,6 +58,15 @@ bool OlderDviSmoke::Drive(ui::Dialog& d) {
               "reference relation not listed");
       d.user_click(res::IDC_OLD_RELATIONS_CLOSE);
       return true;
+    case res::IDD_DVI_TEMPLATE: {  // the template editor, no template being a reference
+      ui::ComboBox parent = d.GetComboBox(res::IDC_TEMPLATE_PARENT);
+      ui::ComboBox child = d.GetComboBox(res::IDC_TEMPLATE_CHILD);
+      d.user_select(res::IDC_TEMPLATE_PARENT, parent.FindStringExact("Smoke grandmother"));
+      d.user_select(res::IDC_TEMPLATE_CHILD, child.FindStringExact("Smoke mother"));
+      d.user_click(res::IDC_TEMPLATE_ADD);
+      d.user_click(res::IDC_TEMPLATE_CLOSE);
+      return true;
+    }
     case res::IDD_OLD_DVI_RESULTS: {
       ui::ListView list = d.GetListView(res::IDC_OLD_RESULTS_LIST);
       expect_(list.GetItemCount() == 3 && list.GetItemText(0, 0) == "Reference Pedigree",

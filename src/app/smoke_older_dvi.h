@@ -2,7 +2,7 @@
 // The older DVI wizard in the smoke run (commands without menu entry): over the application's
 // project with a reference mother, two unidentified persons and one template, 32793 walks the
 // reference persons (adding one), the unidentified persons, the pedigrees page with the
-// reference relation editor, and the results (Sort, Display, Save results writing its report);
+// reference relation editor and the template editor, and the results (Sort, Display, Save results writing its report);
 // 32796 then starts at the results and goes back through Previous to the unidentified page.
 
 #include <filesystem>

@@ -1,6 +1,7 @@
 #include "dvi/older_dvi_pedigree_pages.h"
 
 #include "core/project/project_data.h"
+#include "dvi/dvi_add_template_ped_dlg.h"
 #include "resources/older_dvi_templates.h"
 
 namespace {
@@ -97,7 +98,16 @@ void CDVIAddRelations::OnCancel() { OnCloseButton(); }
 
 // ---- Pedigrees page ----
 
-CDVIPedDlg::CDVIPedDlg() : ui::Dialog(res::OldDviPedigreesTemplate()) {}
+// The template pedigree editor without a reference pedigree: the older wizard draws its reference
+// in the relation editor, so every template is a hypothesis of its own and none gathers the others.
+void RunOlderTemplateEditor(ui::Window* owner, bool edit, ItemList<PersonRecord>& persons, int position,
+                            ItemList<PedigreeRecord>& templates) {
+    CDVIAddTemplatePedDlg editor(owner);
+    editor.SetWithoutReference(true);
+    CDVIAddTemplatePedDlg::RunForPedigree(edit, &persons, position, &templates, &editor);
+}
+
+CDVIPedDlg::CDVIPedDlg() : ui::Dialog(res::OldDviPedigreesTemplate()), editor_(RunOlderTemplateEditor) {}
 
 void CDVIPedDlg::RunPage(ProjectData& project, ui::Window* parent) {
     project_ = &project;

@@ -40,6 +40,10 @@ private:
 using OlderTemplateEditor = std::function<void(ui::Window* owner, bool edit, ItemList<PersonRecord>& persons,
                                                int position, ItemList<PedigreeRecord>& templates)>;
 
+// The program's editor: the template pedigree editor with no pedigree of the list as a reference.
+void RunOlderTemplateEditor(ui::Window* owner, bool edit, ItemList<PersonRecord>& persons, int position,
+                            ItemList<PedigreeRecord>& templates);
+
 class CDVIPedDlg : public ui::Dialog {
 public:
     CDVIPedDlg();
@@ -47,6 +51,7 @@ public:
     // Stores the project, sets the wizard result to 0 and runs the page modally.
     void RunPage(ProjectData& project, ui::Window* parent = nullptr);
     int WizardResult() const { return wizard_result_; }
+    // Replaces the template editor (RunOlderTemplateEditor by default).
     void SetTemplateEditor(OlderTemplateEditor editor) { editor_ = std::move(editor); }
 
     bool OnInitDialog() override;

@@ -52,7 +52,7 @@ TEST(SmokeRunTest, OpensAndClosesEveryDialog) {
                                               // the older DVI wizard: 32793 through to its results, then 32796 back
                                               "DVI - Reference persons", "DVI - Unidentified persons",
                                               "DVI - Edit pedigrees", "Reference pedigree - Relations",
-                                              "DVI - Results",        "Display",
+                                              "Edit template pedigree", "DVI - Results",        "Display",
                                               "Create report",        "DVI - Results",
                                               "DVI - Edit pedigrees", "DVI - Unidentified persons",
                                               // familial searching: database page, options, Back, options again

@@ -13,6 +13,7 @@
 #include "dvi/older_dvi_person_pages.h"
 #include "dvi/older_dvi_results_dlg.h"
 #include "older_dvi_test_support.h"
+#include "resources/dvi_wizard_templates.h"
 #include "resources/older_dvi_templates.h"
 #include "resources/report_templates.h"
 #include "ui/headless/headless_host.h"
@@ -306,5 +307,42 @@ TEST(OlderDviResults, SortIsStableAndRemoveKeepsEnginePedigreeNumbers) {
     ASSERT_EQ(project->dvi_results.GetCount(), 4);
     for (const PedigreeRecord& r : project->dvi_results) EXPECT_EQ(r.index, 0) << r.name;  // 1 before, lowered
     EXPECT_EQ(project->GetEngine(1)->pedigrees.pedigree_count, 0);
+    host.Finish();
+}
+
+// Template Add and Edit run the template pedigree editor with no reference pedigree: the first
+// template is edited like any other, and a relation added to one template reaches no other.
+TEST(OlderDviPedigrees, TemplatesAreEditedAsHypothesesOfTheirOwn) {
+    HeadlessHost host;
+    auto project = MotherCase();
+    AddPerson(project->dvi_reference_persons, "Father", 1, {});
+    CDVIPedDlg page;
+    host.script()
+        .dialog("DVI - Edit pedigrees",
+                [](Driver& d) {
+                    d.click(IDC_OLD_PEDS_ADD);
+                    d.row_click(IDC_OLD_PEDS_TEMPLATES, 0);
+                    d.click(IDC_OLD_PEDS_EDIT);
+                    EXPECT_EQ(Rows(d, IDC_OLD_PEDS_TEMPLATES),
+                              (std::vector<V>{{"Mother", "2"}, {"Template pedigree 2", "1"}}));
+                    d.click(IDC_OLD_PEDS_CLOSE);
+                })
+        .dialog("Add new template pedigree",
+                [](Driver& d) {
+                    d.select_text(IDC_TEMPLATE_PARENT, "Father");
+                    d.select_text(IDC_TEMPLATE_CHILD, "Missing person");
+                    d.click(IDC_TEMPLATE_ADD);
+                    d.click(IDC_TEMPLATE_CLOSE);
+                })
+        .dialog("Edit template pedigree", [](Driver& d) {
+            EXPECT_EQ(d.cell(IDC_TEMPLATE_RELATIONS, 0, 1), "Missing person");  // not "Virtual person"
+            d.select_text(IDC_TEMPLATE_PARENT, "Father");
+            d.select_text(IDC_TEMPLATE_CHILD, "Missing person");
+            d.click(IDC_TEMPLATE_ADD);
+            d.click(IDC_TEMPLATE_CLOSE);
+        });
+    page.RunPage(*project);
+    EXPECT_EQ(Relations(project->dvi_pedigrees.GetAt(1)->relations), "1>-1 2>-1");
+    EXPECT_EQ(Relations(project->dvi_pedigrees.GetAt(2)->relations), "2>-1");
     host.Finish();
 }
