@@ -5,6 +5,7 @@
 
 #include "core/project/project_data.h"
 #include "core/project/reference_family.h"
+#include "dvi/confirm_match_dlg.h"
 
 namespace {
 
@@ -53,6 +54,18 @@ void DropMemberFromPedigrees(ItemList<PedigreeRecord>& pedigrees, int p) {
     }
 }
 
+void ForgetReferenceFamily(ItemList<PedigreeRecord>& matches, int f) {
+    matches.RemoveIf([f](const PedigreeRecord& r) { return r.family_position == f; });
+    for (PedigreeRecord& r : matches)
+        if (r.family_position > f) --r.family_position;
+}
+
+void ForgetFamilyMember(ItemList<PedigreeRecord>& matches, int f, int p) {
+    matches.RemoveIf([f, p](const PedigreeRecord& r) { return r.quick_scan_match && r.family_position == f && r.index == p; });
+    for (PedigreeRecord& r : matches)
+        if (r.quick_scan_match && r.family_position == f && r.index > p) --r.index;
+}
+
 int MoveSamplesToFamily(ProjectData& project, const std::vector<int>& positions, int family_position) {
     ReferenceFamily* family = project.reference_families.GetAt(family_position);
     if (family == nullptr) return 0;
@@ -66,7 +79,11 @@ int MoveSamplesToFamily(ProjectData& project, const std::vector<int>& positions,
     std::vector<int> descending = order;
     std::sort(descending.rbegin(), descending.rend());
     std::vector<std::pair<int, std::unique_ptr<PersonRecord>>> taken;
-    for (int position : descending) taken.emplace_back(position, project.unidentified_persons.Release(position + 1));
+    for (int position : descending) {
+        taken.emplace_back(position, project.unidentified_persons.Release(position + 1));
+        // The DVI matches follow their persons: the moved sample's go, later ones move down.
+        ForgetUnidentifiedPerson(project.dvi_matches, position + 1);
+    }
     for (int position : order) {
         auto it = std::find_if(taken.begin(), taken.end(), [position](const auto& t) { return t.first == position; });
         std::unique_ptr<PersonRecord> sample = std::move(it->second);

@@ -30,9 +30,18 @@ bool RemoveFamilyMember(ItemList<PersonRecord>& persons, ItemList<PedigreeRecord
 // relations naming p go, positions above p move down by one.
 void DropMemberFromPedigrees(ItemList<PedigreeRecord>& pedigrees, int p);
 
+// After reference family f (1-based) has left the list: the DVI match records that named it go and
+// later families' records follow their families.
+void ForgetReferenceFamily(ItemList<PedigreeRecord>& matches, int f);
+
+// After member p of family f has left it: the quick-scan records that named that member go and
+// those naming later members follow them.
+void ForgetFamilyMember(ItemList<PedigreeRecord>& matches, int f, int p);
+
 // Moves the unidentified persons at the 0-based `positions` into reference family
 // `family_position` (1-based), appended in the order given. Each sample moves whole: typings with
 // peak heights and mixture alleles, year of birth, sex and flags; a name a member already bears
-// (ignoring case) gets a free one ("Name 2"). Marks the project modified and its results stale.
+// (ignoring case) gets a free one ("Name 2"). The DVI match records of a moved sample go and later
+// samples' records follow their samples. Marks the project modified and its results stale.
 // Returns the number moved (positions that name no sample, or repeat, are skipped).
 int MoveSamplesToFamily(ProjectData& project, const std::vector<int>& positions, int family_position);

@@ -151,6 +151,7 @@ void CMissingAddFamily::OnRemovePerson() {
     return;
   }
   RemoveFamilyMember(family->persons, family->pedigrees, row + 1);
+  ForgetFamilyMember(project_->dvi_matches, position_, row + 1);
   project_->InvalidateResults();
   // A remembered position would now name another member: "Change" must never rename it.
   LeaveEditMode();

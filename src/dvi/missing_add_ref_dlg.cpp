@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/project/project_data.h"
+#include "dvi/family_edits.h"
 #include "dvi/missing_add_family.h"
 #include "io/codis_reference_families.h"
 #include "io/reference_family_keyword.h"
@@ -112,6 +113,8 @@ void CMissingAddRefDlg::OnRemove() {
   for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
     list.DeleteItem(*it);
     project_->reference_families.RemoveAt(*it + 1);
+    // DVI match records follow their families, so none comes to name another family.
+    ForgetReferenceFamily(project_->dvi_matches, *it + 1);
   }
   project_->InvalidateResults();
   FillList();

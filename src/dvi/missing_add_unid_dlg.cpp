@@ -8,6 +8,7 @@
 #include "case/compare_dna_dlg.h"
 #include "case/dna_data_dlg.h"
 #include "core/project/project_data.h"
+#include "dvi/confirm_match_dlg.h"
 #include "dvi/family_edits.h"
 #include "dvi/move_samples_dlg.h"
 #include "io/dna_import.h"
@@ -164,6 +165,8 @@ void CMissingAddUnidDlg::OnRemove() {
   }
   for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
     project_->unidentified_persons.RemoveAt(*it + 1);
+    // DVI match records follow their persons, so none comes to name another sample.
+    ForgetUnidentifiedPerson(project_->dvi_matches, *it + 1);
     list.DeleteItem(*it);
   }
   project_->InvalidateResults();

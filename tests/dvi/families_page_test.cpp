@@ -74,6 +74,11 @@ TEST_F(FamiliesPageTest, AddKeepsTheFamilyOnlyWhenTheEditorIsClosed) {
 
 TEST_F(FamiliesPageTest, RemoveTakesExactlyTheSelectedFamilies) {
   for (const char* name : {"F1", "F2", "F3", "F4"}) wizard_test::AddFamily(*project, name);
+  for (int f = 1; f <= 4; ++f) {
+    auto record = std::make_unique<PedigreeRecord>("F" + std::to_string(f));
+    record->family_position = f;
+    project->dvi_matches.Append(std::move(record));
+  }
   Run([&](Driver& d) {
     host.script().message("No family selected").expect_caption("Error");
     d.click(res::IDC_REFS_REMOVE);
@@ -85,6 +90,10 @@ TEST_F(FamiliesPageTest, RemoveTakesExactlyTheSelectedFamilies) {
     d.click(res::IDC_REFS_NEXT);
   });
   EXPECT_EQ(FamilyNames(), (std::vector<std::string>{"F1", "F3"}));
+  // The DVI match records follow their families.
+  ASSERT_EQ(project->dvi_matches.GetCount(), 2);
+  EXPECT_EQ(project->dvi_matches.GetAt(2)->name, "F3");
+  EXPECT_EQ(project->dvi_matches.GetAt(2)->family_position, 2);
   EXPECT_EQ(page.WizardResult(), 1);
 }
 

@@ -99,7 +99,15 @@ TEST(MoveSamplesTest, SeveralSamplesKeepTheirOrderAndBadPositionsAreSkipped) {
   auto project = wizard_test::TenAlleleProject();
   for (const char* name : {"V1", "V2", "V3"}) project->unidentified_persons.Append(wizard_test::Typed(name, 0, 0, 0));
   wizard_test::AddFamily(*project, "F1");
+  for (int u : {1, 2, 3}) {
+    auto record = std::make_unique<PedigreeRecord>("F1");
+    record->unidentified_position = u;
+    project->dvi_matches.Append(std::move(record));
+  }
   EXPECT_EQ(MoveSamplesToFamily(*project, {2, 0, 7, 2}, 1), 2);
+  // V2's match record stays and names its new position; the moved samples' records are gone.
+  ASSERT_EQ(project->dvi_matches.GetCount(), 1);
+  EXPECT_EQ(project->dvi_matches.GetAt(1)->unidentified_position, 1);
   const ItemList<PersonRecord>& members = project->reference_families.GetAt(1)->persons;
   ASSERT_EQ(members.GetCount(), 2);
   EXPECT_EQ(members.GetAt(1)->name, "V3");
@@ -108,6 +116,30 @@ TEST(MoveSamplesTest, SeveralSamplesKeepTheirOrderAndBadPositionsAreSkipped) {
   EXPECT_EQ(project->unidentified_persons.GetAt(1)->name, "V2");
   EXPECT_EQ(MoveSamplesToFamily(*project, {0}, 9), 0);  // no such family: nothing moves
   EXPECT_EQ(project->unidentified_persons.GetCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ForgetFamilyMemberTest, QuickScanRecordsFollowTheFamilysMembers) {
+  ItemList<PedigreeRecord> matches;
+  auto add = [&matches](int family, int member, bool quick) {
+    auto r = std::make_unique<PedigreeRecord>("F");
+    r->family_position = family;
+    r->index = member;
+    r->quick_scan_match = quick;
+    matches.Append(std::move(r));
+  };
+  add(1, 2, true);   // the removed member: goes
+  add(1, 3, true);   // a later member: follows it down
+  add(2, 3, true);   // another family: stays
+  add(1, 3, false);  // a search record (its index is no member): stays
+  ForgetFamilyMember(matches, 1, 2);
+  ASSERT_EQ(matches.GetCount(), 3);
+  EXPECT_EQ(matches.GetAt(1)->index, 2);
+  EXPECT_EQ(matches.GetAt(2)->index, 3);
+  EXPECT_EQ(matches.GetAt(3)->index, 3);
 }
 
 }  // namespace

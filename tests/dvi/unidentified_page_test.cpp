@@ -83,6 +83,12 @@ TEST_F(UnidentifiedPageTest, AddsPersonsRefusesRepeatedNamesAndShowsTheirDna) {
 
 TEST_F(UnidentifiedPageTest, RemoveTakesTheSelectedRowsAndEndsEditMode) {
   for (const char* name : {"V1", "V2", "V3", "V4", "V5"}) project->unidentified_persons.Append(wizard_test::Typed(name, 0, 0, 0));
+  for (int u = 1; u <= 5; ++u) {
+    auto record = std::make_unique<PedigreeRecord>("F");
+    record->unidentified_position = u;
+    record->match_name = "V" + std::to_string(u);
+    project->dvi_matches.Append(std::move(record));
+  }
   Run([&](Driver& d) {
     host.script().message("No persons selected").expect_caption("Error");
     d.click(res::IDC_UNID_REMOVE);
@@ -101,6 +107,11 @@ TEST_F(UnidentifiedPageTest, RemoveTakesTheSelectedRowsAndEndsEditMode) {
     d.escape();
   });
   EXPECT_EQ(Names(), (std::vector<std::string>{"V2", "V5", "V6"}));
+  // The DVI match records follow their persons: V2's and V5's remain, renumbered.
+  ASSERT_EQ(project->dvi_matches.GetCount(), 2);
+  EXPECT_EQ(project->dvi_matches.GetAt(1)->match_name, "V2");
+  EXPECT_EQ(project->dvi_matches.GetAt(1)->unidentified_position, 1);
+  EXPECT_EQ(project->dvi_matches.GetAt(2)->unidentified_position, 2);
 }
 
 TEST_F(UnidentifiedPageTest, CaseSizeRules) {
