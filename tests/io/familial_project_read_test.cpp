@@ -348,3 +348,53 @@ TEST(FamilialProjectRead, ANameTheFilesDatabaseLacksIsAMalformedFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stream that cannot tell its size (as a pipe): it hands out its text in small pieces and refuses
+// to seek.
+class PipeBuffer : public std::streambuf {
+public:
+    explicit PipeBuffer(std::string text) : text_(std::move(text)) {}
+
+protected:
+    int_type underflow() override {
+        if (at_ >= text_.size()) return traits_type::eof();
+        const std::size_t n = std::min<std::size_t>(4096, text_.size() - at_);
+        char* piece = text_.data() + at_;
+        setg(piece, piece, piece + n);
+        at_ += n;
+        return traits_type::to_int_type(*piece);
+    }
+
+private:
+    std::string text_;
+    std::size_t at_ = 0;
+};
+
+// A file larger than one reading block, read from a stream that cannot seek, reads as from one that
+// can.
+TEST(FamilialProjectRead, AStreamThatCannotSeekIsReadWhole) {
+    const std::vector<Profile> profiles = DrawProfiles(4000);
+    const std::string text = FileText(profiles);
+    ASSERT_GT(text.size(), std::size_t{1} << 20);
+    ui::headless::HeadlessHost host;
+    ProjectData seekable, piped;
+    std::istringstream in(text);
+    PipeBuffer pipe(text);
+    std::istream pipe_in(&pipe);
+    bool dvi = false;
+    ASSERT_EQ(ReadProjectFile(in, dvi, seekable), 1);
+    ASSERT_EQ(ReadProjectFile(pipe_in, dvi, piped), 1);
+    host.Finish();
+    ASSERT_EQ(piped.fs_database.GetCount(), static_cast<int>(profiles.size()));
+    auto a = seekable.fs_database.begin();
+    for (const PersonRecord& b : piped.fs_database) {
+        EXPECT_EQ(b.name, a->name);
+        EXPECT_EQ(b.packed_entries, a->packed_entries);
+        ++a;
+    }
+    EXPECT_EQ(piped.fs_database.GetAt(4000)->name, "E4000");
+}
+
+}  // namespace
