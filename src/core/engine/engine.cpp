@@ -29,6 +29,15 @@ bool valid_theta(double t) { return t >= 0.0 && t < 1.0; }
 bool valid_person(const kinship_engine& e, int p) { return p >= 0 && p < e.person_count; }
 bool valid_system(const kinship_engine& e, int s) { return s >= 0 && s < e.system_count; }
 
+// The node of a named person: usually at the person's own position in the list (checked by its
+// id), otherwise looked up by id.
+person_node* node_of(const kinship_engine& e, int person) {
+    const std::string& id = e.person_ids[static_cast<std::size_t>(person)];
+    const auto p = static_cast<std::size_t>(person);
+    if (p < e.persons.size() && e.persons.at(p).id == id) return &e.persons.at(p);
+    return e.persons.find(id);
+}
+
 void reset(kinship_engine& e) {
     e.structure.reset();
     e.persons.clear();
@@ -437,7 +446,7 @@ void engine_set_genotype(kinship_engine* e, int person, int system, int allele1,
         system_node& s = *e->systems[system];
         if (allele1 < 0 || allele1 >= s.allele_count() || allele2 < 0 || allele2 >= s.allele_count())
             return Code::BadArgument;
-        person_node* node = e->persons.find(e->person_ids[person]);
+        person_node* node = node_of(*e, person);
         if (node == nullptr) return Code::Inconsistent;
         if (s.set_genotype(node, allele1, allele2)) e->needs_recompute = 1;
         return Code::Ok;
@@ -459,7 +468,7 @@ void engine_set_genotype_weights(kinship_engine* e, int person, int system, int 
             if (!(w >= 0.0) || !std::isfinite(w)) return Code::BadArgument;
             list.push_back({a, b, w});
         }
-        person_node* node = e->persons.find(e->person_ids[person]);
+        person_node* node = node_of(*e, person);
         if (node == nullptr) return Code::Inconsistent;
         if (s.set_genotype_weights(node, std::move(list))) e->needs_recompute = 1;
         return Code::Ok;
