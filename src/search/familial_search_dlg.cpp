@@ -182,8 +182,11 @@ bool CDatabaseSearchDlg::SearchDatabase() {
             completed = SearchFamilialDatabase(model, candidates, *profiles_, settings, threads_, &control, found);
             finished = true;
         });
-        while (!finished) {
+        // Cancel is looked at before the end is: a search that ends while Cancel waits in the queue
+        // still counts as cancelled, as the user asked.
+        for (;;) {
             if (progress.CancelRequested()) control.cancel = true;
+            if (finished) break;
             const int p = control.profile.load();
             if (p >= 1 && p <= static_cast<int>(profile_names.size())) {
                 const long long done = control.candidates_done.load();
@@ -198,7 +201,7 @@ bool CDatabaseSearchDlg::SearchDatabase() {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     }
-    const bool cancelled = control.cancel || !completed;
+    const bool cancelled = progress.CancelRequested() || control.cancel || !completed;
     progress.DestroyWindow();
     if (cancelled) return false;
     matches_->Assign(std::move(found), *database_, *profiles_, settings);
