@@ -2,6 +2,7 @@
 
 #include "case/dna_data_dlg.h"
 #include "core/project/project_data.h"
+#include "dvi/family_edits.h"
 #include "dvi/older_dvi_summary.h"
 #include "io/dna_import.h"
 #include "io/reference_family_stage.h"
@@ -31,7 +32,7 @@ void Renumber(ItemList<RelationRecord>& relations, int position) {
 void RemoveOlderReferencePerson(ProjectData& project, int position) {
     Renumber(project.dvi_second_relations, position);
     Renumber(project.dvi_relations, position);
-    for (PedigreeRecord& pedigree : project.dvi_pedigrees) Renumber(pedigree.relations, position);
+    DropMemberFromPedigrees(project.dvi_pedigrees, position);
 }
 
 COlderDviPersonPage::COlderDviPersonPage(const ui::DialogTemplate& tmpl, bool reference)
