@@ -346,3 +346,24 @@ TEST(OlderDviPedigrees, TemplatesAreEditedAsHypothesesOfTheirOwn) {
     EXPECT_EQ(Relations(project->dvi_pedigrees.GetAt(2)->relations), "2>-1");
     host.Finish();
 }
+
+// Cancel in the search's progress window leaves the page with an empty list and leaves it
+// without a question (there are no results to lose).
+TEST(OlderDviResults, CancelInTheProgressWindowLeavesNoResults) {
+    HeadlessHost host;
+    auto project = MotherCase();
+    host.on_take_input = [](ui::Dialog& window) {
+        if (window.FindControl(ui::IDCANCEL)) window.user_click(ui::IDCANCEL);
+    };
+    CDVIResultsDlg page;
+    host.script().dialog("DVI - Results", [](Driver& d) {
+        EXPECT_EQ(d.row_count(IDC_OLD_RESULTS_LIST), 0);
+        d.click(IDC_OLD_RESULTS_CLOSE);
+        EXPECT_TRUE(d.ended());
+    });
+    page.RunPage(*project, *project->GetParametersHolder());
+    host.on_take_input = nullptr;
+    EXPECT_TRUE(project->dvi_results.IsEmpty());
+    EXPECT_TRUE(host.OpenWindows().empty());
+    host.Finish();
+}
