@@ -520,19 +520,43 @@ void sum_out(const double* const* tables, const std::size_t* stride, const std::
              const std::vector<int>& dims, int dv, std::vector<double>& out, std::size_t count = G) {
     const std::size_t g = G == 0 ? count : G;
     const std::size_t k = dims.size();
-    std::vector<int> index(k, 0);
-    std::vector<std::size_t> offset(g, 0);
-    const std::size_t total = out.size();
-    for (std::size_t t = 0; t < total; ++t) {
+    if (k == 0) {
         double sum = 0.0;
         for (int x = 0; x < dv; ++x) {
             const std::size_t step = static_cast<std::size_t>(x);
-            double product = tables[0][offset[0] + step * var_stride[0]];
-            for (std::size_t j = 1; j < g; ++j) product *= tables[j][offset[j] + step * var_stride[j]];
+            double product = tables[0][step * var_stride[0]];
+            for (std::size_t j = 1; j < g; ++j) product *= tables[j][step * var_stride[j]];
             sum += product;
         }
-        out[t] = sum;
-        for (std::size_t m = k; m-- > 0;) {
+        out[0] = sum;
+        return;
+    }
+    // Rows over all result variables but the last; along the last one the entries of a row are
+    // summed side by side, each still over the eliminated alleles in ascending order (the same
+    // sums, term for term, as one entry at a time).
+    const std::size_t last = k - 1;
+    const std::size_t width = static_cast<std::size_t>(dims[last]);
+    std::vector<int> index(k, 0);
+    std::vector<std::size_t> offset(g, 0);
+    std::vector<std::size_t> along(g);
+    for (std::size_t j = 0; j < g; ++j) along[j] = stride[j * k + last];
+    const double* row_tables[G == 0 ? 8 : G];
+    std::vector<const double*> many(G == 0 ? g : 0);
+    const double** rows = G == 0 ? many.data() : row_tables;
+    const std::size_t total = out.size();
+    for (std::size_t base = 0; base < total; base += width) {
+        double* target = out.data() + base;
+        std::fill(target, target + width, 0.0);
+        for (int x = 0; x < dv; ++x) {
+            const std::size_t step = static_cast<std::size_t>(x);
+            for (std::size_t j = 0; j < g; ++j) rows[j] = tables[j] + offset[j] + step * var_stride[j];
+            for (std::size_t i = 0; i < width; ++i) {
+                double product = rows[0][i * along[0]];
+                for (std::size_t j = 1; j < g; ++j) product *= rows[j][i * along[j]];
+                target[i] += product;
+            }
+        }
+        for (std::size_t m = last; m-- > 0;) {
             ++index[m];
             for (std::size_t j = 0; j < g; ++j) offset[j] += stride[j * k + m];
             if (index[m] < dims[m]) break;
