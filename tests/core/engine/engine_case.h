@@ -23,6 +23,10 @@ struct SystemSetup {
     brute::Matrix male_given;
 };
 
+// A person of a case, typed with the unordered pair a/b (allele positions) or untyped.
+inline brute::Person typed(int sex, int father, int mother, int a, int b) { return {sex, father, mother, true, a, b}; }
+inline brute::Person untyped(int sex, int father = -1, int mother = -1) { return {sex, father, mother, false, 0, 0}; }
+
 // Persons stand named first, then extra females, then extra males. With `known`, links between
 // named persons are known relations; every other link is a link of pedigree 1 only.
 // The engine holds pedigree 0 (nothing but the known relations) and pedigree 1 (the case).
@@ -126,6 +130,49 @@ inline void full_matrices(const SystemSetup& s, brute::Matrix& female, brute::Ma
     };
     female = side(s.female_model, s.female_rate, s.female_range, s.female_given);
     male = side(s.male_model, s.male_rate, s.male_range, s.male_given);
+}
+
+// The frequencies of the tables' systems of three or four alleles.
+inline std::vector<double> frequencies(int J) {
+    if (J == 3) return {0.2, 0.5, 0.3};
+    return {0.15, 0.25, 0.45, 0.15};
+}
+
+// A caller's mutation matrix over J alleles: a row keeps its allele with weight 0.7 and spreads 0.3
+// over all alleles in proportion to k + 1 + shift.
+inline brute::Matrix given_matrix(int J, double shift) {
+    brute::Matrix m(J, std::vector<double>(J));
+    for (int j = 0; j < J; ++j) {
+        double w = 0.0;
+        for (int k = 0; k < J; ++k) w += k + 1 + shift;
+        for (int k = 0; k < J; ++k) m[j][k] = (j == k ? 0.7 : 0.0) + 0.3 * (k + 1 + shift) / w;
+    }
+    return m;
+}
+
+// Mutation settings by model: -1 none, 0..3 the engine's models (rates 0.05 female and 0.1 male,
+// ranges 0.5 and 0.3), 4 a caller's matrix on each side.
+inline void set_mutation(SystemSetup& s, int model) {
+    if (model < 0) return;
+    s.female_model = s.male_model = model;
+    s.female_rate = 0.05;
+    s.male_rate = 0.1;
+    s.female_range = 0.5;
+    s.male_range = 0.3;
+    if (model == 4) {
+        const int J = static_cast<int>(s.p.size());
+        s.female_given = given_matrix(J, 0.0);
+        s.male_given = given_matrix(J, 2.0);
+    }
+}
+
+// A system of the tables: J alleles (frequencies(J)), the last silent or not, mutation by model.
+inline SystemSetup system_for(int J, bool silent, int model) {
+    SystemSetup s;
+    s.p = frequencies(J);
+    s.silent = silent;
+    set_mutation(s, model);
+    return s;
 }
 
 }  // namespace engine_case

@@ -17,9 +17,8 @@ namespace {
 using brute::Person;
 using engine_case::Case;
 using engine_case::SystemSetup;
-
-Person typed(int sex, int father, int mother, int a, int b) { return {sex, father, mother, true, a, b}; }
-Person untyped(int sex, int father = -1, int mother = -1) { return {sex, father, mother, false, 0, 0}; }
+using engine_case::typed;
+using engine_case::untyped;
 
 // One weighted genotype of the caller (an unordered pair as entered).
 struct Entry {
@@ -160,13 +159,7 @@ TEST_P(GenotypeWeights, EqualBruteForceAndTheSumOverGenotypesEnteredAlone) {
     SystemSetup s;
     s.p = silent ? std::vector<double>{0.25, 0.375, 0.25, 0.125} : std::vector<double>{0.25, 0.5, 0.25};
     s.silent = silent;
-    if (model >= 0) {
-        s.female_model = s.male_model = model;
-        s.female_rate = 0.05;
-        s.male_rate = 0.1;
-        s.female_range = 0.5;
-        s.male_range = 0.3;
-    }
+    engine_case::set_mutation(s, model);
     const int J = static_cast<int>(s.p.size());
     const int silent_allele = silent ? J - 1 : -1;
     engine_case::CaseEngine ce;

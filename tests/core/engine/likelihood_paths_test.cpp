@@ -15,9 +15,8 @@ namespace {
 
 using brute::Person;
 using engine_case::CaseEngine;
-
-Person typed(int sex, int father, int mother, int a, int b) { return {sex, father, mother, true, a, b}; }
-Person untyped(int sex, int father = -1, int mother = -1) { return {sex, father, mother, false, 0, 0}; }
+using engine_case::typed;
+using engine_case::untyped;
 
 // The persons of one pedigree: named persons first, then extra females, then extra males.
 struct Layout {

@@ -14,9 +14,9 @@ namespace {
 using brute::Person;
 using engine_case::Case;
 using engine_case::SystemSetup;
-
-Person typed(int sex, int father, int mother, int a, int b) { return {sex, father, mother, true, a, b}; }
-Person untyped(int sex, int father = -1, int mother = -1) { return {sex, father, mother, false, 0, 0}; }
+using engine_case::system_for;
+using engine_case::typed;
+using engine_case::untyped;
 
 struct NamedCase {
     std::string name;
@@ -67,39 +67,6 @@ std::vector<NamedCase> cases() {
                    {{typed(1, 2, -1, 0, 1), typed(1, 4, -1, 1, 2), untyped(1, 3, -1), untyped(1, 4, -1), untyped(1)}, 2, false},
                    3});
     return out;
-}
-
-std::vector<double> frequencies(int J) {
-    if (J == 3) return {0.2, 0.5, 0.3};
-    return {0.15, 0.25, 0.45, 0.15};
-}
-
-brute::Matrix given_matrix(int J, double shift) {
-    brute::Matrix m(J, std::vector<double>(J));
-    for (int j = 0; j < J; ++j) {
-        double w = 0.0;
-        for (int k = 0; k < J; ++k) w += k + 1 + shift;
-        for (int k = 0; k < J; ++k) m[j][k] = (j == k ? 0.7 : 0.0) + 0.3 * (k + 1 + shift) / w;
-    }
-    return m;
-}
-
-// Mutation settings by name: none, the engine's four models, a caller's matrix.
-SystemSetup system_for(int J, bool silent, int model) {
-    SystemSetup s;
-    s.p = frequencies(J);
-    s.silent = silent;
-    if (model < 0) return s;  // no mutation
-    s.female_model = s.male_model = model;
-    s.female_rate = 0.05;
-    s.male_rate = 0.1;
-    s.female_range = 0.5;
-    s.male_range = 0.3;
-    if (model == 4) {
-        s.female_given = given_matrix(J, 0.0);
-        s.male_given = given_matrix(J, 2.0);
-    }
-    return s;
 }
 
 class LikelihoodTable : public ::testing::TestWithParam<std::tuple<int, double, bool, int>> {};

@@ -15,8 +15,7 @@ namespace {
 using brute::Person;
 using engine_case::Case;
 using engine_case::SystemSetup;
-
-Person typed(int sex, int father, int mother, int a, int b) { return {sex, father, mother, true, a, b}; }
+using engine_case::typed;
 
 struct TypedCase {
     std::string name;
@@ -47,13 +46,7 @@ TEST_P(TypedPedigree, AgreesWithBruteForce) {
         SystemSetup s;
         s.p = silent ? std::vector<double>{0.2, 0.3, 0.4, 0.1} : std::vector<double>{0.2, 0.5, 0.3};
         s.silent = silent;
-        if (model >= 0) {
-            s.female_model = s.male_model = model;
-            s.female_rate = 0.05;
-            s.male_rate = 0.1;
-            s.female_range = 0.5;
-            s.male_range = 0.3;
-        }
+        engine_case::set_mutation(s, model);
         Case c = tc.c;
         // With the silent allele every homozygote of a real allele may hide it: make the founders'
         // homozygotes silent homozygotes instead, which hide nothing.
