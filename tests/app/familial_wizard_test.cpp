@@ -1,5 +1,6 @@
 // Tools > "Familial searching (Beta)" through the application's own pages: the database page,
-// the options page and back, with the project mode set as the lists fill.
+// the options page and back, with the project mode set as the lists fill; and through to the
+// search page over the hand case, with the options the options page stored.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include "resources/command_ids.h"
 #include "resources/familial_search_templates.h"
 #include "resources/familial_templates.h"
+#include "search/familial_search_dlg.h"
 
 using ui::headless::Driver;
 
@@ -48,11 +50,14 @@ void MakeHandCase(ProjectData& project) {
   add(project.fs_database, "C3", 0, {{1, 3, 4}});
 }
 
-std::vector<std::string> Lrs(Driver& d) {
+// One column of the search page's match list.
+std::vector<std::string> MatchColumn(Driver& d, int column) {
   std::vector<std::string> out;
-  for (int r = 0; r < d.row_count(res::IDC_FS_MATCHES); ++r) out.push_back(d.cell(res::IDC_FS_MATCHES, r, 5));
+  for (int r = 0; r < d.row_count(res::IDC_FS_MATCHES); ++r) out.push_back(d.cell(res::IDC_FS_MATCHES, r, column));
   return out;
 }
+
+std::vector<std::string> Lrs(Driver& d) { return MatchColumn(d, 5); }
 
 }  // namespace
 
@@ -168,5 +173,44 @@ TEST_F(AppTest, FamilialSearchingFromOptionsToMatchesAndBack) {
   ASSERT_TRUE(Run(res::ID_FAMILIAL_SEARCH));
   EXPECT_TRUE(app.Project().fs_matches.IsEmpty());
   EXPECT_EQ(app.Project().fs_database.GetCount(), 2);
+  host.Finish();
+}
+
+// Through to the search page with the options as stored (every relationship, threshold 1): the
+// search, then "<- Previous", a higher threshold, "Next ->" and Sort; the project's matches keep
+// the threshold they were found with.
+TEST_F(AppTest, FamilialSearchingReachesTheSearchPageAndItsCopiesFollowTheOptions) {
+  MakeHandCase(app.Project());
+  for (PersonRecord& person : app.Project().fs_database) person.PackDnaData();
+  app.Project().relation_names = {"Parent-child", "Siblings", "Half-siblings", "Cousins", "Double-cousins",
+                                  "Direct-match"};
+  host.script()
+      .dialog("Familial searching - Import database", [](Driver& d) { d.click(res::IDC_FSDB_NEXT); })
+      .dialog("Familial searching - Options", [](Driver& d) { d.click(res::IDC_FSP_NEXT); })
+      .dialog("Database search - Perform search",
+              [](Driver& d) {
+                d.as<CDatabaseSearchDlg>().SetThreadCount(1);
+                d.click(res::IDC_FS_SEARCH);
+                EXPECT_EQ(MatchColumn(d, 5), (std::vector<std::string>{"12.5", "13.5", "5.25", "2.75", "6", "1", "1",
+                                                                       "1", "1", "1", "1"}));
+                d.click(res::IDC_FS_PREVIOUS);
+              })
+      .dialog("Familial searching - Options",
+              [](Driver& d) {
+                d.type(res::IDC_FSP_THRESHOLD, "13");
+                d.click(res::IDC_FSP_NEXT);
+              })
+      .dialog("Database search - Perform search", [](Driver& d) {
+        EXPECT_EQ(d.row_count(res::IDC_FS_MATCHES), 11);  // the project's matches, until a sort or search
+        d.click(res::IDC_FS_SORT);
+        EXPECT_EQ(MatchColumn(d, 4), std::vector<std::string>{"Siblings"});
+        EXPECT_EQ(MatchColumn(d, 5), std::vector<std::string>{"13.5"});
+        d.click(res::IDC_FS_CLOSE);
+      });
+  ASSERT_TRUE(Run(res::ID_FAMILIAL_SEARCH));
+  ProjectData& project = app.Project();
+  EXPECT_EQ(project.GetMode(), 3);
+  ASSERT_EQ(project.fs_matches.GetCount(), 1);
+  EXPECT_EQ(project.fs_matches.Settings().threshold, 1.0);  // the threshold the matches were found with
   host.Finish();
 }
