@@ -92,6 +92,28 @@ const DnaObservation* DropoutObservation(const ItemList<DnaObservation>* dna, in
     return nullptr;
 }
 
+namespace {
+
+// The dropout probability of an observation: the value being tried (d, unless -1), else for a
+// homozygote the logistic model's when it is on, else the system's.
+double ObservationDropout(const DropoutContext& ctx, const DnaObservation& obs, double d) {
+    if (d != -1.0) return d;
+    if (ctx.logistic && obs.allele1 == obs.allele2) return LogisticDropout(ctx.beta0, ctx.beta1, obs.peak_height1);
+    return ctx.system_dropout;
+}
+
+// The weight of the true genotype a/j behind an observed homozygote a/a (j == a or not).
+double HomozygoteWeight(double dropout, bool j_is_a) {
+    if (j_is_a) return dropout == 1.0 ? 1.0 : 1.0 - dropout * dropout;
+    return dropout == 1.0 ? 0.5 : dropout * (1.0 - dropout);
+}
+
+std::string AlleleBeyondSystem(int s) {
+    return "The observation of a dropout person names an allele beyond allele system " + std::to_string(s + 1) + ".";
+}
+
+}  // namespace
+
 int EnumerateDropoutGenotypes(DropoutContext& ctx, int k, int s, double weight, double d) {
     const bool last = k + 1 == static_cast<int>(ctx.dropout_persons.size());
     const auto next = [&](double w) { return last ? ComputeAndAdd(ctx, s, w) : EnumerateDropoutGenotypes(ctx, k + 1, s, w, d); };
@@ -100,29 +122,20 @@ int EnumerateDropoutGenotypes(DropoutContext& ctx, int k, int s, double weight, 
     const DnaObservation* obs = DropoutObservation(person->GetDnaList(ctx.dna_list_flag), s + 1);
     if (obs == nullptr) return next(weight);
     const bool homozygous = obs->allele1 == obs->allele2;
-    double dropout = ctx.system_dropout;
-    if (d != -1.0)
-        dropout = d;
-    else if (ctx.logistic && homozygous)
-        dropout = LogisticDropout(ctx.beta0, ctx.beta1, obs->peak_height1);
+    const double dropout = ObservationDropout(ctx, *obs, d);
 
     if (!homozygous) return next(dropout != 1.0 ? weight * (1.0 - dropout) * (1.0 - dropout) : weight);
 
     // a/a may truly be a/j for every allele j of the system.
     const int a = obs->allele1;
     if (a > ctx.allele_count) {
-        ctx.error = "The observation of a dropout person names an allele beyond allele system " + std::to_string(s + 1) + ".";
+        ctx.error = AlleleBeyondSystem(s);
         return kDropoutBadArgument;
     }
     const int person_engine = ctx.engine_positions[k];
     for (int j = 1; j <= ctx.allele_count; ++j) {
-        double w;
-        if (j == a)
-            w = dropout == 1.0 ? 1.0 : 1.0 - dropout * dropout;
-        else
-            w = dropout == 1.0 ? 0.5 : dropout * (1.0 - dropout);
         int rc = SetGenotype(ctx, person_engine, s, a, j);
-        if (rc == kDropoutOk) rc = next(weight * w);
+        if (rc == kDropoutOk) rc = next(weight * HomozygoteWeight(dropout, j == a));
         // Put the observed genotype back whatever happened, so the engine never keeps a trial genotype.
         std::string error = ctx.error;
         const int restored = SetGenotype(ctx, person_engine, s, a, a);
@@ -146,19 +159,14 @@ int ComputeDropoutWeighted(DropoutContext& ctx, int s, double d) {
         const DnaObservation* obs = DropoutObservation(person->GetDnaList(ctx.dna_list_flag), s + 1);
         if (obs == nullptr) continue;
         const bool homozygous = obs->allele1 == obs->allele2;
-        double dropout = ctx.system_dropout;
-        if (d != -1.0)
-            dropout = d;
-        else if (ctx.logistic && homozygous)
-            dropout = LogisticDropout(ctx.beta0, ctx.beta1, obs->peak_height1);
+        const double dropout = ObservationDropout(ctx, *obs, d);
         if (!homozygous) {
             if (dropout != 1.0) weight *= (1.0 - dropout) * (1.0 - dropout);
             continue;
         }
         const int a = obs->allele1;
         if (a > ctx.allele_count) {
-            ctx.error = "The observation of a dropout person names an allele beyond allele system " +
-                        std::to_string(s + 1) + ".";
+            ctx.error = AlleleBeyondSystem(s);
             rc = kDropoutBadArgument;
             break;
         }
@@ -168,10 +176,7 @@ int ComputeDropoutWeighted(DropoutContext& ctx, int s, double d) {
         weights.resize(first.size());
         for (int j = 1; j <= ctx.allele_count; ++j) {
             second[j - 1] = j - 1;
-            if (j == a)
-                weights[j - 1] = dropout == 1.0 ? 1.0 : 1.0 - dropout * dropout;
-            else
-                weights[j - 1] = dropout == 1.0 ? 0.5 : dropout * (1.0 - dropout);
+            weights[j - 1] = HomozygoteWeight(dropout, j == a);
         }
         int code = 0;
         engine_set_genotype_weights(ctx.engine, ctx.engine_positions[k], s, ctx.allele_count, first.data(),
