@@ -6,9 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "familial_test_support.h"
+#include "file_test_support.h"
 #include "resources/familial_search_templates.h"
 #include "resources/report_templates.h"
 #include "search/familial_report.h"
@@ -18,17 +18,11 @@
 
 using namespace res;
 using namespace familial_test;
+using test_files::ReadFile;
 using ui::headless::Driver;
 using ui::headless::HeadlessHost;
 
 namespace {
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::filesystem::path TempPath(const std::string& name) {
     return std::filesystem::temp_directory_path() / ("genarium_familial_" + name);
