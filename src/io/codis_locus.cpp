@@ -15,12 +15,9 @@ bool IsCodisY(const std::string& text) { return text == "Y" || text == "y"; }
 void AddCodisAllele(CodisLocus& locus, const AlleleSystem& system, const std::string& value,
                     const std::string& specimen, DnaImportStage& stage, ImportQuestions& questions) {
     if (value.empty()) return;  // an empty element names no allele
-    if (!stage.KnowsAllele(system, locus.system, value)) {
-        NewAlleleQuery query{system.database_size, system.minor_allele_frequency, specimen, value, system.name};
-        std::optional<double> frequency = questions.NewAllele(query);
-        if (!frequency || !(*frequency > 0.0)) return;
-        stage.StageAllele(locus.system, value, *frequency);
-    }
+    if (!stage.KnowsAllele(system, locus.system, value) &&
+        !stage.AskAndStageAllele(system, locus.system, value, specimen, questions))
+        return;
     locus.all.push_back(value);
     if (!locus.allele1) locus.allele1 = value;
     else if (!locus.allele2) locus.allele2 = value;

@@ -5,6 +5,7 @@
 #include "core/project/allele_insertion.h"
 #include "core/project/allele_system.h"
 #include "core/project/project_data.h"
+#include "io/dna_import_questions.h"
 
 bool StagedPerson::HasTypingOf(int system) const {
     return std::any_of(typings.begin(), typings.end(), [system](const StagedTyping& t) { return t.system == system; });
@@ -19,6 +20,15 @@ bool DnaImportStage::KnowsAllele(const AlleleSystem& system, int system_position
 
 void DnaImportStage::StageAllele(int system_position, const std::string& name, double frequency) {
     new_alleles.push_back({system_position, name, frequency});
+}
+
+bool DnaImportStage::AskAndStageAllele(const AlleleSystem& system, int system_position, const std::string& name,
+                                       const std::string& sample, ImportQuestions& questions) {
+    NewAlleleQuery query{system.database_size, system.minor_allele_frequency, sample, name, system.name};
+    const std::optional<double> frequency = questions.NewAllele(query);
+    if (!frequency || !(*frequency > 0.0)) return false;
+    StageAllele(system_position, name, *frequency);
+    return true;
 }
 
 ItemList<PersonRecord>* DnaImportTargetList(ProjectData& project, int kind) {

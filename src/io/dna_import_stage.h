@@ -15,6 +15,7 @@
 #include "core/project/person_record.h"
 #include "core/project/user_messages.h"
 
+class ImportQuestions;
 class ProjectData;
 struct AlleleSystem;
 
@@ -53,6 +54,10 @@ struct DnaImportStage {
     // True when the system holds the allele or this import has already staged it.
     bool KnowsAllele(const AlleleSystem& system, int system_position, const std::string& name) const;
     void StageAllele(int system_position, const std::string& name, double frequency);
+    // Asks for the frequency of an allele the system lacks (found in `sample`) and stages it; false
+    // when the user gave none, or one that is not positive (it cannot be stored).
+    bool AskAndStageAllele(const AlleleSystem& system, int system_position, const std::string& name,
+                           const std::string& sample, ImportQuestions& questions);
 };
 
 // The target list of a DNA import kind: 1 case persons, 2 unidentified persons, 4 familial-search

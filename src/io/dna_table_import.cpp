@@ -62,10 +62,7 @@ bool TableReader::ResolveAllele(int s, const std::string& text, const std::strin
         out.reset();
         return true;
     }
-    NewAlleleQuery query{system.database_size, system.minor_allele_frequency, sample, text, system.name};
-    std::optional<double> frequency = questions_.NewAllele(query);
-    if (!frequency || !(*frequency > 0.0)) return false;  // a non-positive frequency cannot be stored
-    stage.StageAllele(s, text, *frequency);
+    if (!stage.AskAndStageAllele(system, s, text, sample, questions_)) return false;
     out = text;
     return true;
 }

@@ -148,10 +148,7 @@ int ReadGenemapperExport(int kind, ItemList<PersonRecord>* samples, ProjectData&
         auto resolve = [&](const std::string& allele) -> StagedAlleleName {
             if (allele.empty()) return std::nullopt;
             if (stage.KnowsAllele(system, s, allele)) return allele;
-            NewAlleleQuery query{system.database_size, system.minor_allele_frequency, line.sample, allele, system.name};
-            std::optional<double> frequency = questions.NewAllele(query);
-            if (!frequency || !(*frequency > 0.0)) return std::nullopt;
-            stage.StageAllele(s, allele, *frequency);
+            if (!stage.AskAndStageAllele(system, s, allele, line.sample, questions)) return std::nullopt;
             return allele;
         };
         StagedTyping typing;

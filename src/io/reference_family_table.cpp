@@ -141,13 +141,10 @@ std::optional<std::string> FamilyTableReader::Allele(int s, const std::string& t
     const AlleleSystem& system = *systems_.GetAt(s);
     if (alleles.KnowsAllele(system, s, text)) return text;
     if (IsNoAlleleText(text)) return std::nullopt;
-    NewAlleleQuery query{system.database_size, system.minor_allele_frequency, sample, text, system.name};
-    const std::optional<double> frequency = questions_.NewAllele(query);
-    if (!frequency || !(*frequency > 0.0)) {
+    if (!alleles.AskAndStageAllele(system, s, text, sample, questions_)) {
         cancelled = true;
         return std::nullopt;
     }
-    alleles.StageAllele(s, text, *frequency);
     return text;
 }
 
