@@ -197,14 +197,19 @@ INSTANTIATE_TEST_SUITE_P(Table, GenotypeWeights,
                          ::testing::Combine(::testing::Values(0, 1, 2, 3, 4), ::testing::Values(0.0, 0.03),
                                             ::testing::Bool(), ::testing::Values(-1, 0, 2)));
 
-// Refused calls change nothing; a genotype entered again replaces the weights, and removing it
-// removes them.
-TEST(GenotypeWeightsOperation, RefusalsChangeNothingAndAGenotypeReplacesTheWeights) {
+// The operation's trio at three alleles (0.25, 0.5, 0.25): mother 0/1, child untyped, father 1/2.
+bool build_trio(kinship_engine& e) {
     const Case c{{typed(0, -1, -1, 0, 1), untyped(1, 2, 0), typed(1, -1, -1, 1, 2)}, 3, false};
     SystemSetup s;
     s.p = {0.25, 0.5, 0.25};
+    return engine_case::build(e, c, s);
+}
+
+// Refused calls change nothing; a genotype entered again replaces the weights, and removing it
+// removes them.
+TEST(GenotypeWeightsOperation, RefusalsChangeNothingAndAGenotypeReplacesTheWeights) {
     engine_case::CaseEngine ce;
-    ASSERT_TRUE(engine_case::build(ce.e, c, s));
+    ASSERT_TRUE(build_trio(ce.e));
     int code = -1;
     set_weights(ce.e, 1, 0, {{1, 1, 0.9}, {1, 2, 0.1}}, code);
     ASSERT_EQ(code, 0);
@@ -247,11 +252,8 @@ TEST(GenotypeWeightsOperation, RefusalsChangeNothingAndAGenotypeReplacesTheWeigh
 
 // Dropping an allele from the system drops the weighted genotypes that name it; the rest stay.
 TEST(GenotypeWeightsOperation, ChangedAllelesKeepTheGenotypesWhoseAllelesStay) {
-    const Case c{{typed(0, -1, -1, 0, 1), untyped(1, 2, 0), typed(1, -1, -1, 1, 2)}, 3, false};
-    SystemSetup s;
-    s.p = {0.25, 0.5, 0.25};
     engine_case::CaseEngine ce;
-    ASSERT_TRUE(engine_case::build(ce.e, c, s));
+    ASSERT_TRUE(build_trio(ce.e));
     int code = -1;
     engine_remove_genotype(&ce.e, ce.e.system_ids[0], ce.e.person_ids[2], &code);  // father untyped
     set_weights(ce.e, 1, 0, {{0, 2, 0.5}, {1, 1, 0.25}, {1, 2, 0.125}}, code);
