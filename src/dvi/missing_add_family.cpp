@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "case/dna_data_dlg.h"
 #include "core/project/project_data.h"
 #include "core/project/reference_family.h"
 #include "dvi/dvi_add_template_ped_dlg.h"
 #include "dvi/family_edits.h"
+#include "dvi/person_dna_edit.h"
 #include "io/dna_import.h"
 #include "resources/dvi_wizard_templates.h"
 #include "ui/services.h"
@@ -171,17 +171,7 @@ void CMissingAddFamily::OnImport() {
 void CMissingAddFamily::OnEditDna() {
   ReferenceFamily* family = Family();
   const int row = GetListView(res::IDC_FAMILY_PERSONS).GetSelectionMark();
-  if (family == nullptr || row < 0 || family->persons.GetAt(row + 1) == nullptr) {
-    MessageBox("Add/Select person first", "Error");
-    return;
-  }
-  if (project_->databases.IsEmpty()) {
-    MessageBox("Add Allele System", "Error");
-    return;
-  }
-  CDNADataDlg dialog(this);
-  CDNADataDlg::RunForPerson(0, &family->persons, &dialog, row + 1, nullptr, &project_->databases, nullptr);
-  project_->SetModified();
+  if (!EditListedPersonDna(*this, family ? &family->persons : nullptr, row, *project_)) return;
   FillLists();
 }
 

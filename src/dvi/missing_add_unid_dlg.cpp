@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "case/compare_dna_dlg.h"
-#include "case/dna_data_dlg.h"
 #include "core/project/project_data.h"
 #include "dvi/confirm_match_dlg.h"
 #include "dvi/family_edits.h"
 #include "dvi/move_samples_dlg.h"
+#include "dvi/person_dna_edit.h"
 #include "io/dna_import.h"
 #include "resources/dvi_wizard_templates.h"
 #include "search/scan_result_dlg.h"
@@ -191,19 +191,8 @@ void CMissingAddUnidDlg::OnImport() {
 void CMissingAddUnidDlg::OnEditDna() {
   ui::ListView list = GetListView(res::IDC_UNID_PERSONS);
   const int row = list.GetSelectionMark();
-  if (row < 0 || project_->unidentified_persons.GetAt(row + 1) == nullptr) {
-    MessageBox("Add/Select person first", "Error");
-    return;
-  }
-  if (project_->databases.IsEmpty()) {
-    MessageBox("Add Allele System", "Error");
-    return;
-  }
   const int top = list.GetTopIndex();
-  CDNADataDlg dialog(this);
-  CDNADataDlg::RunForPerson(0, &project_->unidentified_persons, &dialog, row + 1, nullptr, &project_->databases,
-                            nullptr);
-  project_->SetModified();
+  if (!EditListedPersonDna(*this, &project_->unidentified_persons, row, *project_)) return;
   FillList();
   list.SetItemState(row, true, true);
   list.SetSelectionMark(row);

@@ -1,9 +1,9 @@
 #include "dvi/older_dvi_person_pages.h"
 
-#include "case/dna_data_dlg.h"
 #include "core/project/project_data.h"
 #include "dvi/family_edits.h"
 #include "dvi/older_dvi_summary.h"
+#include "dvi/person_dna_edit.h"
 #include "io/dna_import.h"
 #include "io/reference_family_stage.h"
 #include "resources/older_dvi_templates.h"
@@ -137,17 +137,7 @@ void COlderDviPersonPage::OnImport() {
 void COlderDviPersonPage::OnEditDna() {
     ItemList<PersonRecord>& persons = reference_ ? project_->dvi_reference_persons : project_->unidentified_persons;
     const int row = GetListView(res::IDC_OLD_PERSONS_LIST).GetSelectionMark();
-    if (row < 0 || row >= persons.GetCount()) {
-        MessageBox("Add/Select person first", "Error");
-        return;
-    }
-    if (project_->databases.IsEmpty()) {
-        MessageBox("Add Allele System", "Error");
-        return;
-    }
-    CDNADataDlg dialog(this);
-    CDNADataDlg::RunForPerson(0, &persons, &dialog, row + 1, nullptr, &project_->databases, nullptr);
-    project_->SetModified();
+    if (!EditListedPersonDna(*this, &persons, row, *project_)) return;
     FillList();
 }
 
