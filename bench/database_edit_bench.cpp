@@ -4,6 +4,8 @@
 // typing of later systems moves down). Each should take well under a second.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <span>
 #include <string>
 
 #include "core/project/project_data.h"
@@ -28,7 +30,8 @@ AlleleSystem* MakeSystem(int s) {
 }
 
 void AddTypings(PersonRecord& person, int i, int s) {
-    person.packed_entries.push_back({s, 1 + (i + s) % (kAlleles - 1), 1 + (i * 7 + s) % (kAlleles - 1)});
+    const int alleles[2] = {1 + (i + s) % (kAlleles - 1), 1 + (i * 7 + s) % (kAlleles - 1)};
+    if (!person.packed_entries.Append(s, alleles)) std::abort();
 }
 
 void MakeProject(ProjectData& project) {
@@ -89,7 +92,10 @@ void BM_RemoveOneSystem(benchmark::State& state) {
         project.GetActiveSystems()->InsertAt(1, MakeSystem(0));
         int i = 0;
         for (PersonRecord& person : project.fs_database) {
-            for (auto& entry : person.packed_entries) ++entry[0];
+            person.packed_entries.Rewrite([](std::span<int> entry) {
+                ++entry[0];
+                return true;
+            });
             AddTypings(person, i++, 1);
         }
         project.ReloadSystems();

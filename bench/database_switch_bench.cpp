@@ -2,6 +2,7 @@
 // over by name, so the cost should grow linearly with the number of persons.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "core/project/project_data.h"
@@ -33,8 +34,10 @@ void BM_SwitchDatabase(benchmark::State& state) {
     for (int i = 0; i < state.range(0); ++i) {
         auto* person = new PersonRecord("P" + std::to_string(i));
         person->packed = true;
-        for (int s = 1; s <= kSystems; ++s)
-            person->packed_entries.push_back({s, 1 + (i + s) % kAlleles, 1 + (i * 7 + s) % kAlleles});
+        for (int s = 1; s <= kSystems; ++s) {
+            const int alleles[2] = {1 + (i + s) % kAlleles, 1 + (i * 7 + s) % kAlleles};
+            if (!person->packed_entries.Append(s, alleles)) std::abort();
+        }
         project.fs_database.Append(person);
     }
     int target = 2;

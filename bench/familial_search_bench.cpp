@@ -112,13 +112,16 @@ void FamilialCandidatesFromProfiles(benchmark::State& state) {
         FamilialCandidates c = MakeFamilialCandidates(*f.model, stored);
         benchmark::DoNotOptimize(c.codes.data());
     }
-    // What one stored profile holds: the record, its entry vectors and their allocations (each
-    // heap block counted with 16 bytes of allocator overhead), the list node.
+    // What one stored profile holds: the record, its list node and its typings' heap block, each
+    // allocation counted with 16 bytes of allocator overhead, plus the name's own block when it
+    // is too long to live inside the record.
     const PersonRecord& p = *stored.GetAt(1);
-    double bytes = sizeof(PersonRecord) + p.name.capacity() + 3 * sizeof(void*);
-    bytes += static_cast<double>(p.packed_entries.capacity() * sizeof(std::vector<int>)) + 16;
-    for (const auto& e : p.packed_entries) bytes += static_cast<double>(e.capacity() * sizeof(int)) + 16;
+    constexpr double kOverhead = 16;
+    double bytes = sizeof(PersonRecord) + kOverhead + sizeof(ItemListNode<PersonRecord>) + kOverhead;
+    bytes += static_cast<double>(p.packed_entries.HeapBytes()) + kOverhead;
+    if (p.name.capacity() > std::string().capacity()) bytes += static_cast<double>(p.name.capacity() + 1) + kOverhead;
     state.counters["stored_bytes_per_profile"] = bytes;
+    state.counters["typings_per_profile"] = static_cast<double>(p.packed_entries.size());
     // The stamp the match list takes of the database after a search and checks when the page opens.
     const auto t0 = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(StampDataSet(stored).hash);

@@ -5,6 +5,7 @@
 // is the reader's.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -42,8 +43,10 @@ std::string FamilialProjectText(int profiles) {
     for (int i = 0; i < profiles; ++i) {
         auto* person = new PersonRecord("P" + std::to_string(i));
         person->packed = true;
-        for (int s = 1; s <= kSystems; ++s)
-            person->packed_entries.push_back({s, 1 + (i + s) % kAlleles, 1 + (i * 7 + s) % kAlleles});
+        for (int s = 1; s <= kSystems; ++s) {
+            const int alleles[2] = {1 + (i + s) % kAlleles, 1 + (i * 7 + s) % kAlleles};
+            if (!person->packed_entries.Append(s, alleles)) std::abort();
+        }
         project.fs_database.Append(person);
     }
     return ProjectFileText(project);

@@ -16,7 +16,7 @@ std::vector<MarkerStatistics> ComputeMarkerStatistics(const ItemList<AlleleSyste
     std::vector<char> seen(static_cast<std::size_t>(count), 0);
     for (const PersonRecord& sample : samples) {
         std::fill(seen.begin(), seen.end(), 0);
-        for (const std::vector<int>& entry : sample.packed_entries) {
+        for (const PackedTypings::Entry entry : sample.packed_entries) {
             if (entry.size() < 3 || entry[0] < 1 || entry[0] > count) continue;
             const std::size_t m = static_cast<std::size_t>(entry[0] - 1);
             if (seen[m]) continue;  // only the first typing of a marker is looked at

@@ -54,7 +54,7 @@ void RemoveTypedSample(ItemList<PersonRecord>& samples, ItemList<AlleleSystem>& 
     PersonRecord* sample = samples.GetAt(n);
     if (sample == nullptr) return;
     std::vector<int> single_seen;  // a marker's ledger entry is used by one typing only
-    for (const std::vector<int>& entry : sample->packed_entries) {
+    for (const PackedTypings::Entry entry : sample->packed_entries) {
         if (entry.size() < 3) continue;
         bool single = false;
         if (ledger.Contains(sample, entry[0]) &&
@@ -73,9 +73,11 @@ void RemoveTypedMarker(ItemList<PersonRecord>& samples, ItemList<AlleleSystem>& 
                        int m) {
     if (markers.GetAt(m) == nullptr) return;
     for (PersonRecord& sample : samples) {
-        std::erase_if(sample.packed_entries, [m](const std::vector<int>& e) { return !e.empty() && e[0] == m; });
-        for (std::vector<int>& entry : sample.packed_entries)
-            if (!entry.empty() && entry[0] > m) --entry[0];
+        sample.packed_entries.Rewrite([m](std::span<int> entry) {
+            if (entry[0] == m) return false;
+            if (entry[0] > m) --entry[0];
+            return true;
+        });
     }
     ledger.RemoveMarker(m);
     markers.RemoveAt(m);
@@ -84,7 +86,7 @@ void RemoveTypedMarker(ItemList<PersonRecord>& samples, ItemList<AlleleSystem>& 
 SampleEditSnapshot UnpackForEdit(PersonRecord& sample, const SingleCountLedger& ledger) {
     SampleEditSnapshot before;
     std::vector<int> single_seen;
-    for (const std::vector<int>& entry : sample.packed_entries) {
+    for (const PackedTypings::Entry entry : sample.packed_entries) {
         if (entry.size() < 3) continue;
         before.entries.push_back({entry[0], entry[1], entry[2]});
         bool single = false;
@@ -105,8 +107,14 @@ void RepackAfterEdit(PersonRecord& sample, const SampleEditSnapshot& before, Ite
                      SingleCountLedger& ledger) {
     std::vector<std::vector<int>> after;
     for (const DnaObservation& o : sample.dna) after.push_back({o.system, o.allele1, o.allele2});
-    sample.dna.RemoveAll();
-    sample.packed = true;
+    // A position the packed form cannot store leaves the sample unpacked, its typings in the DNA
+    // list (which the counts below and every reader handle as well).
+    PackedTypings packed;
+    const bool fits = packed.Assign(after);
+    if (fits) {
+        sample.dna.RemoveAll();
+        sample.packed = true;
+    }
 
     std::vector<bool> kept(before.entries.size(), false);
     std::vector<bool> matched(after.size(), false);
@@ -125,7 +133,7 @@ void RepackAfterEdit(PersonRecord& sample, const SampleEditSnapshot& before, Ite
     }
     for (std::size_t i = 0; i < after.size(); ++i)
         if (!matched[i]) CountTyping(markers, after[i][0], after[i][1], after[i][2]);
-    sample.packed_entries = std::move(after);
+    if (fits) sample.packed_entries = std::move(packed);
 }
 
 std::vector<std::string> MarkersWithoutCounts(const ItemList<AlleleSystem>& markers) {
@@ -207,7 +215,7 @@ CheckDataSet CheckDataFromCounts(const ItemList<AlleleSystem>& markers, const It
     for (const PersonRecord& sample : samples) {
         auto copy = std::make_unique<PersonRecord>(sample.name, sample.sex, false, 1, -1, -1);
         copy->packed = true;
-        for (const std::vector<int>& entry : sample.packed_entries) {
+        for (const PackedTypings::Entry entry : sample.packed_entries) {
             if (entry.size() < 3 || entry[0] < 1 || entry[0] >= static_cast<int>(marker_place.size())) continue;
             const std::vector<int>& places = allele_place[static_cast<std::size_t>(entry[0])];
             auto place = [&](int a) { return a > 0 && a < static_cast<int>(places.size()) ? places[static_cast<std::size_t>(a)] : 0; };
@@ -215,7 +223,8 @@ CheckDataSet CheckDataFromCounts(const ItemList<AlleleSystem>& markers, const It
             const int a1 = place(entry[1]);
             const int a2 = place(entry[2]);
             if (m == 0 || (a1 == 0 && a2 == 0)) continue;
-            copy->packed_entries.push_back({m, a1 > 0 ? a1 : a2, a2 > 0 ? a2 : a1});
+            const int alleles[2] = {a1 > 0 ? a1 : a2, a2 > 0 ? a2 : a1};
+            (void)copy->packed_entries.Append(m, alleles);  // positions in lists no longer than the source's
         }
         set.samples.Append(std::move(copy));
     }

@@ -56,30 +56,27 @@ bool SameTyping(const ResolvedTyping& t, const DnaObservation& o) {
     return o.system == t.system && o.allele1 == t.allele1 && o.allele2 == t.allele2 && o.alleles == t.all;
 }
 
-bool SameTyping(const ResolvedTyping& t, const std::vector<int>& entry) {
-    if (entry.empty() || entry[0] != t.system) return false;
-    return std::equal(entry.begin() + 1, entry.end(), t.all.begin(), t.all.end());
+bool SameTyping(const ResolvedTyping& t, const PackedTypings::Entry& entry) {
+    if (entry.system() != t.system) return false;
+    return std::equal(entry.alleles().begin(), entry.alleles().end(), t.all.begin(), t.all.end());
 }
 
 bool PersonHolds(const PersonRecord& person, const ResolvedTyping& t) {
     if (person.packed)
         return std::any_of(person.packed_entries.begin(), person.packed_entries.end(),
-                           [&](const std::vector<int>& e) { return SameTyping(t, e); });
+                           [&](const PackedTypings::Entry& e) { return SameTyping(t, e); });
     for (const DnaObservation& o : person.dna)
         if (SameTyping(t, o)) return true;
     return false;
 }
 
-void AddTyping(PersonRecord& person, const ResolvedTyping& t) {
-    if (person.packed) {
-        std::vector<int> entry{t.system};
-        entry.insert(entry.end(), t.all.begin(), t.all.end());
-        person.packed_entries.push_back(std::move(entry));
-        return;
-    }
+// False, nothing stored, when a packed person cannot hold the typing's positions.
+bool AddTyping(PersonRecord& person, const ResolvedTyping& t) {
+    if (person.packed) return person.packed_entries.Append(t.system, t.all);
     auto observation = std::make_unique<DnaObservation>(t.system, t.allele1, t.allele2);
     observation->SetAlleles(t.all);
     person.dna.Append(std::move(observation));
+    return true;
 }
 
 // True when some person of the list is reached by the project's walk over its person lists, so
@@ -139,7 +136,11 @@ void CommitDnaImport(ProjectData& project, ItemList<PersonRecord>& target, DnaIm
                 for (const StagedAlleleName& a : typing.all) t.all.push_back(Resolve(*system, a));
             }
             if (PersonHolds(*person, t)) continue;
-            AddTyping(*person, t);
+            if (!AddTyping(*person, t)) {
+                user.Tell("A typing of " + person->name + " names a position above " +
+                          std::to_string(PackedTypings::kMaxValue) + " and was not imported.");
+                continue;
+            }
             changed = true;
         }
 

@@ -19,8 +19,8 @@ bool IsPenta(const std::string& name, char letter) {
 
 bool StoredTypingOf(const PersonRecord& person, int system) {
     if (person.packed) {
-        for (const std::vector<int>& entry : person.packed_entries)
-            if (!entry.empty() && entry[0] == system) return true;
+        for (const PackedTypings::Entry entry : person.packed_entries)
+            if (entry.system() == system) return true;
         return false;
     }
     for (const DnaObservation& o : person.dna)

@@ -91,12 +91,17 @@ int ReadGenemapperTypedSamples(ProjectData&, const std::string& path, ItemList<P
         if (stage.IsAppend(sample) && stage.HasTyping(sample, marker)) continue;
         stage.AddTyping(sample, marker, line.allele1, line.allele2);
     }
+    if (!stage.FitsPackedForm()) {
+        questions.Tell(file_name + " holds more markers, or more alleles of one marker, than a database sample can hold (" +
+                       std::to_string(PackedTypings::kMaxValue) + "); nothing was imported.");
+        return kGenemapperMalformed;
+    }
     const int appended = stage.AppendedSamples();
     if (appended > 0)
         questions.Tell(file_name + ": " + std::to_string(appended) +
                        (appended == 1 ? " sample already exists" : " samples already exist") +
                        ", new data are appended (existing data will not be replaced)");
-    stage.Commit(ledger);
+    if (!stage.Commit(ledger)) return kGenemapperMalformed;
     return 1;
 }
 

@@ -47,23 +47,23 @@ void AddProfile(const PersonRecord& r, PackedProfiles& out) {
         return;
     }
     out.Add(r.name, r.sex, r.mixture);
-    for (const std::vector<int>& entry : r.packed_entries)
-        if (!entry.empty()) out.AddTyping(entry[0], PackedEntryAlleles(entry));
+    ForEachPackedTyping(r.packed_entries,
+                        [&out](int system, std::span<const int> alleles) { out.AddTyping(system, alleles); });
 }
 
 // A familial-search database element from the file: packed straight away, as the database keeps it.
+// Null when a typing holds a position the packed form cannot store.
 std::unique_ptr<PersonRecord> PackedRecordFrom(const PackedProfiles& profiles, std::size_t i) {
     const PackedProfiles::Profile& p = profiles[i];
     auto r = std::make_unique<PersonRecord>(p.name, p.sex, false, 1, -1, -1);
     r->mixture = p.mixture;
     r->packed = true;
     r->packed_entries.reserve(profiles.TypingCount(i));
-    profiles.ForEachTyping(i, [&r](int system, std::span<const int> alleles) {
-        std::vector<int>& entry = r->packed_entries.emplace_back();
-        entry.reserve(alleles.size() + 1);
-        entry.push_back(system);
-        entry.insert(entry.end(), alleles.begin(), alleles.end());
+    bool stored = true;
+    profiles.ForEachTyping(i, [&r, &stored](int system, std::span<const int> alleles) {
+        stored = r->packed_entries.Append(system, alleles) && stored;
     });
+    if (!stored) return nullptr;
     return r;
 }
 
@@ -462,8 +462,14 @@ ApplyResult ApplyContent(const Content& content, ProjectData& project, bool stri
         project.dvi_use_list = content.dvi_use_list;
         project.dvi_case_size = content.dvi_case_size;
     }
-    for (std::size_t i = 0; i < content.familial_database.size(); ++i)
-        project.fs_database.Append(PackedRecordFrom(content.familial_database, i));
+    for (std::size_t i = 0; i < content.familial_database.size(); ++i) {
+        std::unique_ptr<PersonRecord> record = PackedRecordFrom(content.familial_database, i);
+        if (record == nullptr)
+            return Failed("Malformed project file: the DNA data of the familial-search profile " +
+                          Quote(content.familial_database[i].name) + " holds a position above " +
+                          std::to_string(PackedTypings::kMaxValue));
+        project.fs_database.Append(std::move(record));
+    }
     for (const Person& p : content.familial_profiles) project.fs_profiles.Append(PersonRecordFrom(p));
     return result;
 }

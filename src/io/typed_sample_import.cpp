@@ -104,8 +104,13 @@ int ReadTypedSampleTable(std::string_view text, const std::string& file_name, It
         if (progress != nullptr && !progress->Row(line_number, lines)) return kTypedImportCancelled;
     }
 
+    if (!stage.FitsPackedForm()) {
+        questions.Tell(file_name + " holds more markers, or more alleles of one marker, than a database sample can hold (" +
+                       std::to_string(PackedTypings::kMaxValue) + "). Nothing of the file was imported.");
+        return kTypedImportNothing;
+    }
     TellAppended(questions, file_name, stage.AppendedSamples());
-    stage.Commit(ledger);
+    if (!stage.Commit(ledger)) return kTypedImportNothing;
     return kTypedImportRead;
 }
 

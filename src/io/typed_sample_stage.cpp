@@ -153,8 +153,8 @@ bool TypedSampleStage::HasTyping(int sample, int marker) const {
     for (const Typing& t : s.typings)
         if (t.marker == marker) return true;
     if (s.existing != nullptr)
-        for (const std::vector<int>& entry : s.existing->packed_entries)
-            if (!entry.empty() && entry[0] == marker) return true;
+        for (const PackedTypings::Entry entry : s.existing->packed_entries)
+            if (entry.system() == marker) return true;
     return false;
 }
 
@@ -176,7 +176,19 @@ int TypedSampleStage::AppendedSamples() const {
     return static_cast<int>(std::count_if(samples_.begin(), samples_.end(), [](const Sample& s) { return s.append; }));
 }
 
-void TypedSampleStage::Commit(SingleCountLedger* ledger) {
+bool TypedSampleStage::FitsPackedForm() const {
+    long long markers = marker_count_;
+    for (const Marker& marker : markers_) {
+        if (marker.existing == nullptr) ++markers;
+        const long long alleles = (marker.existing != nullptr ? marker.existing->alleles.GetCount() : 0) +
+                                  static_cast<long long>(marker.new_alleles.size());
+        if (!PackedTypings::Fits(alleles)) return false;
+    }
+    return PackedTypings::Fits(markers);
+}
+
+bool TypedSampleStage::Commit(SingleCountLedger* ledger) {
+    if (!FitsPackedForm()) return false;
     // New markers go to the end of the list in the order their columns were met.
     for (Marker& marker : markers_) {
         if (marker.existing != nullptr) continue;
@@ -230,15 +242,16 @@ void TypedSampleStage::Commit(SingleCountLedger* ledger) {
 
     if (!old_to_new.empty()) {
         for (PersonRecord& sample : sample_list_)
-            for (std::vector<int>& entry : sample.packed_entries) {
-                if (entry.empty()) continue;
+            // Every new position fits the packed form (checked above), so no typing is dropped.
+            sample.packed_entries.Rewrite([&](std::span<int> entry) {
                 auto it = old_to_new.find(entry[0]);
-                if (it == old_to_new.end()) continue;
+                if (it == old_to_new.end()) return true;
                 for (std::size_t k = 1; k < entry.size(); ++k) {
                     const int old = entry[k];
                     if (old > 0 && old < static_cast<int>(it->second.size())) entry[k] = it->second[static_cast<std::size_t>(old)];
                 }
-            }
+                return true;
+            });
     }
 
     for (Sample& staged : samples_) {
@@ -250,13 +263,14 @@ void TypedSampleStage::Commit(SingleCountLedger* ledger) {
             made->packed = true;
             target = made.get();
         }
-        target->packed_entries.reserve(target->packed_entries.size() + staged.typings.size());
+        target->packed_entries.reserve(staged.typings.size());
         for (const Typing& t : staged.typings) {
             const std::vector<int>& positions = id_position[static_cast<std::size_t>(t.marker)];
-            target->packed_entries.push_back(
-                {t.marker, positions[static_cast<std::size_t>(t.id1)], positions[static_cast<std::size_t>(t.id2)]});
+            const int alleles[2] = {positions[static_cast<std::size_t>(t.id1)], positions[static_cast<std::size_t>(t.id2)]};
+            (void)target->packed_entries.Append(t.marker, alleles);  // fits: checked above
             if (t.single && ledger != nullptr) ledger->Add(target, t.marker);
         }
         if (made) sample_list_.Append(std::move(made));
     }
+    return true;
 }

@@ -17,6 +17,7 @@
 
 #include "core/project/allele_record.h"
 #include "core/project/item_list.h"
+#include "core/project/packed_typings.h"
 
 struct AlleleSystem;
 struct PersonRecord;
@@ -78,8 +79,10 @@ public:
 
     // Applies the stage: new markers appended, new alleles placed (stored positions moved with
     // them), counts added, typings appended to existing samples, new named samples appended
-    // (packed). Typings counted once are noted in the ledger when one is given.
-    void Commit(SingleCountLedger* ledger);
+    // (packed). Typings counted once are noted in the ledger when one is given. False, and nothing
+    // changed, when a marker or allele position would exceed what a packed typing can store.
+    [[nodiscard]] bool Commit(SingleCountLedger* ledger);
+    bool FitsPackedForm() const;
 
 private:
     struct Marker {

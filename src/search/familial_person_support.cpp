@@ -15,8 +15,7 @@ void Unpack(PersonRecord& person) {
     if (!person.packed) return;
     std::unique_ptr<ItemList<DnaObservation>> typings = person.CopyDnaList();
     person.dna = std::move(*typings);
-    person.packed_entries.clear();
-    person.per_system_alleles.clear();
+    person.packed_entries = PackedTypings();
     person.packed = false;
 }
 

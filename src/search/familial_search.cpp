@@ -43,8 +43,7 @@ std::span<const int> TypingAlleles(const DnaObservation& obs, int (&pair)[2]) {
 template <class F>
 void ForEachTyping(const PersonRecord& person, F fn) {
     if (person.packed) {
-        for (const std::vector<int>& entry : person.packed_entries)
-            if (!entry.empty()) fn(entry[0], PackedEntryAlleles(entry));
+        ForEachPackedTyping(person.packed_entries, fn);
         return;
     }
     for (const DnaObservation& obs : person.dna) {

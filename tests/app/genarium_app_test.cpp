@@ -616,7 +616,7 @@ TEST_F(AppTest, CheckDataFindsTheDuplicateSampleAndChangesNothing) {
       }
       for (const PersonRecord& s : window.Samples()) {
         text += s.name;
-        for (const std::vector<int>& e : s.packed_entries) text += " " + std::to_string(e[0]) + "." +
+        for (const PackedTypings::Entry e : s.packed_entries) text += " " + std::to_string(e[0]) + "." +
                                                                std::to_string(e[1]) + "." + std::to_string(e[2]);
         text += ";";
       }

@@ -171,8 +171,8 @@ TEST_F(CreateDatabase, RemovalsKeepTheCountsExact) {
         d.row_click(res::IDC_CDB_MARKERS, 0);
         d.click(res::IDC_CDB_REMOVE_MARKER);
         EXPECT_EQ(MarkerRows(d), (Strings{"TH01 3 4", "FGA 3 4"}));
-        EXPECT_EQ(dialog.Samples().GetAt(1)->packed_entries, (std::vector<std::vector<int>>{{1, 1, 2}, {2, 1, 2}}));
-        EXPECT_EQ(dialog.Samples().GetAt(2)->packed_entries, (std::vector<std::vector<int>>{{1, 1, 3}, {2, 1, 1}}));
+        EXPECT_EQ(dialog.Samples().GetAt(1)->packed_entries.ToVectors(), (std::vector<std::vector<int>>{{1, 1, 2}, {2, 1, 2}}));
+        EXPECT_EQ(dialog.Samples().GetAt(2)->packed_entries.ToVectors(), (std::vector<std::vector<int>>{{1, 1, 3}, {2, 1, 1}}));
         // Removing everything left brings every count back to 0, none below
         d.row_click(res::IDC_CDB_SAMPLES, 0);
         d.extend_click(res::IDC_CDB_SAMPLES, 1);
@@ -226,12 +226,12 @@ TEST(TypedSampleCounts, EditTakesOffWhatWentAndCountsWhatCame) {
     samples.Append(new PersonRecord("S"));
     PersonRecord& s = *samples.GetAt(1);
     s.packed = true;
-    s.packed_entries = {{1, 1, 1}};  // counted once (from 10 and "-")
+    ASSERT_TRUE(s.packed_entries.Assign({{1, 1, 1}}));  // counted once (from 10 and "-")
     SingleCountLedger ledger;
     ledger.Add(&s, 1);
     samples.Append(new PersonRecord("T"));
     samples.GetAt(2)->packed = true;
-    samples.GetAt(2)->packed_entries = {{1, 1, 2}};
+    ASSERT_TRUE(samples.GetAt(2)->packed_entries.Assign({{1, 1, 2}}));
 
     SampleEditSnapshot before = UnpackForEdit(s, ledger);
     ASSERT_EQ(s.dna.GetCount(), 1);
@@ -243,7 +243,7 @@ TEST(TypedSampleCounts, EditTakesOffWhatWentAndCountsWhatCame) {
     s.dna.GetAt(1)->allele2 = 3;  // 10/10 becomes 10/12
     RepackAfterEdit(s, before, markers, ledger);
     EXPECT_EQ(Counts(*markers.GetAt(1)), "M N=4: 10x2 11x1 12x1");
-    EXPECT_EQ(s.packed_entries, (std::vector<std::vector<int>>{{1, 1, 3}}));
+    EXPECT_EQ(s.packed_entries.ToVectors(), (std::vector<std::vector<int>>{{1, 1, 3}}));
     EXPECT_FALSE(ledger.Contains(&s, 1));
     RemoveTypedSample(samples, markers, ledger, 1);
     RemoveTypedSample(samples, markers, ledger, 1);
@@ -460,7 +460,7 @@ TEST_F(CreateDatabase, CheckDataHandsOverATemporaryDataSetAndChangesNothing) {
         EXPECT_EQ(Counts(d8), "D8S1179 N=4: 12x0.5 14x0.5");
         EXPECT_EQ(d8.female_model, 5);
         // B's 14 names the temporary system's allele 2 (the real marker's 3)
-        EXPECT_EQ(in.samples->GetAt(2)->packed_entries.at(0), (std::vector<int>{1, 1, 2}));
+        EXPECT_EQ(in.samples->GetAt(2)->packed_entries.ToVectors().at(0), (std::vector<int>{1, 1, 2}));
     });
     host.script().dialog("Create database", [&](Driver& d) {
         EXPECT_TRUE(d.enabled(res::IDC_CDB_CHECK));

@@ -145,9 +145,9 @@ TEST(GenemapperImport, TypedSamplesAreCounted) {
     // C's 10/9 was read before 9 was placed in front of 10: its positions name the alleles read.
     const PersonRecord& c = *samples.GetAt(3);
     ASSERT_TRUE(c.packed);
-    EXPECT_EQ(c.packed_entries, (std::vector<std::vector<int>>{{2, 2, 1}}));
+    EXPECT_EQ(c.packed_entries.ToVectors(), (std::vector<std::vector<int>>{{2, 2, 1}}));
     // D's 9/- is stored homozygous but counted once
-    EXPECT_EQ(samples.GetAt(4)->packed_entries.at(1), (std::vector<int>{2, 1, 1}));
+    EXPECT_EQ(samples.GetAt(4)->packed_entries.ToVectors().at(1), (std::vector<int>{2, 1, 1}));
     EXPECT_EQ(samples.GetAt(2)->sex, 1);  // B's X/Y line makes B male; it is not a marker
 }
 

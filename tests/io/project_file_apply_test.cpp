@@ -115,3 +115,31 @@ TEST(ApplyContent, EveryRefusalIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+// A familial-search profile whose typing names a position the packed storage cannot hold is refused
+// with a message, never stored cut down to another allele.
+TEST(ApplyContent, AProfilePositionAboveThePackedRangeIsRefused) {
+    Content c = Trio();
+    c.familial_database.Add("Big", 0, false);
+    const int fits[2] = {1, 2};
+    c.familial_database.AddTyping(1, fits);
+    const int above[2] = {1, 65537};
+    c.familial_database.AddTyping(1, above);
+    ProjectData project;
+    const project_file::ApplyResult result = project_file::ApplyContent(c, project, true);
+    EXPECT_EQ(result.code, -1);
+    EXPECT_NE(result.message.find("\"Big\""), std::string::npos);
+    EXPECT_EQ(project.fs_database.GetCount(), 0);
+
+    Content fitting = Trio();
+    fitting.familial_database.Add("Small", 0, false);
+    fitting.familial_database.AddTyping(1, fits);
+    ProjectData other;
+    ASSERT_EQ(project_file::ApplyContent(fitting, other, true).code, 1);
+    ASSERT_EQ(other.fs_database.GetCount(), 1);
+    EXPECT_EQ(other.fs_database.GetAt(1)->packed_entries.ToVectors(), (std::vector<std::vector<int>>{{1, 1, 2}}));
+}
+
+}  // namespace

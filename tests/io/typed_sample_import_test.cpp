@@ -38,7 +38,7 @@ std::string DescribeSamples(const ItemList<PersonRecord>& samples, const ItemLis
     std::string text;
     for (const PersonRecord& s : samples) {
         text += s.name + (s.sex ? " M:" : " F:");
-        for (const std::vector<int>& e : s.packed_entries) {
+        for (const PackedTypings::Entry e : s.packed_entries) {
             const AlleleSystem* m = markers.GetAt(e[0]);
             auto name = [&](int a) {
                 const AlleleRecord* r = m ? m->alleles.GetAt(a) : nullptr;
@@ -85,7 +85,7 @@ TEST(TypedSampleImport, NewAllelesArePlacedAndStoredPositionsFollow) {
     ASSERT_EQ(l.ImportText("id\tTH01\nA\t14,12\nB\t10,9\nC\tOL,9.3\n"), kTypedImportRead);
     EXPECT_EQ(DescribeMarkers(l.markers), "TH01 N=6: 9x1 9.3x1 10x1 12x1 14x1 OLx1; ");
     EXPECT_EQ(DescribeSamples(l.samples, l.markers), "A F: TH01 14/12; B F: TH01 10/9; C F: TH01 OL/9.3; ");
-    EXPECT_EQ(l.samples.GetAt(1)->packed_entries[0], (std::vector<int>{1, 5, 4}));
+    EXPECT_EQ(l.samples.GetAt(1)->packed_entries.ToVectors().at(0), (std::vector<int>{1, 5, 4}));
 }
 
 TEST(TypedSampleImport, NoAlleleTexts) {

@@ -118,7 +118,7 @@ TEST(FamilialDatabasePage, ListsPackedPersonsWithTheirDnaAndAddsPersons) {
     });
     EXPECT_EQ(RunDatabasePage(*project, page), 1);
     for (const PersonRecord& person : project->fs_database) EXPECT_TRUE(person.packed) << person.name;
-    EXPECT_EQ(project->fs_database.GetAt(1)->packed_entries, (std::vector<std::vector<int>>{{1, 1, 1}, {2, 0, 3}}));
+    EXPECT_EQ(project->fs_database.GetAt(1)->packed_entries.ToVectors(), (std::vector<std::vector<int>>{{1, 1, 1}, {2, 0, 3}}));
     EXPECT_TRUE(project->fs_database.GetAt(4)->mixture);
     EXPECT_EQ(project->fs_database.GetAt(3)->sex, 1);
     host.Finish();
@@ -191,7 +191,7 @@ TEST(FamilialDatabasePage, EditDnaOfAPackedPersonReachesItsStoredTypings) {
     const PersonRecord& person = *project->fs_database.GetAt(1);
     EXPECT_TRUE(person.packed);
     EXPECT_TRUE(person.dna.IsEmpty());
-    EXPECT_EQ(person.packed_entries, (std::vector<std::vector<int>>{{2, 2, 3}}));
+    EXPECT_EQ(person.packed_entries.ToVectors(), (std::vector<std::vector<int>>{{2, 2, 3}}));
     EXPECT_TRUE(project->fs_matches.IsEmpty());  // they were scored on the old typings
     host.Finish();
 }
@@ -375,7 +375,7 @@ TEST_F(FindSampleTest, CopyMakesIndependentProfilesAndExportWritesTheList) {
     EXPECT_EQ(copy.packed_entries, project->fs_database.GetAt(3)->packed_entries);
     copy.packed_entries.clear();
     project->fs_profiles.RemoveAt(2);
-    EXPECT_EQ(project->fs_database.GetAt(3)->packed_entries, (std::vector<std::vector<int>>{{1, 1, 2}}));
+    EXPECT_EQ(project->fs_database.GetAt(3)->packed_entries.ToVectors(), (std::vector<std::vector<int>>{{1, 1, 2}}));
     EXPECT_EQ(ReadFile(path), "Name/ID\tGender\tCategory\nB12\tFemale\tCrime scene\n");
     std::filesystem::remove(path);
     host.Finish();

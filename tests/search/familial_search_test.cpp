@@ -209,7 +209,7 @@ TEST(FamilialSearch, AlleleZeroIsUntyped) {
     r_m2->alleles = {0, 0};
     PersonRecord* c3 = project->fs_database.GetAt(3);
     ASSERT_TRUE(c3->packed);
-    c3->packed_entries.push_back({2, 0, 0});
+    ASSERT_TRUE(c3->packed_entries.Append(std::vector<int>{2, 0, 0}));
     const std::vector<FamilialMatch> after = Search(*project, kAllFamilial, 1, 0.0);
     ASSERT_EQ(after.size(), 18u);
     const FamilialMatch* pc = Find(after, 3, FamilialRelationship::ParentChild);

@@ -58,9 +58,9 @@ DataSetStamp StampDataSet(const ItemList<PersonRecord>& data_set) {
             hasher.Int(obs.allele1);
             hasher.Int(obs.allele2);
         }
-        for (const std::vector<int>& entry : person.packed_entries) {
+        for (const PackedTypings::Entry entry : person.packed_entries) {
             hasher.Int(static_cast<long long>(entry.size()));
-            for (int v : entry) hasher.Int(v);
+            for (std::size_t i = 0; i < entry.size(); ++i) hasher.Int(entry[i]);
         }
     }
     return DataSetStamp{&data_set, count, hasher.h};

@@ -1,40 +1,38 @@
 #include "core/project/packed_dna.h"
 
-void PersonRecord::PackDnaData() {
-    if (packed) return;
+bool PersonRecord::PackDnaData() {
+    if (packed) return true;
+    // Built aside first: a typing that cannot be stored packed leaves the person as it was, its
+    // typings in the DNA list, which every reader handles as well.
+    PackedTypings made;
+    made.reserve(static_cast<std::size_t>(dna.GetCount()));
+    for (const DnaObservation& obs : dna)
+        if (!made.Append(obs.system, obs.alleles)) return false;
     simulated_dna.RemoveAll();
     known_contributors.RemoveAll();
-    per_system_alleles.clear();
-    packed_entries.clear();
+    packed_entries = std::move(made);
     packed = true;
-    packed_entries.reserve(static_cast<size_t>(dna.GetCount()));
-    for (const DnaObservation& obs : dna) {
-        std::vector<int> entry;
-        entry.reserve(obs.alleles.size() + 1);
-        entry.push_back(obs.system);
-        entry.insert(entry.end(), obs.alleles.begin(), obs.alleles.end());
-        packed_entries.push_back(std::move(entry));
-    }
     dna.RemoveAll();
+    return true;
 }
 
-void PersonRecord::ExpandPackedDnaData(int count) {
-    per_system_alleles.assign(static_cast<size_t>(count > 0 ? count : 0), {});
-    if (!packed) return;
-    for (const std::vector<int>& entry : packed_entries) {
-        if (entry.empty()) continue;
-        const int s = entry[0];
+std::vector<std::vector<int>> PersonRecord::ExpandPackedDnaData(int count) const {
+    std::vector<std::vector<int>> per_system(static_cast<size_t>(count > 0 ? count : 0));
+    if (!packed) return per_system;
+    for (const PackedTypings::Entry entry : packed_entries) {
+        const int s = entry.system();
         if (s < 1 || s > count) continue;
-        std::span<const int> alleles = PackedEntryAlleles(entry);
-        per_system_alleles[s - 1].insert(per_system_alleles[s - 1].end(), alleles.begin(), alleles.end());
+        std::vector<int>& alleles = per_system[static_cast<size_t>(s - 1)];
+        alleles.insert(alleles.end(), entry.alleles().begin(), entry.alleles().end());
     }
+    return per_system;
 }
 
 bool PersonRecord::IsMixture() const {
     if (mixture) return true;
     if (packed) {
-        for (const std::vector<int>& entry : packed_entries)
-            if (entry.size() > 3) return true;
+        for (const PackedTypings::Entry entry : packed_entries)
+            if (entry.allele_count() > 2) return true;
         return false;
     }
     for (const DnaObservation& obs : dna)

@@ -1,17 +1,24 @@
 #pragma once
-// Packed DNA data: the typings of the many persons of a familial-search database kept as plain
-// integer vectors instead of lists of DnaObservation records.
+// Packed DNA data: the typings of the many persons of a familial-search database kept in one flat
+// block per person (PackedTypings) instead of lists of DnaObservation records.
 //
-// A packed entry is {system position, allele positions...}: two alleles for an ordinary typing,
-// more for a mixture. PersonRecord::PackDnaData, ExpandPackedDnaData and IsMixture are defined in
-// packed_dna.cpp; this header names the entry format for code that reads entries directly.
+// A packed typing is a system position and its allele positions: two alleles for an ordinary
+// typing, more for a mixture. PersonRecord::PackDnaData, ExpandPackedDnaData and IsMixture are
+// defined in packed_dna.cpp; this header gives code that reads entries directly their alleles as
+// plain integers.
 
 #include <span>
 #include <vector>
 
 #include "core/project/person_record.h"
 
-// The allele positions of one packed entry (everything after the system position).
-inline std::span<const int> PackedEntryAlleles(const std::vector<int>& entry) {
-    return entry.empty() ? std::span<const int>() : std::span<const int>(entry).subspan(1);
+// Calls fn(system, alleles) for each packed typing in stored order, the allele positions as a span
+// of int (valid during the call only).
+template <class F>
+void ForEachPackedTyping(const PackedTypings& typings, F&& fn) {
+    std::vector<int> alleles;
+    for (const PackedTypings::Entry entry : typings) {
+        alleles.assign(entry.alleles().begin(), entry.alleles().end());
+        fn(entry.system(), std::span<const int>(alleles));
+    }
 }

@@ -8,8 +8,8 @@ PersonRecord::PersonRecord(std::string person_name, int sex_value, bool child,
       database(database_position),
       year_of_birth(birth_year),
       sex(sex_value),
-      is_child(child),
-      engine_index(engine_position) {}
+      engine_index(engine_position),
+      is_child(child) {}
 
 int PersonRecord::GetSex(int flag) const {
     if (flag == 1) return sex != 0 ? 1 : 2;
@@ -27,12 +27,11 @@ const ItemList<DnaObservation>* PersonRecord::GetDnaList(int flag) const {
 std::unique_ptr<ItemList<DnaObservation>> PersonRecord::CopyDnaList() const {
     auto list = std::make_unique<ItemList<DnaObservation>>();
     if (packed) {
-        for (const std::vector<int>& entry : packed_entries) {
-            if (entry.empty()) continue;
+        for (const PackedTypings::Entry entry : packed_entries) {
             const int a1 = entry.size() > 1 ? entry[1] : 0;
             const int a2 = entry.size() > 2 ? entry[2] : a1;
-            auto* obs = new DnaObservation(entry[0], a1, a2);
-            obs->SetAlleles(std::vector<int>(entry.begin() + 1, entry.end()));
+            auto* obs = new DnaObservation(entry.system(), a1, a2);
+            obs->SetAlleles(std::vector<int>(entry.alleles().begin(), entry.alleles().end()));
             list->Append(obs);
         }
     } else {

@@ -3,8 +3,8 @@
 // database element or profile, known contributor, or a pedigree's extra person).
 //
 // DNA storage: a person keeps its typings in its DNA list, unless it is packed (the persons of the
-// familial-search database), in which case the typings live in packed_entries and the three lists
-// stay empty. GetDnaList gives a view of the stored list; CopyDnaList gives the caller a list of
+// familial-search database), in which case the typings live in packed_entries (one flat block of
+// 16-bit values, see PackedTypings) and the three lists stay empty. GetDnaList gives a view of the stored list; CopyDnaList gives the caller a list of
 // its own that also works for packed persons.
 
 #include <memory>
@@ -13,6 +13,7 @@
 
 #include "core/project/dna_observation.h"
 #include "core/project/item_list.h"
+#include "core/project/packed_typings.h"
 
 struct PersonRecord {
     explicit PersonRecord(std::string person_name);
@@ -41,23 +42,27 @@ struct PersonRecord {
 
     // Packed DNA (defined with the packed-data helpers).
     bool IsMixture() const;
-    void PackDnaData();
-    void ExpandPackedDnaData(int count);
+    // False, the person left unpacked, when a typing holds a value the packed form cannot store.
+    bool PackDnaData();
+    // The allele positions of each system 1..count (entries of one system concatenated in order;
+    // entries of other systems skipped); empty vectors for a person that is not packed.
+    std::vector<std::vector<int>> ExpandPackedDnaData(int count) const;
 
+    // Fields ordered so that a record of the familial-search database, held by the million, has
+    // no padding to speak of.
     std::string name;
     std::string category;             // category of a familial-search database element
     int database = 1;                 // position of the person's frequency database
     int year_of_birth = -1;           // -1: not given
     int sex = 0;                      // 1 male, 0 female
-    bool is_child = false;            // never an ancestor in generated pedigrees
     int engine_index = -1;            // index in the case engine; -1 when not entered
-    ItemList<DnaObservation> dna;
-    ItemList<DnaObservation> simulated_dna;
-    ItemList<PersonRecord> known_contributors;
+    bool is_child = false;            // never an ancestor in generated pedigrees
     bool include_in_simulation = false;  // "Will be genotyped"
     bool consider_dropout = false;
     bool mixture = false;
-    std::vector<std::vector<int>> per_system_alleles;  // built from the packed entries
     bool packed = false;
-    std::vector<std::vector<int>> packed_entries;      // {system, allele positions...} per typing
+    ItemList<DnaObservation> dna;
+    ItemList<DnaObservation> simulated_dna;
+    ItemList<PersonRecord> known_contributors;
+    PackedTypings packed_entries;     // {system, allele count, alleles...} per typing
 };

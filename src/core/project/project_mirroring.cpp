@@ -243,13 +243,13 @@ bool ProjectData::SwitchDatabase(int n, const UserMessages& user) {
             }
         }
         if (!person->packed) continue;
-        for (auto entry = person->packed_entries.rbegin(); entry != person->packed_entries.rend(); ++entry) {
-            if (entry->empty()) continue;
-            const std::span<const int> alleles = PackedEntryAlleles(*entry);
-            const int new_position = target_of_typing((*entry)[0], alleles);
+        // The entries are read forwards, so they are collected first to be asked about last to first.
+        std::vector<PackedTypings::Entry> entries(person->packed_entries.begin(), person->packed_entries.end());
+        for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+            const int new_position = target_of_typing(entry->system(), entry->alleles());
             if (new_position == 0) continue;
-            for (const int position : alleles)
-                if (!ask_about(*person, (*entry)[0], new_position, position)) return false;
+            for (const int position : entry->alleles())
+                if (!ask_about(*person, entry->system(), new_position, position)) return false;
         }
     }
 
@@ -306,8 +306,9 @@ bool ProjectData::SwitchDatabase(int n, const UserMessages& user) {
         for (std::size_t a = 1; a < old_names[s].size(); ++a)
             carried[s].push_back(new_allele(*new_system, static_cast<int>(s), static_cast<int>(a)));
     }
-    auto carry_entry = [&](std::vector<int>& entry) {
-        if (entry.empty()) return true;  // not a typing; kept as it is
+    // A new position above what a packed typing can store drops the typing, as one that cannot be
+    // expressed in the new database.
+    auto carry_entry = [&](std::span<int> entry) {
         const int old_system = entry[0];
         if (old_system < 1 || old_system >= static_cast<int>(carried.size())) return false;
         const std::vector<int>& table = carried[static_cast<std::size_t>(old_system)];
@@ -323,16 +324,7 @@ bool ProjectData::SwitchDatabase(int n, const UserMessages& user) {
         entry[0] = table[0];
         return true;
     };
-    for (PersonRecord* person : packed_persons) {
-        std::vector<std::vector<int>>& entries = person->packed_entries;
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            if (!carry_entry(entries[i])) continue;
-            if (kept != i) entries[kept] = std::move(entries[i]);
-            ++kept;
-        }
-        entries.resize(kept);
-    }
+    for (PersonRecord* person : packed_persons) person->packed_entries.Rewrite(carry_entry);
 
     GetParameters()->theta = target->theta;
     RecreateEngines();

@@ -35,28 +35,16 @@ int WalkListTypings(PersonRecord& person, const TypingVisitor& visit) {
 int WalkPersonTypings(PersonRecord& person, const TypingVisitor& visit) {
     int dropped = 0;
     if (person.packed) {
-        // Kept entries move up in place; the list is rebuilt only when one is dropped.
-        std::vector<std::vector<int>>& entries = person.packed_entries;
-        std::size_t kept = 0;
+        // Kept entries move up in place. A position the visitor sets that the packed form cannot
+        // store drops the typing, counted as any other dropped typing.
         TypingRef ref;
         ref.person = &person;
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            std::vector<int>& entry = entries[i];
-            bool keep = true;
-            if (!entry.empty()) {  // an empty entry is not a typing; kept as it is
-                ref.system = &entry[0];
-                ref.alleles.clear();
-                for (std::size_t k = 1; k < entry.size(); ++k) ref.alleles.push_back(&entry[k]);
-                keep = visit(ref);
-            }
-            if (!keep) {
-                ++dropped;
-                continue;
-            }
-            if (kept != i) entries[kept] = std::move(entry);
-            ++kept;
-        }
-        entries.resize(kept);
+        dropped += static_cast<int>(person.packed_entries.Rewrite([&](std::span<int> entry) {
+            ref.system = &entry[0];
+            ref.alleles.clear();
+            for (std::size_t k = 1; k < entry.size(); ++k) ref.alleles.push_back(&entry[k]);
+            return visit(ref);
+        }));
     }
     return dropped + WalkListTypings(person, visit);
 }

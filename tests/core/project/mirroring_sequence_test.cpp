@@ -167,10 +167,8 @@ struct Sequence {
             return;
         }
         if (p->packed) {
-            std::erase_if(p->packed_entries, [s](const std::vector<int>& e) { return e[0] == s; });
-            std::vector<int> entry = {s};
-            entry.insert(entry.end(), positions.begin(), positions.end());
-            p->packed_entries.push_back(entry);
+            p->packed_entries.EraseIf([s](std::span<const int> e) { return e[0] == s; });
+            ASSERT_TRUE(p->packed_entries.Append(s, positions));
             return;
         }
         p->dna.RemoveIf([s](const DnaObservation& o) { return o.system == s; });
@@ -325,8 +323,8 @@ struct Sequence {
             SCOPED_TRACE(p->name);
             std::vector<Named> stored;
             if (p->packed) {
-                for (const std::vector<int>& e : p->packed_entries)
-                    stored.push_back(NamesOf(e[0], std::vector<int>(e.begin() + 1, e.end())));
+                for (const PackedTypings::Entry e : p->packed_entries)
+                    stored.push_back(NamesOf(e[0], std::vector<int>(e.alleles().begin(), e.alleles().end())));
             } else {
                 for (const DnaObservation& o : p->dna) {
                     EXPECT_EQ(o.alleles.size() >= 2 ? o.alleles[0] : -1, o.allele1);

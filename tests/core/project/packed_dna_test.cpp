@@ -22,7 +22,7 @@ TEST(PackedDna, PackKeepsEveryTypingInOrderAndOnlyOnce) {
     person.known_contributors.Append(new PersonRecord("K"));
     person.PackDnaData();
     EXPECT_TRUE(person.packed);
-    EXPECT_EQ(person.packed_entries, (std::vector<std::vector<int>>{{1, 2, 3}, {4, 5, 5}}));
+    EXPECT_EQ(person.packed_entries.ToVectors(), (std::vector<std::vector<int>>{{1, 2, 3}, {4, 5, 5}}));
     EXPECT_TRUE(person.dna.IsEmpty());
     EXPECT_TRUE(person.simulated_dna.IsEmpty());
     EXPECT_TRUE(person.known_contributors.IsEmpty());
@@ -42,30 +42,27 @@ TEST(PackedDna, PackKeepsEveryTypingInOrderAndOnlyOnce) {
 TEST(PackedDna, ExpandGivesOneVectorPerSystem) {
     PersonRecord person("P");
     person.packed = true;
-    person.packed_entries = {{2, 7, 8}};
-    person.ExpandPackedDnaData(3);
-    EXPECT_EQ(person.per_system_alleles, (std::vector<std::vector<int>>{{}, {7, 8}, {}}));
+    ASSERT_TRUE(person.packed_entries.Assign({{2, 7, 8}}));
+    EXPECT_EQ(person.ExpandPackedDnaData(3), (std::vector<std::vector<int>>{{}, {7, 8}, {}}));
 
     // Two entries of one system are concatenated; entries of systems outside 1..count are skipped.
-    person.packed_entries = {{1, 1, 2}, {5, 3, 3}, {1, 4, 6}, {0, 9, 9}, {}};
-    person.ExpandPackedDnaData(2);
-    EXPECT_EQ(person.per_system_alleles, (std::vector<std::vector<int>>{{1, 2, 4, 6}, {}}));
+    ASSERT_TRUE(person.packed_entries.Assign({{1, 1, 2}, {5, 3, 3}, {1, 4, 6}, {0, 9, 9}}));
+    EXPECT_EQ(person.ExpandPackedDnaData(2), (std::vector<std::vector<int>>{{1, 2, 4, 6}, {}}));
 
     PersonRecord unpacked("U");
     AddTyping(unpacked, 1, {1, 2});
-    unpacked.ExpandPackedDnaData(2);
-    EXPECT_EQ(unpacked.per_system_alleles, (std::vector<std::vector<int>>{{}, {}}));
+    EXPECT_EQ(unpacked.ExpandPackedDnaData(2), (std::vector<std::vector<int>>{{}, {}}));
 }
 
 TEST(PackedDna, MixtureByFlagOrByThreeAlleles) {
     PersonRecord packed("P");
     packed.packed = true;
-    packed.packed_entries = {{3, 1, 4}};
+    ASSERT_TRUE(packed.packed_entries.Assign({{3, 1, 4}}));
     EXPECT_FALSE(packed.IsMixture());
     packed.mixture = true;
     EXPECT_TRUE(packed.IsMixture());
     packed.mixture = false;
-    packed.packed_entries = {{3, 1, 4, 6}};
+    ASSERT_TRUE(packed.packed_entries.Assign({{3, 1, 4, 6}}));
     EXPECT_TRUE(packed.IsMixture());
 
     PersonRecord listed("L");

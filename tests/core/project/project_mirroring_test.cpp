@@ -69,7 +69,7 @@ TEST(ProjectMirroring, ShiftMovesOnlyTheEditedSystemAtOrAboveThePlace) {
     t.project.fs_profiles.Append(profile);
     auto* packed = new PersonRecord("Packed");
     packed->packed = true;
-    packed->packed_entries = {{1, 2, 3}, {2, 3, 3}};
+    ASSERT_TRUE(packed->packed_entries.Assign({{1, 2, 3}, {2, 3, 3}}));
     t.project.fs_database.Append(packed);
 
     // Simulates the insertion of an allele at place 3 of system 1 ("A" gets 6 alleles).
@@ -81,7 +81,7 @@ TEST(ProjectMirroring, ShiftMovesOnlyTheEditedSystemAtOrAboveThePlace) {
     EXPECT_EQ(p.dna.GetAt(3)->alleles, (Ints{1, 4, 5}));
     EXPECT_EQ(Alleles(*p.simulated_dna.GetAt(1)), (Ints{1, 4, 6}));
     EXPECT_EQ(Alleles(*profile->known_contributors.GetAt(1)->dna.GetAt(1)), (Ints{1, 2, 4}));
-    EXPECT_EQ(packed->packed_entries, (std::vector<Ints>{{1, 2, 4}, {2, 3, 3}}));
+    EXPECT_EQ(packed->packed_entries.ToVectors(), (std::vector<Ints>{{1, 2, 4}, {2, 3, 3}}));
     host.Finish();
 }
 
@@ -113,7 +113,7 @@ TEST(ProjectMirroring, RemapMapsPositionsAndDropsRemovedAlleles) {
     project.persons.Append(p);
     auto* packed = new PersonRecord("Packed");
     packed->packed = true;
-    packed->packed_entries = {{1, 1, 3}, {1, 2, 2}};
+    ASSERT_TRUE(packed->packed_entries.Assign({{1, 1, 3}, {1, 2, 2}}));
     project.fs_database.Append(packed);
     ASSERT_TRUE(project.SwitchDatabase(1, [](const NewAlleleQuestion&) { return NewAlleleAnswer{}; }));
     db->systems.GetAt(1)->alleles.RemoveAt(2);  // the allele-system editor removed allele "2"
@@ -121,7 +121,7 @@ TEST(ProjectMirroring, RemapMapsPositionsAndDropsRemovedAlleles) {
     project.RemapAlleleIndices(1, {0, -1, 1});
     ASSERT_EQ(p->dna.GetCount(), 1);
     EXPECT_EQ(Alleles(*p->dna.GetAt(1)), (Ints{1, 1, 2}));
-    EXPECT_EQ(packed->packed_entries, (std::vector<Ints>{{1, 1, 2}}));
+    EXPECT_EQ(packed->packed_entries.ToVectors(), (std::vector<Ints>{{1, 1, 2}}));
     host.Finish();
 }
 

@@ -41,7 +41,7 @@ TEST(PersonRecord, CopyDnaListIsTheCallersOwnList) {
 
     PersonRecord packed("Q");
     packed.packed = true;
-    packed.packed_entries = {{1, 2, 3}, {4, 5}, {6}};
+    ASSERT_TRUE(packed.packed_entries.Assign({{1, 2, 3}, {4, 5}, {6}}));
     auto list = packed.CopyDnaList();
     ASSERT_EQ(list->GetCount(), 3);
     EXPECT_EQ(list->GetAt(1)->system, 1);
