@@ -103,17 +103,26 @@ private:
 
 template <class Keep>
 std::size_t PackedTypings::Rewrite(Keep&& keep) {
-    std::vector<int> buffer;
+    // Typings of up to 15 alleles (all but large mixtures) go through a buffer on the stack: a
+    // database switch rewrites every person's typings.
+    constexpr std::size_t kInline = 16;
+    int local[kInline];
+    std::vector<int> spill;
     std::size_t dropped = 0;
     std::size_t write = 0;
-    for (std::size_t read = 0; read < values_.size();) {
+    const std::size_t stored = values_.size();
+    for (std::size_t read = 0; read < stored;) {
         const std::size_t count = values_[read + 1];
-        buffer.resize(1 + count);
+        int* buffer = local;
+        if (count + 1 > kInline) {
+            spill.resize(count + 1);
+            buffer = spill.data();
+        }
         buffer[0] = values_[read];
         for (std::size_t k = 0; k < count; ++k) buffer[1 + k] = values_[read + 2 + k];
         read += 2 + count;
-        bool kept = keep(std::span<int>(buffer));
-        for (std::size_t i = 0; kept && i < buffer.size(); ++i) kept = Fits(buffer[i]);
+        bool kept = keep(std::span<int>(buffer, count + 1));
+        for (std::size_t i = 0; kept && i <= count; ++i) kept = Fits(buffer[i]);
         if (!kept) {
             ++dropped;
             continue;
