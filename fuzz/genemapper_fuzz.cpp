@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ItemList<AlleleSystem> markers;
         ReadGenemapperExport(kTypedSamples, &samples, *project, path, questions, &markers, 4);
         for (const PersonRecord& sample : samples)
-            for (const std::vector<int>& entry : sample.packed_entries) {
+            for (const PackedTypings::Entry entry : sample.packed_entries) {
                 import_fuzz::Require(entry.size() == 3, "a typed sample's typing is not a pair");
                 const AlleleSystem* m = markers.GetAt(entry[0]);
                 import_fuzz::Require(m != nullptr, "a typed sample names no marker");

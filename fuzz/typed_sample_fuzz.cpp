@@ -68,7 +68,7 @@ Picture Check(const Lists& l) {
     for (const PersonRecord& s : l.samples) {
         Require(s.packed && s.dna.IsEmpty(), "a sample is not packed");
         std::vector<std::string> typings;
-        for (const std::vector<int>& e : s.packed_entries) {
+        for (const PackedTypings::Entry e : s.packed_entries) {
             Require(e.size() == 3, "a typing is not a pair");
             const AlleleSystem* m = l.markers.GetAt(e[0]);
             Require(m != nullptr, "a typing names no marker");
@@ -93,8 +93,8 @@ std::string Fingerprint(const Lists& l) {
     }
     for (const PersonRecord& s : l.samples) {
         text += s.name + std::to_string(s.sex) + ":";
-        for (const std::vector<int>& e : s.packed_entries)
-            for (int v : e) text += std::to_string(v) + ",";
+        for (const PackedTypings::Entry e : s.packed_entries)
+            for (int v : e.ToVector()) text += std::to_string(v) + ",";
         text += ";";
     }
     return text + std::to_string(l.ledger.Size());
