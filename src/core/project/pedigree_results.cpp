@@ -1,6 +1,7 @@
 #include "core/project/pedigree_results.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "core/project/project_data.h"
 
@@ -16,7 +17,9 @@ std::vector<bool> CalculatedSystems(const ProjectData& project, const ItemList<P
     };
     for (const PersonRecord& person : persons) {
         if (person.packed) {
-            for (const DnaObservation& observation : *person.CopyDnaList()) mark(observation);
+            // The copy must outlive the loop: a range over *CopyDnaList() would read a freed list.
+            const std::unique_ptr<ItemList<DnaObservation>> copy = person.CopyDnaList();
+            for (const DnaObservation& observation : *copy) mark(observation);
         } else {
             for (const DnaObservation& observation : person.dna) mark(observation);
         }
