@@ -28,7 +28,7 @@ std::string Where(const ReferenceFamily& family, const PedigreeRecord* pedigree,
 // True when the person has a typing with both alleles at system s (1-based).
 bool TypedAt(const PersonRecord& person, int s) {
     for (const DnaObservation& obs : person.dna)
-        if (obs.system == s && obs.allele1 != 0 && obs.allele2 != 0) return true;
+        if (obs.system == s && obs.IsTyped()) return true;
     return false;
 }
 

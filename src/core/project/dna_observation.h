@@ -16,6 +16,8 @@ struct DnaObservation {
         allele1_name = std::move(first);
         allele2_name = std::move(second);
     }
+    // Both alleles given: the person counts as typed at this system (0 marks a missing allele).
+    bool IsTyped() const { return allele1 != 0 && allele2 != 0; }
     // which 1: the allele 1 name; any other value: the allele 2 name.
     std::string GetAlleleName(int which) const { return which == 1 ? allele1_name : allele2_name; }
 
