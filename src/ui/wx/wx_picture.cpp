@@ -98,25 +98,28 @@ bool SaveFrameWithMenuPicture(wxFrame& frame, int menu, const std::string& path,
     error = "the menu's title cannot be found";
     return false;
   }
-  Settle(100);
-
-  // A click on the menu's title, where a user clicks.
-  int title_x = 0, title_y = 0;
-  GtkAllocation a;
-  gtk_widget_get_allocation(title, &a);
-  if (!Origin(title, title_x, title_y)) {
-    error = "the menu bar is not shown";
-    return false;
-  }
-  if (!gtk_widget_get_has_window(title)) {
-    title_x += a.x;
-    title_y += a.y;
-  }
-  wxUIActionSimulator user;
-  user.MouseMove(title_x + a.width / 2, title_y + a.height / 2);
-  user.MouseClick();
+  // A click on the menu's title, where a user clicks. On a busy machine a click can arrive before
+  // the bar takes input and is lost; the click is tried again (only while the menu is closed, as a
+  // click on an open menu's title would close it).
   GtkWidget* popup_window = gtk_widget_get_toplevel(popup);
-  for (int waited = 0; waited < kPatience && !gtk_widget_get_mapped(popup_window); waited += 50) Settle(50);
+  wxUIActionSimulator user;
+  for (int attempt = 0; attempt < 3 && !gtk_widget_get_mapped(popup_window); ++attempt) {
+    Settle(100);
+    int title_x = 0, title_y = 0;
+    GtkAllocation a;
+    gtk_widget_get_allocation(title, &a);
+    if (!Origin(title, title_x, title_y)) {
+      error = "the menu bar is not shown";
+      return false;
+    }
+    if (!gtk_widget_get_has_window(title)) {
+      title_x += a.x;
+      title_y += a.y;
+    }
+    user.MouseMove(title_x + a.width / 2, title_y + a.height / 2);
+    user.MouseClick();
+    for (int waited = 0; waited < kPatience && !gtk_widget_get_mapped(popup_window); waited += 50) Settle(50);
+  }
   if (!gtk_widget_get_mapped(popup_window)) {
     error = "the menu did not open on a click on its title";
     return false;
