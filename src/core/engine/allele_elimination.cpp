@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <limits>
@@ -73,6 +74,7 @@ private:
     elimination_result eliminate(int var);
     bool eliminate_through_transmission(int var, std::vector<factor>& group, std::size_t t);
     bool transmission_pays(int var, const std::vector<factor>& group, std::size_t t) const;
+    bool eliminate_founder_pair(int var, std::vector<factor>& group);
 
     const std::vector<allele_person>& persons_;
     const allele_model& model_;
@@ -579,6 +581,7 @@ elimination_result eliminator::eliminate(int var) {
     }
     factors_ = std::move(rest);
     if (group.empty()) return elimination_result::ok;
+    if (eliminate_founder_pair(var, group)) return elimination_result::ok;
     // The allele a parent passes, summed out through the transmission's own form where no other
     // factor holds the parent's alleles.
     for (std::size_t t = 0; t < group.size(); ++t) {
@@ -758,6 +761,140 @@ bool eliminator::eliminate_through_transmission(int var, std::vector<factor>& gr
             at[m] = 0;
         }
     }
+    factors_.push_back(std::move(out));
+    return true;
+}
+
+// Sums out both alleles x (`var`) and y of an untyped founder at once, when the only factors that
+// hold them are factors over x alone or y alone (its weights) and the transmissions from (x, y) to
+// its children. Each child receives x or y with 1/2, so the sum over (x, y) splits by the set S of
+// children that received x:
+//   R(c) = 2^-k sum_S g_x(c_S) g_y(c_rest),  g_x(c_S) = sum_x w_x(x) prod_{i in S} M_i(x, c_i),
+// which costs about 2^k |c| + (|x| + |y|) prod_i (1 + |c_i|) instead of |x| |y| |c|. False
+// (nothing done) when the factors do not have that form or the general way is cheaper.
+bool eliminator::eliminate_founder_pair(int var, std::vector<factor>& group) {
+    int partner = -1;
+    for (const factor& f : group)
+        if (f.matrix != nullptr && (f.first == var || f.second == var)) {
+            partner = f.first == var ? f.second : f.first;
+            break;
+        }
+    if (partner < 0 || partner == var) return false;
+    struct child_link {
+        int var;
+        const double* matrix;
+    };
+    std::vector<child_link> children;
+    for (const factor& f : group) {
+        if (f.vars.size() == 1) continue;  // a factor over x alone
+        const bool pair = (f.first == var && f.second == partner) || (f.first == partner && f.second == var);
+        if (f.matrix == nullptr || !pair || f.child == var || f.child == partner) return false;
+        children.push_back({f.child, f.matrix});
+    }
+    for (const factor& f : factors_)
+        if (std::binary_search(f.vars.begin(), f.vars.end(), partner) && f.vars.size() != 1) return false;
+    std::sort(children.begin(), children.end(), [](const child_link& a, const child_link& b) { return a.var < b.var; });
+    for (std::size_t i = 1; i < children.size(); ++i)
+        if (children[i].var == children[i - 1].var) return false;
+    const std::size_t k = children.size();
+    if (k == 0 || k > 16) return false;
+
+    const std::size_t dx = static_cast<std::size_t>(size(var)), dy = static_cast<std::size_t>(size(partner));
+    double total = 1.0, spread = 1.0;  // entries of the result; prod (1 + |c_i|)
+    for (const child_link& c : children) {
+        total *= size(c.var);
+        spread *= 1.0 + size(c.var);
+    }
+    const double subsets = std::ldexp(1.0, static_cast<int>(k));
+    const double pair_cost = subsets * total + static_cast<double>(dx + dy) * spread;
+    const double general_cost = static_cast<double>(dx * dy) * total + static_cast<double>(dy) * total;
+    if (total > static_cast<double>(kMaxEliminationTable) || pair_cost >= general_cost) return false;
+
+    // The weights of each allele alone: the product of the factors over it.
+    auto weights = [](int v, std::size_t d, std::vector<factor>& from, bool take) {
+        std::vector<double> w(d, 1.0);
+        std::vector<factor> kept;
+        for (factor& f : from) {
+            if (f.vars.size() == 1 && f.vars[0] == v) {
+                for (std::size_t a = 0; a < d; ++a) w[a] *= f.table[a];
+            } else if (take) {
+                kept.push_back(std::move(f));
+            }
+        }
+        if (take) from = std::move(kept);
+        return w;
+    };
+    const std::vector<double> wx = weights(var, dx, group, false);
+    const std::vector<double> wy = weights(partner, dy, factors_, true);
+
+    // g over the children in S (ascending, last fastest), for every S, for one parent allele.
+    const int n = model_.n;
+    auto passed = [&](int parent, const std::vector<double>& w) {
+        const std::vector<int>& dp = domain_[parent];
+        std::vector<std::vector<double>> g(std::size_t{1} << k);
+        for (std::size_t set = 0; set < g.size(); ++set) {
+            std::size_t entries = 1;
+            for (std::size_t i = 0; i < k; ++i)
+                if (set >> i & 1) entries *= static_cast<std::size_t>(size(children[i].var));
+            std::vector<double>& table = g[set];
+            table.assign(entries, 0.0);
+            std::vector<double> row, next;
+            for (std::size_t a = 0; a < dp.size(); ++a) {
+                if (w[a] == 0.0) continue;
+                row.assign(1, w[a]);
+                for (std::size_t i = 0; i < k; ++i) {
+                    if (!(set >> i & 1)) continue;
+                    const double* m = children[i].matrix + static_cast<std::size_t>(dp[a]) * static_cast<std::size_t>(n);
+                    const std::vector<int>& dc = domain_[children[i].var];
+                    next.resize(row.size() * dc.size());
+                    for (std::size_t r = 0; r < row.size(); ++r)
+                        for (std::size_t c = 0; c < dc.size(); ++c) next[r * dc.size() + c] = row[r] * m[dc[c]];
+                    row.swap(next);
+                }
+                for (std::size_t e = 0; e < entries; ++e) table[e] += row[e];
+            }
+        }
+        return g;
+    };
+    const std::vector<std::vector<double>> gx = passed(var, wx);
+    const std::vector<std::vector<double>> gy = passed(partner, wy);
+
+    factor out;
+    for (const child_link& c : children) out.vars.push_back(c.var);
+    out.table.assign(static_cast<std::size_t>(total), 0.0);
+    const std::size_t all = (std::size_t{1} << k) - 1;
+    std::vector<std::size_t> in_x(k), in_y(k);  // each child's stride in g_x(S) and g_y(rest)
+    std::vector<int> at(k);
+    for (std::size_t set = 0; set <= all; ++set) {
+        std::size_t sx = 1, sy = 1;
+        for (std::size_t i = k; i-- > 0;) {
+            const std::size_t d = static_cast<std::size_t>(size(children[i].var));
+            if (set >> i & 1) {
+                in_x[i] = sx, in_y[i] = 0;
+                sx *= d;
+            } else {
+                in_x[i] = 0, in_y[i] = sy;
+                sy *= d;
+            }
+        }
+        const double* tx = gx[set].data();
+        const double* ty = gy[all & ~set].data();
+        std::fill(at.begin(), at.end(), 0);
+        std::size_t ix = 0, iy = 0;
+        for (double& entry : out.table) {
+            entry += tx[ix] * ty[iy];
+            for (std::size_t i = k; i-- > 0;) {
+                ix += in_x[i];
+                iy += in_y[i];
+                if (++at[i] < size(children[i].var)) break;
+                ix -= in_x[i] * static_cast<std::size_t>(at[i]);
+                iy -= in_y[i] * static_cast<std::size_t>(at[i]);
+                at[i] = 0;
+            }
+        }
+    }
+    const double half_k = std::ldexp(1.0, -static_cast<int>(k));
+    for (double& entry : out.table) entry *= half_k;
     factors_.push_back(std::move(out));
     return true;
 }

@@ -118,8 +118,42 @@ INSTANTIATE_TEST_SUITE_P(Heavy, CaseworkTable,
                                            std::make_tuple(4, 0.0, false, 2), std::make_tuple(4, 0.02, false, -1),
                                            std::make_tuple(4, 0.0, true, 3)));
 
-// The elimination itself, whatever method the engine would choose for the case: at theta 0, and
-// above 0 over every partition of the founder alleles, against the brute force over all alleles.
+// The elimination called directly: at theta 0, or above 0 over every partition of the founder
+// alleles (cost limit off), whatever method the engine would choose for the case.
+double eliminate_directly(const std::vector<brute::Person>& c, const SystemSetup& s, double theta, bool silent) {
+    brute::Matrix female, male;
+    engine_case::full_matrices(s, female, male);
+    const int J = static_cast<int>(s.p.size());
+    std::vector<double> female_flat, male_flat;
+    for (int j = 0; j < J; ++j)
+        for (int k = 0; k < J; ++k) {
+            female_flat.push_back(female[j][k]);
+            male_flat.push_back(male[j][k]);
+        }
+    std::vector<allele_person> persons;
+    for (const brute::Person& p : c) persons.push_back({p.father, p.mother, p.typed, p.a, p.b});
+    allele_model m;
+    m.n = J;
+    m.frequencies = s.p.data();
+    m.female_matrix = female_flat.data();
+    m.male_matrix = male_flat.data();
+    m.has_silent = silent;
+    m.silent = silent ? J - 1 : 0;
+    double value = -1.0;
+    const elimination_result r =
+        theta == 0.0 ? eliminate_alleles(persons, m, value)
+                     : eliminate_alleles_theta(persons, m, theta, std::numeric_limits<double>::infinity(), value);
+    EXPECT_EQ(r, elimination_result::ok);
+    return value;
+}
+
+double brute_force(const std::vector<brute::Person>& c, const SystemSetup& s, double theta, bool silent) {
+    brute::Matrix female, male;
+    engine_case::full_matrices(s, female, male);
+    return brute::likelihood_nested(c, s.p, theta, female, male, silent ? static_cast<int>(s.p.size()) - 1 : -1);
+}
+
+// The elimination itself against the brute force over all alleles.
 TEST(AlleleElimination, AgreesWithBruteForceAtAndAboveThetaZero) {
     for (const Casework& cw : casework()) {
         for (int model : {-1, 2, 1}) {
@@ -129,35 +163,40 @@ TEST(AlleleElimination, AgreesWithBruteForceAtAndAboveThetaZero) {
                 if (cw.heavy) continue;
                 const bool silent = model == 1;
                 const SystemSetup s = system_for(cw.alleles, silent, model);
-                brute::Matrix female, male;
-                engine_case::full_matrices(s, female, male);
-                const int J = cw.alleles;
-                std::vector<double> female_flat, male_flat;
-                for (int j = 0; j < J; ++j)
-                    for (int k = 0; k < J; ++k) {
-                        female_flat.push_back(female[j][k]);
-                        male_flat.push_back(male[j][k]);
-                    }
-                std::vector<allele_person> persons;
-                for (const brute::Person& p : cw.c.persons) persons.push_back({p.father, p.mother, p.typed, p.a, p.b});
-                allele_model m;
-                m.n = J;
-                m.frequencies = s.p.data();
-                m.female_matrix = female_flat.data();
-                m.male_matrix = male_flat.data();
-                m.has_silent = silent;
-                m.silent = silent ? J - 1 : 0;
-                double value = -1.0;
-                const elimination_result r =
-                    theta == 0.0 ? eliminate_alleles(persons, m, value)
-                                 : eliminate_alleles_theta(persons, m, theta, std::numeric_limits<double>::infinity(), value);
-                ASSERT_EQ(r, elimination_result::ok) << cw.name;
-                const double expected =
-                    brute::likelihood_nested(cw.c.persons, s.p, theta, female, male, silent ? J - 1 : -1);
-                EXPECT_NEAR(value, expected, 1e-10 * expected) << cw.name << " model " << model << " theta " << theta;
+                const double expected = brute_force(cw.c.persons, s, theta, silent);
+                EXPECT_NEAR(eliminate_directly(cw.c.persons, s, theta, silent), expected, 1e-10 * expected)
+                    << cw.name << " model " << model << " theta " << theta;
             }
         }
     }
+}
+
+// Untyped founders with several children at six alleles, where summing out both of a founder's
+// alleles at once (split by which child received which) is cheaper than one allele at a time and
+// is taken: parents of two typed children and an untyped son with a typed child (whose other
+// allele is a founder allele); grandparents of a typed daughter and of an untyped son with a typed
+// wife and child; a typed father and an untyped mother of two typed children.
+TEST(AlleleElimination, FoundersWithSeveralChildrenAgreeWithBruteForce) {
+    const std::vector<std::pair<std::string, std::vector<brute::Person>>> pedigrees = {
+        {"three_children",
+         {untyped(1), untyped(0), typed(1, 0, 1, 0, 1), typed(0, 0, 1, 1, 2), untyped(1, 0, 1), typed(1, 4, -1, 3, 0)}},
+        {"grandparents",
+         {untyped(1), untyped(0), typed(0, 0, 1, 0, 1), untyped(1, 0, 1), typed(0, -1, -1, 2, 4),
+          typed(1, 3, 4, 1, 4)}},
+        {"two_children_one_typed_parent",
+         {typed(1, -1, -1, 0, 5), untyped(0), typed(1, 0, 1, 0, 2), typed(0, 0, 1, 5, 3)}},
+    };
+    for (const auto& [name, persons] : pedigrees)
+        for (int model : {2, 1, 3})
+            for (double theta : {0.0, 0.03})
+                for (bool silent : {false, true}) {
+                    SystemSetup s = system_for(4, silent, model);
+                    s.p = {0.1, 0.25, 0.05, 0.3, 0.12, 0.18};
+                    const double expected = brute_force(persons, s, theta, silent);
+                    ASSERT_GT(expected, 0.0) << name;
+                    EXPECT_NEAR(eliminate_directly(persons, s, theta, silent), expected, 1e-10 * expected)
+                        << name << " model " << model << " theta " << theta << " silent " << silent;
+                }
 }
 
 // The nested brute force is the plain one reorganised: both agree where both run.
