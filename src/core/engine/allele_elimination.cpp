@@ -1,5 +1,7 @@
 #include "core/engine/allele_elimination.h"
 
+#include "core/engine/founder_partitions.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -944,11 +946,10 @@ elimination_result eliminate_alleles(const std::vector<allele_person>& persons, 
 
 namespace {
 
-// Number of partitions of a set of k elements (Bell numbers), as far as they are ever wanted.
-double partitions_of(std::size_t k) {
-    static const double bell[] = {1, 1, 2, 5, 15, 52, 203, 877, 4140, 21147, 115975, 678570, 4213597};
-    return k < std::size(bell) ? bell[k] : std::numeric_limits<double>::infinity();
-}
+// Nanoseconds, roughly, that finding the orbits takes per partition, and per partition and
+// element of the exchanges' group.
+constexpr double kPartitionVisitCost = 50.0;
+constexpr double kPartitionImageCost = 2.0;
 
 }  // namespace
 
@@ -975,6 +976,7 @@ elimination_result eliminate_alleles_theta(const std::vector<allele_person>& per
         ++drawn;
     };
     std::vector<int> free_slots;  // founder alleles summed over in the partitions below
+    std::vector<std::pair<int, int>> exchanges;  // positions in free_slots whose alleles may be exchanged
     int unused = 0;               // founder alleles nobody inherits or shows: drawn last
     for (std::size_t i = 0; i < persons.size(); ++i) {
         const allele_person& p = persons[i];
@@ -1001,6 +1003,13 @@ elimination_result eliminate_alleles_theta(const std::vector<allele_person>& per
             ++unused;
             continue;
         }
+        if (no_father && no_mother && !p.typed && p.weights == nullptr) {
+            // An untyped founder with two or more children: its two alleles enter only their own
+            // founder weights and the transmissions to its children, each 1/2 from either allele
+            // through one matrix, so exchanging them leaves every partition's value as it is.
+            const int at = static_cast<int>(free_slots.size());
+            exchanges.emplace_back(at, at + 1);
+        }
         if (no_father) free_slots.push_back(paternal);
         if (no_mother) free_slots.push_back(maternal);
     }
@@ -1011,12 +1020,18 @@ elimination_result eliminate_alleles_theta(const std::vector<allele_person>& per
     std::vector<double> first_weight(static_cast<std::size_t>(n));
     for (int a = 0; a < n; ++a) first_weight[a] = (1.0 - t) * freq[a] + t * counts[a];
 
-    // Is this worth it? The finest partition's work times the number of partitions.
+    // Is this worth it? The finest partition's work times the number of orbits, and the walk over
+    // every partition that finds them.
     for (int v : free_slots) founders.weight[v] = first_weight.data();
     {
         eliminator probe(persons, model, founders);
         const double work = probe.planned_work();
-        if (partitions_of(u) * (kEliminationEntryCost * work + kEliminationOverhead) > cost_limit) return elimination_result::not_worthwhile;
+        const double orbits = founder_partition_orbits(u, exchanges.size());
+        const double walk = founder_partition_count(u) *
+                            (kPartitionVisitCost + kPartitionImageCost * std::ldexp(1.0, static_cast<int>(exchanges.size())));
+        // Too many to list is never worth it, whatever the other way would cost.
+        if (std::isinf(orbits) || orbits * (kEliminationEntryCost * work + kEliminationOverhead) + walk > cost_limit)
+            return elimination_result::not_worthwhile;
     }
 
     std::vector<double> factorial(u + 1, 1.0), theta_power(u + 1, 1.0);
@@ -1024,14 +1039,15 @@ elimination_result eliminate_alleles_theta(const std::vector<allele_person>& per
         factorial[k] = factorial[k - 1] * static_cast<double>(k);
         theta_power[k] = theta_power[k - 1] * t;
     }
-    // Every partition of the free founder alleles into blocks of equal alleles, as restricted
-    // growth strings: block[k] is at most one above the largest block before it.
-    std::vector<int> block(u, 0);
+    // Every partition of the free founder alleles into blocks of equal alleles, one per orbit under
+    // the exchanges, in a fixed order so that a system's value never depends on anything else.
     std::vector<int> block_size(u + 1, 0);
+    std::vector<int> first_of(u + 1, -1);
     double sum = 0.0;
-    for (;;) {
+    bool too_large = false;
+    visit_founder_partitions(u, exchanges, [&](const std::vector<int>& block, std::size_t multiplicity) {
         std::fill(block_size.begin(), block_size.end(), 0);
-        std::vector<int> first_of(u + 1, -1);
+        std::fill(first_of.begin(), first_of.end(), -1);
         for (std::size_t k = 0; k < u; ++k) {
             const int v = free_slots[k];
             const int b = block[k];
@@ -1040,26 +1056,17 @@ elimination_result eliminate_alleles_theta(const std::vector<allele_person>& per
             founders.representative[v] = first_of[b];
             founders.weight[v] = first_of[b] == v ? first_weight.data() : nullptr;
         }
-        double coefficient = 1.0;
+        // The coefficient depends on the block sizes alone, which an exchange keeps.
+        double coefficient = static_cast<double>(multiplicity);
         for (std::size_t b = 0; b <= u; ++b)
             if (block_size[b] > 1) coefficient *= factorial[block_size[b] - 1] * theta_power[block_size[b] - 1];
         eliminator e(persons, model, founders);
         double part = 0.0;
-        if (e.run(part) == elimination_result::too_large) return elimination_result::too_large;
+        too_large = e.run(part) == elimination_result::too_large;
         sum += coefficient * part;
-        // Next restricted growth string: raise the last entry that may still grow, reset those after it.
-        bool advanced = false;
-        for (std::size_t k = u; k-- > 1 && !advanced;) {
-            int highest = 0;
-            for (std::size_t j = 0; j < k; ++j) highest = std::max(highest, block[j]);
-            if (block[k] <= highest) {
-                ++block[k];
-                for (std::size_t j = k + 1; j < u; ++j) block[j] = 0;
-                advanced = true;
-            }
-        }
-        if (!advanced) break;
-    }
+        return !too_large;
+    });
+    if (too_large) return elimination_result::too_large;
 
     double denominator = 1.0;
     for (std::size_t k = 0; k < u; ++k) denominator *= (1.0 - t) + t * (drawn + static_cast<double>(k));
