@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "core/engine/allele_descent.h"
 #include "core/engine/allele_elimination.h"
 #include "core/engine/engine.h"
 #include "core/engine/evaluation.h"
@@ -177,8 +178,8 @@ Code evaluate_by_enumeration(kinship_engine& e, const system_node& s, double& va
 }
 
 // Each system by whichever method costs less for it: a closed sum when everyone is typed, variable
-// elimination over the persons' alleles (under theta over the partitions of the founder alleles),
-// or the nested enumeration, which stays the faster one for small, mostly typed pedigrees. The
+// elimination over the persons' alleles (under theta over the partitions of the founder alleles,
+// or the observed alleles' descents where that costs less), or the nested enumeration, which stays the faster one for small, mostly typed pedigrees. The
 // choice depends on this system's data alone.
 Code evaluate_system(kinship_engine& e, const system_node& s, std::vector<allele_person>& persons,
                      const std::unordered_map<const person_node*, int>& index, double& value) {
@@ -187,9 +188,17 @@ Code evaluate_system(kinship_engine& e, const system_node& s, std::vector<allele
     if (typed_pedigree_likelihood(persons, model, s.theta, value)) return Code::Ok;
     const double enumeration = enumeration_cost(persons, model);
     elimination_result r = elimination_result::not_worthwhile;
-    if (enumeration > kEliminationOverhead)
-        r = s.theta == 0.0 ? eliminate_alleles(persons, model, value)
-                           : eliminate_alleles_theta(persons, model, s.theta, enumeration, value);
+    if (enumeration > kEliminationOverhead && s.theta == 0.0) {
+        r = eliminate_alleles(persons, model, value);
+    } else if (enumeration > kEliminationOverhead) {
+        // Under theta the partitions of the founder alleles multiply the elimination; following
+        // the observed alleles up to their founder alleles partitions only those reached.
+        const double descent = descent_cost(persons, model, enumeration);
+        r = eliminate_alleles_theta(persons, model, s.theta, std::min(enumeration, descent), value);
+        if (r == elimination_result::not_worthwhile && descent < enumeration &&
+            descent_likelihood(persons, model, s.theta, value))
+            return Code::Ok;
+    }
     switch (r) {
         case elimination_result::ok: return Code::Ok;
         // A table too large to hold is a failed pass, as a memo table over its limit was.

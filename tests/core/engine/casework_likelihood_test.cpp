@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "brute_force.h"
+#include "core/engine/allele_descent.h"
 #include "core/engine/allele_elimination.h"
 #include "engine_case.h"
 
@@ -116,6 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Heavy, CaseworkTable,
                          ::testing::Values(std::make_tuple(2, 0.0, false, 2), std::make_tuple(2, 0.0, false, -1),
                                            std::make_tuple(2, 0.02, false, -1), std::make_tuple(2, 0.0, true, 1),
                                            std::make_tuple(4, 0.0, false, 2), std::make_tuple(4, 0.02, false, -1),
+                                           std::make_tuple(4, 0.02, false, 2),
                                            std::make_tuple(4, 0.0, true, 3)));
 
 // The elimination called directly: at theta 0, or above 0 over every partition of the founder
@@ -169,6 +171,45 @@ TEST(AlleleElimination, AgreesWithBruteForceAtAndAboveThetaZero) {
             }
         }
     }
+}
+
+double descend_directly(const std::vector<brute::Person>& c, const SystemSetup& s, double theta, bool silent) {
+    brute::Matrix female, male;
+    engine_case::full_matrices(s, female, male);
+    const int J = static_cast<int>(s.p.size());
+    std::vector<double> female_flat, male_flat;
+    for (int j = 0; j < J; ++j)
+        for (int k = 0; k < J; ++k) {
+            female_flat.push_back(female[j][k]);
+            male_flat.push_back(male[j][k]);
+        }
+    std::vector<allele_person> persons;
+    for (const brute::Person& p : c) persons.push_back({p.father, p.mother, p.typed, p.a, p.b});
+    allele_model m;
+    m.n = J;
+    m.frequencies = s.p.data();
+    m.female_matrix = female_flat.data();
+    m.male_matrix = male_flat.data();
+    m.has_silent = silent;
+    m.silent = silent ? J - 1 : 0;
+    double value = -1.0;
+    EXPECT_TRUE(descent_likelihood(persons, m, theta, value));
+    return value;
+}
+
+// The descents of the observed alleles on the light casework pedigrees (the engine takes them for
+// the long line of untyped men under theta: the Heavy table above).
+TEST(AlleleDescent, AgreesWithBruteForceOnTheCaseworkPedigrees) {
+    for (const Casework& cw : casework())
+        for (int model : {-1, 2, 3})
+            for (double theta : {0.0, 0.03})
+                for (bool silent : {false, true}) {
+                    if (cw.heavy) continue;  // the brute force takes seconds each
+                    const SystemSetup s = system_for(cw.alleles, silent, model);
+                    const double expected = brute_force(cw.c.persons, s, theta, silent);
+                    EXPECT_NEAR(descend_directly(cw.c.persons, s, theta, silent), expected, 1e-10 * expected)
+                        << cw.name << " model " << model << " theta " << theta << " silent " << silent;
+                }
 }
 
 // Untyped founders with several children at six alleles, where summing out both of a founder's
