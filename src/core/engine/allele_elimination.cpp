@@ -954,7 +954,8 @@ constexpr double kPartitionImageCost = 2.0;
 }  // namespace
 
 elimination_result eliminate_alleles_theta(const std::vector<allele_person>& persons, const allele_model& model,
-                                           double theta, double cost_limit, double& value) {
+                                           double theta, double cost_limit, double& value,
+                                           const std::function<bool(double)>& prefer_other) {
     value = 1.0;
     const int n = model.n;
     const double* freq = model.frequencies;
@@ -1029,8 +1030,9 @@ elimination_result eliminate_alleles_theta(const std::vector<allele_person>& per
         const double orbits = founder_partition_orbits(u, exchanges.size());
         const double walk = founder_partition_count(u) *
                             (kPartitionVisitCost + kPartitionImageCost * std::ldexp(1.0, static_cast<int>(exchanges.size())));
+        const double cost = orbits * (kEliminationEntryCost * work + kEliminationOverhead) + walk;
         // Too many to list is never worth it, whatever the other way would cost.
-        if (std::isinf(orbits) || orbits * (kEliminationEntryCost * work + kEliminationOverhead) + walk > cost_limit)
+        if ((prefer_other && prefer_other(cost)) || std::isinf(cost) || cost > cost_limit)
             return elimination_result::not_worthwhile;
     }
 

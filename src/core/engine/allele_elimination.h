@@ -7,6 +7,7 @@
 // any loops; the cost follows the largest table instead of the number of untyped persons.
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 struct allele_person {
@@ -49,6 +50,8 @@ elimination_result eliminate_alleles(const std::vector<allele_person>& persons, 
 // founders' alleles are drawn first, those nobody inherits last (each summing to a constant), and
 // the rest are expanded into the ways they can copy one another: each partition of them into
 // blocks of equal alleles is one elimination with a variable per block. not_worthwhile (value 1)
-// when that would cost more than cost_limit (nanoseconds, roughly).
+// when that would cost more than cost_limit (nanoseconds, roughly), or when prefer_other, given
+// that cost once it is known, says another way is cheaper.
 elimination_result eliminate_alleles_theta(const std::vector<allele_person>& persons, const allele_model& model,
-                                           double theta, double cost_limit, double& value);
+                                           double theta, double cost_limit, double& value,
+                                           const std::function<bool(double)>& prefer_other = {});

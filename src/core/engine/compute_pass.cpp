@@ -193,8 +193,13 @@ Code evaluate_system(kinship_engine& e, const system_node& s, std::vector<allele
     } else if (enumeration > kEliminationOverhead) {
         // Under theta the partitions of the founder alleles multiply the elimination; following
         // the observed alleles up to their founder alleles partitions only those reached.
-        const double descent = descent_cost(persons, model, enumeration);
-        r = eliminate_alleles_theta(persons, model, s.theta, std::min(enumeration, descent), value);
+        // The descents are counted only up to the cheaper of the other two ways.
+        double descent = std::numeric_limits<double>::infinity();
+        r = eliminate_alleles_theta(persons, model, s.theta, enumeration, value, [&](double partitions) {
+            const double limit = std::min(enumeration, partitions);
+            descent = descent_cost(persons, model, limit);
+            return descent < limit;
+        });
         if (r == elimination_result::not_worthwhile && descent < enumeration &&
             descent_likelihood(persons, model, s.theta, value))
             return Code::Ok;
