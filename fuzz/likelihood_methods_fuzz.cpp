@@ -60,21 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         p.a = in.next(J);
         p.b = in.next(J);
     }
-    engine_case::SystemSetup s;
-    s.p = J == 2 ? std::vector<double>{0.35, 0.65}
-                 : J == 3 ? std::vector<double>{0.2, 0.5, 0.3} : std::vector<double>{0.1, 0.4, 0.3, 0.2};
-    s.silent = in.next(4) == 0;
+    const bool silent_allele = in.next(4) == 0;
     const int model = in.next(6) - 1;
-    if (model >= 0) {
-        s.female_model = model;
-        s.male_model = in.next(5);
-        s.female_rate = 0.05;
-        s.male_rate = 0.08;
-        s.female_range = 0.5;
-        s.male_range = 0.3;
-        s.female_given = engine_case::given_matrix(J, 0.5);
-        s.male_given = engine_case::given_matrix(J, 3.0);
-    }
+    const engine_case::SystemSetup s = engine_case::random_system(J, silent_allele, model, in.next(5));
     static const double thetas[] = {0.0, 0.01, 0.05, 0.3};
     const double theta = thetas[in.next(4)];
 
@@ -83,21 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int silent = s.silent ? J - 1 : -1;
     const double expected = brute::likelihood_nested(persons, s.p, theta, female, male, silent);
 
-    std::vector<double> female_flat, male_flat;
-    for (int j = 0; j < J; ++j)
-        for (int k = 0; k < J; ++k) {
-            female_flat.push_back(female[static_cast<std::size_t>(j)][static_cast<std::size_t>(k)]);
-            male_flat.push_back(male[static_cast<std::size_t>(j)][static_cast<std::size_t>(k)]);
-        }
-    std::vector<allele_person> alleles;
-    for (const brute::Person& p : persons) alleles.push_back({p.father, p.mother, p.typed, p.a, p.b});
-    allele_model m;
-    m.n = J;
-    m.frequencies = s.p.data();
-    m.female_matrix = female_flat.data();
-    m.male_matrix = male_flat.data();
-    m.has_silent = s.silent;
-    m.silent = s.silent ? J - 1 : 0;
+    const engine_case::AlleleSystem system(s);
+    const allele_model& m = system.model;
+    const std::vector<allele_person> alleles = engine_case::allele_persons(persons);
 
     double value = -1.0;
     const elimination_result r =

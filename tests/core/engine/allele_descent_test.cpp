@@ -16,37 +16,6 @@
 
 namespace {
 
-struct Flat {
-    std::vector<double> female, male;
-};
-
-Flat flatten(const brute::Matrix& female, const brute::Matrix& male) {
-    Flat f;
-    for (std::size_t j = 0; j < female.size(); ++j)
-        for (std::size_t k = 0; k < female.size(); ++k) {
-            f.female.push_back(female[j][k]);
-            f.male.push_back(male[j][k]);
-        }
-    return f;
-}
-
-std::vector<allele_person> allele_persons(const std::vector<brute::Person>& persons) {
-    std::vector<allele_person> out;
-    for (const brute::Person& p : persons) out.push_back({p.father, p.mother, p.typed, p.a, p.b});
-    return out;
-}
-
-allele_model model_of(const engine_case::SystemSetup& s, const Flat& flat) {
-    allele_model m;
-    m.n = static_cast<int>(s.p.size());
-    m.frequencies = s.p.data();
-    m.female_matrix = flat.female.data();
-    m.male_matrix = flat.male.data();
-    m.has_silent = s.silent;
-    m.silent = s.silent ? m.n - 1 : 0;
-    return m;
-}
-
 bool rows_sum_to_one(const brute::Matrix& m) {
     for (const std::vector<double>& row : m) {
         double sum = 0.0;
@@ -86,27 +55,15 @@ TEST_P(RandomDescents, AgreeWithBruteForce) {
                 p.a = pick(0, J - 1);
                 p.b = pick(0, J - 1);
             }
-        engine_case::SystemSetup s;
-        s.p = J == 2 ? std::vector<double>{0.35, 0.65}
-                     : J == 3 ? std::vector<double>{0.2, 0.5, 0.3} : std::vector<double>{0.1, 0.4, 0.3, 0.2};
-        s.silent = pick(0, 3) == 0;
+        const bool silent = pick(0, 3) == 0;
         const int model = pick(-1, 4);
-        if (model >= 0) {
-            s.female_model = model;
-            s.male_model = pick(0, 4);
-            s.female_rate = 0.05;
-            s.male_rate = 0.08;
-            s.female_range = 0.5;
-            s.male_range = 0.3;
-            s.female_given = engine_case::given_matrix(J, 0.5);
-            s.male_given = engine_case::given_matrix(J, 3.0);
-        }
+        const engine_case::SystemSetup s = engine_case::random_system(J, silent, model, pick(0, 4));
         const double theta = pick(0, 2) == 0 ? 0.0 : (pick(0, 1) ? 0.05 : 0.3);
         brute::Matrix female, male;
         engine_case::full_matrices(s, female, male);
-        const Flat flat = flatten(female, male);
+        const engine_case::AlleleSystem system(s);
         double value = -1.0;
-        const bool done = descent_likelihood(allele_persons(persons), model_of(s, flat), theta, value);
+        const bool done = descent_likelihood(engine_case::allele_persons(persons), system.model, theta, value);
         // Alleles that reach no observation are dropped, which needs every row to sum to 1.
         if (!rows_sum_to_one(female) || !rows_sum_to_one(male)) {
             EXPECT_FALSE(done) << "round " << round;
@@ -127,11 +84,9 @@ INSTANTIATE_TEST_SUITE_P(Seeds, RandomDescents, ::testing::Values(7u, 19u, 31u, 
 // An uncertain observation (weights over genotypes) is left to the elimination; so is a cost over
 // the caller's limit.
 TEST(AlleleDescent, LeavesUncertainObservationsAndDearCasesToTheOtherMethods) {
-    engine_case::SystemSetup s = engine_case::system_for(3, false, 2);
-    brute::Matrix female, male;
-    engine_case::full_matrices(s, female, male);
-    const Flat flat = flatten(female, male);
-    const allele_model m = model_of(s, flat);
+    const engine_case::SystemSetup s = engine_case::system_for(3, false, 2);
+    const engine_case::AlleleSystem system(s);
+    const allele_model& m = system.model;
     std::vector<allele_person> persons = {{-1, -1, true, 0, 1}, {-1, -1, false, 0, 0}, {0, 1, true, 1, 2}};
     EXPECT_LT(descent_cost(persons, m, 1e12), 1e12);
     EXPECT_EQ(descent_cost(persons, m, 10.0), std::numeric_limits<double>::infinity());

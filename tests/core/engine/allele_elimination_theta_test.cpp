@@ -61,54 +61,6 @@ std::vector<double> uncertain_weights(int J) {
     return w;
 }
 
-// Sum over every ordered genotype of every person of founder (theta-corrected), transmission and
-// observation probabilities; person `soft` contributes its weight instead of an observation.
-double brute_with_weights(const std::vector<Person>& persons, int soft, const std::vector<double>& weights,
-                          const std::vector<double>& p, double theta, const brute::Matrix& female,
-                          const brute::Matrix& male, int silent) {
-    const int n = static_cast<int>(persons.size());
-    const int J = static_cast<int>(p.size());
-    std::vector<std::pair<int, int>> g(n);
-    auto factor = [&](int i, int x, int y) {
-        if (i == soft) return weights[x * J + y];
-        return !persons[i].typed || brute::observed(persons[i], x, y, silent) ? 1.0 : 0.0;
-    };
-    auto leaf = [&] {
-        std::vector<int> counts(J, 0);
-        double prob = 1.0;
-        for (int i = 0; i < n; ++i) {
-            const Person& q = persons[i];
-            const auto [x, y] = g[i];
-            prob *= factor(i, x, y);
-            if (q.father < 0) ++counts[x];
-            else prob *= 0.5 * male[g[q.father].first][x] + 0.5 * male[g[q.father].second][x];
-            if (q.mother < 0) ++counts[y];
-            else prob *= 0.5 * female[g[q.mother].first][y] + 0.5 * female[g[q.mother].second][y];
-        }
-        return prob * brute::founder_probability(counts, p, theta);
-    };
-    double sum = 0.0;
-    auto rec = [&](auto& self, int i) -> void {
-        if (i == n) {
-            sum += leaf();
-            return;
-        }
-        for (int x = 0; x < J; ++x)
-            for (int y = 0; y < J; ++y) {
-                if (factor(i, x, y) == 0.0) continue;  // every leaf below is 0
-                g[i] = {x, y};
-                self(self, i + 1);
-            }
-    };
-    rec(rec, 0);
-    return sum;
-}
-
-std::vector<double> flat(const brute::Matrix& m) {
-    std::vector<double> out;
-    for (const auto& row : m) out.insert(out.end(), row.begin(), row.end());
-    return out;
-}
 
 struct Setting {
     int alleles;
@@ -124,25 +76,18 @@ TEST(AlleleEliminationTheta, AgreesWithBruteForceForEveryKindOfFounder) {
                     const engine_case::SystemSetup s = engine_case::system_for(J, setting.silent, model);
                     brute::Matrix female, male;
                     engine_case::full_matrices(s, female, male);
-                    const std::vector<double> female_flat = flat(female), male_flat = flat(male);
+                    const engine_case::AlleleSystem system(s);
+                    const allele_model& m = system.model;
                     const std::vector<double> weights = uncertain_weights(J);
-                    std::vector<allele_person> persons;
-                    for (const Person& q : ped.persons) persons.push_back({q.father, q.mother, q.typed, q.a, q.b});
+                    std::vector<allele_person> persons = engine_case::allele_persons(ped.persons);
                     if (ped.uncertain >= 0) {
                         persons[ped.uncertain].typed = true;
                         persons[ped.uncertain].weights = weights.data();
                     }
-                    allele_model m;
-                    m.n = J;
-                    m.frequencies = s.p.data();
-                    m.female_matrix = female_flat.data();
-                    m.male_matrix = male_flat.data();
-                    m.has_silent = setting.silent;
-                    m.silent = setting.silent ? J - 1 : 0;
                     const int silent = setting.silent ? J - 1 : -1;
                     const double expected =
                         ped.uncertain >= 0
-                            ? brute_with_weights(ped.persons, ped.uncertain, weights, s.p, theta, female, male, silent)
+                            ? brute::likelihood_weighted(ped.persons, ped.uncertain, weights, s.p, theta, female, male, silent)
                             : brute::likelihood_nested(ped.persons, s.p, theta, female, male, silent);
                     const std::string what = ped.name + " alleles " + std::to_string(J) +
                                              (setting.silent ? " silent" : "") + " model " + std::to_string(model) +

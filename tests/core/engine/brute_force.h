@@ -184,4 +184,48 @@ inline Matrix with_silent_apart(const Matrix& real) {
     return m;
 }
 
+// Sum over every ordered genotype of every person of founder, transmission and observation
+// probabilities; person `soft` contributes its weight table instead of an observation.
+inline double likelihood_weighted(const std::vector<Person>& persons, int soft, const std::vector<double>& weights,
+                      const std::vector<double>& p, double theta, const Matrix& female,
+                      const Matrix& male, int silent) {
+    const int n = static_cast<int>(persons.size());
+    const int J = static_cast<int>(p.size());
+    std::vector<std::pair<int, int>> g(n);
+    auto leaf = [&] {
+        std::vector<int> counts(J, 0);
+        double prob = 1.0;
+        for (int i = 0; i < n; ++i) {
+            const Person& q = persons[i];
+            const auto [x, y] = g[i];
+            if (i == soft)
+                prob *= weights[x * J + y];
+            else if (q.typed && !observed(q, x, y, silent))
+                return 0.0;
+            if (q.father < 0) ++counts[x];
+            else prob *= 0.5 * male[g[q.father].first][x] + 0.5 * male[g[q.father].second][x];
+            if (q.mother < 0) ++counts[y];
+            else prob *= 0.5 * female[g[q.mother].first][y] + 0.5 * female[g[q.mother].second][y];
+        }
+        return prob * founder_probability(counts, p, theta);
+    };
+    double sum = 0.0;
+    auto rec = [&](auto& self, int i) -> void {
+        if (i == n) {
+            sum += leaf();
+            return;
+        }
+        for (int x = 0; x < J; ++x)
+            for (int y = 0; y < J; ++y) {
+                // Genotypes whose leaves are all 0 are skipped (only to keep the sum quick).
+                if (i == soft ? weights[x * J + y] == 0.0 : persons[i].typed && !observed(persons[i], x, y, silent))
+                    continue;
+                g[i] = {x, y};
+                self(self, i + 1);
+            }
+    };
+    rec(rec, 0);
+    return sum;
+}
+
 }  // namespace brute

@@ -122,37 +122,21 @@ INSTANTIATE_TEST_SUITE_P(Heavy, CaseworkTable,
 
 // The elimination called directly: at theta 0, or above 0 over every partition of the founder
 // alleles (cost limit off), whatever method the engine would choose for the case.
-double eliminate_directly(const std::vector<brute::Person>& c, const SystemSetup& s, double theta, bool silent) {
-    brute::Matrix female, male;
-    engine_case::full_matrices(s, female, male);
-    const int J = static_cast<int>(s.p.size());
-    std::vector<double> female_flat, male_flat;
-    for (int j = 0; j < J; ++j)
-        for (int k = 0; k < J; ++k) {
-            female_flat.push_back(female[j][k]);
-            male_flat.push_back(male[j][k]);
-        }
-    std::vector<allele_person> persons;
-    for (const brute::Person& p : c) persons.push_back({p.father, p.mother, p.typed, p.a, p.b});
-    allele_model m;
-    m.n = J;
-    m.frequencies = s.p.data();
-    m.female_matrix = female_flat.data();
-    m.male_matrix = male_flat.data();
-    m.has_silent = silent;
-    m.silent = silent ? J - 1 : 0;
+double eliminate_directly(const std::vector<brute::Person>& c, const SystemSetup& s, double theta) {
+    const engine_case::AlleleSystem system(s);
     double value = -1.0;
     const elimination_result r =
-        theta == 0.0 ? eliminate_alleles(persons, m, value)
-                     : eliminate_alleles_theta(persons, m, theta, std::numeric_limits<double>::infinity(), value);
+        theta == 0.0 ? eliminate_alleles(engine_case::allele_persons(c), system.model, value)
+                     : eliminate_alleles_theta(engine_case::allele_persons(c), system.model, theta,
+                                               std::numeric_limits<double>::infinity(), value);
     EXPECT_EQ(r, elimination_result::ok);
     return value;
 }
 
-double brute_force(const std::vector<brute::Person>& c, const SystemSetup& s, double theta, bool silent) {
+double brute_force(const std::vector<brute::Person>& c, const SystemSetup& s, double theta) {
     brute::Matrix female, male;
     engine_case::full_matrices(s, female, male);
-    return brute::likelihood_nested(c, s.p, theta, female, male, silent ? static_cast<int>(s.p.size()) - 1 : -1);
+    return brute::likelihood_nested(c, s.p, theta, female, male, s.silent ? static_cast<int>(s.p.size()) - 1 : -1);
 }
 
 // The elimination itself against the brute force over all alleles.
@@ -165,35 +149,18 @@ TEST(AlleleElimination, AgreesWithBruteForceAtAndAboveThetaZero) {
                 if (cw.heavy) continue;
                 const bool silent = model == 1;
                 const SystemSetup s = system_for(cw.alleles, silent, model);
-                const double expected = brute_force(cw.c.persons, s, theta, silent);
-                EXPECT_NEAR(eliminate_directly(cw.c.persons, s, theta, silent), expected, 1e-10 * expected)
+                const double expected = brute_force(cw.c.persons, s, theta);
+                EXPECT_NEAR(eliminate_directly(cw.c.persons, s, theta), expected, 1e-10 * expected)
                     << cw.name << " model " << model << " theta " << theta;
             }
         }
     }
 }
 
-double descend_directly(const std::vector<brute::Person>& c, const SystemSetup& s, double theta, bool silent) {
-    brute::Matrix female, male;
-    engine_case::full_matrices(s, female, male);
-    const int J = static_cast<int>(s.p.size());
-    std::vector<double> female_flat, male_flat;
-    for (int j = 0; j < J; ++j)
-        for (int k = 0; k < J; ++k) {
-            female_flat.push_back(female[j][k]);
-            male_flat.push_back(male[j][k]);
-        }
-    std::vector<allele_person> persons;
-    for (const brute::Person& p : c) persons.push_back({p.father, p.mother, p.typed, p.a, p.b});
-    allele_model m;
-    m.n = J;
-    m.frequencies = s.p.data();
-    m.female_matrix = female_flat.data();
-    m.male_matrix = male_flat.data();
-    m.has_silent = silent;
-    m.silent = silent ? J - 1 : 0;
+double descend_directly(const std::vector<brute::Person>& c, const SystemSetup& s, double theta) {
+    const engine_case::AlleleSystem system(s);
     double value = -1.0;
-    EXPECT_TRUE(descent_likelihood(persons, m, theta, value));
+    EXPECT_TRUE(descent_likelihood(engine_case::allele_persons(c), system.model, theta, value));
     return value;
 }
 
@@ -206,8 +173,8 @@ TEST(AlleleDescent, AgreesWithBruteForceOnTheCaseworkPedigrees) {
                 for (bool silent : {false, true}) {
                     if (cw.heavy) continue;  // the brute force takes seconds each
                     const SystemSetup s = system_for(cw.alleles, silent, model);
-                    const double expected = brute_force(cw.c.persons, s, theta, silent);
-                    EXPECT_NEAR(descend_directly(cw.c.persons, s, theta, silent), expected, 1e-10 * expected)
+                    const double expected = brute_force(cw.c.persons, s, theta);
+                    EXPECT_NEAR(descend_directly(cw.c.persons, s, theta), expected, 1e-10 * expected)
                         << cw.name << " model " << model << " theta " << theta << " silent " << silent;
                 }
 }
@@ -233,9 +200,9 @@ TEST(AlleleElimination, FoundersWithSeveralChildrenAgreeWithBruteForce) {
                 for (bool silent : {false, true}) {
                     SystemSetup s = system_for(4, silent, model);
                     s.p = {0.1, 0.25, 0.05, 0.3, 0.12, 0.18};
-                    const double expected = brute_force(persons, s, theta, silent);
+                    const double expected = brute_force(persons, s, theta);
                     ASSERT_GT(expected, 0.0) << name;
-                    EXPECT_NEAR(eliminate_directly(persons, s, theta, silent), expected, 1e-10 * expected)
+                    EXPECT_NEAR(eliminate_directly(persons, s, theta), expected, 1e-10 * expected)
                         << name << " model " << model << " theta " << theta << " silent " << silent;
                 }
 }

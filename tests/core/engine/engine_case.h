@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "brute_force.h"
+#include "core/engine/allele_elimination.h"
 #include "core/engine/engine.h"
 
 namespace engine_case {
@@ -173,6 +174,56 @@ inline SystemSetup system_for(int J, bool silent, int model) {
     s.silent = silent;
     set_mutation(s, model);
     return s;
+}
+
+// A system of the random pedigrees: J = 2..4 alleles, the last silent or not, mutation by model
+// on each side (-1 none on both, 4 a caller's matrix), rates 0.05 female and 0.08 male.
+inline SystemSetup random_system(int J, bool silent, int female_model, int male_model) {
+    SystemSetup s;
+    s.p = J == 2 ? std::vector<double>{0.35, 0.65}
+                 : J == 3 ? std::vector<double>{0.2, 0.5, 0.3} : std::vector<double>{0.1, 0.4, 0.3, 0.2};
+    s.silent = silent;
+    if (female_model >= 0) {
+        s.female_model = female_model;
+        s.male_model = male_model;
+        s.female_rate = 0.05;
+        s.male_rate = 0.08;
+        s.female_range = 0.5;
+        s.male_range = 0.3;
+        s.female_given = given_matrix(J, 0.5);
+        s.male_given = given_matrix(J, 3.0);
+    }
+    return s;
+}
+
+// A system as the allele-level methods take it: the full matrices row by row and a model pointing
+// into them and into the setup's frequencies (so the setup must outlive it; never copied).
+struct AlleleSystem {
+    std::vector<double> female, male;
+    allele_model model;
+
+    explicit AlleleSystem(const SystemSetup& s) {
+        brute::Matrix f, m;
+        full_matrices(s, f, m);
+        for (std::size_t j = 0; j < f.size(); ++j) {
+            female.insert(female.end(), f[j].begin(), f[j].end());
+            male.insert(male.end(), m[j].begin(), m[j].end());
+        }
+        model.n = static_cast<int>(s.p.size());
+        model.frequencies = s.p.data();
+        model.female_matrix = female.data();
+        model.male_matrix = male.data();
+        model.has_silent = s.silent;
+        model.silent = s.silent ? model.n - 1 : 0;
+    }
+    AlleleSystem(const AlleleSystem&) = delete;
+    AlleleSystem& operator=(const AlleleSystem&) = delete;
+};
+
+inline std::vector<allele_person> allele_persons(const std::vector<brute::Person>& persons) {
+    std::vector<allele_person> out;
+    for (const brute::Person& p : persons) out.push_back({p.father, p.mother, p.typed, p.a, p.b});
+    return out;
 }
 
 }  // namespace engine_case

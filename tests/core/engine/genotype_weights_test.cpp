@@ -38,49 +38,6 @@ std::vector<double> ordered_weights(const std::vector<Entry>& entries, int J, in
     return w;
 }
 
-// Sum over every ordered genotype of every person of founder, transmission and observation
-// probabilities; person `soft` contributes its weight table instead of an observation.
-double brute_weighted(const std::vector<Person>& persons, int soft, const std::vector<double>& weights,
-                      const std::vector<double>& p, double theta, const brute::Matrix& female,
-                      const brute::Matrix& male, int silent) {
-    const int n = static_cast<int>(persons.size());
-    const int J = static_cast<int>(p.size());
-    std::vector<std::pair<int, int>> g(n);
-    auto leaf = [&] {
-        std::vector<int> counts(J, 0);
-        double prob = 1.0;
-        for (int i = 0; i < n; ++i) {
-            const Person& q = persons[i];
-            const auto [x, y] = g[i];
-            if (i == soft)
-                prob *= weights[x * J + y];
-            else if (q.typed && !brute::observed(q, x, y, silent))
-                return 0.0;
-            if (q.father < 0) ++counts[x];
-            else prob *= 0.5 * male[g[q.father].first][x] + 0.5 * male[g[q.father].second][x];
-            if (q.mother < 0) ++counts[y];
-            else prob *= 0.5 * female[g[q.mother].first][y] + 0.5 * female[g[q.mother].second][y];
-        }
-        return prob * brute::founder_probability(counts, p, theta);
-    };
-    double sum = 0.0;
-    auto rec = [&](auto& self, int i) -> void {
-        if (i == n) {
-            sum += leaf();
-            return;
-        }
-        for (int x = 0; x < J; ++x)
-            for (int y = 0; y < J; ++y) {
-                // Genotypes whose leaves are all 0 are skipped (only to keep the sum quick).
-                if (i == soft ? weights[x * J + y] == 0.0 : persons[i].typed && !brute::observed(persons[i], x, y, silent))
-                    continue;
-                g[i] = {x, y};
-                self(self, i + 1);
-            }
-    };
-    rec(rec, 0);
-    return sum;
-}
 
 void set_weights(kinship_engine& e, int person, int system, const std::vector<Entry>& entries, int& code) {
     std::vector<int> a, b;
@@ -172,9 +129,9 @@ TEST_P(GenotypeWeights, EqualBruteForceAndTheSumOverGenotypesEnteredAlone) {
     brute::Matrix female, male;
     engine_case::full_matrices(s, female, male);
     const std::vector<double> w = ordered_weights(wc.entries, J, silent_allele);
-    const double with_links = brute_weighted(wc.c.persons, wc.soft, w, s.p, theta, female, male, silent_allele);
+    const double with_links = brute::likelihood_weighted(wc.c.persons, wc.soft, w, s.p, theta, female, male, silent_allele);
     const double unrelated =
-        brute_weighted(engine_case::unrelated(wc.c), wc.soft, w, s.p, theta, female, male, silent_allele);
+        brute::likelihood_weighted(engine_case::unrelated(wc.c), wc.soft, w, s.p, theta, female, male, silent_allele);
     ASSERT_GT(with_links, 0.0);
     EXPECT_NEAR(one_pass[1], with_links, 1e-10 * with_links) << wc.name;
     EXPECT_NEAR(one_pass[0], unrelated, 1e-10 * unrelated) << wc.name;
