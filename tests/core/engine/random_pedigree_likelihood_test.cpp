@@ -56,18 +56,10 @@ TEST_P(RandomPedigrees, EngineAgreesWithBruteForce) {
                                                            pick(0, J - 1), pick(0, J - 1)};
         }
         const engine_case::Case c{persons, named, pick(0, 1) == 1};
-        engine_case::SystemSetup s;
-        s.p = J == 2 ? std::vector<double>{0.35, 0.65}
-                     : J == 3 ? std::vector<double>{0.2, 0.5, 0.3} : std::vector<double>{0.1, 0.4, 0.3, 0.2};
-        s.silent = pick(0, 3) == 0;
+        const bool silent_allele = pick(0, 3) == 0;
         const int model = pick(-1, 4);
+        engine_case::SystemSetup s = engine_case::random_system(J, silent_allele, model, model >= 0 ? pick(0, 4) : 0);
         if (model >= 0) {
-            s.female_model = model;
-            s.male_model = pick(0, 4);
-            s.female_rate = 0.05;
-            s.male_rate = 0.08;
-            s.female_range = 0.5;
-            s.male_range = 0.3;
             s.female_given = given_matrix(J, 0.5);
             s.male_given = given_matrix(J, 3.0);
         }
