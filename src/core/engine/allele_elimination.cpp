@@ -65,6 +65,7 @@ private:
     template <class F>
     void add_factor(std::vector<int> vars, F&& weight);
     void add_transmission(int first, int second, int child, const double* matrix);
+    void build_transmission(factor& f) const;
     void make_factors();
     bool may_prune() const;
     bool prune();
@@ -158,8 +159,8 @@ void eliminator::add_factor(std::vector<int> vars, F&& weight) {
 }
 
 // The allele `child` receives from a parent with alleles `first` and `second`: either of them with
-// probability 1/2, passed through the parent's mutation matrix. Built directly, being the largest
-// tables made before the elimination starts.
+// probability 1/2, passed through the parent's mutation matrix. Its table is written only when a
+// step reads it (build_transmission): summing out a founder's two alleles at once reads the matrix.
 void eliminator::add_transmission(int first, int second, int child, const double* matrix) {
     const int n = model_.n;
     if (first == second || first == child || second == child) {
@@ -171,35 +172,43 @@ void eliminator::add_transmission(int first, int second, int child, const double
     factor f;
     f.vars = {first, second, child};
     std::sort(f.vars.begin(), f.vars.end());
-    std::size_t stride[3] = {0, 0, 0};  // of first, second, child in the sorted layout
-    std::size_t s = 1;
-    for (int pos = 2; pos >= 0; --pos) {
-        const int v = f.vars[pos];
-        (v == first ? stride[0] : v == second ? stride[1] : stride[2]) = s;
-        s *= static_cast<std::size_t>(size(v));
-    }
-    if (s > kMaxEliminationTable) {
+    if (static_cast<std::size_t>(size(first)) * static_cast<std::size_t>(size(second)) *
+            static_cast<std::size_t>(size(child)) >
+        kMaxEliminationTable) {
         too_large_ = true;
         return;
-    }
-    f.table.resize(s);
-    const std::vector<int>& d1 = domain_[first];
-    const std::vector<int>& d2 = domain_[second];
-    const std::vector<int>& dc = domain_[child];
-    for (std::size_t i = 0; i < d1.size(); ++i) {
-        const double* row1 = matrix + static_cast<std::size_t>(d1[i]) * n;
-        for (std::size_t j = 0; j < d2.size(); ++j) {
-            const double* row2 = matrix + static_cast<std::size_t>(d2[j]) * n;
-            const std::size_t base = i * stride[0] + j * stride[1];
-            for (std::size_t k = 0; k < dc.size(); ++k)
-                f.table[base + k * stride[2]] = 0.5 * row1[dc[k]] + 0.5 * row2[dc[k]];
-        }
     }
     f.matrix = matrix;
     f.first = first;
     f.second = second;
     f.child = child;
     factors_.push_back(std::move(f));
+}
+
+// Writes a transmission's table over the current domains, if it is not written yet.
+void eliminator::build_transmission(factor& f) const {
+    if (f.matrix == nullptr || !f.table.empty()) return;
+    const std::size_t n = static_cast<std::size_t>(model_.n);
+    std::size_t stride[3] = {0, 0, 0};  // of first, second, child in the sorted layout
+    std::size_t s = 1;
+    for (int pos = 2; pos >= 0; --pos) {
+        const int v = f.vars[static_cast<std::size_t>(pos)];
+        (v == f.first ? stride[0] : v == f.second ? stride[1] : stride[2]) = s;
+        s *= static_cast<std::size_t>(size(v));
+    }
+    f.table.resize(s);
+    const std::vector<int>& d1 = domain_[f.first];
+    const std::vector<int>& d2 = domain_[f.second];
+    const std::vector<int>& dc = domain_[f.child];
+    for (std::size_t i = 0; i < d1.size(); ++i) {
+        const double* row1 = f.matrix + static_cast<std::size_t>(d1[i]) * n;
+        for (std::size_t j = 0; j < d2.size(); ++j) {
+            const double* row2 = f.matrix + static_cast<std::size_t>(d2[j]) * n;
+            const std::size_t base = i * stride[0] + j * stride[1];
+            for (std::size_t k = 0; k < dc.size(); ++k)
+                f.table[base + k * stride[2]] = 0.5 * row1[dc[k]] + 0.5 * row2[dc[k]];
+        }
+    }
 }
 
 void eliminator::make_factors() {
@@ -284,6 +293,7 @@ bool eliminator::may_prune() const {
 // until nothing changes. Without mutation this confines untyped relatives of typed persons to the
 // alleles they can pass on. Returns false when some variable has no allele left (the value is 0).
 bool eliminator::prune() {
+    for (factor& f : factors_) build_transmission(f);
     std::vector<std::vector<char>> live(domain_.size());
     for (std::size_t v = 0; v < domain_.size(); ++v) live[v].assign(domain_[v].size(), 1);
     bool changed = true;
@@ -635,7 +645,10 @@ elimination_result eliminator::eliminate(int var) {
     for (std::size_t m = 0; m < k; ++m) dims[m] = size(out.vars[m]);
     const int dv = size(var);
     std::vector<const double*> tables(g);
-    for (std::size_t j = 0; j < g; ++j) tables[j] = group[j].table.data();
+    for (std::size_t j = 0; j < g; ++j) {
+        build_transmission(group[j]);
+        tables[j] = group[j].table.data();
+    }
 
     out.table.resize(total);
     switch (g) {
@@ -685,6 +698,7 @@ bool eliminator::eliminate_through_transmission(int var, std::vector<factor>& gr
     std::vector<int> index(k, 0);
     for (std::size_t j = 0; j < group.size(); ++j) {
         if (j == t) continue;
+        build_transmission(group[j]);
         const factor& f = group[j];
         std::vector<std::size_t> stride(k, 0);
         std::size_t var_stride = 0, s = 1;
@@ -807,8 +821,7 @@ bool eliminator::eliminate_founder_pair(int var, std::vector<factor>& group) {
         total *= size(c.var);
         spread *= 1.0 + size(c.var);
     }
-    const double subsets = std::ldexp(1.0, static_cast<int>(k));
-    const double pair_cost = subsets * total + static_cast<double>(dx + dy) * spread;
+    const double pair_cost = std::ldexp(total, static_cast<int>(k)) + static_cast<double>(dx + dy) * spread;
     const double general_cost = static_cast<double>(dx * dy) * total + static_cast<double>(dy) * total;
     if (total > static_cast<double>(kMaxEliminationTable) || pair_cost >= general_cost) return false;
 
@@ -829,31 +842,38 @@ bool eliminator::eliminate_founder_pair(int var, std::vector<factor>& group) {
     const std::vector<double> wx = weights(var, dx, group, false);
     const std::vector<double> wy = weights(partner, dy, factors_, true);
 
-    // g over the children in S (ascending, last fastest), for every S, for one parent allele.
+    // g over the children in S (ascending, last fastest), for every S, for one parent allele. Per
+    // allele the products for S extend those for S without its last child by that child's column.
     const int n = model_.n;
+    const std::size_t subsets = std::size_t{1} << k;
+    std::vector<std::size_t> entries(subsets, 1);
+    for (std::size_t set = 1; set < subsets; ++set) {
+        const std::size_t last = static_cast<std::size_t>(std::bit_width(set) - 1);
+        entries[set] = entries[set ^ (std::size_t{1} << last)] * static_cast<std::size_t>(size(children[last].var));
+    }
+    std::vector<std::vector<double>> products(subsets);
+    for (std::size_t set = 0; set < subsets; ++set) products[set].resize(entries[set]);
     auto passed = [&](int parent, const std::vector<double>& w) {
         const std::vector<int>& dp = domain_[parent];
-        std::vector<std::vector<double>> g(std::size_t{1} << k);
-        for (std::size_t set = 0; set < g.size(); ++set) {
-            std::size_t entries = 1;
-            for (std::size_t i = 0; i < k; ++i)
-                if (set >> i & 1) entries *= static_cast<std::size_t>(size(children[i].var));
-            std::vector<double>& table = g[set];
-            table.assign(entries, 0.0);
-            std::vector<double> row, next;
-            for (std::size_t a = 0; a < dp.size(); ++a) {
-                if (w[a] == 0.0) continue;
-                row.assign(1, w[a]);
-                for (std::size_t i = 0; i < k; ++i) {
-                    if (!(set >> i & 1)) continue;
-                    const double* m = children[i].matrix + static_cast<std::size_t>(dp[a]) * static_cast<std::size_t>(n);
-                    const std::vector<int>& dc = domain_[children[i].var];
-                    next.resize(row.size() * dc.size());
-                    for (std::size_t r = 0; r < row.size(); ++r)
-                        for (std::size_t c = 0; c < dc.size(); ++c) next[r * dc.size() + c] = row[r] * m[dc[c]];
-                    row.swap(next);
-                }
-                for (std::size_t e = 0; e < entries; ++e) table[e] += row[e];
+        std::vector<std::vector<double>> g(subsets);
+        for (std::size_t set = 0; set < subsets; ++set) g[set].assign(entries[set], 0.0);
+        for (std::size_t a = 0; a < dp.size(); ++a) {
+            if (w[a] == 0.0) continue;
+            products[0][0] = w[a];
+            g[0][0] += w[a];
+            for (std::size_t set = 1; set < subsets; ++set) {
+                const std::size_t last = static_cast<std::size_t>(std::bit_width(set) - 1);
+                const std::vector<double>& before = products[set ^ (std::size_t{1} << last)];
+                const double* m = children[last].matrix + static_cast<std::size_t>(dp[a]) * static_cast<std::size_t>(n);
+                const std::vector<int>& dc = domain_[children[last].var];
+                double* now = products[set].data();
+                double* sum = g[set].data();
+                for (std::size_t r = 0; r < before.size(); ++r)
+                    for (std::size_t c = 0; c < dc.size(); ++c) {
+                        const double x = before[r] * m[dc[c]];
+                        now[r * dc.size() + c] = x;
+                        sum[r * dc.size() + c] += x;
+                    }
             }
         }
         return g;
@@ -864,7 +884,7 @@ bool eliminator::eliminate_founder_pair(int var, std::vector<factor>& group) {
     factor out;
     for (const child_link& c : children) out.vars.push_back(c.var);
     out.table.assign(static_cast<std::size_t>(total), 0.0);
-    const std::size_t all = (std::size_t{1} << k) - 1;
+    const std::size_t all = subsets - 1;
     std::vector<std::size_t> in_x(k), in_y(k);  // each child's stride in g_x(S) and g_y(rest)
     std::vector<int> at(k);
     for (std::size_t set = 0; set <= all; ++set) {
