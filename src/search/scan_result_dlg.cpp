@@ -16,6 +16,7 @@
 #include "resources/shell_ids.h"
 #include "search/blind_scan.h"
 #include "search/blind_search_report.h"
+#include "search/familial_search.h"
 #include "search/match_order.h"
 #include "search/merge_samples_dlg.h"
 #include "search/scan_new_search_dlg.h"
@@ -151,16 +152,9 @@ void CScanResultDlg::OnNewSearch() {
 
 void CScanResultDlg::PrepareAlleleVectors() {
     GetListView(res::IDC_SCAN_MATCHES).DeleteAllItems();
-    if (engine_) {
-        // The search engine is shared by the tools, each of which enters its own persons: blind
-        // search leaves it without pedigrees and persons (its allele systems stay).
-        while (engine_->pedigrees.pedigree_count > 0) pedigree_set_remove_pedigree(0, &engine_->pedigrees);
-        int code = 0;
-        while (engine_->person_count > 0) {
-            engine_remove_person(engine_, 0, &code);
-            if (code != 0) break;
-        }
-    }
+    // The search engine is shared by the tools, each of which enters its own persons: blind
+    // search leaves it without pedigrees and persons (its allele systems stay).
+    EmptySearchEngine(engine_);
     if (project_ == nullptr || project_->databases.IsEmpty()) {
         FillMatchList();
         return;
