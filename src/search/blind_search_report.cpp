@@ -1,7 +1,6 @@
 #include "search/blind_search_report.h"
 
 #include <cmath>
-#include <cstdio>
 #include <locale>
 #include <sstream>
 
@@ -28,11 +27,8 @@ std::string Pad(const std::string& text, int width) {
     return text + PadSpaces(width - static_cast<int>(text.size()));
 }
 
-std::string FormatGeneral(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
+// Numbers as "%g" writes them in the C locale.
+std::string FormatGeneral(double value) { return FormatG(value, 6); }
 
 const char* const kRtfFilter = "Rtf File (*.rtf)|*.rtf|Txt File (*.txt)|*.txt|All Files (*.*)|*.*||";
 const char* const kTxtFilter = "Txt File (*.txt)|*.txt|All Files (*.*)|*.*||";

@@ -1,6 +1,5 @@
 #include "search/familial_report.h"
 
-#include <cstdio>
 #include <locale>
 #include <sstream>
 
@@ -20,18 +19,8 @@ const std::string kSystemRule = "*" + std::string(69, '-') + "*";
 
 int Length(const std::string& text) { return static_cast<int>(text.size()); }
 
-std::string Real(double value) {
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out << value;
-    return out.str();
-}
-
-std::string General(double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
+// Numbers as "%g" writes them in the C locale.
+std::string General(double value) { return FormatG(value, 6); }
 
 const char* VersusLabel(int code) {
     switch (code) {
@@ -77,17 +66,17 @@ void WriteSystems(std::ostream& out, const ProjectData& project, const ItemList<
             out << kSystemRule << '\n';
             out << "| Name: " << system.name << '\n';
             out << "| Female mutation model: " << MutationModelName(system.female_model) << '\n';
-            out << "| Female mutation rate: " << Real(system.female_rate) << '\n';
-            out << "| Female mutation range: " << Real(system.female_range) << '\n';
+            out << "| Female mutation rate: " << General(system.female_rate) << '\n';
+            out << "| Female mutation range: " << General(system.female_range) << '\n';
             out << "| Male mutation model: " << MutationModelName(system.male_model) << '\n';
-            out << "| Male mutation rate: " << Real(system.male_rate) << '\n';
-            out << "| Male mutation range: " << Real(system.male_range) << '\n';
-            out << "| Silent allele frequency: " << Real(system.silent_frequency) << '\n';
+            out << "| Male mutation rate: " << General(system.male_rate) << '\n';
+            out << "| Male mutation range: " << General(system.male_range) << '\n';
+            out << "| Silent allele frequency: " << General(system.silent_frequency) << '\n';
             out << "|\n";
             out << "| Name " << PadSpaces(7) << "Frequency\n";
             out << "| ---- " << PadSpaces(7) << "---------\n";
             for (const AlleleRecord& allele : system.alleles)
-                out << "| " << allele.name << PadSpaces(12 - Length(allele.name)) << Real(allele.frequency) << '\n';
+                out << "| " << allele.name << PadSpaces(12 - Length(allele.name)) << General(allele.frequency) << '\n';
             out << "|\n";
             if (scope == 3) {
                 out << "| Observations for this system\n| Profiles/traces\n| ---------------\n";
@@ -141,8 +130,8 @@ std::string ComposeFamilialSearchReport(const ProjectData& project, const Famili
     out << '\n';
     out << "| Scale against: ";
     if (const char* label = VersusLabel(settings.versus_code)) out << label << '\n';
-    out << "| Theta (Fst): " << Real(settings.theta) << '\n';
-    out << "| LR threshold: " << Real(settings.threshold) << '\n';
+    out << "| Theta (Fst): " << General(settings.theta) << '\n';
+    out << "| LR threshold: " << General(settings.threshold) << '\n';
     out << "| Dropout/Dropin/Error probabilities\n";
     out << kRule << '\n';
 
