@@ -1,6 +1,5 @@
 #include "dvi/dvi_report.h"
 
-#include <cstdio>
 #include <sstream>
 
 #include "core/project/mutation_model.h"
@@ -13,32 +12,14 @@ namespace {
 const std::string kRuleA = "*" + std::string(70, '-');
 const std::string kRuleB = "*" + std::string(69, '-') + "*";
 
-std::string Printf(const char* format, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
-std::string PosteriorText(double posterior) {
-    if (posterior > 0.9999 && posterior < 0.999999) return Printf("%f", posterior);
-    if (posterior > 0.999999) return ">0.999999";
-    return Printf("%.4g", posterior);
-}
-
 int Length(const std::string& text) { return static_cast<int>(text.size()); }
-
-// The name of allele position a (1-based) of the system; "-" for none.
-std::string AlleleName(const AlleleSystem& system, int a) {
-    const AlleleRecord* allele = a >= 1 ? system.alleles.GetAt(a) : nullptr;
-    return allele ? allele->name : "-";
-}
 
 void WriteObservationLine(std::ostream& out, const PersonRecord& person, const AlleleSystem& system, int position) {
     out << "| " << person.name << ": ";
     for (const DnaObservation& obs : person.dna) {
         if (obs.system != position) continue;
-        out << PadSpaces(15 - Length(person.name)) << AlleleName(system, obs.allele1) << ", "
-            << AlleleName(system, obs.allele2);
+        out << PadSpaces(15 - Length(person.name)) << AlleleNameText(system, obs.allele1) << ", "
+            << AlleleNameText(system, obs.allele2);
         break;
     }
     out << "\n";
@@ -91,8 +72,8 @@ std::string ComposeDviReport(const ProjectData& project, const ItemList<Referenc
             first += " (" + (family ? family->name : std::string()) + ")";
             second += " (" + match.GetRelationship() + ")";
         }
-        const std::string posterior = PosteriorText(match.posterior);
-        const std::string lr = Printf("%g", match.lr);
+        const std::string posterior = SimplePosteriorText(match.posterior);
+        const std::string lr = FormatG(match.lr, 6);  // as "%g"
         out << "| " << CutText(first, 20) << PadSpaces(21 - Length(first)) << CutText(second, 20)
             << PadSpaces(23 - Length(second)) << posterior << PadSpaces(13 - Length(posterior)) << lr
             << PadSpaces(19 - Length(lr)) << "\n";

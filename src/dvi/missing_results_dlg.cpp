@@ -1,7 +1,6 @@
 #include "dvi/missing_results_dlg.h"
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <thread>
@@ -9,7 +8,6 @@
 #include "case/compare_dna_dlg.h"
 #include "case/progress_dlg.h"
 #include "core/engine/engine.h"
-#include "core/project/decimal_text.h"
 #include "core/project/project_data.h"
 #include "dvi/confirm_match_dlg.h"
 #include "dvi/dvi_quick_scan.h"
@@ -18,6 +16,7 @@
 #include "dvi/match_dlg.h"
 #include "io/dvi_report_dlg.h"
 #include "io/report_file.h"
+#include "io/report_format.h"
 #include "io/save_before_run.h"
 #include "resources/dvi_results_templates.h"
 #include "resources/shell_ids.h"
@@ -27,16 +26,7 @@
 
 namespace {
 
-
-std::string Format(const char* format, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
-std::string PosteriorText(double posterior) {
-    return posterior > 0.999999 ? ">0.999999" : Format("%.6g", posterior);
-}
+std::string PosteriorText(double posterior) { return posterior > 0.999999 ? ">0.999999" : FormatG(posterior, 6); }
 
 // Runs `job` on a worker thread while the progress window shows `done()` of `total` and offers
 // Cancel; returns when the job has ended. True when Cancel was pressed.
@@ -164,9 +154,9 @@ void CMissingResultsDlg::FillMatchList() {
         list.InsertItem(row, record.name);
         list.SetItemText(row, 1, record.match_name);
         int column = 2;
-        if (!p || p->display_prior) list.SetItemText(row, column++, Format("%.5g", record.prior));
+        if (!p || p->display_prior) list.SetItemText(row, column++, FormatG(record.prior, 5));
         if (!p || p->display_posterior) list.SetItemText(row, column++, PosteriorText(record.posterior));
-        if (!p || p->display_lr) list.SetItemText(row, column++, Format("%.8g", record.lr));
+        if (!p || p->display_lr) list.SetItemText(row, column++, FormatG(record.lr, 8));
         if (!p || p->display_likelihood) list.SetItemText(row, column++, std::to_string(record.systems_used));
         list.SetItemText(row, column, record.hypothesis_name);
         ++row;
