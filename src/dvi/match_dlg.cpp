@@ -1,22 +1,9 @@
 #include "dvi/match_dlg.h"
 
-#include <cctype>
-#include <charconv>
-#include <cmath>
-#include <cstdio>
-
+#include "core/project/decimal_text.h"
 #include "core/project/project_data.h"
+#include "io/report_format.h"
 #include "resources/dvi_results_templates.h"
-
-double LeadingNumber(const std::string& text) {
-    size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    if (i < text.size() && text[i] == '+') ++i;
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data() + i, text.data() + text.size(), value);
-    (void)end;
-    return error == std::errc() ? value : 0.0;
-}
 
 CMatchDlg::CMatchDlg(ProjectData* project, ui::Window* parent)
     : ui::Dialog(res::MatchLimitTemplate(), parent), project_(project) {}
@@ -24,9 +11,7 @@ CMatchDlg::CMatchDlg(ProjectData* project, ui::Window* parent)
 bool CMatchDlg::OnInitDialog() {
     ui::Dialog::OnInitDialog();
     SetWindowText("Set match limit");
-    char text[64];
-    std::snprintf(text, sizeof text, "%.4g", project_ ? project_->dvi_match_limit : 1.0);
-    SetDlgItemText(res::IDC_MATCH_LIMIT, text);
+    SetDlgItemText(res::IDC_MATCH_LIMIT, FormatG(project_ ? project_->dvi_match_limit : 1.0, 4));
     ui::ComboBox kind = GetComboBox(res::IDC_MATCH_KIND);
     kind.ResetContent();
     kind.InsertString(-1, "LR");
@@ -44,8 +29,9 @@ const ui::MessageMap& CMatchDlg::Messages() const {
 }
 
 void CMatchDlg::OnUpdate() {
-    const double value = LeadingNumber(GetDlgItemText(res::IDC_MATCH_LIMIT));
-    if (!(value >= 0.0) || std::isinf(value)) {
+    double value = 0.0;  // text that does not start with a number reads 0
+    ReadLeadingNumber(GetDlgItemText(res::IDC_MATCH_LIMIT), value);
+    if (value < 0.0) {
         MessageBox("The match limit must be a number that is not negative.", "Error");
         return;
     }

@@ -31,6 +31,3 @@ public:
 private:
     ProjectData* project_;
 };
-
-// The leading decimal number of a text ('.' as decimal point); 0 when it starts with none.
-double LeadingNumber(const std::string& text);
