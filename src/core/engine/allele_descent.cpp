@@ -25,24 +25,15 @@ bool rows_sum_to_one(const double* matrix, int n) {
     return true;
 }
 
-// The ordered (paternal, maternal) pairs a typed person's observation allows: the observed pair
-// either way round, and with a silent allele an observed homozygote may hide it on either side.
+// The ordered (paternal, maternal) pairs a typed person's observation allows, each once.
 std::vector<std::pair<int, int>> phases_of(const allele_person& p, const allele_model& model) {
-    const int a = p.observed_a, b = p.observed_b;
-    auto allowed = [&](int x, int y) {
-        if ((x == a && y == b) || (x == b && y == a)) return true;
-        if (model.has_silent && a == b) {
-            const int s = model.silent;
-            return (x == a && y == s) || (x == s && y == a);
-        }
-        return false;
-    };
-    std::vector<int> candidates = {a, b};
+    std::vector<int> candidates = {p.observed_a, p.observed_b};
     if (model.has_silent) candidates.push_back(model.silent);
     std::vector<std::pair<int, int>> out;
     for (int x : candidates)
         for (int y : candidates)
-            if (allowed(x, y) && std::find(out.begin(), out.end(), std::make_pair(x, y)) == out.end())
+            if (observation_allows(p, model, x, y) &&
+                std::find(out.begin(), out.end(), std::make_pair(x, y)) == out.end())
                 out.emplace_back(x, y);
     return out;
 }

@@ -263,13 +263,7 @@ void eliminator::make_factors() {
                        [&](const std::vector<int>& x) { return p.weights[x[0] * n + x[1]]; });
         } else if (p.typed) {
             add_factor({rep(paternal(person)), rep(maternal(person))}, [&](const std::vector<int>& x) {
-                const int a = x[0], b = x[1];
-                if ((a == p.observed_a && b == p.observed_b) || (a == p.observed_b && b == p.observed_a)) return 1.0;
-                if (model_.has_silent && p.observed_a == p.observed_b) {
-                    const int s = model_.silent;
-                    if ((a == p.observed_a && b == s) || (a == s && b == p.observed_a)) return 1.0;
-                }
-                return 0.0;
+                return observation_allows(p, model_, x[0], x[1]) ? 1.0 : 0.0;
             });
         }
     }

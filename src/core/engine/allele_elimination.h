@@ -30,6 +30,17 @@ struct allele_model {
     int silent = 0;  // working allele of the silent allele (an observed a/a may hide a/silent)
 };
 
+// Whether a typed person's observed pair allows the ordered (paternal, maternal) alleles x, y: the
+// pair either way round, and with a silent allele an observed homozygote a/a also a with the
+// silent allele on either side.
+inline bool observation_allows(const allele_person& p, const allele_model& model, int x, int y) {
+    const int a = p.observed_a, b = p.observed_b;
+    if ((x == a && y == b) || (x == b && y == a)) return true;
+    if (!model.has_silent || a != b) return false;
+    const int s = model.silent;
+    return (x == a && y == s) || (x == s && y == a);
+}
+
 // Largest table the elimination builds (entries); a pedigree that needs more fails instead.
 constexpr std::size_t kMaxEliminationTable = std::size_t{1} << 25;
 

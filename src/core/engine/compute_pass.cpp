@@ -179,8 +179,8 @@ Code evaluate_by_enumeration(kinship_engine& e, const system_node& s, double& va
 
 // Each system by whichever method costs less for it: a closed sum when everyone is typed, variable
 // elimination over the persons' alleles (under theta over the partitions of the founder alleles,
-// or the observed alleles' descents where that costs less), or the nested enumeration, which stays the faster one for small, mostly typed pedigrees. The
-// choice depends on this system's data alone.
+// or the observed alleles' descents where that costs less), or the nested enumeration, which stays
+// the faster one for small, mostly typed pedigrees. The choice depends on this system's data alone.
 Code evaluate_system(kinship_engine& e, const system_node& s, std::vector<allele_person>& persons,
                      const std::unordered_map<const person_node*, int>& index, double& value) {
     if (!observe_system(s, index, persons)) return Code::Inconsistent;
@@ -191,9 +191,9 @@ Code evaluate_system(kinship_engine& e, const system_node& s, std::vector<allele
     if (enumeration > kEliminationOverhead && s.theta == 0.0) {
         r = eliminate_alleles(persons, model, value);
     } else if (enumeration > kEliminationOverhead) {
-        // Under theta the partitions of the founder alleles multiply the elimination; following
-        // the observed alleles up to their founder alleles partitions only those reached.
-        // The descents are counted only up to the cheaper of the other two ways.
+        // Under theta the partitions of the founder alleles multiply the elimination; following the
+        // observed alleles up to their founder alleles partitions only those reached. The descents
+        // are counted only up to the cheaper of the other two ways.
         double descent = std::numeric_limits<double>::infinity();
         r = eliminate_alleles_theta(persons, model, s.theta, enumeration, value, [&](double partitions) {
             const double limit = std::min(enumeration, partitions);

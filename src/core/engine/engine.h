@@ -96,8 +96,9 @@ void engine_set_genotype_weights(kinship_engine* e, int person, int system, int 
 // 1 when, at this system, weights over genotypes that cover every allele they name give the same
 // likelihood as the weighted sum of the likelihoods with each genotype entered alone; 0 otherwise
 // (also for a bad position). They differ where a genotype entered alone lets the alleles nobody
-// shows be lumped (no mutation, or the equal-probability or proportional model), while the frequencies do not sum to 1 (the lump takes the rest
-// of 1), or where the minimum frequency raises an allele of the table.
+// shows be lumped (no mutation, or the equal-probability or proportional model) while the
+// frequencies do not sum to 1 (the lump takes the rest of 1), or where the minimum frequency
+// raises an allele of the table.
 int engine_weights_equal_genotype_sum(const kinship_engine* e, int system);
 // Ids as in system_ids and person_ids; the caller keeps its texts.
 void engine_remove_genotype(kinship_engine* e, std::string_view system_id, std::string_view person_id, int* code);
