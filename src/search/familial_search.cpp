@@ -52,6 +52,36 @@ void ForEachTyping(const PersonRecord& person, F fn) {
     }
 }
 
+// Scores one comparison marker by marker: how the scan prices a candidate its table rows cannot
+// look up, and what a viewed match shows, so that both give the same LR and counts.
+FamilialMatchDetail ScoreMarkers(const FamilialSearchModel& model, FamilialRelationship relationship,
+                                 const FamilialAlleles& a, const FamilialAlleles& b, bool profile_mixture,
+                                 bool candidate_mixture, bool profile_female) {
+    FamilialMatchDetail detail;
+    const int markers = model.MarkerCount();
+    detail.values.assign(static_cast<size_t>(markers), 1.0);
+    detail.used.assign(static_cast<size_t>(markers), false);
+    detail.excluding.assign(static_cast<size_t>(markers), false);
+    for (int m = 0; m < markers && m < static_cast<int>(a.size()) && m < static_cast<int>(b.size()); ++m) {
+        const std::vector<int>* typing = &b[static_cast<size_t>(m)];
+        // The search reads an ordinary candidate typing in ascending order.
+        std::vector<int> ascending;
+        if (!candidate_mixture && typing->size() == 2 && (*typing)[1] < (*typing)[0]) {
+            ascending = {(*typing)[1], (*typing)[0]};
+            typing = &ascending;
+        }
+        const MarkerOutcome o = model.Score(relationship, m, a[static_cast<size_t>(m)], *typing, profile_mixture,
+                                            candidate_mixture, profile_female);
+        detail.values[static_cast<size_t>(m)] = o.value;
+        detail.used[static_cast<size_t>(m)] = o.used;
+        detail.excluding[static_cast<size_t>(m)] = o.excluding;
+        if (o.value == -1.0) continue;  // no value: the product stays as it is
+        detail.lr *= o.value;
+        if (relationship == FamilialRelationship::DirectMatch && o.used && o.value < 1.0) ++detail.direct_low;
+    }
+    return detail;
+}
+
 }  // namespace
 
 FamilialSearchSettings ReadFamilialSearchSettings(const ProjectData& project, int markers) {
@@ -299,25 +329,23 @@ void FamilialProfileRows::Scan(const FamilialCandidates& candidates, int first, 
             const FamilialCandidates::Special* s = candidates.FindSpecial(c);
             if (s == nullptr) continue;
             for (int r = 0; r < relationship_count; ++r) {
+                const FamilialRelationship relationship = relationships_[static_cast<size_t>(r)];
+                const FamilialMatchDetail detail =
+                    ScoreMarkers(model_, relationship, alleles_, s->alleles, mixture_, s->mixture, female_);
+                if (!(detail.lr >= threshold)) continue;
                 FamilialMatch match;
+                match.lr = detail.lr;
                 match.profile = profile;
                 match.candidate = static_cast<std::uint32_t>(c + 1);
-                match.relationship = static_cast<std::uint8_t>(relationships_[static_cast<size_t>(r)]);
+                match.relationship = static_cast<std::uint8_t>(relationship);
                 match.gender = (candidates.traits[static_cast<size_t>(c)] & FamilialCandidates::kFemale) ? 2 : 1;
-                double lr = 1.0;
-                for (int m = 0; m < markers && m < static_cast<int>(alleles_.size()); ++m) {
-                    const MarkerOutcome o =
-                        model_.Score(relationships_[static_cast<size_t>(r)], m, alleles_[static_cast<size_t>(m)],
-                                     s->alleles[static_cast<size_t>(m)], mixture_, s->mixture, female_);
-                    if (o.value != -1.0) lr *= o.value;
-                    match.overlapping += o.used ? 1 : 0;
-                    match.excluding += o.excluding ? 1 : 0;
-                    if (match.relationship == static_cast<std::uint8_t>(FamilialRelationship::DirectMatch) &&
-                        o.value != -1.0 && o.value < 1.0 && o.used)
-                        ++match.direct_low;
-                }
-                match.lr = lr;
-                if (lr >= threshold) out.push_back(match);
+                const auto marked = [](const std::vector<bool>& marks) {
+                    return static_cast<std::uint16_t>(std::count(marks.begin(), marks.end(), true));
+                };
+                match.overlapping = marked(detail.used);
+                match.excluding = marked(detail.excluding);
+                match.direct_low = static_cast<std::uint16_t>(detail.direct_low);
+                out.push_back(match);
             }
             continue;
         }
@@ -394,32 +422,9 @@ void SortFamilialMatches(std::vector<FamilialMatch>& matches, double threshold) 
 
 FamilialMatchDetail DescribeFamilialMatch(const FamilialSearchModel& model, const PersonRecord& profile,
                                           const PersonRecord& candidate, FamilialRelationship relationship) {
-    FamilialMatchDetail detail;
     const int markers = model.MarkerCount();
-    detail.values.assign(static_cast<size_t>(markers), 1.0);
-    detail.used.assign(static_cast<size_t>(markers), false);
-    detail.excluding.assign(static_cast<size_t>(markers), false);
-    const FamilialAlleles a = PersonAlleles(profile, markers);
-    FamilialAlleles b = PersonAlleles(candidate, markers);
-    const bool profile_mixture = profile.IsMixture(), candidate_mixture = candidate.IsMixture();
-    const bool female = profile.GetSex(1) == 2;
-    for (int m = 0; m < markers; ++m) {
-        std::vector<int>& typing = b[static_cast<size_t>(m)];
-        // The search reads an ordinary candidate typing in ascending order.
-        if (!candidate_mixture && typing.size() == 2 && typing[1] < typing[0]) std::swap(typing[0], typing[1]);
-        const MarkerOutcome o = model.Score(relationship, m, a[static_cast<size_t>(m)], typing, profile_mixture,
-                                            candidate_mixture, female);
-        detail.values[static_cast<size_t>(m)] = o.value;
-        detail.used[static_cast<size_t>(m)] = o.used;
-        detail.excluding[static_cast<size_t>(m)] = o.excluding;
-    }
-    for (size_t m = 0; m < detail.values.size(); ++m) {
-        const double v = detail.values[m];
-        if (v == -1.0) continue;
-        detail.lr *= v;
-        if (relationship == FamilialRelationship::DirectMatch && detail.used[m] && v < 1.0) ++detail.direct_low;
-    }
-    return detail;
+    return ScoreMarkers(model, relationship, PersonAlleles(profile, markers), PersonAlleles(candidate, markers),
+                        profile.IsMixture(), candidate.IsMixture(), profile.GetSex(1) == 2);
 }
 
 void EmptySearchEngine(kinship_engine* engine) {
