@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/engine/engine.h"
+#include "core/project/dropout_likelihood.h"
 #include "core/project/engine_wrappers.h"
 
 EngineTyping EntryOf(const SimulatedSystem& system, int a, int b) {
@@ -73,18 +74,16 @@ int SimulatedLikelihood::Enumerate(const SimulationPlan& plan, const SimulatedGe
   const EngineTyping seen = EntryOf(system, genotypes.Allele(person, s, 0), genotypes.Allele(person, s, 1));
   if (!seen.typed) return Enumerate(plan, genotypes, r + 1, s, weight);  // no typing: nothing uncertain
   if (seen.allele1 != seen.allele2) {
-    const double w = d == 1.0 ? 1.0 : (1.0 - d) * (1.0 - d);
-    return Enumerate(plan, genotypes, r + 1, s, weight * w);
+    return Enumerate(plan, genotypes, r + 1, s, weight * DropoutHeterozygoteWeight(d));
   }
   // A homozygote a/a may be any a/k whose k dropped out; the silent allele is no candidate.
   const int engine_person = plan.engine_persons[static_cast<std::size_t>(person)];
   const int a = seen.allele1;
   int result = 0;
   for (int k = 0; k < system.allele_count && result == 0; ++k) {
-    const double w = k == a ? (d == 1.0 ? 1.0 : 1.0 - d * d) : (d == 1.0 ? 0.5 : d * (1.0 - d));
     int code = 0;
     engine_set_genotype(engine_, engine_person, s, a, k, &code);
-    result = code != 0 ? code : Enumerate(plan, genotypes, r + 1, s, weight * w);
+    result = code != 0 ? code : Enumerate(plan, genotypes, r + 1, s, weight * DropoutHomozygoteWeight(d, k == a));
   }
   int code = 0;
   engine_set_genotype(engine_, engine_person, s, a, a, &code);  // the typing as simulated, again
@@ -100,7 +99,7 @@ int SimulatedLikelihood::EnterWeights(const SimulationPlan& plan, const Simulate
     const EngineTyping seen = EntryOf(system, genotypes.Allele(person, s, 0), genotypes.Allele(person, s, 1));
     if (!seen.typed) continue;  // no typing: nothing uncertain
     if (seen.allele1 != seen.allele2) {
-      factor *= d == 1.0 ? 1.0 : (1.0 - d) * (1.0 - d);
+      factor *= DropoutHeterozygoteWeight(d);
       continue;
     }
     // A homozygote a/a may be any a/k whose k dropped out; the silent allele is no candidate.
@@ -110,7 +109,7 @@ int SimulatedLikelihood::EnterWeights(const SimulationPlan& plan, const Simulate
     weight_values_.resize(weight_first_.size());
     for (int k = 0; k < system.allele_count; ++k) {
       weight_second_[static_cast<std::size_t>(k)] = k;
-      weight_values_[static_cast<std::size_t>(k)] = k == a ? (d == 1.0 ? 1.0 : 1.0 - d * d) : (d == 1.0 ? 0.5 : d * (1.0 - d));
+      weight_values_[static_cast<std::size_t>(k)] = DropoutHomozygoteWeight(d, k == a);
     }
     int code = 0;
     engine_set_genotype_weights(engine_, plan.engine_persons[static_cast<std::size_t>(person)], s, system.allele_count,

@@ -92,6 +92,13 @@ const DnaObservation* DropoutObservation(const ItemList<DnaObservation>* dna, in
     return nullptr;
 }
 
+double DropoutHeterozygoteWeight(double d) { return d == 1.0 ? 1.0 : (1.0 - d) * (1.0 - d); }
+
+double DropoutHomozygoteWeight(double d, bool j_is_a) {
+    if (j_is_a) return d == 1.0 ? 1.0 : 1.0 - d * d;
+    return d == 1.0 ? 0.5 : d * (1.0 - d);
+}
+
 namespace {
 
 // The dropout probability of an observation: the value being tried (d, unless -1), else for a
@@ -100,12 +107,6 @@ double ObservationDropout(const DropoutContext& ctx, const DnaObservation& obs, 
     if (d != -1.0) return d;
     if (ctx.logistic && obs.allele1 == obs.allele2) return LogisticDropout(ctx.beta0, ctx.beta1, obs.peak_height1);
     return ctx.system_dropout;
-}
-
-// The weight of the true genotype a/j behind an observed homozygote a/a (j == a or not).
-double HomozygoteWeight(double dropout, bool j_is_a) {
-    if (j_is_a) return dropout == 1.0 ? 1.0 : 1.0 - dropout * dropout;
-    return dropout == 1.0 ? 0.5 : dropout * (1.0 - dropout);
 }
 
 std::string AlleleBeyondSystem(int s) {
@@ -124,7 +125,7 @@ int EnumerateDropoutGenotypes(DropoutContext& ctx, int k, int s, double weight, 
     const bool homozygous = obs->allele1 == obs->allele2;
     const double dropout = ObservationDropout(ctx, *obs, d);
 
-    if (!homozygous) return next(dropout != 1.0 ? weight * (1.0 - dropout) * (1.0 - dropout) : weight);
+    if (!homozygous) return next(weight * DropoutHeterozygoteWeight(dropout));
 
     // a/a may truly be a/j for every allele j of the system.
     const int a = obs->allele1;
@@ -135,7 +136,7 @@ int EnumerateDropoutGenotypes(DropoutContext& ctx, int k, int s, double weight, 
     const int person_engine = ctx.engine_positions[k];
     for (int j = 1; j <= ctx.allele_count; ++j) {
         int rc = SetGenotype(ctx, person_engine, s, a, j);
-        if (rc == kDropoutOk) rc = next(weight * HomozygoteWeight(dropout, j == a));
+        if (rc == kDropoutOk) rc = next(weight * DropoutHomozygoteWeight(dropout, j == a));
         // Put the observed genotype back whatever happened, so the engine never keeps a trial genotype.
         std::string error = ctx.error;
         const int restored = SetGenotype(ctx, person_engine, s, a, a);
@@ -161,7 +162,7 @@ int ComputeDropoutWeighted(DropoutContext& ctx, int s, double d) {
         const bool homozygous = obs->allele1 == obs->allele2;
         const double dropout = ObservationDropout(ctx, *obs, d);
         if (!homozygous) {
-            if (dropout != 1.0) weight *= (1.0 - dropout) * (1.0 - dropout);
+            weight *= DropoutHeterozygoteWeight(dropout);
             continue;
         }
         const int a = obs->allele1;
@@ -176,7 +177,7 @@ int ComputeDropoutWeighted(DropoutContext& ctx, int s, double d) {
         weights.resize(first.size());
         for (int j = 1; j <= ctx.allele_count; ++j) {
             second[j - 1] = j - 1;
-            weights[j - 1] = HomozygoteWeight(dropout, j == a);
+            weights[j - 1] = DropoutHomozygoteWeight(dropout, j == a);
         }
         int code = 0;
         engine_set_genotype_weights(ctx.engine, ctx.engine_positions[k], s, ctx.allele_count, first.data(),

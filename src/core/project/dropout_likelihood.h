@@ -45,6 +45,13 @@ bool DropoutSweepValues(double lower, double higher, double step, std::vector<do
 // makes the LR 0; otherwise one with the second likelihood 0 makes it infinite.
 double DropoutSweepLr(const std::vector<double>& likelihoods, int system_count, const std::vector<bool>& included);
 
+// The weights of the dropout model for an observation with dropout probability d: a heterozygote
+// is what it shows with (1 - d)^2; a homozygote a/a is truly a/a with 1 - d^2 and each a/j with
+// d (1 - d); at d = 1 they are 1 (heterozygote), 1 (a/a) and 1/2 (a/j). The case computation and
+// the simulation both weigh with these.
+double DropoutHeterozygoteWeight(double d);
+double DropoutHomozygoteWeight(double d, bool j_is_a);
+
 // The options of one computation.
 struct DropoutRequest {
     int reference_family = -1;            // 1-based family in DVI mode; -1 for the standard case
