@@ -240,7 +240,9 @@ TEST(GenotypeSimulationTest, SilentAlleleIsDrawnAndAlwaysPassedOnSilent) {
 }
 
 // The likelihood of a simulated data set with dropout persons equals the case computation under
-// dropout over the same typings entered as the persons' own.
+// dropout over the same typings entered as the persons' own: as a rule the homozygotes' candidates
+// enter the engine as weights in one pass; where a frequency is raised to the minor allele
+// frequency, weights would not give the same sum, and each candidate is a pass of its own.
 TEST(SimulatedLikelihoodTest, DropoutSumsEqualTheCaseComputation) {
   struct Typings {
     int f1, f2, c1, c2, m1, m2;
@@ -250,9 +252,15 @@ TEST(SimulatedLikelihoodTest, DropoutSumsEqualTheCaseComputation) {
       {1, 2, 3, 3, 2, 2},  // one heterozygous, one homozygous
       {kDroppedAllele, kDroppedAllele, 2, 2, 1, 2},  // F lost both alleles: untyped there
   };
+  for (const bool raised : {false, true})
   for (const Typings& t : cases) {
+    SCOPED_TRACE(raised);
     auto project = MakeProject({{"A", {{"1", 0.1}, {"2", 0.2}, {"3", 0.3}, {"4", 0.4}}},
                                 {"B", {{"1", 0.6}, {"2", 0.4}}}});
+    if (raised) {
+      project->GetActiveSystems()->GetAt(1)->minor_allele_frequency = 0.15;
+      ASSERT_TRUE(project->SetForceMinorAlleleFrequency(true));
+    }
     project->GetActiveSystems()->GetAt(1)->dropout_probability = 0.2;
     AddPerson(*project, "F", 1);
     AddPerson(*project, "C", 0);
@@ -279,6 +287,11 @@ TEST(SimulatedLikelihoodTest, DropoutSumsEqualTheCaseComputation) {
     ASSERT_EQ(likelihood.EnterTypings(plan, g), 0);
     ASSERT_EQ(likelihood.Compute(plan, g), 0);
     const std::vector<double> simulated = likelihood.Values();
+    if (raised) {
+      EXPECT_GT(likelihood.EngineCalls(), 1);
+    } else {
+      EXPECT_EQ(likelihood.EngineCalls(), 1);
+    }
 
     // The same typings as the persons' own, computed as Calculate computes them.
     for (int p = 0; p < 3; ++p) {
