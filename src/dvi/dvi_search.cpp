@@ -9,6 +9,7 @@
 #include "core/project/engine_wrappers.h"
 #include "core/project/pairwise_likelihood.h"
 #include "core/project/system_registration.h"
+#include "search/familial_search.h"
 
 namespace {
 
@@ -82,15 +83,6 @@ bool BuildEngines(const ProjectData& project, EnginePair& engines, std::string& 
         }
     }
     return true;
-}
-
-void EmptyEngine(kinship_engine* e) {
-    while (e->pedigrees.pedigree_count > 0) pedigree_set_remove_pedigree(0, &e->pedigrees);
-    int code = 0;
-    while (e->person_count > 0) {
-        engine_remove_person(e, e->person_count - 1, &code);
-        if (code != 0) break;
-    }
 }
 
 // Enters a person's typings; false (with the failing system) when an engine refuses one.
@@ -244,7 +236,7 @@ FamilyResult FamilySearch::Run(int f) {
     if (plans.empty()) return result;
 
     // The members and the missing person, in both engines.
-    for (kinship_engine* e : engines_.both) EmptyEngine(e);
+    for (kinship_engine* e : engines_.both) EmptySearchEngine(e);
     for (const PersonRecord& member : family.persons) {
         for (kinship_engine* e : engines_.both) {
             int position = 0, code = 1;

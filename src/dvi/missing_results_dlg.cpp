@@ -7,7 +7,6 @@
 
 #include "case/compare_dna_dlg.h"
 #include "case/progress_dlg.h"
-#include "core/engine/engine.h"
 #include "core/project/project_data.h"
 #include "dvi/confirm_match_dlg.h"
 #include "dvi/dvi_quick_scan.h"
@@ -20,6 +19,7 @@
 #include "io/save_before_run.h"
 #include "resources/dvi_results_templates.h"
 #include "resources/shell_ids.h"
+#include "search/familial_search.h"
 #include "search/scan_new_search_dlg.h"
 #include "search/sort_matches_dlg.h"
 #include "ui/services.h"
@@ -187,14 +187,7 @@ void CMissingResultsDlg::OnSearch() {
     if (!SaveBeforeSearch()) return;
     // The second engine is shared by the tools, each of which enters its own persons; the search
     // works on engines of its own and leaves this one empty.
-    if (kinship_engine* engine = project_->GetEngine(1)) {
-        while (engine->pedigrees.pedigree_count > 0) pedigree_set_remove_pedigree(0, &engine->pedigrees);
-        int code = 0;
-        while (engine->person_count > 0) {
-            engine_remove_person(engine, engine->person_count - 1, &code);
-            if (code != 0) break;
-        }
-    }
+    EmptySearchEngine(project_->GetEngine(1));
     if (project_->databases.IsEmpty()) {
         project_->dvi_matches.RemoveAll();
         FillMatchList();
