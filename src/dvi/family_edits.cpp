@@ -45,12 +45,14 @@ bool RemoveFamilyMember(ItemList<PersonRecord>& persons, ItemList<PedigreeRecord
 }
 
 void DropMemberFromPedigrees(ItemList<PedigreeRecord>& pedigrees, int p) {
-    for (PedigreeRecord& pedigree : pedigrees) {
-        pedigree.relations.RemoveIf([p](const RelationRecord& r) { return r.parent == p || r.child == p; });
-        for (RelationRecord& r : pedigree.relations) {
-            if (r.parent > p) --r.parent;
-            if (r.child > p) --r.child;
-        }
+    for (PedigreeRecord& pedigree : pedigrees) DropMemberFromRelations(pedigree.relations, p);
+}
+
+void DropMemberFromRelations(ItemList<RelationRecord>& relations, int p) {
+    relations.RemoveIf([p](const RelationRecord& r) { return r.parent == p || r.child == p; });
+    for (RelationRecord& r : relations) {
+        if (r.parent > p) --r.parent;
+        if (r.child > p) --r.child;
     }
 }
 

@@ -11,6 +11,7 @@
 class ProjectData;
 struct PedigreeRecord;
 struct PersonRecord;
+struct RelationRecord;
 
 // "System: a1, a2; " per typing, in list order, names from the person's database (the active one
 // for database 0); "None" without typings. An allele index 0 reads "0", -1 reads "N/A", and an
@@ -29,6 +30,9 @@ bool RemoveFamilyMember(ItemList<PersonRecord>& persons, ItemList<PedigreeRecord
 // The pedigree half of that removal, for person lists whose pedigrees live in several lists:
 // relations naming p go, positions above p move down by one.
 void DropMemberFromPedigrees(ItemList<PedigreeRecord>& pedigrees, int p);
+
+// The same for one relation list.
+void DropMemberFromRelations(ItemList<RelationRecord>& relations, int p);
 
 // After reference family f (1-based) has left the list: the DVI match records that named it go and
 // later families' records follow their families.

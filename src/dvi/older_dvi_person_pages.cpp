@@ -14,24 +14,11 @@ namespace {
 constexpr const char* kTextFilter = "Txt Files (*.txt)|*.txt|All Files (*.*)|*.*||";
 constexpr int kEnded = 5;
 
-// Drops the relations naming `position` and moves higher positions down by one.
-void Renumber(ItemList<RelationRecord>& relations, int position) {
-    for (int i = relations.GetCount(); i >= 1; --i) {
-        RelationRecord* r = relations.GetAt(i);
-        if (r->parent == position || r->child == position) {
-            relations.RemoveAt(i);
-            continue;
-        }
-        if (r->parent > position) --r->parent;
-        if (r->child > position) --r->child;
-    }
-}
-
 }  // namespace
 
 void RemoveOlderReferencePerson(ProjectData& project, int position) {
-    Renumber(project.dvi_second_relations, position);
-    Renumber(project.dvi_relations, position);
+    DropMemberFromRelations(project.dvi_second_relations, position);
+    DropMemberFromRelations(project.dvi_relations, position);
     DropMemberFromPedigrees(project.dvi_pedigrees, position);
 }
 

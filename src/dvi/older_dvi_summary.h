@@ -15,11 +15,3 @@ enum class MissingAlleleText {
 // "None" without typings. A system or allele position outside its list reads "-" (never a
 // lookup past the list).
 std::string DnaSummary(const ProjectData& project, const PersonRecord& person, MissingAlleleText style);
-
-// Width of the "DNA data" column: `normal`, or 80 per typing when some person has more than four.
-template <class List>
-int DnaColumnWidth(const List& persons, int normal) {
-    int most = 0;
-    for (const PersonRecord& p : persons) most = p.dna.GetCount() > most ? p.dna.GetCount() : most;
-    return most > 4 ? 80 * most : normal;
-}
