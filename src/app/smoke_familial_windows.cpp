@@ -1,6 +1,8 @@
 #include "app/smoke_familial_windows.h"
 
-#include "app/genarium_app.h"
+#include <optional>
+
+#include "app/smoke_target.h"
 #include "core/project/project_data.h"
 #include "resources/case_templates.h"
 #include "resources/command_ids.h"
@@ -105,13 +107,12 @@ void FamilialWindowsSmoke::DriveKnown(ui::Dialog& d) {
 }
 
 void FamilialWindowsSmoke::Run(ui::App& app) {
-  auto* genarium = dynamic_cast<CGenariumApp*>(&app);
-  ui::Frame* frame = app.GetMainWnd();
-  if (genarium == nullptr || frame == nullptr) {
-    expect_(false, "no application for the familial-searching windows");
-    return;
-  }
-  ProjectData& project = genarium->Project();
+  // The DNA entry of the pages needs the active database's systems.
+  const std::optional<SmokeTarget> target =
+      FindSmokeTarget(app, expect_, "the familial-searching windows", "the familial-searching DNA entry");
+  if (!target) return;
+  ProjectData& project = *target->project;
+  ui::Frame* frame = target->frame;
   expect_(frame->IsCommandEnabled(res::ID_FAMILIAL_SEARCH), "Familial searching is greyed");
   ui::Host& host = ui::CurrentHost();
   host.message_pilot = [this](const std::string& text, unsigned) {
