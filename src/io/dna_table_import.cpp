@@ -17,17 +17,6 @@ bool IsPenta(const std::string& name, char letter) {
     return EqualsIgnoreCase(name, blank) || EqualsIgnoreCase(name, underscore);
 }
 
-bool StoredTypingOf(const PersonRecord& person, int system) {
-    if (person.packed) {
-        for (const PackedTypings::Entry entry : person.packed_entries)
-            if (entry.system() == system) return true;
-        return false;
-    }
-    for (const DnaObservation& o : person.dna)
-        if (o.system == system) return true;
-    return false;
-}
-
 class TableReader {
 public:
     TableReader(ItemList<AlleleSystem>& systems, ImportQuestions& questions, const std::string& file_name)
@@ -154,6 +143,17 @@ bool TableReader::StageRow(const std::vector<std::string>& fields, int line_numb
 }
 
 }  // namespace
+
+bool StoredTypingOf(const PersonRecord& person, int system) {
+    if (person.packed) {
+        for (const PackedTypings::Entry entry : person.packed_entries)
+            if (entry.system() == system) return true;
+        return false;
+    }
+    for (const DnaObservation& o : person.dna)
+        if (o.system == system) return true;
+    return false;
+}
 
 int MatchTableSystem(ProjectData& project, const std::string& column_name) {
     ItemList<AlleleSystem>* systems = project.GetActiveSystems();

@@ -6,6 +6,7 @@
 
 class ImportQuestions;
 class ProjectData;
+struct PersonRecord;
 
 // Result codes of the table reader (and of ImportDnaFile for a table).
 inline constexpr int kDnaTableAllMatched = 0;  // read (or nothing to read); every column matched
@@ -24,3 +25,6 @@ int ReadDnaTable(const std::vector<std::string>& lines, const std::string& file_
 // The system of the active database that a table column names: equal ignoring letter case, and
 // "Penta E"/"Penta_E" (and "Penta D"/"Penta_D") written either way. 1-based position, or -1.
 int MatchTableSystem(ProjectData& project, const std::string& column_name);
+
+// True when the person already stores a typing of the system, in its DNA list or packed.
+bool StoredTypingOf(const PersonRecord& person, int system);

@@ -100,15 +100,8 @@ bool KeywordFileReader::StageDnaLine(const std::string& line, int line_number, c
             if (!cancelled && typing.allele1 && typing.allele2) person.typings.push_back(std::move(typing));
             continue;
         }
-        if (k != gender) continue;
-        if ((first == "X" && second == "Y") || (first == "Y" && second == "X")) {
-            person.sex = 1;
-        } else if (first != "X" && second != "X") {
-            error = file_name_ + ", line " + std::to_string(line_number) + ": the gender cells of " +
-                    QuoteForMessage(sample) + " hold " + QuoteForMessage(first) + " and " + QuoteForMessage(second) +
-                    ", expected X and X or X and Y. Nothing was imported.";
+        if (k == gender && !ReadGenderCells(first, second, file_name_, line_number, sample, person.sex, error))
             return false;
-        }
     }
     if (person.name.empty()) return true;
     person.name = FreeMemberName(*family.work, person.name);

@@ -2,6 +2,20 @@
 
 #include "core/project/project_data.h"
 #include "io/dna_import_questions.h"
+#include "io/dna_import_text.h"
+
+namespace {
+
+// A pedigree's name, relations and extra persons: what an import stages and commits of it.
+std::unique_ptr<PedigreeRecord> CopyPedigree(const PedigreeRecord& pedigree) {
+    auto copy = std::make_unique<PedigreeRecord>(pedigree.name);
+    for (const RelationRecord& r : pedigree.relations) copy->relations.Append(std::make_unique<RelationRecord>(r));
+    copy->extra_females = pedigree.extra_females;
+    copy->extra_males = pedigree.extra_males;
+    return copy;
+}
+
+}  // namespace
 
 void StagedFamily::SyncMembers() {
     for (int p = static_cast<int>(members.size()) + 1; p <= work->persons.GetCount(); ++p) {
@@ -23,12 +37,8 @@ StagedFamily StageFamily(ReferenceFamily* existing, const std::string& name) {
     staged.present_members = existing->persons.GetCount();
     staged.work->pedigrees.RemoveAll();
     for (const PedigreeRecord& pedigree : existing->pedigrees) {
-        auto copy = std::make_unique<PedigreeRecord>(pedigree.name);
-        for (const RelationRecord& r : pedigree.relations) copy->relations.Append(std::make_unique<RelationRecord>(r));
-        copy->extra_females = pedigree.extra_females;
-        copy->extra_males = pedigree.extra_males;
         staged.present_relations.push_back(pedigree.relations.GetCount());
-        staged.work->pedigrees.Append(std::move(copy));
+        staged.work->pedigrees.Append(CopyPedigree(pedigree));
     }
     staged.SyncMembers();
     return staged;
@@ -65,16 +75,24 @@ void CommitReferenceFamilies(ProjectData& project, DnaImportStage& alleles, std:
                         present->relations.Append(std::make_unique<RelationRecord>(relation));
                 continue;
             }
-            auto copy = std::make_unique<PedigreeRecord>(pedigree.name);
-            for (const RelationRecord& relation : pedigree.relations)
-                copy->relations.Append(std::make_unique<RelationRecord>(relation));
-            copy->extra_females = pedigree.extra_females;
-            copy->extra_males = pedigree.extra_males;
-            target->pedigrees.Append(std::move(copy));
+            target->pedigrees.Append(CopyPedigree(pedigree));
         }
         if (created) project.reference_families.Append(std::move(created));
         project.SetModified();
     }
+}
+
+bool ReadGenderCells(const std::string& first, const std::string& second, const std::string& file_name,
+                     int line_number, const std::string& sample, int& sex, std::string& error) {
+    if ((first == "X" && second == "Y") || (first == "Y" && second == "X")) {
+        sex = 1;
+    } else if (first != "X" && second != "X") {
+        error = file_name + ", line " + std::to_string(line_number) + ": the gender cells of " +
+                QuoteForMessage(sample) + " hold " + QuoteForMessage(first) + " and " + QuoteForMessage(second) +
+                ", expected X and X or X and Y. Nothing was imported.";
+        return false;
+    }
+    return true;
 }
 
 std::string FileNameOfPath(const std::string& path) {

@@ -36,5 +36,11 @@ StagedFamily StageFamily(ReferenceFamily* existing, const std::string& name);
 void CommitReferenceFamilies(ProjectData& project, DnaImportStage& alleles, std::deque<StagedFamily>& families,
                              ImportQuestions& questions);
 
+// A pair of gender cells of a sample, as both reference-family readers take them: "X" and "Y"
+// either way round make the sample male (`sex` 1); another pair holding an "X" leaves `sex` as it
+// is. A pair without "X" stops the import: false, with `error` naming the file, line and cells.
+bool ReadGenderCells(const std::string& first, const std::string& second, const std::string& file_name,
+                     int line_number, const std::string& sample, int& sex, std::string& error);
+
 // The file name of a path without its folder: the text after the last '\' or '/'.
 std::string FileNameOfPath(const std::string& path);

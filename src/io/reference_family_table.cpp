@@ -45,12 +45,6 @@ struct TableLayout {
 
 std::string WithoutLastTwo(const std::string& text) { return text.size() < 2 ? std::string() : text.substr(0, text.size() - 2); }
 
-bool HoldsTypingOf(const PersonRecord& person, int system) {
-    for (const DnaObservation& o : person.dna)
-        if (o.system == system) return true;
-    return false;
-}
-
 class FamilyTableReader {
 public:
     FamilyTableReader(ProjectData& project, ImportQuestions& questions, std::string file_name, bool relations)
@@ -163,7 +157,7 @@ bool FamilyTableReader::StageRow(const std::vector<std::string>& cells, int line
     fresh.name = sample;
     StagedPerson& person = found != 0 ? family.members[static_cast<std::size_t>(found - 1)] : fresh;
     auto held = [&](int s) {
-        return found != 0 && (person.HasTypingOf(s) || (person.existing && HoldsTypingOf(*person.existing, s)));
+        return found != 0 && (person.HasTypingOf(s) || (person.existing && StoredTypingOf(*person.existing, s)));
     };
 
     for (std::size_t k = 0; k < column_map_.size(); ++k) {
@@ -186,14 +180,7 @@ bool FamilyTableReader::StageRow(const std::vector<std::string>& cells, int line
             continue;
         }
         if (static_cast<int>(k) != gender_ || found != 0) continue;
-        if ((pair.first == "X" && pair.second == "Y") || (pair.first == "Y" && pair.second == "X")) {
-            person.sex = 1;
-        } else if (pair.first != "X" && pair.second != "X") {
-            error = file_name_ + ", line " + std::to_string(line_number) + ": the gender cells of " +
-                    QuoteForMessage(sample) + " hold " + QuoteForMessage(pair.first) + " and " +
-                    QuoteForMessage(pair.second) + ", expected X and X or X and Y. Nothing was imported.";
-            return false;
-        }
+        if (!ReadGenderCells(pair.first, pair.second, file_name_, line_number, sample, person.sex, error)) return false;
     }
     if (found != 0 || sample.empty()) return true;  // a row without a sample id adds no one
 
