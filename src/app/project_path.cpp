@@ -4,12 +4,6 @@
 #include <fstream>
 #include <iterator>
 
-std::string ProjectNameFromPath(const std::string& path) {
-  const size_t slash = path.find_last_of("/\\");
-  const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
-  return file.size() <= 4 ? std::string() : file.substr(0, file.size() - 4);
-}
-
 bool ReadProjectText(const std::string& path, std::string& text) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;

@@ -112,10 +112,7 @@ bool KeywordFileReader::StageDnaLine(const std::string& line, int line_number, c
 
 }  // namespace
 
-std::string KeywordFamilyName(const std::string& path) {
-    const std::string file = FileNameOfPath(path);
-    return file.substr(0, file.size() < 4 ? 0 : file.size() - 4);
-}
+std::string KeywordFamilyName(const std::string& path) { return ProjectNameFromPath(path); }
 
 bool ReadReferenceFamilyKeywordFile(ProjectData& project, const std::string& path, ImportQuestions& questions) {
     std::string text;

@@ -94,8 +94,3 @@ bool ReadGenderCells(const std::string& first, const std::string& second, const 
     }
     return true;
 }
-
-std::string FileNameOfPath(const std::string& path) {
-    const std::size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}

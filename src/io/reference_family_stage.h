@@ -13,6 +13,7 @@
 
 #include "core/project/reference_family.h"
 #include "io/dna_import_stage.h"
+#include "io/file_names.h"  // FileNameOfPath, for the readers' messages
 
 class ImportQuestions;
 class ProjectData;
@@ -41,6 +42,3 @@ void CommitReferenceFamilies(ProjectData& project, DnaImportStage& alleles, std:
 // is. A pair without "X" stops the import: false, with `error` naming the file, line and cells.
 bool ReadGenderCells(const std::string& first, const std::string& second, const std::string& file_name,
                      int line_number, const std::string& sample, int& sex, std::string& error);
-
-// The file name of a path without its folder: the text after the last '\' or '/'.
-std::string FileNameOfPath(const std::string& path);

@@ -1,6 +1,7 @@
 #include "io/save_before_run.h"
 
 #include "core/project/project_data.h"
+#include "io/file_names.h"
 #include "io/project_file_writer.h"
 #include "ui/services.h"
 #include "ui/window.h"
@@ -30,9 +31,7 @@ bool SaveProjectBeforeRun(ProjectData& project, ui::Window& owner, const std::st
   }
   if (!named) {
     project.saved_under_name = true;
-    const size_t slash = path.find_last_of("/\\");
-    const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
-    project.SetName(file.size() > 4 ? file.substr(0, file.size() - 4) : std::string());
+    project.SetName(ProjectNameFromPath(path));
     project.SetFilePath(path);
   }
   return true;
