@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "core/engine/brute_force.h"
 #include "dvi/dvi_search.h"
 #include "dvi_test_support.h"
 
@@ -15,17 +16,19 @@ namespace {
 constexpr double kTolerance = 1e-9;
 
 // The LR of u as the child of the typed parents, by brute force: P(parents, child) over
-// P(parents) P(child); an untyped second parent is a founder summed over.
+// P(parents) P(child); an untyped second parent is a founder summed over. No mutation.
 double BruteChildLr(std::vector<std::pair<int, int>> parents, std::pair<int, int> child, const std::vector<double>& p) {
-    std::vector<BrutePerson> hyp, ref;
+    brute::Matrix keep(p.size(), std::vector<double>(p.size(), 0.0));
+    for (size_t a = 0; a < p.size(); ++a) keep[a][a] = 1.0;
+    std::vector<brute::Person> hyp, ref;
     for (auto [a, b] : parents) {
-        hyp.push_back({-1, -1, a, b});
-        ref.push_back({-1, -1, a, b});
+        hyp.push_back({0, -1, -1, true, a, b});
+        ref.push_back({0, -1, -1, true, a, b});
     }
-    if (hyp.size() == 1) hyp.push_back({-1, -1, -1, -1});  // the other parent, untyped
-    hyp.push_back({0, 1, child.first, child.second});
-    ref.push_back({-1, -1, child.first, child.second});
-    return BruteLikelihood(hyp, p) / BruteLikelihood(ref, p);
+    if (hyp.size() == 1) hyp.push_back({0, -1, -1, false, 0, 0});  // the other parent, untyped
+    hyp.push_back({0, 0, 1, true, child.first, child.second});
+    ref.push_back({0, -1, -1, true, child.first, child.second});
+    return brute::likelihood(hyp, p, 0.0, keep, keep, -1) / brute::likelihood(ref, p, 0.0, keep, keep, -1);
 }
 
 struct Row {

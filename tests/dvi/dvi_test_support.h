@@ -1,12 +1,10 @@
 #pragma once
-// Helpers of the DVI tests: a project with unidentified persons and reference families, and a
-// brute-force likelihood of a small pedigree without mutation, summed over every genotype of its
-// untyped persons, to check the search against.
+// Helpers of the DVI tests: a project with unidentified persons and reference families. The
+// search is checked against the engine tests' brute-force likelihood (core/engine/brute_force.h).
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -85,60 +83,6 @@ inline std::unique_ptr<ProjectData> ExampleProject() {
     AddFamily(*project, "F2", {{"Father", 1, {{1, 1, 2}}}, {"Mother", 0, {{1, 3, 4}}}}, {{1, -1}, {2, -1}},
               {{"Child", {{1, -1}, {2, -1}}}});
     return project;
-}
-
-// ---- Brute force ----
-
-// A person of a brute-force pedigree: parents by index (-1 none) and a genotype (-1 -1 untyped).
-struct BrutePerson {
-    int father = -1, mother = -1;
-    int a1 = -1, a2 = -1;  // 0-based alleles
-};
-
-// Sum over every ordered-free genotype of the untyped persons of the product of founder genotype
-// probabilities and Mendelian transmissions (no mutation).
-inline double BruteLikelihood(const std::vector<BrutePerson>& persons, const std::vector<double>& p) {
-    const int n = static_cast<int>(p.size());
-    std::vector<std::pair<int, int>> genotypes;
-    for (int a = 0; a < n; ++a)
-        for (int b = a; b < n; ++b) genotypes.push_back({a, b});
-    std::vector<int> untyped;
-    for (size_t i = 0; i < persons.size(); ++i)
-        if (persons[i].a1 < 0) untyped.push_back(static_cast<int>(i));
-    std::vector<std::pair<int, int>> g(persons.size());
-    for (size_t i = 0; i < persons.size(); ++i) g[i] = {persons[i].a1, persons[i].a2};
-    auto founder = [&](std::pair<int, int> x) { return x.first == x.second ? p[x.first] * p[x.first] : 2 * p[x.first] * p[x.second]; };
-    auto passes = [](std::pair<int, int> parent, int allele) {
-        return 0.5 * (parent.first == allele) + 0.5 * (parent.second == allele);
-    };
-    auto transmission = [&](std::pair<int, int> child, std::pair<int, int> f, std::pair<int, int> m, bool has_f, bool has_m) {
-        auto from = [&](bool has, std::pair<int, int> parent, int allele) { return has ? passes(parent, allele) : p[allele]; };
-        double t = from(has_f, f, child.first) * from(has_m, m, child.second);
-        if (child.first != child.second) t += from(has_f, f, child.second) * from(has_m, m, child.first);
-        return t;
-    };
-    double total = 0.0;
-    std::function<void(size_t)> visit = [&](size_t k) {
-        if (k == untyped.size()) {
-            double product = 1.0;
-            for (size_t i = 0; i < persons.size(); ++i) {
-                const BrutePerson& q = persons[i];
-                if (q.father < 0 && q.mother < 0)
-                    product *= founder(g[i]);
-                else
-                    product *= transmission(g[i], q.father >= 0 ? g[q.father] : g[i], q.mother >= 0 ? g[q.mother] : g[i],
-                                            q.father >= 0, q.mother >= 0);
-            }
-            total += product;
-            return;
-        }
-        for (const auto& x : genotypes) {
-            g[static_cast<size_t>(untyped[k])] = x;
-            visit(k + 1);
-        }
-    };
-    visit(0);
-    return total;
 }
 
 }  // namespace dvi_test
