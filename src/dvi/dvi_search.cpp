@@ -261,6 +261,12 @@ FamilyResult FamilySearch::Run(int f) {
     for (kinship_engine* e : engines_.both) {
         int position = 0, code = 1;
         engine_add_person(e, missing_sex, -1, 0, &position, &code);
+        // Without it every u would land in the missing person's place, in the reference too.
+        if (code != 0) {
+            result.problems.push_back(Where(family, nullptr, nullptr) +
+                                      " is not searched: the missing person cannot be entered.");
+            return result;
+        }
     }
 
     const double T = static_cast<double>(plans.size());
