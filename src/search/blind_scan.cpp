@@ -338,9 +338,9 @@ bool ScanBlindPairs(const BlindScanModel& model, const BlindScanData& data,
     return true;
 }
 
-BlindMatchDetail DescribeMatch(const BlindScanModel& model, const PersonRecord& person1,
+MatchDetail DescribeMatch(const BlindScanModel& model, const PersonRecord& person1,
                                const PersonRecord& person2, BlindRelationship relationship) {
-    BlindMatchDetail detail;
+    MatchDetail detail;
     const int markers = model.MarkerCount();
     detail.values.assign(static_cast<size_t>(markers), -1.0);
     detail.used.assign(static_cast<size_t>(markers), false);

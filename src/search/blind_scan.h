@@ -25,6 +25,7 @@
 #include "core/project/blind_match_list.h"
 #include "core/project/item_list.h"
 #include "core/project/pairwise_table.h"
+#include "search/match_detail.h"
 
 class ProjectData;
 struct PersonRecord;
@@ -108,17 +109,8 @@ bool ScanBlindPairs(const BlindScanModel& model, const BlindScanData& data,
                     const std::vector<BlindRelationship>& relationships, double threshold, int threads,
                     BlindScanControl* control, std::vector<BlindMatch>& out);
 
-// Everything the scan knows of one match, recomputed: the per-marker values (-1.0 where a marker
-// has no value because the scale-versus code names no relationship), the used and excluding
-// marks, the number of markers below 1 of a direct match and the LR.
-struct BlindMatchDetail {
-    std::vector<double> values;
-    std::vector<bool> used;
-    std::vector<bool> excluding;
-    int direct_low_count = 0;
-    double lr = 1.0;
-};
-BlindMatchDetail DescribeMatch(const BlindScanModel& model, const PersonRecord& person1,
+// Everything the scan knows of one match, recomputed.
+MatchDetail DescribeMatch(const BlindScanModel& model, const PersonRecord& person1,
                                const PersonRecord& person2, BlindRelationship relationship);
 
 // The number of pairs of n persons.

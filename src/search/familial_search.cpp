@@ -54,10 +54,10 @@ void ForEachTyping(const PersonRecord& person, F fn) {
 
 // Scores one comparison marker by marker: how the scan prices a candidate its table rows cannot
 // look up, and what a viewed match shows, so that both give the same LR and counts.
-FamilialMatchDetail ScoreMarkers(const FamilialSearchModel& model, FamilialRelationship relationship,
+MatchDetail ScoreMarkers(const FamilialSearchModel& model, FamilialRelationship relationship,
                                  const FamilialAlleles& a, const FamilialAlleles& b, bool profile_mixture,
                                  bool candidate_mixture, bool profile_female) {
-    FamilialMatchDetail detail;
+    MatchDetail detail;
     const int markers = model.MarkerCount();
     detail.values.assign(static_cast<size_t>(markers), 1.0);
     detail.used.assign(static_cast<size_t>(markers), false);
@@ -77,7 +77,7 @@ FamilialMatchDetail ScoreMarkers(const FamilialSearchModel& model, FamilialRelat
         detail.excluding[static_cast<size_t>(m)] = o.excluding;
         if (o.value == -1.0) continue;  // no value: the product stays as it is
         detail.lr *= o.value;
-        if (relationship == FamilialRelationship::DirectMatch && o.used && o.value < 1.0) ++detail.direct_low;
+        if (relationship == FamilialRelationship::DirectMatch && o.used && o.value < 1.0) ++detail.direct_low_count;
     }
     return detail;
 }
@@ -330,7 +330,7 @@ void FamilialProfileRows::Scan(const FamilialCandidates& candidates, int first, 
             if (s == nullptr) continue;
             for (int r = 0; r < relationship_count; ++r) {
                 const FamilialRelationship relationship = relationships_[static_cast<size_t>(r)];
-                const FamilialMatchDetail detail =
+                const MatchDetail detail =
                     ScoreMarkers(model_, relationship, alleles_, s->alleles, mixture_, s->mixture, female_);
                 if (!(detail.lr >= threshold)) continue;
                 FamilialMatch match;
@@ -344,7 +344,7 @@ void FamilialProfileRows::Scan(const FamilialCandidates& candidates, int first, 
                 };
                 match.overlapping = marked(detail.used);
                 match.excluding = marked(detail.excluding);
-                match.direct_low = static_cast<std::uint16_t>(detail.direct_low);
+                match.direct_low = static_cast<std::uint16_t>(detail.direct_low_count);
                 out.push_back(match);
             }
             continue;
@@ -420,7 +420,7 @@ void SortFamilialMatches(std::vector<FamilialMatch>& matches, double threshold) 
                      [](const FamilialMatch& a, const FamilialMatch& b) { return a.lr > b.lr; });
 }
 
-FamilialMatchDetail DescribeFamilialMatch(const FamilialSearchModel& model, const PersonRecord& profile,
+MatchDetail DescribeFamilialMatch(const FamilialSearchModel& model, const PersonRecord& profile,
                                           const PersonRecord& candidate, FamilialRelationship relationship) {
     const int markers = model.MarkerCount();
     return ScoreMarkers(model, relationship, PersonAlleles(profile, markers), PersonAlleles(candidate, markers),

@@ -31,6 +31,7 @@
 #include "core/project/familial_match_list.h"
 #include "core/project/item_list.h"
 #include "core/project/pairwise_model.h"
+#include "search/match_detail.h"
 
 class ProjectData;
 struct PersonRecord;
@@ -160,17 +161,8 @@ bool SearchFamilialDatabase(const FamilialSearchModel& model, const FamilialCand
 // rest by LR, largest first, equal LRs in list order.
 void SortFamilialMatches(std::vector<FamilialMatch>& matches, double threshold);
 
-// Everything the search knows of one comparison, recomputed: per-marker values (-1.0 where the
-// scale-versus code names no relationship), used and excluding marks, the direct match's markers
-// below 1, the LR.
-struct FamilialMatchDetail {
-    std::vector<double> values;
-    std::vector<bool> used;
-    std::vector<bool> excluding;
-    int direct_low = 0;
-    double lr = 1.0;
-};
-FamilialMatchDetail DescribeFamilialMatch(const FamilialSearchModel& model, const PersonRecord& profile,
+// Everything the search knows of one comparison, recomputed.
+MatchDetail DescribeFamilialMatch(const FamilialSearchModel& model, const PersonRecord& profile,
                                           const PersonRecord& candidate, FamilialRelationship relationship);
 
 // Empties the search engine of pedigrees and persons (its allele systems stay), as every tool

@@ -245,7 +245,7 @@ bool CDatabaseSearchDlg::DescribeMatchRecord(int index, PedigreeRecord& record) 
     const PersonRecord* candidate = database_->GetAt(static_cast<int>(m.candidate));
     if (profile == nullptr || candidate == nullptr) return false;
     const FamilialSearchModel model = FamilialSearchModel::Build(*project_, matches_->Settings());
-    const FamilialMatchDetail detail = DescribeFamilialMatch(model, *profile, *candidate, m.Relationship());
+    const MatchDetail detail = DescribeFamilialMatch(model, *profile, *candidate, m.Relationship());
     record.name = profile->name + (profile->IsMixture() ? " (mixture)" : "");
     record.match_name = candidate->name + (candidate->IsMixture() ? " (mixture)" : "");
     record.relationship = FamilialRelationshipName(m.Relationship());
@@ -253,18 +253,7 @@ bool CDatabaseSearchDlg::DescribeMatchRecord(int index, PedigreeRecord& record) 
     record.candidate_position = static_cast<int>(m.candidate);
     record.index = static_cast<int>(m.candidate);
     record.match_sex = m.gender;
-    const int markers = model.MarkerCount();
-    record.ResetSystemResults(markers);
-    for (int i = 0; i < markers; ++i) {
-        const double v = detail.values[static_cast<size_t>(i)];
-        if (v != -1.0) {
-            record.system_likelihoods[static_cast<size_t>(i)] = v;
-            record.system_lrs[static_cast<size_t>(i)] = v;
-        }
-        if (detail.used[static_cast<size_t>(i)]) record.MarkSystemUsed(i);
-        if (detail.excluding[static_cast<size_t>(i)]) record.MarkSystemExcluding(i);
-    }
-    record.direct_match_count = m.Relationship() == FamilialRelationship::DirectMatch ? detail.direct_low : 0;
+    FillMatchRecord(detail, record);
     record.lr = m.lr;
     return true;
 }

@@ -259,25 +259,14 @@ bool CScanResultDlg::DescribeMatchRecord(int index, PedigreeRecord& record) cons
     const PersonRecord* p2 = data_set_->GetAt(static_cast<int>(match.person2));
     if (p1 == nullptr || p2 == nullptr) return false;
     const BlindScanModel model = BlindScanModel::Build(*project_, matches_->Recipe());
-    const BlindMatchDetail detail = DescribeMatch(model, *p1, *p2, match.Relationship());
+    const MatchDetail detail = DescribeMatch(model, *p1, *p2, match.Relationship());
     record.name = p1->name;
     record.match_name = p2->name;
     record.relationship = BlindRelationshipName(match.Relationship());
     record.profile_position = static_cast<int>(match.person1);
     record.candidate_position = static_cast<int>(match.person2);
     record.index = index;
-    const int markers = model.MarkerCount();
-    record.ResetSystemResults(markers);
-    for (int m = 0; m < markers; ++m) {
-        const double v = detail.values[static_cast<size_t>(m)];
-        if (v != -1.0) {
-            record.system_likelihoods[static_cast<size_t>(m)] = v;
-            record.system_lrs[static_cast<size_t>(m)] = v;
-        }
-        if (detail.used[static_cast<size_t>(m)]) record.MarkSystemUsed(m);
-        if (detail.excluding[static_cast<size_t>(m)]) record.MarkSystemExcluding(m);
-    }
-    record.direct_match_count = match.Relationship() == BlindRelationship::DirectMatch ? detail.direct_low_count : 0;
+    FillMatchRecord(detail, record);
     record.lr = match.lr;
     return true;
 }

@@ -231,12 +231,12 @@ TEST(BlindScan, DescribeMatchRecomputesTheScanValues) {
     const BlindScanModel model = BlindScanModel::Build(*project, 1, 2);
     const PersonRecord& p1 = *project->persons.GetAt(1);
     const PersonRecord& p3 = *project->persons.GetAt(3);
-    const BlindMatchDetail pc = DescribeMatch(model, p1, p3, BlindRelationship::ParentChild);
+    const MatchDetail pc = DescribeMatch(model, p1, p3, BlindRelationship::ParentChild);
     EXPECT_EQ(pc.values, (std::vector<double>{0.0, 1.0}));  // no shared allele at M1; P3 untyped at M2
     EXPECT_EQ(pc.excluding, (std::vector<bool>{true, false}));
     EXPECT_EQ(pc.used, (std::vector<bool>{true, false}));
     EXPECT_EQ(pc.lr, 0.0);
-    const BlindMatchDetail dm = DescribeMatch(model, p1, *project->persons.GetAt(2), BlindRelationship::DirectMatch);
+    const MatchDetail dm = DescribeMatch(model, p1, *project->persons.GetAt(2), BlindRelationship::DirectMatch);
     EXPECT_EQ(dm.direct_low_count, 1);  // M1 mismatch 0; M2 a/a both: 1/p^2 = 25
     ExpectNear(dm.values[1], 25.0);
     EXPECT_EQ(dm.used, (std::vector<bool>{false, false}));

@@ -190,11 +190,11 @@ TEST(FamilialSearch, RowsGiveThePairCallValues) {
                                             v.k2);
             }
             ExpectNear(m.lr, lr);
-            const FamilialMatchDetail detail = DescribeFamilialMatch(model, profile, candidate, m.Relationship());
+            const MatchDetail detail = DescribeFamilialMatch(model, profile, candidate, m.Relationship());
             EXPECT_EQ(detail.lr, m.lr);
             EXPECT_EQ(std::count(detail.used.begin(), detail.used.end(), true), m.overlapping);
             EXPECT_EQ(std::count(detail.excluding.begin(), detail.excluding.end(), true), m.excluding);
-            EXPECT_EQ(detail.direct_low, m.direct_low);
+            EXPECT_EQ(detail.direct_low_count, m.direct_low);
         }
     }
 }

@@ -1,0 +1,19 @@
+#pragma once
+// What a search knows of one kept comparison, recomputed when the match is viewed, and how the
+// DNA comparison window is given it. Blind search and familial searching share both.
+
+#include <vector>
+
+struct PedigreeRecord;
+
+struct MatchDetail {
+    std::vector<double> values;  // per marker; -1.0 where the scale-versus code names no relationship
+    std::vector<bool> used;
+    std::vector<bool> excluding;
+    int direct_low_count = 0;    // a direct match's markers below 1; 0 for other relationships
+    double lr = 1.0;
+};
+
+// Writes the per-marker values and marks, and the direct match's count, into the record the
+// comparison window shows (after resetting its per-marker results to the detail's markers).
+void FillMatchRecord(const MatchDetail& detail, PedigreeRecord& record);
