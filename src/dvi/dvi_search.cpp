@@ -489,10 +489,7 @@ DviSearchSettings ReadDviSearchSettings(const ProjectData& project) {
     s.allowed_mismatches = project.allowed_mismatches;
     if (const CalculationParameters* p = project.GetParameters()) {
         s.generation = p->generation_parameter;
-        s.inbreeding = p->inbreeding;
-        s.promiscuity = p->promiscuity;
         s.theta = p->theta;
-        s.max_generations = p->max_generations;
     }
     return s;
 }

@@ -32,15 +32,14 @@ struct DviSearchSettings {
     int case_size = 0;            // N
     bool quick = true;            // screen each hypothesis in the mutation-free engine first
     int allowed_mismatches = 5;   // excluding systems a quick-searched hypothesis may have
+    // Of the pedigree prior parameters only the generation parameter is read, to refuse a
+    // negative one: the search weighs hypotheses by its own priors, not the engine's.
     double generation = 5.0;
-    double inbreeding = 0.0;
-    double promiscuity = 0.0;
     double theta = 0.0;
-    int max_generations = 3;
 };
 
-// The project's settings: its limit, quick-search switch and mismatches, its calculation
-// parameters, and N (the number of unidentified persons while "use list" is set).
+// The project's settings: its limit, quick-search switch and mismatches, its generation
+// parameter and theta, and N (the number of unidentified persons while "use list" is set).
 DviSearchSettings ReadDviSearchSettings(const ProjectData& project);
 
 // Empty when a search with these settings can run; else why not.
