@@ -29,6 +29,8 @@ bool CDVIAddRelations::OnInitDialog() {
     list.InsertColumn(0, "Parent", ui::Align::Left, 151);
     list.InsertColumn(1, "Child", ui::Align::Left, 151);
     list.SetExtendedStyle(true, true);
+    // The older reference pedigree has no extra persons: the button is shown but never offered.
+    EnableDlgItem(res::IDC_OLD_RELATIONS_EXTRA, false);
     FillLists();
     return true;
 }
@@ -55,7 +57,6 @@ const ui::MessageMap& CDVIAddRelations::Messages() const {
     static const ui::MessageMap map{
         {res::IDC_OLD_RELATIONS_ADD, ui::Notify::Click, &CDVIAddRelations::OnAdd},
         {res::IDC_OLD_RELATIONS_REMOVE, ui::Notify::Click, &CDVIAddRelations::OnRemove},
-        {res::IDC_OLD_RELATIONS_EXTRA, ui::Notify::Click, &CDVIAddRelations::OnExtraPersons},
         {res::IDC_OLD_RELATIONS_CLOSE, ui::Notify::Click, &CDVIAddRelations::OnCloseButton},
     };
     return map;
@@ -90,8 +91,6 @@ void CDVIAddRelations::OnRemove() {
     list.DeleteItem(row);
     relations_->RemoveAt(row + 1);
 }
-
-void CDVIAddRelations::OnExtraPersons() {}  // the older reference pedigree has no extra persons
 
 void CDVIAddRelations::OnCloseButton() { EndDialog(kEnded); }
 void CDVIAddRelations::OnCancel() { OnCloseButton(); }

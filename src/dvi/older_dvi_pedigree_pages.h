@@ -27,7 +27,6 @@ public:
     void FillLists();
     void OnAdd();
     void OnRemove();
-    void OnExtraPersons();
     void OnCloseButton();
 
 private:

@@ -154,6 +154,7 @@ TEST(OlderDviRelations, AddRefusesPromptsSelfAndRepeats) {
         .dialog("Reference pedigree - Relations",
                 [](Driver& d) {
                     EXPECT_EQ(d.items(IDC_OLD_RELATIONS_PARENT), (V{"Select parent...", "Mother", "Child"}));
+                    EXPECT_FALSE(d.enabled(IDC_OLD_RELATIONS_EXTRA));  // no extra persons here
                     d.click(IDC_OLD_RELATIONS_ADD);
                     d.select(IDC_OLD_RELATIONS_PARENT, 1);
                     d.select(IDC_OLD_RELATIONS_CHILD, 1);
