@@ -8,6 +8,7 @@
 #include "io/report_output.h"
 #include "io/report_writer.h"
 #include "resources/dvi_results_templates.h"
+#include "search/familial_person_support.h"
 #include "ui/services.h"
 
 namespace {
@@ -15,19 +16,6 @@ namespace {
 const char* const kRtfFilter = "Rtf File (*.rtf)|*.rtf|Txt File (*.txt)|*.txt|All Files (*.*)|*.*||";
 const char* const kTxtFilter = "Txt File (*.txt)|*.txt|All Files (*.*)|*.*||";
 const char* const kCsvFilter = "csv File (*.csv)|*.csv|Txt File (*.txt)|*.txt|All Files (*.*)|*.*||";
-
-std::unique_ptr<DnaObservation> CopyObservation(const DnaObservation& obs) {
-    return std::make_unique<DnaObservation>(obs);
-}
-
-std::unique_ptr<PersonRecord> CopyPerson(const PersonRecord& person) {
-    auto copy = std::make_unique<PersonRecord>(person.name, person.sex, person.is_child, person.database,
-                                               person.engine_index, person.year_of_birth);
-    copy->consider_dropout = person.consider_dropout;
-    copy->mixture = person.mixture;
-    for (const DnaObservation& obs : person.dna) copy->dna.Append(CopyObservation(obs));
-    return copy;
-}
 
 std::unique_ptr<PedigreeRecord> CopyPedigree(const PedigreeRecord& pedigree) {
     auto copy = std::make_unique<PedigreeRecord>(pedigree.name);
@@ -145,7 +133,7 @@ void CConfirmMatchDlg::OnConfirm() {
         member->dna.RemoveAll();
         member->name = u->name;
     }
-    for (const DnaObservation& obs : u->dna) member->dna.Append(CopyObservation(obs));
+    for (const DnaObservation& obs : u->dna) member->dna.Append(std::make_unique<DnaObservation>(obs));
 
     if (action == 2) {
         PedigreeRecord* pedigree = family->pedigrees.GetAt(pedigree_);
