@@ -196,7 +196,12 @@ class FamilySearch {
 public:
     FamilySearch(ProjectData& project, const DviSearchSettings& settings, EnginePair& engines,
                  DviSearchControl* control)
-        : project_(project), settings_(settings), engines_(engines), control_(control) {}
+        : project_(project), settings_(settings), engines_(engines), control_(control) {
+        for (const AlleleSystem& system : *project.GetActiveSystems()) {
+            dropout_systems_.push_back(system.dropout_probability != 0.0);
+            any_dropout_ = any_dropout_ || system.dropout_probability != 0.0;
+        }
+    }
 
     FamilyResult Run(int f);
 
@@ -210,6 +215,9 @@ private:
     const DviSearchSettings& settings_;
     EnginePair& engines_;
     DviSearchControl* control_;
+    std::vector<bool> dropout_systems_;  // per system of the active database: has a dropout probability
+    bool any_dropout_ = false;
+    std::vector<bool> member_typed_;     // per system: some member of the family being run is typed there
 };
 
 FamilyResult FamilySearch::Run(int f) {
@@ -234,6 +242,10 @@ FamilyResult FamilySearch::Run(int f) {
     }
     const int n = project_.unidentified_persons.GetCount();
     if (plans.empty()) return result;
+    member_typed_.assign(static_cast<size_t>(engines_.search->system_count), false);
+    for (int s = 0; s < engines_.search->system_count; ++s)
+        for (const PersonRecord& member : family.persons)
+            if (TypedAt(member, s + 1)) member_typed_[static_cast<size_t>(s)] = true;
 
     // The members and the missing person, in both engines.
     for (kinship_engine* e : engines_.both) EmptySearchEngine(e);
@@ -366,21 +378,13 @@ bool FamilySearch::Compute(const ReferenceFamily& family, int f, const TemplateP
         return false;
     }
 
-    const ItemList<AlleleSystem>* systems = project_.GetActiveSystems();
-    std::vector<bool> dropout_systems;
-    bool any_dropout = false;
-    for (const AlleleSystem& system : *systems) {
-        dropout_systems.push_back(system.dropout_probability != 0.0);
-        any_dropout = any_dropout || system.dropout_probability != 0.0;
-    }
-
     std::vector<double> values(static_cast<size_t>(2 * S), 0.0);
     std::vector<double> priors(2, 0.0);
     int mismatches = 0;
-    if (person.consider_dropout && any_dropout) {
+    if (person.consider_dropout && any_dropout_) {
         DropoutRequest request;
         request.reference_family = f;
-        request.dropout_systems = dropout_systems;
+        request.dropout_systems = dropout_systems_;
         request.dvi = true;
         request.dropout_persons = {u};
         request.engine = engines_.search.get();
@@ -446,9 +450,7 @@ bool FamilySearch::Compute(const ReferenceFamily& family, int f, const TemplateP
             why = "the likelihood at system " + std::to_string(s + 1) + " is not a number";
             return false;
         }
-        bool member_typed = false;
-        for (const PersonRecord& member : family.persons) member_typed = member_typed || TypedAt(member, s + 1);
-        const bool counts = member_typed && TypedAt(person, s + 1);
+        const bool counts = member_typed_[static_cast<size_t>(s)] && TypedAt(person, s + 1);
         const double f_s = s < static_cast<int>(factors.size()) ? factors[static_cast<size_t>(s)] : 1.0;
         record->reference_likelihoods[static_cast<size_t>(s)] = l_ref;
         if (counts) {
