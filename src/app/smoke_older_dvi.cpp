@@ -1,9 +1,10 @@
 #include "app/smoke_older_dvi.h"
 
+#include <optional>
 #include <utility>
 
-#include "app/genarium_app.h"
 #include "app/smoke_scratch.h"
+#include "app/smoke_target.h"
 #include "core/project/project_data.h"
 #include "resources/command_ids.h"
 #include "resources/dvi_wizard_templates.h"
@@ -109,18 +110,15 @@ PersonRecord& AddTyped(ProjectData& project, ItemList<PersonRecord>& list, const
 }  // namespace
 
 void OlderDviSmoke::Run(ui::App& app) {
-  auto* genarium = dynamic_cast<CGenariumApp*>(&app);
-  ui::Frame* frame = app.GetMainWnd();
-  if (genarium == nullptr || frame == nullptr) {
-    expect_(false, "no application for the older DVI wizard");
-    return;
-  }
-  ProjectData& project = genarium->Project();
-  const ItemList<AlleleSystem>* systems = project.GetActiveSystems();
-  if (systems == nullptr || systems->IsEmpty() || systems->GetAt(1)->alleles.GetCount() < 2) {
+  const std::optional<SmokeTarget> target =
+      FindSmokeTarget(app, expect_, "the older DVI wizard", "the older DVI wizard");
+  if (!target) return;
+  if (target->systems->GetAt(1)->alleles.GetCount() < 2) {
     expect_(false, "no allele system with two alleles for the older DVI wizard");
     return;
   }
+  ProjectData& project = *target->project;
+  ui::Frame* frame = target->frame;
   const int unidentified_before = project.unidentified_persons.GetCount();
   AddTyped(project, project.dvi_reference_persons, "Smoke mother", 0, 1, 2);
   AddTyped(project, project.unidentified_persons, "Smoke V1", 1, 1, 1);
