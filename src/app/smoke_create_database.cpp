@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 
-
 #include "app/genarium_app.h"
 #include "app/smoke_scratch.h"
 #include "core/project/project_data.h"

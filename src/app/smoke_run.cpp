@@ -10,13 +10,13 @@
 #include "app/smoke_create_database.h"
 #include "app/smoke_commands.h"
 #include "app/smoke_database_windows.h"
+#include "app/smoke_dvi_results.h"
 #include "app/smoke_dvi_wizard.h"
+#include "app/smoke_familial_search.h"
 #include "app/smoke_familial_windows.h"
 #include "app/smoke_older_dvi.h"
-#include "app/smoke_dvi_results.h"
 #include "app/smoke_pedigree_windows.h"
 #include "app/smoke_project.h"
-#include "app/smoke_familial_search.h"
 #include "app/smoke_search_windows.h"
 #include "app/smoke_simulation.h"
 #include "case/progress_dlg.h"
@@ -143,9 +143,9 @@ int RunSmoke(ui::App& app, const SmokeShown& shown) {
     if (shown) shown(d);
     if (walk.Drive(d)) return true;
     seen += d.GetWindowText() + ";";
-    if (!dvi_wizard.Drive(d) && !familial_windows.Drive(d) && !familial_search.Drive(d) && !older_dvi.Drive(d) && !search_windows.Drive(d) && !dvi_results.Drive(d) && !Drive(d, check) && !pedigree_windows.Drive(d) && !create_database.Drive(d) &&
-        !simulation.Drive(d) &&
-        !database_windows.Drive(d) && !case_windows.Drive(d)) {
+    if (!dvi_wizard.Drive(d) && !familial_windows.Drive(d) && !familial_search.Drive(d) && !older_dvi.Drive(d) &&
+        !search_windows.Drive(d) && !dvi_results.Drive(d) && !Drive(d, check) && !pedigree_windows.Drive(d) &&
+        !create_database.Drive(d) && !simulation.Drive(d) && !database_windows.Drive(d) && !case_windows.Drive(d)) {
       check.Expect(false, "unexpected dialog " + d.GetWindowText());
       d.user_escape();
     }
@@ -237,8 +237,7 @@ int RunSmoke(ui::App& app, const SmokeShown& shown) {
                            SimulationSmoke::ExpectedTitles() + DatabaseWindowsSmoke::ExpectedTitles() +
                            CreateDatabaseSmoke::ExpectedTitles(true) + SearchWindowsSmoke::ExpectedTitles() +
                            OlderDviSmoke::ExpectedTitles() + FamilialWindowsSmoke::ExpectedTitles() +
-                           FamilialSearchSmoke::ExpectedTitles() +
-                           DviResultsSmoke::ExpectedTitles() +
+                           FamilialSearchSmoke::ExpectedTitles() + DviResultsSmoke::ExpectedTitles() +
                            DviWizardSmoke::ExpectedTitles(),
                "dialogs seen: " + seen);
   walk.Exit(app);
