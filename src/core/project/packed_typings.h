@@ -68,7 +68,6 @@ public:
     bool empty() const { return values_.empty(); }
     std::size_t size() const;  // number of typings (a walk over the block)
     void clear() { values_.clear(); }
-    void shrink_to_fit() { values_.shrink_to_fit(); }
     // Room for this many typings of `alleles_each` alleles, on top of what is stored.
     void reserve(std::size_t typings, std::size_t alleles_each = 2) {
         values_.reserve(values_.size() + typings * (2 + alleles_each));
