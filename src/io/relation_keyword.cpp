@@ -56,6 +56,12 @@ bool PlanKeyword(const std::string& k, const PedigreeRecord& pedigree, const Ref
         plan.linking.emplace_back(name, sex);
         return static_cast<int>(plan.linking.size());
     };
+    // The missing person's second parent beside p1: a father, unless p1 is a male member.
+    auto add_second_parent = [&] {
+        const PersonRecord* first_parent = family.persons.GetAt(p1);
+        const bool mother_known = first_parent == nullptr || first_parent->sex == 0;
+        return mother_known ? add("Father", 1) : add("Mother", 0);
+    };
     if (IsOneOf(k, {"[Direct]", "[Identity]"})) {
         link(0, kMissing, 1);
     } else if (IsOneOf(k, {"[Mother]", "[Father]", "[Parent]"})) {
@@ -83,9 +89,7 @@ bool PlanKeyword(const std::string& k, const PedigreeRecord& pedigree, const Ref
             link(Member(p1), 0);
             link(Member(p2), 0);
         } else {
-            const PersonRecord* first_parent = family.persons.GetAt(p1);
-            const bool mother_known = first_parent == nullptr || first_parent->sex == 0;
-            const int other = mother_known ? add("Father", 1) : add("Mother", 0);
+            const int other = add_second_parent();
             link(Member(p1), 0);
             link(other, kMissing);
             link(other, 0);
@@ -143,9 +147,7 @@ bool PlanKeyword(const std::string& k, const PedigreeRecord& pedigree, const Ref
             link(Member(p2), sibling);
             link(sibling, 0);
         } else {
-            const PersonRecord* first_parent = family.persons.GetAt(p1);
-            const bool mother_known = first_parent == nullptr || first_parent->sex == 0;
-            const int other = mother_known ? add("Father", 1) : add("Mother", 0);
+            const int other = add_second_parent();
             const int sibling = add("Father_of_Niece_Nephew", 1);
             link(other, kMissing);
             link(Member(p1), sibling);
