@@ -73,11 +73,10 @@ TEST_F(AppTest, EveryCommandReachesAHandlerAndCommandsWithoutWindowsAreGreyed) {
   CollectCommands(res::MainMenu().items, commands);
   const std::set<int> framework{res::ID_EDIT_UNDO, res::ID_EDIT_CUT, res::ID_EDIT_COPY, res::ID_EDIT_PASTE,
                                 res::ID_WINDOW_NEW};
-  const std::set<int> not_built{};
   CMainFrame& frame = *app.MainFrame();
   for (int id : commands) {
     SCOPED_TRACE(id);
-    EXPECT_EQ(frame.IsCommandEnabled(id), !framework.count(id) && !not_built.count(id));
+    EXPECT_EQ(frame.IsCommandEnabled(id), !framework.count(id));
   }
   // The older DVI wizard has no menu entry, but its commands reach its pages.
   for (int id : {res::ID_NEW_PROJECT_KEY, res::ID_FILE_NEW, res::ID_OLD_DVI_REFERENCES, res::ID_OLD_DVI_RESULTS})
