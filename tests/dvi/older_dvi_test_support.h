@@ -16,23 +16,18 @@
 #include <string>
 #include <vector>
 
+#include "case/case_test_support.h"
 #include "core/project/project_data.h"
 
 namespace older_dvi_test {
 
+// Database "Ten" with systems "S1".."Sn", each of alleles "1".."10" at 0.1.
 inline std::unique_ptr<ProjectData> TenAlleleProject(int systems = 1) {
-    auto project = std::make_unique<ProjectData>();
-    auto database = std::make_unique<FrequencyDatabase>("Ten");
-    for (int s = 1; s <= systems; ++s) {
-        auto system = std::make_unique<AlleleSystem>("S" + std::to_string(s));
-        system->female_model = system->male_model = 1;
-        for (int a = 1; a <= 10; ++a) system->alleles.Append(std::make_unique<AlleleRecord>(std::to_string(a), 0.1));
-        database->systems.Append(std::move(system));
-    }
-    project->databases.Append(std::move(database));
-    project->active_database = 1;
-    EXPECT_TRUE(project->ReloadSystems());
-    return project;
+    case_test::AlleleTable alleles;
+    for (int a = 1; a <= 10; ++a) alleles.push_back({std::to_string(a), 0.1});
+    std::vector<std::pair<std::string, case_test::AlleleTable>> tables;
+    for (int s = 1; s <= systems; ++s) tables.push_back({"S" + std::to_string(s), alleles});
+    return case_test::MakeProject(tables, "Ten");
 }
 
 inline PersonRecord& AddPerson(ItemList<PersonRecord>& list, const std::string& name, int sex,
