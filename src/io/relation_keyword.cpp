@@ -49,7 +49,9 @@ int Member(int position) { return kMemberBase + position; }
 
 bool PlanKeyword(const std::string& k, const PedigreeRecord& pedigree, const ReferenceFamily& family,
                  KeywordPlan& plan) {
+    // The lambda below captures a copy: clang 14 cannot capture a structured binding.
     const auto [p1, p2] = ParentsOf(pedigree, kMissing);
+    const int first_parent_id = p1;
     const auto [g1, g2] = p1 == 0 ? std::pair<int, int>{0, 0} : ParentsOf(pedigree, p1);
     auto link = [&](int parent, int child, int direct = 0) { plan.links.push_back({parent, child, direct}); };
     auto add = [&](const char* name, int sex) {
@@ -58,7 +60,7 @@ bool PlanKeyword(const std::string& k, const PedigreeRecord& pedigree, const Ref
     };
     // The missing person's second parent beside p1: a father, unless p1 is a male member.
     auto add_second_parent = [&] {
-        const PersonRecord* first_parent = family.persons.GetAt(p1);
+        const PersonRecord* first_parent = family.persons.GetAt(first_parent_id);
         const bool mother_known = first_parent == nullptr || first_parent->sex == 0;
         return mother_known ? add("Father", 1) : add("Mother", 0);
     };
