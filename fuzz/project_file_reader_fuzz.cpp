@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "io/project_file_parser.h"
 #include "io/project_file_writer_text.h"
@@ -20,8 +22,20 @@ namespace {
 
 bool Near(double a, double b) { return std::fabs(a - b) <= 1e-7 * std::max(1.0, std::fabs(a)); }
 
-// Same records; frequencies may differ in their last written digit after renormalising, and an allele
-// name loses one comma per reading (the format changes only the first).
+// A system's alleles as they compare across a reading: an allele name loses one comma per reading (the
+// format changes only the first), which can also move it in the sorted list.
+std::vector<std::pair<std::string, double>> ReadBackAlleles(const project_file::System& system) {
+    std::vector<std::pair<std::string, double>> alleles;
+    for (const auto& a : system.alleles) {
+        std::string name = a.name;
+        std::replace(name.begin(), name.end(), ',', '.');
+        alleles.emplace_back(std::move(name), a.frequency);
+    }
+    std::sort(alleles.begin(), alleles.end());
+    return alleles;
+}
+
+// Same records; frequencies may differ in their last written digit after renormalising.
 bool SameContent(const project_file::Content& a, const project_file::Content& b) {
     if (a.persons.size() != b.persons.size() || a.databases.size() != b.databases.size() ||
         a.pedigrees.size() != b.pedigrees.size() || a.known_relations.size() != b.known_relations.size() ||
@@ -45,11 +59,10 @@ bool SameContent(const project_file::Content& a, const project_file::Content& b)
         for (std::size_t s = 0; s < x.systems.size(); ++s) {
             if (x.systems[s].name != y.systems[s].name || x.systems[s].alleles.size() != y.systems[s].alleles.size())
                 return false;
-            for (std::size_t k = 0; k < x.systems[s].alleles.size(); ++k)
-                if ((x.systems[s].alleles[k].name != y.systems[s].alleles[k].name &&
-                     x.systems[s].alleles[k].name.find(',') == std::string::npos) ||
-                    !Near(x.systems[s].alleles[k].frequency, y.systems[s].alleles[k].frequency))
-                    return false;
+            const auto xa = ReadBackAlleles(x.systems[s]);
+            const auto ya = ReadBackAlleles(y.systems[s]);
+            for (std::size_t k = 0; k < xa.size(); ++k)
+                if (xa[k].first != ya[k].first || !Near(xa[k].second, ya[k].second)) return false;
         }
     }
     return true;
