@@ -9,7 +9,6 @@
 #include "core/project/engine_wrappers.h"
 #include "core/project/pairwise_likelihood.h"
 #include "core/project/system_registration.h"
-#include "search/familial_search.h"
 
 namespace {
 

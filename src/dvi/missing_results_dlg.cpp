@@ -7,6 +7,7 @@
 
 #include "case/compare_dna_dlg.h"
 #include "case/progress_dlg.h"
+#include "core/project/engine_wrappers.h"
 #include "core/project/project_data.h"
 #include "dvi/confirm_match_dlg.h"
 #include "dvi/dvi_quick_scan.h"
@@ -19,7 +20,6 @@
 #include "io/save_before_run.h"
 #include "resources/dvi_results_templates.h"
 #include "resources/shell_ids.h"
-#include "search/familial_search.h"
 #include "search/scan_new_search_dlg.h"
 #include "search/sort_matches_dlg.h"
 #include "ui/services.h"

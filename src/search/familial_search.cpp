@@ -5,7 +5,6 @@
 #include <span>
 #include <thread>
 
-#include "core/engine/engine.h"
 #include "core/project/allele_system.h"
 #include "core/project/mutation_matrix.h"
 #include "core/project/packed_dna.h"
@@ -55,8 +54,8 @@ void ForEachTyping(const PersonRecord& person, F fn) {
 // Scores one comparison marker by marker: how the scan prices a candidate its table rows cannot
 // look up, and what a viewed match shows, so that both give the same LR and counts.
 MatchDetail ScoreMarkers(const FamilialSearchModel& model, FamilialRelationship relationship,
-                                 const FamilialAlleles& a, const FamilialAlleles& b, bool profile_mixture,
-                                 bool candidate_mixture, bool profile_female) {
+                         const FamilialAlleles& a, const FamilialAlleles& b, bool profile_mixture,
+                         bool candidate_mixture, bool profile_female) {
     MatchDetail detail;
     const int markers = model.MarkerCount();
     detail.values.assign(static_cast<size_t>(markers), 1.0);
@@ -421,18 +420,8 @@ void SortFamilialMatches(std::vector<FamilialMatch>& matches, double threshold) 
 }
 
 MatchDetail DescribeFamilialMatch(const FamilialSearchModel& model, const PersonRecord& profile,
-                                          const PersonRecord& candidate, FamilialRelationship relationship) {
+                                  const PersonRecord& candidate, FamilialRelationship relationship) {
     const int markers = model.MarkerCount();
     return ScoreMarkers(model, relationship, PersonAlleles(profile, markers), PersonAlleles(candidate, markers),
                         profile.IsMixture(), candidate.IsMixture(), profile.GetSex(1) == 2);
-}
-
-void EmptySearchEngine(kinship_engine* engine) {
-    if (engine == nullptr) return;
-    while (engine->pedigrees.pedigree_count > 0) pedigree_set_remove_pedigree(0, &engine->pedigrees);
-    int code = 0;
-    while (engine->person_count > 0) {
-        engine_remove_person(engine, 0, &code);
-        if (code != 0) break;
-    }
 }

@@ -35,7 +35,6 @@
 
 class ProjectData;
 struct PersonRecord;
-struct kinship_engine;
 
 using FamilialAlleles = std::vector<std::vector<int>>;  // per marker: 1-based allele positions
 
@@ -163,8 +162,4 @@ void SortFamilialMatches(std::vector<FamilialMatch>& matches, double threshold);
 
 // Everything the search knows of one comparison, recomputed.
 MatchDetail DescribeFamilialMatch(const FamilialSearchModel& model, const PersonRecord& profile,
-                                          const PersonRecord& candidate, FamilialRelationship relationship);
-
-// Empties the search engine of pedigrees and persons (its allele systems stay), as every tool
-// that uses it does before entering its own.
-void EmptySearchEngine(kinship_engine* engine);
+                                  const PersonRecord& candidate, FamilialRelationship relationship);

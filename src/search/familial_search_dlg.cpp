@@ -10,6 +10,7 @@
 #include "case/progress_dlg.h"
 #include "core/engine/engine.h"
 #include "core/project/decimal_text.h"
+#include "core/project/engine_wrappers.h"
 #include "core/project/project_data.h"
 #include "io/dvi_report_dlg.h"
 #include "io/report_file.h"

@@ -39,3 +39,13 @@ void engine_add_system_forward(kinship_engine* e, int allele_count, const double
     engine_add_system(e, allele_count, frequencies, silent, female_model, male_model, female_rate, male_rate,
                       female_range, male_range, theta, full_allele_count, position, code);
 }
+
+void EmptySearchEngine(kinship_engine* engine) {
+    if (engine == nullptr) return;
+    while (engine->pedigrees.pedigree_count > 0) pedigree_set_remove_pedigree(0, &engine->pedigrees);
+    int code = 0;
+    while (engine->person_count > 0) {
+        engine_remove_person(engine, 0, &code);
+        if (code != 0) break;
+    }
+}

@@ -22,3 +22,7 @@ void engine_add_system_forward(kinship_engine* e, int allele_count, const double
                                int female_model, int male_model, double female_rate, double male_rate,
                                double female_range, double male_range, double theta, int full_allele_count,
                                int* position, int* code);
+
+// Empties a search engine of pedigrees and persons (its allele systems stay), as every tool that
+// uses one does before entering its own.
+void EmptySearchEngine(kinship_engine* engine);
