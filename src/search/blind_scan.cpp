@@ -339,7 +339,7 @@ bool ScanBlindPairs(const BlindScanModel& model, const BlindScanData& data,
 }
 
 MatchDetail DescribeMatch(const BlindScanModel& model, const PersonRecord& person1,
-                               const PersonRecord& person2, BlindRelationship relationship) {
+                          const PersonRecord& person2, BlindRelationship relationship) {
     MatchDetail detail;
     const int markers = model.MarkerCount();
     detail.values.assign(static_cast<size_t>(markers), -1.0);

@@ -111,7 +111,7 @@ bool ScanBlindPairs(const BlindScanModel& model, const BlindScanData& data,
 
 // Everything the scan knows of one match, recomputed.
 MatchDetail DescribeMatch(const BlindScanModel& model, const PersonRecord& person1,
-                               const PersonRecord& person2, BlindRelationship relationship);
+                          const PersonRecord& person2, BlindRelationship relationship);
 
 // The number of pairs of n persons.
 inline long long PairCount(long long n) { return n < 2 ? 0 : n * (n - 1) / 2; }

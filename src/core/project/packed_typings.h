@@ -26,7 +26,6 @@ public:
         explicit Entry(const Value* at) : at_(at) {}
         int system() const { return at_[0]; }
         std::size_t allele_count() const { return at_[1]; }
-        int allele(std::size_t k) const { return at_[2 + k]; }  // 0-based
         std::span<const Value> alleles() const { return {at_ + 2, allele_count()}; }
         std::size_t size() const { return 1 + allele_count(); }
         int operator[](std::size_t i) const { return i == 0 ? system() : at_[1 + i]; }
@@ -86,10 +85,6 @@ public:
     // values cannot be stored is dropped as well. Returns the number of typings dropped.
     template <class Keep>
     std::size_t Rewrite(Keep&& keep);
-    template <class Drop>
-    std::size_t EraseIf(Drop&& drop) {
-        return Rewrite([&drop](std::span<int> entry) { return !drop(entry); });
-    }
 
     // Bytes of the heap block (its capacity), for memory figures.
     std::size_t HeapBytes() const { return values_.capacity() * sizeof(Value); }

@@ -4,8 +4,8 @@
 //
 // DNA storage: a person keeps its typings in its DNA list, unless it is packed (the persons of the
 // familial-search database), in which case the typings live in packed_entries (one flat block of
-// 16-bit values, see PackedTypings) and the three lists stay empty. GetDnaList gives a view of the stored list; CopyDnaList gives the caller a list of
-// its own that also works for packed persons.
+// 16-bit values, see PackedTypings) and the three lists stay empty. GetDnaList gives a view of the
+// stored list; CopyDnaList gives the caller a list of its own that also works for packed persons.
 
 #include <memory>
 #include <string>

@@ -61,7 +61,6 @@ std::vector<double> uncertain_weights(int J) {
     return w;
 }
 
-
 struct Setting {
     int alleles;
     bool silent;  // the last allele is silent

@@ -38,7 +38,6 @@ std::vector<double> ordered_weights(const std::vector<Entry>& entries, int J, in
     return w;
 }
 
-
 void set_weights(kinship_engine& e, int person, int system, const std::vector<Entry>& entries, int& code) {
     std::vector<int> a, b;
     std::vector<double> w;

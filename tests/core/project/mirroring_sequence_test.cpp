@@ -167,7 +167,7 @@ struct Sequence {
             return;
         }
         if (p->packed) {
-            p->packed_entries.EraseIf([s](std::span<const int> e) { return e[0] == s; });
+            p->packed_entries.Rewrite([s](std::span<int> e) { return e[0] != s; });
             ASSERT_TRUE(p->packed_entries.Append(s, positions));
             return;
         }

@@ -23,7 +23,7 @@ TEST(PackedTypings, KeepsMixturesAndOrderAndReadsLikeTheEntryForm) {
     EXPECT_EQ(mixture.size(), 5u);
     EXPECT_EQ(mixture[0], 1);
     EXPECT_EQ(mixture[4], 9);
-    EXPECT_EQ(mixture.allele(1), 5);
+    EXPECT_EQ(mixture.alleles()[1], 5);
 
     PersonRecord person("P");
     person.packed = true;
@@ -91,7 +91,7 @@ TEST(PackedTypings, AValueOutsideTheSixteenBitRangeIsRefusedNotCut) {
 TEST(PackedTypings, RewriteDropsAndChangesInPlaceInOrder) {
     PackedTypings t;
     ASSERT_TRUE(t.Assign({{1, 1, 2}, {2, 3, 4, 5}, {3, 6, 7}, {4, 8, 9}}));
-    const std::size_t dropped = t.EraseIf([](std::span<const int> e) { return e[0] == 2 || e[0] == 4; });
+    const std::size_t dropped = t.Rewrite([](std::span<int> e) { return e[0] != 2 && e[0] != 4; });
     EXPECT_EQ(dropped, 2u);
     EXPECT_EQ(t.ToVectors(), (Entries{{1, 1, 2}, {3, 6, 7}}));
     ForEachPackedTyping(t, [n = 0](int system, std::span<const int> alleles) mutable {
