@@ -2,12 +2,23 @@
 
 #include <algorithm>
 
+EngineTyping EntryOf(const SimulatedSystem& system, int a, int b) {
+  if (a == kDroppedAllele || b == kDroppedAllele || a <= 0 || b <= 0) return {};
+  const int n = system.allele_count;
+  if (system.silent) {
+    if (a > n && b > n) return {};
+    if (a > n) return {true, b - 1, b - 1};
+    if (b > n) return {true, a - 1, a - 1};
+  }
+  return {true, a - 1, b - 1};
+}
+
 void SimulatedGenotypes::Reset(int persons, int systems) {
   persons_ = persons;
   systems_ = systems;
   const auto cells = static_cast<std::size_t>(persons) * static_cast<std::size_t>(systems);
   alleles_.assign(cells * 2, 0);
-  dropout_.assign(cells, 0);
+  marks_.assign(cells, 0);
   simulated_.assign(static_cast<std::size_t>(persons), 0);
 }
 
@@ -86,6 +97,54 @@ void DrawFounder(const SimulationPlan& plan, int person, SimulationWork& work, S
   genotypes.MarkSimulated(person);
 }
 
+// The persons that are one individual with person i (identity relations) get its genotype.
+void ShareWithIdentical(const SimulatedPedigree& pedigree, int i, SimulatedGenotypes& genotypes) {
+  if (!pedigree.has_identity) return;
+  for (int j = i + 1; j < pedigree.persons; ++j) {
+    if (pedigree.same_as[static_cast<std::size_t>(j)] != i) continue;
+    for (int s = 0; s < genotypes.Systems(); ++s) {
+      genotypes.Allele(j, s, 0) = genotypes.Allele(i, s, 0);
+      genotypes.Allele(j, s, 1) = genotypes.Allele(i, s, 1);
+    }
+    genotypes.MarkSimulated(j);
+  }
+}
+
+// Drops allele 1 and/or allele 2 of a typing: a lone allele left shows twice, none left is
+// kDroppedAllele twice.
+void DropAlleles(SimulatedGenotypes& genotypes, int person, int s, bool first_drops, bool second_drops) {
+  int& a1 = genotypes.Allele(person, s, 0);
+  int& a2 = genotypes.Allele(person, s, 1);
+  if (first_drops && second_drops) {
+    a1 = a2 = kDroppedAllele;
+  } else if (first_drops) {
+    a1 = a2;
+  } else if (second_drops) {
+    a2 = a1;
+  } else {
+    return;
+  }
+  genotypes.MarkDropped(person, s);
+}
+
+// Whether an event of probability p (an allele lost, a typing error) happens: a draw on the
+// cumulative list (p, 1).
+bool Happens(double p, SimulationRandom& random) {
+  const double list[2] = {p, 1.0};
+  return DrawFromCumulative(list, 2, random) == 1;
+}
+
+// Genotypes of n named alleles, numbered 0 .. n(n + 1)/2 - 1 in the order 1/1, 1/2, .., 1/n,
+// 2/2, .., n/n (1-based alleles, first <= second).
+int GenotypeNumber(int n, int first, int second) {
+  return (first - 1) * n - (first - 1) * (first - 2) / 2 + (second - first);
+}
+void GenotypeOfNumber(int n, int number, int& first, int& second) {
+  first = 1;
+  while (number >= n - first + 1) number -= n - first + 1, ++first;
+  second = first + number;
+}
+
 const std::vector<std::vector<double>>& RowsOf(const SimulatedSystem& system, bool male) {
   return male ? system.male_rows : system.female_rows;
 }
@@ -96,7 +155,10 @@ void SimulateFounders(const SimulationPlan& plan, const SimulatedPedigree& pedig
                       SimulatedGenotypes& genotypes, SimulationRandom& random) {
   // Named persons, then the extra females, then the extra males: the numbering's order.
   for (int i = 0; i < pedigree.persons; ++i)
-    if (pedigree.founder[static_cast<std::size_t>(i)]) DrawFounder(plan, i, work, genotypes, random);
+    if (pedigree.founder[static_cast<std::size_t>(i)]) {
+      DrawFounder(plan, i, work, genotypes, random);
+      ShareWithIdentical(pedigree, i, genotypes);
+    }
 }
 
 bool SimulateNextPerson(const SimulationPlan& plan, const SimulatedPedigree& pedigree, SimulationWork& work,
@@ -104,6 +166,7 @@ bool SimulateNextPerson(const SimulationPlan& plan, const SimulatedPedigree& ped
   for (int i = 0; i < pedigree.persons; ++i) {
     const auto ii = static_cast<std::size_t>(i);
     if (genotypes.Simulated(i) || pedigree.founder[ii]) continue;
+    if (pedigree.has_identity && pedigree.same_as[ii] >= 0) continue;  // drawn with its individual
     const int count = std::min(pedigree.parent_count[ii], 2);
     const auto& parents = pedigree.parents[ii];
     bool ready = true;
@@ -124,6 +187,7 @@ bool SimulateNextPerson(const SimulationPlan& plan, const SimulatedPedigree& ped
       }
     }
     genotypes.MarkSimulated(i);
+    ShareWithIdentical(pedigree, i, genotypes);
     return true;
   }
   return false;
@@ -135,21 +199,40 @@ void ApplySimulatedDropout(const SimulationPlan& plan, SimulatedGenotypes& genot
     for (int s = 0; s < genotypes.Systems(); ++s) {
       const double d = plan.systems[static_cast<std::size_t>(s)].dropout;
       if (!(d > 0.0)) continue;
-      const double list[2] = {d, 1.0};
-      const bool first_drops = DrawFromCumulative(list, 2, random) == 1;
-      const bool second_drops = DrawFromCumulative(list, 2, random) == 1;
-      int& a1 = genotypes.Allele(person, s, 0);
-      int& a2 = genotypes.Allele(person, s, 1);
-      if (first_drops && second_drops) {
-        a1 = a2 = kDroppedAllele;
-      } else if (first_drops) {
-        a1 = a2;
-      } else if (second_drops) {
-        a2 = a1;
-      } else {
-        continue;
+      // Both draws are made before anything changes.
+      const bool first_drops = Happens(d, random);
+      const bool second_drops = Happens(d, random);
+      DropAlleles(genotypes, person, s, first_drops, second_drops);
+    }
+  }
+}
+
+void ApplyIdentitySampleTyping(const SimulationPlan& plan, SimulatedGenotypes& genotypes, SimulationRandom& random) {
+  const double d = plan.comparison_dropout;
+  const double e = plan.typing_error;
+  for (int person : plan.identity_samples) {
+    if (person >= genotypes.Persons() || !genotypes.Simulated(person)) continue;
+    for (int s = 0; s < genotypes.Systems(); ++s) {
+      const SimulatedSystem& system = plan.systems[static_cast<std::size_t>(s)];
+      if (d > 0.0) {
+        const bool first_drops = Happens(d, random);
+        const bool second_drops = Happens(d, random);
+        DropAlleles(genotypes, person, s, first_drops, second_drops);
       }
-      genotypes.MarkDropped(person, s);
+      const int n = system.allele_count;
+      const int genotype_count = n * (n + 1) / 2;
+      const EngineTyping shown = EntryOf(system, genotypes.Allele(person, s, 0), genotypes.Allele(person, s, 1));
+      if (!(e > 0.0) || !shown.typed || genotype_count < 2) continue;
+      if (!Happens(e, random)) continue;
+      // Another genotype, each of the genotype_count - 1 others with the same chance.
+      const int others = genotype_count - 1;
+      const int drawn = std::min(static_cast<int>(random.Next() * (1.0 / 32768.0) * others), others - 1);
+      const int first = std::min(shown.allele1, shown.allele2) + 1;
+      const int second = std::max(shown.allele1, shown.allele2) + 1;
+      const int own = GenotypeNumber(n, first, second);
+      GenotypeOfNumber(n, drawn < own ? drawn : drawn + 1, genotypes.Allele(person, s, 0),
+                       genotypes.Allele(person, s, 1));
+      genotypes.MarkMistyped(person, s);
     }
   }
 }
@@ -161,5 +244,6 @@ void SimulateDataSet(const SimulationPlan& plan, const SimulatedPedigree& pedigr
   SimulateFounders(plan, pedigree, work, genotypes, random);
   while (SimulateNextPerson(plan, pedigree, work, genotypes, random)) {
   }
+  if (!plan.identity_samples.empty()) ApplyIdentitySampleTyping(plan, genotypes, random);
   ApplySimulatedDropout(plan, genotypes, random);
 }

@@ -6,17 +6,6 @@
 #include "core/project/dropout_likelihood.h"
 #include "core/project/engine_wrappers.h"
 
-EngineTyping EntryOf(const SimulatedSystem& system, int a, int b) {
-  if (a == kDroppedAllele || b == kDroppedAllele || a <= 0 || b <= 0) return {};
-  const int n = system.allele_count;
-  if (system.silent) {
-    if (a > n && b > n) return {};
-    if (a > n) return {true, b - 1, b - 1};
-    if (b > n) return {true, a - 1, a - 1};
-  }
-  return {true, a - 1, b - 1};
-}
-
 SimulatedLikelihood::SimulatedLikelihood(kinship_engine* engine, int pedigrees, int systems, double theta)
     : engine_(engine), pedigrees_(pedigrees), systems_(systems), theta_(theta) {
   const auto cells = static_cast<std::size_t>(std::max(pedigrees * systems, 1));

@@ -16,16 +16,6 @@
 
 struct kinship_engine;
 
-// What a simulated typing puts into the engine: 0-based alleles, or none (both alleles dropped, or
-// silent, in which case the engine sees no typing); a silent allele beside a named one shows as the
-// homozygote of the named one.
-struct EngineTyping {
-  bool typed = false;
-  int allele1 = -1;
-  int allele2 = -1;
-};
-EngineTyping EntryOf(const SimulatedSystem& system, int a, int b);
-
 class SimulatedLikelihood {
  public:
   // pedigrees P and systems S as the engine holds them.

@@ -66,6 +66,7 @@ void WriteCell(std::ostream& out, const SimulatedSystem& system, const Simulated
   out << '\t';
   WriteAllele(out, system, g.Allele(person, s, 1), by_name);
   if (g.Dropped(person, s)) out << " (Dropout)";
+  if (g.Mistyped(person, s)) out << " (Typing error)";
   out << '\t';
 }
 

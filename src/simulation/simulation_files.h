@@ -3,7 +3,8 @@
 // included system: every pedigree's ln likelihood and the typed persons' alleles by number) and the
 // genotypes (per stored data set, true pedigree and case person: the alleles by name). Both are
 // written to a temporary file beside the chosen one, which replaces it only when the run finished,
-// so a cancelled or failed run leaves the chosen path as it was.
+// so a cancelled or failed run leaves the chosen path as it was. A typing that dropout changed is
+// marked " (Dropout)", one that a typing error replaced " (Typing error)".
 
 #include <fstream>
 #include <string>

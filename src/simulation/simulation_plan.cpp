@@ -1,10 +1,9 @@
 #include "simulation/simulation_plan.h"
 
+#include <algorithm>
+
 #include "core/project/mutation_matrix.h"
 #include "core/project/project_data.h"
-
-const char* const kSimulationIdentityRefusal =
-    "Simulation is not available for pedigrees with identity (direct match) relations";
 
 namespace {
 
@@ -17,11 +16,100 @@ void AddParent(SimulatedPedigree& p, int parent, int child) {
   ++count;
 }
 
+// The first person of i's identity class (a class's root is always its first person).
+int Root(const std::vector<int>& up, int i) {
+  while (up[static_cast<std::size_t>(i)] != i) i = up[static_cast<std::size_t>(i)];
+  return i;
+}
+
+std::string Refusal(const SimulatedPedigree& p, const char* why) {
+  return "The pedigree \"" + p.name + "\" cannot be simulated: " + why;
+}
+
+// Makes each identity class of the pedigree one individual, drawn at its first person from the
+// parents of all its persons (the same individual named twice as parent counts once). Returns ""
+// or why the classes give no pedigree that can be drawn.
+std::string MergeIdentityClasses(const PedigreeRecord& record, SimulatedPedigree& p) {
+  const auto size = static_cast<std::size_t>(p.persons);
+  p.same_as.assign(size, -1);
+  std::vector<int> up(size);
+  for (std::size_t i = 0; i < size; ++i) up[i] = static_cast<int>(i);
+  for (const RelationRecord& r : record.relations) {
+    if (r.direct == 0 || r.parent < 0 || r.parent >= p.persons || r.child < 0 || r.child >= p.persons) continue;
+    if (r.parent < p.named && r.child < p.named) p.identity_links.push_back({r.parent, r.child});
+    const int a = Root(up, r.parent), b = Root(up, r.child);
+    if (a != b) up[static_cast<std::size_t>(std::max(a, b))] = std::min(a, b);  // the first person stays the root
+  }
+  std::vector<char> shared(size, 0);  // per class root: the class has more than one person
+  for (int i = 0; i < p.persons; ++i) {
+    const int first = Root(up, i);
+    if (first != i) {
+      p.same_as[static_cast<std::size_t>(i)] = first;
+      shared[static_cast<std::size_t>(first)] = 1;
+      p.has_identity = true;
+    }
+  }
+  if (!p.has_identity) return "";
+
+  // Each individual's parents, gathered over its persons in numbering order.
+  std::vector<std::vector<int>> parents(size);
+  for (int i = 0; i < p.persons; ++i) {
+    const auto ii = static_cast<std::size_t>(i);
+    std::vector<int>& merged = parents[static_cast<std::size_t>(Root(up, i))];
+    for (int k = 0; k < std::min(p.parent_count[ii], 2); ++k) {
+      const int parent = p.parents[ii][static_cast<std::size_t>(k)];
+      bool known = false;
+      for (int q : merged) known = known || Root(up, q) == Root(up, parent);
+      if (!known) merged.push_back(parent);
+    }
+  }
+  for (int i = 0; i < p.persons; ++i) {
+    const auto ii = static_cast<std::size_t>(i);
+    if (p.same_as[ii] >= 0) {
+      p.founder[ii] = 0;  // drawn with its individual, never on its own
+      continue;
+    }
+    const std::vector<int>& merged = parents[ii];
+    if (!shared[ii]) continue;  // a person of its own keeps its parents as they are
+    for (int q : merged)
+      if (Root(up, q) == i) return Refusal(p, "its identity relations make a person its own parent.");
+    if (merged.size() > 2 || (merged.size() == 2 && p.male[static_cast<std::size_t>(merged[0])] ==
+                                                        p.male[static_cast<std::size_t>(merged[1])]))
+      return Refusal(p, "its identity relations give a person two fathers or two mothers.");
+    p.founder[ii] = merged.empty() ? 1 : 0;
+    p.parent_count[ii] = static_cast<int>(merged.size());
+    p.parents[ii] = {-1, -1};
+    for (std::size_t k = 0; k < merged.size(); ++k) p.parents[ii][k] = merged[k];
+  }
+
+  // Every individual must become drawable: one that descends from itself never does.
+  std::vector<char> drawn(size, 0);
+  for (bool progress = true; progress;) {
+    progress = false;
+    for (int i = 0; i < p.persons; ++i) {
+      const auto ii = static_cast<std::size_t>(i);
+      if (drawn[ii] || p.same_as[ii] >= 0) continue;
+      bool ready = true;
+      for (int k = 0; k < std::min(p.parent_count[ii], 2); ++k)
+        ready = ready && drawn[static_cast<std::size_t>(Root(up, p.parents[ii][static_cast<std::size_t>(k)]))];
+      if (ready) drawn[ii] = 1, progress = true;
+    }
+  }
+  for (int i = 0; i < p.persons; ++i)
+    if (!drawn[static_cast<std::size_t>(Root(up, i))])
+      return Refusal(p, "its identity relations make a person its own ancestor.");
+  return "";
+}
+
 }  // namespace
 
 std::string BuildSimulationPlan(const ProjectData& project, SimulationPlan& plan) {
   plan = SimulationPlan{};
-  plan.theta = project.GetParameters() ? project.GetParameters()->theta : 0.0;
+  if (const CalculationParameters* parameters = project.GetParameters()) {
+    plan.theta = parameters->theta;
+    plan.typing_error = parameters->typing_error;
+    plan.comparison_dropout = parameters->dropout;
+  }
   for (const PersonRecord& person : project.persons) {
     const int position = plan.named;
     plan.person_names.push_back(person.name);
@@ -33,12 +121,6 @@ std::string BuildSimulationPlan(const ProjectData& project, SimulationPlan& plan
     if (person.consider_dropout && person.include_in_simulation) plan.likelihood_dropout.push_back(position);
     ++plan.named;
   }
-
-  // An identity link makes one individual two persons of the engine; simulating them as parent
-  // and child would not be the case Calculate computes.
-  for (const PedigreeRecord& pedigree : project.pedigrees)
-    for (const RelationRecord& r : pedigree.relations)
-      if (r.direct != 0) return kSimulationIdentityRefusal;
 
   for (const PedigreeRecord& record : project.pedigrees) {
     SimulatedPedigree p;
@@ -56,11 +138,24 @@ std::string BuildSimulationPlan(const ProjectData& project, SimulationPlan& plan
           i < p.named ? plan.person_male[static_cast<std::size_t>(i)] : (i >= p.named + p.extra_females ? 1 : 0);
     // A named person's parents: the pedigree's own relations first, then the known relations;
     // an extra person's only from the pedigree's relations.
-    for (const RelationRecord& r : record.relations) AddParent(p, r.parent, r.child);
+    // An identity relation names no parent: its two persons are one individual.
+    for (const RelationRecord& r : record.relations)
+      if (r.direct == 0) AddParent(p, r.parent, r.child);
     for (const RelationRecord& r : project.known_relations)
       if (r.child < p.named) AddParent(p, r.parent, r.child);
+    const std::string refusal = MergeIdentityClasses(record, p);
+    if (!refusal.empty()) return refusal;
     plan.pedigrees.push_back(std::move(p));
   }
+  // A sample is typed the same way whichever pedigree is true.
+  for (const PedigreeRecord& record : project.pedigrees)
+    for (const RelationRecord& r : record.relations)
+      if (r.direct != 0)
+        for (int person : {r.parent, r.child})
+          if (person >= 0 && person < plan.named) plan.identity_samples.push_back(person);
+  std::sort(plan.identity_samples.begin(), plan.identity_samples.end());
+  plan.identity_samples.erase(std::unique(plan.identity_samples.begin(), plan.identity_samples.end()),
+                              plan.identity_samples.end());
 
   const ItemList<AlleleSystem>* systems = project.GetActiveSystems();
   if (systems == nullptr) return "";

@@ -6,6 +6,11 @@
 //
 // Numbering within a true pedigree (0-based here): the named persons in case list order, then the
 // pedigree's extra females, then its extra males, as the engine numbers them.
+//
+// Two persons in an identity (direct-match) relation of the true pedigree are one individual: it is
+// drawn once, at the place of its first person, from the parents of all its persons, and every
+// person of it gets that genotype. Its samples are typed each on its own (SimulationPlan's typing
+// error and dropout).
 
 #include <array>
 #include <string>
@@ -22,6 +27,13 @@ struct SimulatedPedigree {
   std::vector<std::array<int, 2>> parents; // per person: its first two parents (-1: none)
   std::vector<int> parent_count;           // per person: the parents it waits for
   std::vector<char> male;                  // per person
+  // Per person: -1 when it is drawn itself, else the person of its identity class that is drawn
+  // (the first in the numbering), whose genotype it shares.
+  std::vector<int> same_as;
+  bool has_identity = false;               // some person shares another's genotype
+  // The pedigree's identity relations between named persons (0-based, as the relation holds them,
+  // repeats kept): the likelihood of a data set under this pedigree is corrected for each.
+  std::vector<std::array<int, 2>> identity_links;
 };
 
 struct SimulatedSystem {
@@ -49,13 +61,16 @@ struct SimulationPlan {
   std::vector<int> typed;                    // case persons (0-based) that will be genotyped
   std::vector<int> dropout_persons;          // case persons whose simulated typings lose alleles
   std::vector<int> likelihood_dropout;       // typed dropout persons: their typings are uncertain
+  // Case persons in an identity relation of some pedigree: their samples are typed with the direct
+  // comparisons' typing error and dropout, whichever pedigree is true, as the likelihood assumes.
+  std::vector<int> identity_samples;
+  double typing_error = 0.0;                 // of direct comparisons
+  double comparison_dropout = 0.0;           // of direct comparisons, per allele
   double theta = 0.0;
   int included_systems = 0;
 };
 
 // Fills the plan from the project. Returns "" or the message that says why the case cannot be
-// simulated (a pedigree with an identity link, a mutation model whose parameters are refused).
+// simulated (identity relations that make an individual its own ancestor or give it two fathers or
+// two mothers, a mutation model whose parameters are refused).
 std::string BuildSimulationPlan(const ProjectData& project, SimulationPlan& plan);
-
-// The message for a case whose pedigrees hold an identity (direct-match) link.
-extern const char* const kSimulationIdentityRefusal;

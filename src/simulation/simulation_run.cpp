@@ -11,6 +11,7 @@
 #include "core/engine/engine.h"
 #include "core/project/project_data.h"
 #include "simulation/genotype_simulation.h"
+#include "simulation/identity_likelihood.h"
 #include "simulation/simulated_likelihood.h"
 #include "simulation/simulation_files.h"
 #include "simulation/simulation_plan.h"
@@ -127,6 +128,7 @@ SimulationResult RunSimulation(ProjectData& project, const SimulationRequest& re
   work.Prepare(plan);
   SimulatedGenotypes genotypes;
   SimulatedLikelihood likelihood(engine, engine_pedigrees, systems, plan.theta);
+  IdentityCorrection identity(project, plan);
   std::vector<double> by_list(static_cast<std::size_t>(pedigrees) * static_cast<std::size_t>(systems), 0.0);
 
   progress->SetStatus("Simulating data...");
@@ -155,6 +157,7 @@ SimulationResult RunSimulation(ProjectData& project, const SimulationRequest& re
           for (int i = 0; i < systems; ++i)
             by_list[static_cast<std::size_t>(j * systems + i)] =
                 values[static_cast<std::size_t>(engine_index[static_cast<std::size_t>(j)] * systems + i)];
+        identity.Apply(plan, genotypes, by_list);
         // The warm-up pass draws and computes like every other but stores nothing.
         if (pass == 0) continue;
         if (raw.IsOpen()) WriteRawDataRows(raw.Stream(), plan, pass, t, genotypes, by_list);

@@ -404,18 +404,6 @@ TEST(SimulationRunTest, TablesBeyondTheMemoryAreRefusedBeforeTheRun) {
   EXPECT_EQ(EngineLikelihoods(*project), before);
 }
 
-TEST(SimulationPlanTest, IdentityLinksAreRefused) {
-  auto project = PaternityCase();
-  ASSERT_EQ(AddPedigreeRelation(*project, 2, 0, 1, true), 0);
-  SimulationPlan plan;
-  EXPECT_EQ(BuildSimulationPlan(*project, plan), kSimulationIdentityRefusal);
-  SimulationRequest request;
-  request.simulations = 100;
-  const SimulationResult result = RunSimulation(*project, request);
-  EXPECT_EQ(result.outcome, SimulationOutcome::kFailed);
-  EXPECT_EQ(result.message, kSimulationIdentityRefusal);
-}
-
 TEST(SimulationPlanTest, ExtraPersonsFollowTheNamedOnesFemalesFirst) {
   auto project = MakeProject({{"A", {{"1", 0.5}, {"2", 0.5}}}});
   AddPerson(*project, "C", 0);
