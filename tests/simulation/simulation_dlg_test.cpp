@@ -225,6 +225,86 @@ TEST(SimulationDlgTest, RunResultsLimitsSaveDataAndReport) {
   for (const auto& p : {raw, lrs, report}) std::remove(p.c_str());
 }
 
+// F's own sample and a second sample S: "Sample is F" holds F -> C and F is S; the other two
+// pedigrees hold S as a person of its own.
+std::unique_ptr<ProjectData> SampleOfTheFatherCase() {
+  auto project = PaternityCase();
+  AddPerson(*project, "S", 1, {{1, 1, 2}, {2, 1, 2}});
+  AddPedigree(*project, "Sample is F", {{0, 1}});
+  EXPECT_EQ(AddPedigreeRelation(*project, 3, 0, 2, true), 0);
+  project->random_seed = false;
+  project->simulation_seed = 5;
+  return project;
+}
+
+TEST(SimulationDlgTest, IdentityCaseRunsShowsItsResultsAndReportsTheIdentity) {
+  HeadlessHost host;
+  auto project = SampleOfTheFatherCase();
+  const std::vector<double> before = EngineLikelihoods(*project);
+  const std::string report = TempPath("identity_report.txt");
+  std::string median;
+  host.script().dialog("Simulation", [&](Driver& d) {
+    d.type(res::IDC_SIM_NUMBER, "100");
+    d.click(res::IDC_SIM_SIMULATE);
+    d.click(res::IDC_SIM_CLOSE);
+  });
+  host.script().dialog("Simulation results", [&](Driver& d) {
+    EXPECT_EQ(d.items(res::IDC_SIMRES_NUMERATOR),
+              (std::vector<std::string>{"Paternity", "Unrelated", "Sample is F", "Show all"}));
+    d.select(res::IDC_SIMRES_NUMERATOR, 2);
+    ASSERT_EQ(d.row_count(res::IDC_SIMRES_LIST), 4);
+    // Under Paternity S is somebody else: the identity is excluded (LR 0) in nearly every run.
+    EXPECT_EQ(d.cell(res::IDC_SIMRES_LIST, 3, 0), "Sample is F");
+    EXPECT_EQ(d.cell(res::IDC_SIMRES_LIST, 3, 1), "Paternity (TRUE)");
+    EXPECT_EQ(d.cell(res::IDC_SIMRES_LIST, 3, 2), "0");
+    // With S the father's own sample and no typing errors, the identity beats paternity with S
+    // unrelated in every simulation.
+    EXPECT_EQ(d.cell(res::IDC_SIMRES_LIST, 1, 0), "Sample is F (TRUE)");
+    EXPECT_EQ(d.cell(res::IDC_SIMRES_LIST, 1, 1), "Paternity");
+    const std::vector<double> lrs = SortedLrs(project->pedigrees.GetAt(3)->simulation, 2, 0);
+    EXPECT_GT(lrs.front(), 1.0);
+    median = G4((lrs[49] + lrs[50]) / 2);
+    EXPECT_EQ(d.cell(res::IDC_SIMRES_LIST, 1, 2), median);
+    d.click(res::IDC_SIMRES_REPORT);
+    d.click(res::IDC_SIMRES_CLOSE);
+  });
+  host.script().file().choose(report);
+  RunSimulationFromPedigrees(*project, nullptr);
+  host.Finish();
+  EXPECT_TRUE(project->simulation_results_valid);
+  EXPECT_EQ(project->pedigrees.GetAt(3)->simulation.rows, 100);
+  EXPECT_EQ(EngineLikelihoods(*project), before);  // the case's typings are back in the engine
+  const std::string text = ReadFile(report);
+  EXPECT_NE(text.find("| Pedigree: Sample is F\n|\n| Parent                    Child\n"
+                      "| ------                    -----\n| F                         C\n"
+                      "| F                         S (Direct/Identity)\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("| Sample is F (TRUE) Paternity     " + median), std::string::npos) << text;
+  std::remove(report.c_str());
+}
+
+TEST(SimulationDlgTest, IdentitiesThatCannotBeDrawnAreRefusedBeforeAnythingIsAsked) {
+  HeadlessHost host;
+  auto project = SampleOfTheFatherCase();
+  // S is F's father in the identity pedigree: the one individual would be its own parent.
+  ASSERT_EQ(AddPedigreeRelation(*project, 3, 2, 0, false), 0);
+  project->save_raw_data = true;
+  host.script().dialog("Simulation", [&](Driver& d) {
+    d.type(res::IDC_SIM_NUMBER, "100");
+    d.click(res::IDC_SIM_SIMULATE);
+    d.click(res::IDC_SIM_CLOSE);
+  });
+  host.script()
+      .message("The pedigree \"Sample is F\" cannot be simulated: its identity relations make a person its own parent.")
+      .expect_caption("Error")
+      .answer(ui::IDOK);
+  RunSimulationFromPedigrees(*project, nullptr);
+  host.Finish();  // no file dialog, no results window
+  EXPECT_FALSE(project->simulation_results_valid);
+  for (const PedigreeRecord& p : project->pedigrees) EXPECT_EQ(p.simulation.rows, 0);
+}
+
 TEST(SimulationDlgTest, CancelKeepsNothingAndOpensNoResults) {
   HeadlessHost host;
   auto project = PaternityCase();
