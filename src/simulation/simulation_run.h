@@ -2,7 +2,9 @@
 // A simulation run: every case pedigree in turn is the true one; for it, N data sets are drawn
 // (after one discarded warm-up pass, which keeps the random sequence of the program's earlier
 // versions), each one's likelihood computed under every pedigree, and the natural log-likelihood
-// summed over the included systems is stored in the true pedigree's table, row by row.
+// summed over the included systems is stored in the true pedigree's table, row by row. A data set's
+// likelihood under a pedigree is the one Calculate would give for the same typings, identity
+// relations included (identity_likelihood.h).
 //
 // A run is all or nothing: when it finishes, every pedigree holds its new table and the chosen
 // files are in place; when it is cancelled or an engine operation fails, no table holds anything,
