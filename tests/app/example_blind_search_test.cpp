@@ -16,12 +16,17 @@ namespace {
 
 void ExpectSameLr(double actual, double expected) { EXPECT_NEAR(actual, expected, 1e-10 * expected); }
 
-TEST(ExampleBlindSearch, FindsTheIdenticalAndTheParentChildPairWithTheHandLrs) {
-  ui::headless::HeadlessHost host;
-  auto project = LoadExample("blind_search.gnr");
+using ExampleBlindSearch = ExampleProjectTest;
+
+TEST_F(ExampleBlindSearch, FindsTheIdenticalAndTheParentChildPairWithTheHandLrs) {
+  ProjectData* project = &Open("blind_search.gnr");
   ASSERT_EQ(project->persons.GetCount(), 30);
   const std::vector<Frequencies> p = DatabaseFrequencies(*project);
   const int markers = MarkerCount(*project);
+  const DirectMatchErrors errors = ProjectErrors(*project);
+  const auto direct_match = [&](const Frequencies& f, const Genotype& g1, const Genotype& g2) {
+    return DirectMatchMarkerLr(f, g1, g2, errors);
+  };
 
   // The search the guide runs: Parent-Child and Direct-match against unrelated, threshold 1.
   const std::vector<BlindRelationship> chosen{BlindRelationship::ParentChild, BlindRelationship::DirectMatch};
@@ -44,7 +49,7 @@ TEST(ExampleBlindSearch, FindsTheIdenticalAndTheParentChildPairWithTheHandLrs) {
       const PersonRecord& two = *project->persons.GetAt(j);
       const Profile a = ProfileOf(one, markers), b = ProfileOf(two, markers);
       const double pc = PairLr(p, a, b, parent_child);
-      const double dm = PairLr(p, a, b, DirectMatchMarkerLr);
+      const double dm = PairLr(p, a, b, direct_match);
       if (pc > 1.0) expected[{one.name, two.name, "Parent-Child"}] = pc;
       if (dm > 1.0) expected[{one.name, two.name, "Direct-match"}] = dm;
     }
@@ -55,8 +60,9 @@ TEST(ExampleBlindSearch, FindsTheIdenticalAndTheParentChildPairWithTheHandLrs) {
     ExpectSameLr(found[key], lr);
   }
 
-  // The pairs the guide names, by hand: one person typed twice (13 markers in common) and a
-  // father with his son (paternity index: 1 / (2 p) or 1 / (4 p) per marker, from what he passes).
+  // The pairs the guide names, by hand: one person typed twice (13 markers in common; each marker
+  // a sum over his true genotype with the program's error rates) and a father with his son
+  // (paternity index: 1 / (2 p) or 1 / (4 p) per marker, from what he passes).
   const Profile s07 = ProfileOf(Named(project->persons, "Sample 07"), markers);
   const Profile s23 = ProfileOf(Named(project->persons, "Sample 23"), markers);
   const Profile s12 = ProfileOf(Named(project->persons, "Sample 12"), markers);
@@ -68,7 +74,7 @@ TEST(ExampleBlindSearch, FindsTheIdenticalAndTheParentChildPairWithTheHandLrs) {
     if (s23[static_cast<std::size_t>(m)].Typed()) {
       ++shared_markers;
       ASSERT_EQ(s07[static_cast<std::size_t>(m)], s23[static_cast<std::size_t>(m)]);
-      identical /= GenotypeProbability(f, s23[static_cast<std::size_t>(m)]);
+      identical *= DirectMatchMarkerLr(f, s07[static_cast<std::size_t>(m)], s23[static_cast<std::size_t>(m)], errors);
     }
     // The child's allele from the father, x: the father passes it with probability 1/2 or 1; the
     // child's other allele y comes from the mother.
@@ -83,6 +89,7 @@ TEST(ExampleBlindSearch, FindsTheIdenticalAndTheParentChildPairWithTheHandLrs) {
   // The identical pair also passes as parent and child (they share every allele); no other pair passes.
   EXPECT_EQ(found.size(), 3u);
   EXPECT_EQ(found.count({"Sample 07", "Sample 23", "Parent-Child"}), 1u);
+  host.Finish();
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The DVI example: the victims that belong to a family are listed against it, the others against
 // none, with the LRs of explicit sums over the untyped parents' genotypes and the posteriors of the
-// prior the search uses (no match weighs 1/(N+1), each victim 1/(N+1), N = 5 victims).
+// prior the search uses (no match weighs 1/(N+1), each victim 1/(N+1), N = 6 victims).
 
 #include <gtest/gtest.h>
 
@@ -17,24 +17,31 @@ namespace {
 void ExpectSameValue(double actual, double expected) { EXPECT_NEAR(actual, expected, 1e-10 * expected); }
 
 // The LR of victim u as the missing child of a family at every marker where u is typed: the
-// family with u as a further child over the family and u unrelated. A direct reference (a sample
-// of the missing person itself) decides the markers where it is typed: 1 / P(u) when it equals
-// u, 0 when it does not.
+// family with u as a further child over the family and u unrelated. Where a direct reference (a
+// sample of the missing person itself, here a toothbrush T) is typed, the relatives are counted
+// once: T stands in the missing person's place in the reference, and the hypothesis carries the
+// direct-match LR of u against T (with the program's error rates):
+//   P(family, u as child) P(T) / (P(family, T as child) P(u)) x DM(T, u) / (P(T) P(u)),
+// which is 1 / P(u) for equal typings without errors.
 double FamilyLr(const std::vector<Frequencies>& p, const Profile& mother, const Profile& father,
-                const std::vector<Profile>& children, const Profile* direct, const Profile& u) {
+                const std::vector<Profile>& children, const Profile* direct, const Profile& u,
+                const DirectMatchErrors& errors) {
   double lr = 1.0;
   for (std::size_t m = 0; m < p.size(); ++m) {
     if (!u[m].Typed()) continue;
+    auto family_with = [&](const Genotype* child) {
+      std::vector<Genotype> all;
+      for (const Profile& c : children) all.push_back(c[m]);
+      if (child != nullptr) all.push_back(*child);
+      return NuclearFamilyLikelihood(p[m], mother[m], father[m], all);
+    };
     if (direct != nullptr && (*direct)[m].Typed()) {
-      lr *= DirectMatchMarkerLr(p[m], (*direct)[m], u[m]);
+      const Genotype& t = (*direct)[m];
+      lr *= family_with(&u[m]) * GenotypeProbability(p[m], t) /
+            (family_with(&t) * GenotypeProbability(p[m], u[m])) * DirectMatchMarkerLr(p[m], t, u[m], errors);
       continue;
     }
-    std::vector<Genotype> without, with;
-    for (const Profile& child : children) without.push_back(child[m]);
-    with = without;
-    with.push_back(u[m]);
-    lr *= NuclearFamilyLikelihood(p[m], mother[m], father[m], with) /
-          (NuclearFamilyLikelihood(p[m], mother[m], father[m], without) * GenotypeProbability(p[m], u[m]));
+    lr *= family_with(&u[m]) / (family_with(nullptr) * GenotypeProbability(p[m], u[m]));
   }
   return lr;
 }
@@ -56,14 +63,16 @@ double HalfSiblingLr(const std::vector<Frequencies>& p, const Profile& half_sibl
   return lr;
 }
 
-TEST(ExampleDvi, ListsTheVictimsOfTheFamiliesWithTheHandLrsAndPosteriors) {
-  ui::headless::HeadlessHost host;
-  auto project = LoadExample("dvi.gnr");
+using ExampleDvi = ExampleProjectTest;
+
+TEST_F(ExampleDvi, ListsTheVictimsOfTheFamiliesWithTheHandLrsAndPosteriors) {
+  ProjectData* project = &Open("dvi.gnr");
   ASSERT_EQ(project->GetMode(), 2);
   ASSERT_EQ(project->unidentified_persons.GetCount(), 6);
   ASSERT_EQ(project->reference_families.GetCount(), 4);
   const std::vector<Frequencies> p = DatabaseFrequencies(*project);
   const int markers = MarkerCount(*project);
+  const DirectMatchErrors errors = ProjectErrors(*project);
   auto member = [&](int family, const std::string& name) {
     return ProfileOf(Named(project->reference_families.GetAt(family)->persons, name), markers);
   };
@@ -76,10 +85,10 @@ TEST(ExampleDvi, ListsTheVictimsOfTheFamiliesWithTheHandLrsAndPosteriors) {
   for (const PersonRecord& victim : project->unidentified_persons) {
     const Profile u = ProfileOf(victim, markers);
     lr[{"Family Andersen", victim.name}] =
-        FamilyLr(p, member(1, "Mother"), member(1, "Father"), {member(1, "Sister")}, nullptr, u);
-    lr[{"Family Berg", victim.name}] = FamilyLr(p, member(2, "Mother"), untyped, {}, &toothbrush, u);
+        FamilyLr(p, member(1, "Mother"), member(1, "Father"), {member(1, "Sister")}, nullptr, u, errors);
+    lr[{"Family Berg", victim.name}] = FamilyLr(p, member(2, "Mother"), untyped, {}, &toothbrush, u, errors);
     lr[{"Family Costa", victim.name}] =
-        FamilyLr(p, untyped, member(3, "Father"), {member(3, "Brother"), member(3, "Sister")}, nullptr, u);
+        FamilyLr(p, untyped, member(3, "Father"), {member(3, "Brother"), member(3, "Sister")}, nullptr, u, errors);
     lr[{"Family Dahl", victim.name}] = HalfSiblingLr(p, member(4, "Half-brother"), u);
   }
   for (const auto& [key, value] : lr) family_sum[key.first] += value;
@@ -122,6 +131,7 @@ TEST(ExampleDvi, ListsTheVictimsOfTheFamiliesWithTheHandLrsAndPosteriors) {
   ASSERT_EQ(listed.count(weak), 1u);
   EXPECT_LT(listed[weak]->posterior, 0.1);
   EXPECT_GT(listed[own]->posterior, 0.5);
+  host.Finish();
 }
 
 }  // namespace

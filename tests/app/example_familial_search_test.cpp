@@ -21,9 +21,10 @@ struct Expected {
   double k0, k1, k2;
 };
 
-TEST(ExampleFamilialSearch, RanksThePlantedBrotherAndFatherFirstWithTheHandLrs) {
-  ui::headless::HeadlessHost host;
-  auto project = LoadExample("familial_search.gnr");
+using ExampleFamilialSearch = ExampleProjectTest;
+
+TEST_F(ExampleFamilialSearch, RanksThePlantedBrotherAndFatherFirstWithTheHandLrs) {
+  ProjectData* project = &Open("familial_search.gnr");
   ASSERT_EQ(project->GetMode(), 3);
   ASSERT_EQ(project->fs_database.GetCount(), 300);
   ASSERT_EQ(project->fs_profiles.GetCount(), 1);
@@ -68,6 +69,7 @@ TEST(ExampleFamilialSearch, RanksThePlantedBrotherAndFatherFirstWithTheHandLrs) 
   ASSERT_GE(expected.size(), 2u);
   EXPECT_EQ(expected[0].second, (std::pair<std::string, std::string>{"DB-0089", "Siblings"}));
   EXPECT_EQ(expected[1].second, (std::pair<std::string, std::string>{"DB-0213", "Parent-child"}));
+  host.Finish();
 }
 
 }  // namespace

@@ -38,10 +38,11 @@ INSTANTIATE_TEST_SUITE_P(Examples, ExampleFilesTest,
                          ::testing::Values("paternity.gnr", "blind_search.gnr", "familial_search.gnr", "dvi.gnr",
                                            "missing_person.gnr"));
 
-TEST(ExampleFiles, TheTypedSampleTableIsTheProgramsOwnDnaTable) {
-  ui::headless::HeadlessHost host;
+using ExampleFiles = ExampleProjectTest;
+
+TEST_F(ExampleFiles, TheTypedSampleTableIsTheProgramsOwnDnaTable) {
   // A project holding the example population and no case person.
-  auto project = LoadExample("familial_search.gnr");
+  ProjectData* project = &Open("familial_search.gnr");
   ASSERT_TRUE(project->persons.IsEmpty());
   NoQuestions questions;
   const std::string path = ExamplePath("database_samples.txt");
@@ -49,6 +50,7 @@ TEST(ExampleFiles, TheTypedSampleTableIsTheProgramsOwnDnaTable) {
   EXPECT_GE(ImportDnaFile(path, questions, 1, *project), 0);
   ASSERT_EQ(project->persons.GetCount(), 200);
   EXPECT_EQ(ComposeCaseProfiles(*project), ReadText(path));
+  host.Finish();
 }
 
 }  // namespace

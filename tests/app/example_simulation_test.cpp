@@ -84,9 +84,10 @@ double ExpectedLnLr(const Frequencies& p) {
   return expectation;
 }
 
-TEST(ExampleSimulation, TheSonIsNeverExcludedAndAStrangerAsOftenAsTheFamilyAllows) {
-  ui::headless::HeadlessHost host;
-  auto project = LoadExample("missing_person.gnr");
+using ExampleSimulation = ExampleProjectTest;
+
+TEST_F(ExampleSimulation, TheSonIsNeverExcludedAndAStrangerAsOftenAsTheFamilyAllows) {
+  ProjectData* project = &Open("missing_person.gnr");
   ASSERT_EQ(project->persons.GetCount(), 4);
   ASSERT_EQ(project->pedigrees.GetCount(), 2);
   ASSERT_EQ(project->pedigrees.GetAt(1)->name, "Missing person is a son");
@@ -121,6 +122,7 @@ TEST(ExampleSimulation, TheSonIsNeverExcludedAndAStrangerAsOftenAsTheFamilyAllow
   const double q = NotExcludedProbability(p);
   const double expected = q * request.simulations;
   EXPECT_NEAR(not_excluded, expected, 4.0 * std::sqrt(expected * (1.0 - q)) + 1.0);
+  host.Finish();
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #pragma once
-// Helpers of the example-project tests: the shipped examples read with the program's reader, and
-// the hand formulas the guide's numbers are checked against. The formulas work from the allele
-// frequencies and the typings alone (no mutation, no theta: the examples have neither), by
-// explicit sums over alleles and genotypes, never through the program's own likelihood code.
+// Helpers of the example-project tests: the shipped examples opened by the program as a user opens
+// them (File > Open in a started program with its built-in settings, which the guide's numbers
+// are made with), and the hand formulas the guide's numbers are checked against. The formulas work
+// from the allele frequencies, the typings and the direct-match error rates alone (no mutation, no
+// theta: the examples have neither), by explicit sums over alleles and genotypes, never through
+// the program's own likelihood code.
 
 #include <gtest/gtest.h>
 
@@ -13,9 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "app/app_test_support.h"
 #include "core/project/project_data.h"
 #include "io/dna_import_questions.h"
-#include "io/project_file_reader.h"
+#include "resources/command_ids.h"
 #include "ui/headless/headless_host.h"
 
 namespace example_test {
@@ -31,15 +34,17 @@ inline std::string ReadText(const std::string& path) {
   return text.str();
 }
 
-// The example read into a new project as File > Open reads it (the host must be installed).
-inline std::unique_ptr<ProjectData> LoadExample(const std::string& name) {
-  auto project = std::make_unique<ProjectData>();
-  std::ifstream in(ExamplePath(name), std::ios::binary);
-  EXPECT_TRUE(in.good()) << name;
-  bool is_dvi = false;
-  EXPECT_EQ(ReadProjectFile(in, is_dvi, *project), 1) << name;
-  return project;
-}
+// A started program without "config.ini" (its built-in settings) and File > Open.
+class ExampleProjectTest : public AppTest {
+ protected:
+  ProjectData& Open(const std::string& name) {
+    if (app.Project().IsModified()) host.script().message("Do you want to save current project?").answer(ui::IDNO);
+    host.script().file().choose(ExamplePath(name));
+    Run(res::ID_FILE_OPEN);
+    EXPECT_EQ(Title(), "Genarium - " + name.substr(0, name.rfind('.')));
+    return app.Project();
+  }
+};
 
 // The example tables ask nothing on import: any question fails the test.
 class NoQuestions : public ImportQuestions {
@@ -151,10 +156,56 @@ inline double IbdMarkerLr(const Frequencies& p, const Genotype& g1, const Genoty
   return k0 + k1 * OneSharedAllele(p, g1, g2) / unrelated + k2 * (g1 == g2 ? 1.0 : 0.0) / unrelated;
 }
 
-// Per-marker LR that the two typings come from one person (no typing error): 1 / P(genotype)
-// for equal typings, 0 otherwise.
-inline double DirectMatchMarkerLr(const Frequencies& p, const Genotype& g1, const Genotype& g2) {
-  return g1 == g2 ? 1.0 / GenotypeProbability(p, g1) : 0.0;
+// The direct-match error rates: typing error e, dropout probability d of each allele, drop-in c.
+struct DirectMatchErrors {
+  double e = 0.0, d = 0.0, c = 0.0;
+};
+
+// The chance of seeing the typing `seen` of a person whose true genotype is `truth`: a typing error
+// e, each allele of a heterozygote dropping out with probability d (both alleles of a homozygote:
+// d^2), drop-in c of an allele with its frequency.
+inline double ObservationChance(const Frequencies& p, const Genotype& truth, const Genotype& seen,
+                                const DirectMatchErrors& x) {
+  const double e = x.e, d = x.d, c = x.c, both = d * d;
+  const int i = truth.a, j = truth.b, o1 = seen.a, o2 = seen.b;
+  const double q1 = p[static_cast<std::size_t>(o1)], q2 = p[static_cast<std::size_t>(o2)];
+  const double mistyped = e * (1 - c) * (1 - d) * (1 - d);  // a heterozygote typed as something else
+  if (i == j) {
+    if (o1 == i && o2 == i) return (1 - c) * (1 - e) * (1 - both);
+    if (o1 == o2) return (1 - c) * e * (1 - both) + q1 * q1 * c * c * both * (1 - e);
+    if (o1 == i) return (1 - both) * e * (1 - c) + q2 * c * (1 - e) * (1 - both);
+    if (o2 == i) return (1 - both) * e * (1 - c) + q1 * c * (1 - e) * (1 - both);
+    return (1 - both) * e * (1 - c) + both * c * c * q1 * q2 * (1 - e);
+  }
+  auto in_truth = [&](int a) { return a == i || a == j; };
+  if (seen == truth) return (1 - c) * (1 - e) * (1 - d) * (1 - d);
+  if (o1 == o2 && in_truth(o1)) return d * (1 - d) * (1 - e) * (1 - c) + (1 - d) * (1 - d) * (1 - c) * e;
+  if (o1 == o2) return mistyped + both * c * q1 * (1 - e);
+  if (in_truth(o1) || in_truth(o2)) return mistyped + d * c * (in_truth(o1) ? q2 : q1) * (1 - e);
+  return mistyped + both * c * c * q1 * q2 * (1 - e);
+}
+
+// Per-marker LR that two typings come from one person against two unrelated persons: the sum over
+// every true genotype of its probability times the chances of both typings, over P(g1) P(g2).
+inline double DirectMatchMarkerLr(const Frequencies& p, const Genotype& g1, const Genotype& g2,
+                                  const DirectMatchErrors& x) {
+  double one_person = 0.0;
+  for (int i = 0; i < static_cast<int>(p.size()); ++i)
+    for (int j = i; j < static_cast<int>(p.size()); ++j) {
+      const Genotype truth{i, j};
+      one_person += GenotypeProbability(p, truth) * ObservationChance(p, truth, g1, x) * ObservationChance(p, truth, g2, x);
+    }
+  return one_person / (GenotypeProbability(p, g1) * GenotypeProbability(p, g2));
+}
+
+// The program's built-in direct-match settings, which the guide's numbers are made with.
+inline DirectMatchErrors ProjectErrors(const ProjectData& project) {
+  const CalculationParameters& parameters = *project.GetParameters();
+  EXPECT_EQ(parameters.typing_error, 0.001);
+  EXPECT_EQ(parameters.dropout, 0.1);
+  EXPECT_EQ(parameters.drop_in, 0.01);
+  EXPECT_EQ(parameters.theta, 0.0);
+  return {parameters.typing_error, parameters.dropout, parameters.drop_in};
 }
 
 // The product over the markers where both persons are typed.
