@@ -1,7 +1,9 @@
 #include "app/smoke_run.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "app/smoke_database_windows.h"
 #include "app/smoke_dvi_results.h"
 #include "app/smoke_dvi_wizard.h"
+#include "app/smoke_examples.h"
 #include "app/smoke_familial_search.h"
 #include "app/smoke_familial_windows.h"
 #include "app/smoke_older_dvi.h"
@@ -152,8 +155,16 @@ int RunSmoke(ui::App& app, const SmokeShown& shown) {
     return true;
   };
 
+  // The example projects lie beside the example case the program started with, its first recent file.
+  auto* genarium = dynamic_cast<CGenariumApp*>(&app);
+  const std::optional<std::string> started = genarium ? genarium->RecentFiles().Get(0) : std::nullopt;
+  ExamplesSmoke examples([&check](bool ok, const std::string& what) { check.Expect(ok, what); }, shown,
+                         started ? std::filesystem::path(*started).parent_path() : std::filesystem::path());
+
   // Every command over the example case the program started with; then an empty project.
   walk.Run(app);
+  // Each example project opened and its tool run; then an empty project again.
+  examples.Run(app);
 
   check.Expect(frame->IsCommandEnabled(res::ID_APP_ABOUT), "About is greyed");
   frame->OnCommand(res::ID_APP_ABOUT);

@@ -110,7 +110,8 @@ TEST(SmokeRunTest, OpensAndClosesEveryDialog) {
   for (const auto& entry : host.transcript().Entries())
     if (entry.kind == "status" && entry.detail != "Generating pedigrees for data set" && entry.detail != "Sort")
       ++statuses;
-  EXPECT_EQ(statuses, 31);  // and the DVI search's two: its work, then "Done!"
+  // The example projects add four: their DVI search's two, their simulation and their typed-sample import.
+  EXPECT_EQ(statuses, 35);  // and the DVI search's two: its work, then "Done!"
   EXPECT_TRUE(host.OpenWindows().empty());
   EXPECT_EQ(app.Project().GetCaseNotes(), "Smoke test\nsecond line");
   app.ExitInstance();
