@@ -1,6 +1,6 @@
 // The typed samples of the database-creation example: the allele counts, the frequencies of the
-// database they make and the marker statistics, against counts and formulas worked from the
-// file's text here.
+// database they make, the marker statistics and the data check's find, against counts and formulas
+// worked from the file's text here.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "database/marker_statistics.h"
 #include "database/typed_sample_counts.h"
 #include "io/typed_sample_import.h"
+#include "search/blind_scan.h"
 
 using namespace example_test;
 
@@ -160,6 +161,54 @@ TEST(ExampleDatabaseCreation, CountsFrequenciesAndMarkerStatisticsAreTheHandValu
     for (const auto& [repeat, entry] : hand[m].counts)
       ExpectRelative(std::stod(rows[entry.first][column]), static_cast<double>(entry.second) / want.n, 5e-6);
   }
+}
+
+// Check data scans the samples with the frequencies counted so far (and no error rates): the one
+// sample typed twice is its only direct match, with the LR 1 / P(genotype) over its markers.
+TEST(ExampleDatabaseCreation, TheDataCheckFindsTheSampleTypedTwice) {
+  ui::headless::HeadlessHost host;
+  const std::string path = ExamplePath("database_samples.txt");
+  ProjectData project;
+  ItemList<PersonRecord> samples;
+  ItemList<AlleleSystem> markers;
+  NoQuestions questions;
+  ASSERT_EQ(ImportDatabaseSamples(project, path, samples, markers, questions), kTypedImportRead);
+  int sample_rows = 0;
+  const std::vector<HandMarker> hand = CountByHand(ReadText(path), sample_rows);
+
+  CheckDataSet set = CheckDataFromCounts(markers, samples);
+  ProjectData temporary;
+  temporary.databases.Append(std::make_unique<FrequencyDatabase>("Untitled database", std::move(set.systems)));
+  temporary.active_database = 1;
+  const BlindScanModel model = BlindScanModel::Build(temporary, 1, 15);
+  std::vector<BlindMatch> matches;
+  ASSERT_TRUE(ScanBlindPairs(model, MakeBlindScanData(model, set.samples), {BlindRelationship::DirectMatch}, 1.0, 1,
+                             nullptr, matches));
+  ASSERT_EQ(matches.size(), 1u);
+  EXPECT_EQ(set.samples.GetAt(static_cast<int>(matches[0].person1))->name, "POP-0041");
+  EXPECT_EQ(set.samples.GetAt(static_cast<int>(matches[0].person2))->name, "POP-0198");
+
+  // By hand from the file: the two rows' alleles and the counted frequencies.
+  std::istringstream in(ReadText(path));
+  std::string line;
+  std::vector<std::string> first, second;
+  while (std::getline(in, line)) {
+    if (line.rfind("POP-0041\t", 0) == 0) first = SplitTabs(line);
+    if (line.rfind("POP-0198\t", 0) == 0) second = SplitTabs(line);
+  }
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+  double lr = 1.0;
+  for (std::size_t m = 0; m < hand.size(); ++m) {
+    const std::string& a = first[3 + 2 * m];
+    const std::string& b = first[4 + 2 * m];
+    EXPECT_EQ(a, second[3 + 2 * m]);
+    EXPECT_EQ(b, second[4 + 2 * m]);
+    const double n = StatisticsByHand(hand[m]).n;
+    const double pa = hand[m].counts.at(std::stod(a)).second / n, pb = hand[m].counts.at(std::stod(b)).second / n;
+    lr /= a == b ? pa * pa : 2 * pa * pb;
+  }
+  ExpectRelative(matches[0].lr, lr, 1e-10);
 }
 
 }  // namespace
