@@ -1,6 +1,5 @@
 #include "examples/example_projects.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "core/project/project_data.h"
@@ -15,14 +14,6 @@ constexpr int kTwin = 7;         // Sample 07 and Sample 23: one person typed tw
 constexpr int kSecondTyping = 23;
 constexpr int kFather = 12;      // Sample 12 is the father of Sample 28
 constexpr int kChild = 28;
-constexpr int kD2S1338 = 8;      // 0-based marker positions
-constexpr int kFGA = 11;
-
-std::string SampleName(int n) {
-    char name[16];
-    std::snprintf(name, sizeof name, "Sample %02d", n);
-    return name;
-}
 
 }  // namespace
 
@@ -33,20 +24,14 @@ std::unique_ptr<ProjectData> MakeBlindSearchExample() {
         "D2S1338 and FGA); Sample 12 is the father of Sample 28; the others are unrelated.",
         1);
     ExampleRandom random(20240612);
-    std::vector<Profile> profiles;
-    std::vector<int> sexes;
-    for (int n = 1; n <= kSamples; ++n) {
-        profiles.push_back(RandomProfile(random));
-        sexes.push_back(random.Below(2));
-    }
-    auto at = [](int n) { return static_cast<std::size_t>(n - 1); };
-    profiles[at(kSecondTyping)] = WithoutMarkers(profiles[at(kTwin)], {kD2S1338, kFGA});
-    sexes[at(kSecondTyping)] = sexes[at(kTwin)];
-    sexes[at(kFather)] = 1;
+    std::vector<Sample> samples = RandomSamples(random, kSamples);
+    auto at = [&samples](int n) -> Sample& { return samples[static_cast<std::size_t>(n - 1)]; };
+    at(kSecondTyping) = {WithoutMarkers(at(kTwin).profile, {"D2S1338", "FGA"}), at(kTwin).sex};
+    at(kFather).sex = 1;
     const Profile mother = RandomProfile(random);
-    profiles[at(kChild)] = ChildOf(random, mother, profiles[at(kFather)]);
+    at(kChild).profile = ChildOf(random, mother, at(kFather).profile);
     for (int n = 1; n <= kSamples; ++n)
-        project->persons.Append(MakePerson(SampleName(n), sexes[at(n)], profiles[at(n)]));
+        project->persons.Append(MakePerson(NumberedName("Sample ", 2, n), at(n).sex, at(n).profile));
     return project;
 }
 

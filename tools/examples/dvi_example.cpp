@@ -12,8 +12,6 @@ namespace examples {
 namespace {
 
 constexpr int kMissingPerson = -1;
-// 0-based marker positions, for the degraded samples.
-constexpr int kCSF1PO = 3, kD18S51 = 7, kD2S1338 = 8, kFGA = 11, kD7S820 = 14;
 
 struct Member {
     const char* name;
@@ -60,7 +58,7 @@ std::unique_ptr<ProjectData> MakeDviExample() {
     // Family Berg: the toothbrush is the missing daughter's own, degraded.
     const Profile berg_mother = RandomProfile(random), berg_father = RandomProfile(random);
     const Profile berg_daughter = ChildOf(random, berg_mother, berg_father);
-    const Profile toothbrush = WithoutMarkers(berg_daughter, {kCSF1PO, kD18S51, kD2S1338, kFGA, kD7S820});
+    const Profile toothbrush = WithoutMarkers(berg_daughter, {"CSF1PO", "D18S51", "D2S1338", "FGA", "D7S820"});
     // Family Costa.
     const Profile costa_father = RandomProfile(random), costa_mother = RandomProfile(random);
     const Profile costa_brother = ChildOf(random, costa_mother, costa_father);
@@ -76,9 +74,9 @@ std::unique_ptr<ProjectData> MakeDviExample() {
     project->unidentified_persons.Append(MakePerson("PM-01", 1, stranger1));
     project->unidentified_persons.Append(MakePerson("PM-02", 1, andersen_son));
     project->unidentified_persons.Append(
-        MakePerson("PM-03", 0, WithoutMarkers(stranger3, {kD18S51, kD2S1338, kFGA, kD7S820})));
+        MakePerson("PM-03", 0, WithoutMarkers(stranger3, {"D18S51", "D2S1338", "FGA", "D7S820"})));
     project->unidentified_persons.Append(MakePerson("PM-04", 0, berg_daughter));
-    project->unidentified_persons.Append(MakePerson("PM-05", 1, WithoutMarkers(costa_son, {kD2S1338, kFGA})));
+    project->unidentified_persons.Append(MakePerson("PM-05", 1, WithoutMarkers(costa_son, {"D2S1338", "FGA"})));
     project->unidentified_persons.Append(MakePerson("PM-06", 0, dahl_daughter));
 
     project->reference_families.Append(MakeFamily(

@@ -110,6 +110,17 @@ Profile RandomProfile(ExampleRandom& random) {
     return profile;
 }
 
+std::vector<Sample> RandomSamples(ExampleRandom& random, int count) {
+    std::vector<Sample> samples;
+    for (int n = 0; n < count; ++n) {
+        Sample sample;
+        sample.profile = RandomProfile(random);
+        sample.sex = random.Below(2);
+        samples.push_back(std::move(sample));
+    }
+    return samples;
+}
+
 Profile ChildOf(ExampleRandom& random, const Profile& mother, const Profile& father) {
     Profile child;
     for (std::size_t m = 0; m < mother.size(); ++m) {
@@ -120,9 +131,18 @@ Profile ChildOf(ExampleRandom& random, const Profile& mother, const Profile& fat
     return child;
 }
 
-Profile WithoutMarkers(Profile profile, const std::vector<int>& markers) {
-    for (int m : markers) profile[static_cast<std::size_t>(m)] = Typing{};
+Profile WithoutMarkers(Profile profile, const std::vector<std::string>& markers) {
+    const std::vector<ExampleMarker>& all = ExampleMarkers();
+    for (const std::string& name : markers)
+        for (std::size_t m = 0; m < all.size(); ++m)
+            if (name == all[m].name) profile[m] = Typing{};
     return profile;
+}
+
+std::string NumberedName(const std::string& prefix, int digits, int n) {
+    std::string number = std::to_string(n);
+    if (static_cast<int>(number.size()) < digits) number.insert(0, static_cast<std::size_t>(digits) - number.size(), '0');
+    return prefix + number;
 }
 
 std::unique_ptr<PersonRecord> MakePerson(const std::string& name, int sex, const Profile& profile) {

@@ -66,10 +66,20 @@ private:
 
 // A person drawn from the population.
 Profile RandomProfile(ExampleRandom& random);
+
+// Persons of a batch, drawn from the population one after the other: profile, then sex.
+struct Sample {
+    Profile profile;
+    int sex = 0;  // 1 male, 0 female
+};
+std::vector<Sample> RandomSamples(ExampleRandom& random, int count);
 // A child of the two: one allele of each parent, each chosen with probability 1/2.
 Profile ChildOf(ExampleRandom& random, const Profile& mother, const Profile& father);
-// The profile with the markers at the given 0-based positions untyped (a degraded sample).
-Profile WithoutMarkers(Profile profile, const std::vector<int>& markers);
+// The profile with the named markers untyped (a degraded sample, a failed marker).
+Profile WithoutMarkers(Profile profile, const std::vector<std::string>& markers);
+
+// prefix followed by n with at least `digits` digits: NumberedName("DB-", 4, 89) is "DB-0089".
+std::string NumberedName(const std::string& prefix, int digits, int n);
 
 // A person record holding the profile (sex 1 male, 0 female).
 std::unique_ptr<PersonRecord> MakePerson(const std::string& name, int sex, const Profile& profile);

@@ -1,6 +1,5 @@
 #include "examples/example_projects.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "core/project/project_data.h"
@@ -13,12 +12,6 @@ namespace {
 constexpr int kDatabaseSize = 300;
 constexpr int kBrother = 89;   // DB-0089: a full brother of the stain's donor
 constexpr int kFather = 213;   // DB-0213: the donor's father
-
-std::string DatabaseName(int n) {
-    char name[16];
-    std::snprintf(name, sizeof name, "DB-%04d", n);
-    return name;
-}
 
 }  // namespace
 
@@ -40,7 +33,7 @@ std::unique_ptr<ProjectData> MakeFamilialSearchExample() {
             profile = n == kBrother ? brother : father;
             sex = 1;
         }
-        auto person = MakePerson(DatabaseName(n), sex, profile);
+        auto person = MakePerson(NumberedName("DB-", 4, n), sex, profile);
         person->PackDnaData();  // the familial-search database keeps its persons packed
         project->fs_database.Append(std::move(person));
     }
