@@ -45,7 +45,8 @@ if command -v update-mime-database > /dev/null && command -v update-desktop-data
     type=$(gio info -a standard::content-type "$scratch/$file" | sed -n 's/^ *standard::content-type: //p')
     [ "$type" = "application/x-genarium-project" ] || fail "$file is taken for '$type'"
   done
-  opener=$(gio mime application/x-genarium-project 2> /dev/null | head -n 1)
+  opener=$(gio mime application/x-genarium-project 2> /dev/null)
+  opener=${opener%%$'\n'*}  # the first line (a pipe into head could cut gio short under pipefail)
   case "$opener" in
     "Default application"*": genarium.desktop") ;;
     *) fail "a project file does not open with genarium.desktop: $opener" ;;
