@@ -35,6 +35,7 @@ constexpr ScriptedAnswer kAnswers[] = {
     {"Save project before search?", ui::IDNO},
     {"This will replace the open project by a new project holding only the new database, continue?", ui::IDYES},
     {"Do you want to save the new database?", ui::IDNO},
+    {"Save project before calculations?", ui::IDNO},
 };
 
 std::string Row(ui::ListView& list, int row, std::initializer_list<int> columns) {
@@ -74,6 +75,23 @@ bool ExamplesSmoke::OpenExample(ui::App& app, const std::string& name) {
 void ExamplesSmoke::Command(ui::Frame& frame, int id, const std::string& what) {
   expect_(frame.IsCommandEnabled(id), step_ + ": " + what + " is greyed");
   frame.OnCommand(id);
+}
+
+// ---- The paternity case: Calculate, then theta 0.01 and Calculate again ----
+
+void ExamplesSmoke::DrivePaternity(ui::Dialog& d) {
+  ui::ListView list = d.GetListView(res::IDC_PEDS_LIST);
+  d.user_click(res::IDC_PEDS_CALCULATE);
+  expect_(list.GetItemCount() == 2 && Row(list, 0, {0, 3}) == "Paternity / 31.25",
+          "paternity example: Calculate does not give the paternity index 31.25");
+  ui::CurrentHost().Picture(d, "Example paternity calculated");
+  d.user_click(res::IDC_PEDS_PARAMETERS);
+  d.user_click(res::IDC_PEDS_CALCULATE);
+  // Each marker's index becomes (1 + 3 theta) / (2 (theta + (1 - theta) p)), vWA's with 2 theta.
+  expect_(list.GetItemCount() == 2 && Row(list, 0, {0, 3}) == "Paternity / 28.96466562",
+          "paternity example: theta 0.01 does not give 28.96466562 (" + Row(list, 0, {0, 3}) + ")");
+  ui::CurrentHost().Picture(d, "Example paternity calculated with theta");
+  d.user_click(ui::IDCANCEL);
 }
 
 // ---- Blind search: Parent-Child and Direct-match against unrelated, threshold 1 ----
@@ -262,6 +280,10 @@ bool ExamplesSmoke::Drive(ui::Dialog& d) {
       d.user_click(res::IDC_DVI_REPORT_SAVE);
       return true;
     case res::IDD_PEDIGREES:
+      if (step_ == "paternity example") {
+        DrivePaternity(d);
+        return true;
+      }
       d.user_click(res::IDC_PEDS_SIMULATE);
       d.user_escape();
       return true;
@@ -290,6 +312,11 @@ bool ExamplesSmoke::Drive(ui::Dialog& d) {
       d.user_click(res::IDC_SIMLIM_CLOSE);
       return true;
     case res::IDD_CREATE_DATABASE: DriveCreateDatabase(d); return true;
+    case res::IDD_PARAMETERS:
+      d.user_type(res::IDC_PARAM_THETA, "0.01");
+      ui::CurrentHost().Picture(d, "Example paternity parameters theta");
+      d.user_click(res::IDC_PARAM_SAVE);
+      return true;
     default:
       expect_(false, step_ + ": unexpected window " + d.GetWindowText());
       d.user_escape();
@@ -331,6 +358,8 @@ void ExamplesSmoke::Run(ui::App& app) {
     return answer;
   };
 
+  step_ = "paternity example";
+  if (OpenExample(app, "paternity.gnr")) Command(*frame, res::ID_PEDIGREES, "Pedigrees");
   step_ = "blind search example";
   if (OpenExample(app, "blind_search.gnr")) Command(*frame, res::ID_BLIND_SEARCH, "Blind search");
   step_ = "familial searching example";
@@ -359,6 +388,7 @@ void ExamplesSmoke::Run(ui::App& app) {
   expect_(frame->GetWindowText() == "Genarium - Untitled" && genarium->Project().persons.IsEmpty(),
           "the examples did not end with an empty project");
   const std::string expected_windows =
+      "Pedigrees;Set Parameters;"
       "Blind search;New search;Compare DNA;"
       "Familial searching - Import database;Familial searching - Options;Database search - Perform search;"
       "Compare DNA;Database subset;"

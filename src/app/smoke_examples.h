@@ -1,6 +1,7 @@
 #pragma once
 // The shipped example projects in the smoke run: each is opened with File > Open and its tool run
-// through the tool's own windows, as the user guide walks them: blind search over the blind-search
+// through the tool's own windows, as the user guide walks them: the paternity case calculated
+// without and with theta, blind search over the blind-search
 // example, the familial-searching wizard over the profile database, the DVI wizard with its search,
 // sort, DNA comparison, match confirmation and report, the simulation from the pedigrees window of
 // the missing-person case, and database creation from the typed samples (data check, statistics,
@@ -31,6 +32,7 @@ class ExamplesSmoke {
 
  private:
   bool Drive(ui::Dialog& d);
+  void DrivePaternity(ui::Dialog& d);
   void DriveBlindSearch(ui::Dialog& d);
   void DriveFamilialSearch(ui::Dialog& d);
   void DriveDviResults(ui::Dialog& d);

@@ -75,6 +75,62 @@ TEST(CalculateTest, ExamplePaternityCaseGivesThePaternityIndexWorkedOutByHand) {
   host.Finish();
 }
 
+// The tutorial's paternity case with, in turn, a mutation rate of the alleged father, theta and
+// dropout of the alleged father: the numbers the tutorial gives, each worked out by hand there.
+TEST(CalculateTest, TutorialCaseWithMutationThetaAndDropoutGivesTheHandComputedLrs) {
+  struct Variant {
+    const char* what;
+    std::function<void(ProjectData&)> set;
+    double d3, vwa, fga;  // per-marker paternity indices by hand
+  };
+  const double a = 0.005, theta = 0.01, D = 0.1;
+  // Dropout at vWA: the father seen 19/19 is 19/19 with weight 1 - D^2 or 19/j with D (1 - D);
+  // he passes 19 with 1 or 1/2, and the child's paternal 19 has frequency 0.2 under Unrelated.
+  const double others = 0.1 + 0.2 + 0.28 + 0.22;
+  const double vwa_dropout = ((1 - D * D) * 0.04 + D * (1 - D) * 2 * 0.2 * others * 0.5) /
+                             (0.2 * ((1 - D * D) * 0.04 + D * (1 - D) * 2 * 0.2 * others));
+  const Variant variants[] = {
+      // Equal-probability model for men only: the father keeps his allele with 1 - a and gives
+      // each of the marker's other n - 1 alleles with a / (n - 1); the mother passes hers as seen.
+      {"male mutation rate 0.005",
+       [&](ProjectData& p) {
+         for (AlleleSystem& s : *p.GetActiveSystems()) {
+           s.male_model = 1;
+           s.male_rate = a;
+         }
+       },
+       0.5 * (1 - a + a / 4) / 0.2, (1 - a) / 0.2, 0.5 * (1 - a + a / 5) / 0.2},
+      // The child's paternal allele drawn after the four founder alleles.
+      {"theta 0.01", [&](ProjectData& p) { p.GetParameters()->theta = theta; },
+       (1 + 3 * theta) / (2 * (theta + (1 - theta) * 0.2)), (1 + 3 * theta) / (2 * theta + (1 - theta) * 0.2),
+       (1 + 3 * theta) / (2 * (theta + (1 - theta) * 0.2))},
+      {"alleged father marked for dropout, vWA dropout probability 0.1",
+       [&](ProjectData& p) {
+         p.persons.GetAt(3)->consider_dropout = true;
+         p.GetActiveSystems()->GetAt(2)->dropout_probability = D;
+       },
+       2.5, vwa_dropout, 2.5},
+  };
+  for (const Variant& v : variants) {
+    SCOPED_TRACE(v.what);
+    HeadlessHost host;
+    auto project = ReadCase(ExamplePath());
+    ASSERT_EQ(project->persons.GetAt(3)->GetName(), "Alleged father");
+    ASSERT_EQ(project->GetActiveSystems()->GetAt(2)->GetName(), "vWA");
+    v.set(*project);
+    ASSERT_TRUE(project->ReloadSystems(UserMessages()));
+    RunWindow(host, *project, [&](Driver& d) { Calculate(host, d); });
+    host.Finish();
+    const PedigreeRecord* paternity = Named(*project, "Paternity");
+    const double lr = v.d3 * v.vwa * v.fga;
+    EXPECT_NEAR(paternity->system_lrs[0], v.d3, 1e-9 * v.d3);
+    EXPECT_NEAR(paternity->system_lrs[1], v.vwa, 1e-9 * v.vwa);
+    EXPECT_NEAR(paternity->system_lrs[2], v.fga, 1e-9 * v.fga);
+    EXPECT_NEAR(paternity->lr, lr, 1e-9 * lr);
+    EXPECT_NEAR(paternity->posterior, lr / (lr + 1), 1e-9);  // the two pedigrees at prior 1/2
+  }
+}
+
 // The likelihood of two persons' genotypes at one system given their IBD probabilities k0, k1,
 // k2 (Hardy-Weinberg, theta 0), brute force over which alleles are shared.
 double PairLikelihood(const std::vector<double>& p, int a1, int a2, int b1, int b2, double k0, double k1, double k2) {
