@@ -1,5 +1,6 @@
 #include "case/pedigree_calculation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -88,6 +89,77 @@ int ChooseReference(ProjectData& project, int default_reference) {
     }
   }
   return default_reference;
+}
+
+// The default reference (1-based): the smallest ln sum among the pedigrees with a prior above zero,
+// of two equal sums the later one. A pedigree with a zero likelihood is never taken: its sum leaves
+// the zero out, and the LRs against it would be meaningless. When no pedigree with a prior above zero
+// has a likelihood above zero, the prior is not asked; when none has, the first.
+int DefaultReference(const ProjectData& project, const std::vector<double>& ln_sums, const std::vector<bool>& zero) {
+  const int count = static_cast<int>(ln_sums.size());
+  for (const bool need_prior : {true, false}) {
+    int chosen = 0;
+    double best = std::numeric_limits<double>::infinity();
+    for (int p = count - 1; p >= 0; --p) {
+      const PedigreeRecord* record = project.pedigrees.GetAt(p + 1);
+      if (record == nullptr || zero[p] || (need_prior && record->prior == 0.0)) continue;
+      if (chosen == 0 || ln_sums[p] < best) {
+        best = ln_sums[p];
+        chosen = p + 1;
+      }
+    }
+    if (chosen != 0) return chosen;
+  }
+  return 1;
+}
+
+// Whether a stored per-system likelihood marks a zero likelihood (or one that could not be used).
+bool IsZeroMark(double likelihood) { return likelihood == -1.0; }
+
+// The LR of `record` against `reference` over the counted systems, from logarithms so that many
+// informative systems cannot overflow the product: 0 when the record has a zero likelihood at a
+// counted system. `ln_lr` receives its natural log.
+double LrOverSystems(const PedigreeRecord& record, const PedigreeRecord& reference, const std::vector<bool>& counted,
+                     double& ln_lr) {
+  auto at = [](const PedigreeRecord& r, size_t s) { return s < r.system_likelihoods.size() ? r.system_likelihoods[s] : -1.0; };
+  double ln = 0.0;
+  bool reference_zero = false;
+  for (size_t s = 0; s < counted.size(); ++s) {
+    if (!counted[s]) continue;
+    const double a = at(record, s), b = at(reference, s);
+    if (IsZeroMark(a)) {
+      ln_lr = -std::numeric_limits<double>::infinity();
+      return 0.0;
+    }
+    if (IsZeroMark(b)) reference_zero = true;
+    else ln += std::log(a) - std::log(b);
+  }
+  // A likelihood above zero over the reference's zero: only when every pedigree has a zero
+  // likelihood can the reference have one, so this is not reached by the reference rules.
+  if (reference_zero) ln = std::numeric_limits<double>::infinity();
+  ln_lr = ln;
+  return std::exp(ln);
+}
+
+// posterior = prior x LR / sum of prior x LR, from the logarithms of the LRs. Only when no pedigree
+// has a prior and an LR above zero is the quotient taken as it comes (0 / 0).
+void StorePosteriors(ProjectData& project) {
+  auto weight_log = [](const PedigreeRecord& r) {
+    if (!(r.prior > 0.0) || !(r.lr > 0.0)) return -std::numeric_limits<double>::infinity();
+    const double ln_lr = std::isnan(r.ln_lr) ? std::log(r.lr) : r.ln_lr;
+    return std::log(r.prior) + ln_lr;
+  };
+  double top = -std::numeric_limits<double>::infinity();
+  for (const PedigreeRecord& record : project.pedigrees) top = std::max(top, weight_log(record));
+  if (!std::isfinite(top)) {
+    double sum = 0.0;
+    for (const PedigreeRecord& record : project.pedigrees) sum += record.prior * record.lr;
+    for (PedigreeRecord& record : project.pedigrees) record.posterior = record.prior * record.lr / sum;
+    return;
+  }
+  double sum = 0.0;
+  for (const PedigreeRecord& record : project.pedigrees) sum += std::exp(weight_log(record) - top);
+  for (PedigreeRecord& record : project.pedigrees) record.posterior = std::exp(weight_log(record) - top) / sum;
 }
 
 }  // namespace
@@ -181,8 +253,8 @@ void StoreCalculationResults(ProjectData& project, const PedigreeComputation& c)
   auto used = [&](int s) { return included[s] && s < static_cast<int>(observed.size()) && observed[s]; };
 
   const bool compute_likelihoods = project.GetParameters()->use_case_dna;
-  int default_reference = 1;
-  double best_ln = 1.0;
+  std::vector<double> ln_sums(P, 0.0);
+  std::vector<bool> zero(P, false);
   for (int p = P - 1; p >= 0; --p) {
     PedigreeRecord* record = project.pedigrees.GetAt(p + 1);
     if (record == nullptr) continue;
@@ -200,12 +272,14 @@ void StoreCalculationResults(ProjectData& project, const PedigreeComputation& c)
       double f = 1.0;
       for (const RelationRecord* r : direct) f *= IdentityFactor(project, r->parent, r->child, s);
       const double L = c.likelihoods[static_cast<size_t>(p) * S + s];
-      if (L != 0.0 && -std::log(L) > 0.0) {
+      // An identity whose two typings cannot come from one person makes the likelihood zero too.
+      const bool usable = std::isfinite(f) && f > 0.0;
+      if (usable && L != 0.0 && -std::log(L) > 0.0) {
         f = L * f;
         ln_sum += std::log(f);
         record->system_likelihoods[s] = f;
         if (direct_match && f < 1.0) ++record->direct_match_count;
-      } else if (L == 1.0) {
+      } else if (usable && L == 1.0) {
         record->system_likelihoods[s] = f;
         if (direct_match && f < 1.0) ++record->direct_match_count;
       } else {
@@ -217,17 +291,15 @@ void StoreCalculationResults(ProjectData& project, const PedigreeComputation& c)
     if (zero_found) record->ln_likelihood = 0.0;
     else if (S > 0) record->ln_likelihood = ln_sum;
     record->prior = c.priors[p];
-    if (ln_sum < best_ln && c.priors[p] != 0.0) {
-      best_ln = ln_sum;
-      default_reference = p + 1;
-    }
+    ln_sums[p] = ln_sum;
+    zero[p] = zero_found;
   }
 
-  const int reference_position = ChooseReference(project, default_reference);
+  const int reference_position = ChooseReference(project, DefaultReference(project, ln_sums, zero));
   const PedigreeRecord* reference = project.pedigrees.GetAt(reference_position);
-  double sum = 0.0;
+  std::vector<bool> counted(S, false);
+  for (int s = 0; s < S; ++s) counted[s] = compute_likelihoods && used(s);
   for (PedigreeRecord& record : project.pedigrees) {
-    double product = 1.0;
     for (int s = 0; s < S && s < static_cast<int>(record.system_lrs.size()); ++s) {
       if (!compute_likelihoods) {
         record.system_lrs[s] = 1.0;
@@ -239,22 +311,19 @@ void StoreCalculationResults(ProjectData& project, const PedigreeComputation& c)
         const double a = record.system_likelihoods[s];
         const double b = reference && s < static_cast<int>(reference->system_likelihoods.size())
                              ? reference->system_likelihoods[s] : -1.0;
-        if (a == -1.0) {
-          record.system_lrs[s] = 0.0;
-          product = 0.0;
-        } else if (b == -1.0) {
-          record.system_lrs[s] = -1.0;
-          product = -1.0;
-        } else {
-          record.system_lrs[s] = a / b;
-          product *= a / b;
-        }
+        if (IsZeroMark(a)) record.system_lrs[s] = 0.0;
+        else if (IsZeroMark(b)) record.system_lrs[s] = -1.0;
+        else record.system_lrs[s] = a / b;
       }
     }
-    record.lr = product;
-    sum += record.prior * product;
+    if (reference != nullptr) {
+      record.lr = LrOverSystems(record, *reference, counted, record.ln_lr);
+    } else {
+      record.lr = 1.0;
+      record.ln_lr = 0.0;
+    }
   }
-  for (PedigreeRecord& record : project.pedigrees) record.posterior = record.prior * record.lr / sum;
+  StorePosteriors(project);
 }
 
 bool ResultsAvailable(const ProjectData& project) {
@@ -266,43 +335,54 @@ bool ResultsAvailable(const ProjectData& project) {
 
 void RecomputeResults(ProjectData& project) {
   if (!ResultsAvailable(project) || project.pedigrees.GetCount() <= 1) return;
-  PedigreeRecord* reference = nullptr;
-  for (PedigreeRecord& record : project.pedigrees)
-    if (record.reference) {
-      reference = &record;
-      break;
+  const PedigreeRecord* first = project.pedigrees.GetAt(1);
+  // The systems the calculation used (the same for every record): only they hold likelihoods. An
+  // included system it did not use holds the mark -1.0 without being a zero likelihood; when persons
+  // are typed at it, its likelihoods are missing and only a new calculation can give them.
+  std::vector<bool> counted;
+  if (const ItemList<AlleleSystem>* systems = project.GetActiveSystems()) {
+    const std::vector<bool> observed = ObservedSystems(project);
+    const bool compute_likelihoods = project.GetParameters()->use_case_dna;
+    size_t s = 0;
+    for (const AlleleSystem& system : *systems) {
+      const bool used = s < first->used_systems.size() && first->used_systems[s];
+      if (system.included && !used && compute_likelihoods && s < observed.size() && observed[s]) {
+        project.InvalidateResults();
+        return;
+      }
+      counted.push_back(system.included && used);
+      ++s;
     }
-  if (reference == nullptr) {
-    reference = project.pedigrees.GetAt(2);
-    reference->reference = true;
   }
-  std::vector<bool> included;
-  if (const ItemList<AlleleSystem>* systems = project.GetActiveSystems())
-    for (const AlleleSystem& system : *systems) included.push_back(system.included);
-  double sum = 0.0;
+  const int P = project.pedigrees.GetCount();
+  std::vector<double> ln_sums(P, 0.0);
+  std::vector<bool> zero(P, false);
+  int p = 0;
   for (PedigreeRecord& record : project.pedigrees) {
     double ln = 0.0;
-    double lr = 1.0;
-    bool zero = false;
-    for (size_t s = 0; s < included.size(); ++s) {
-      if (!included[s]) continue;
+    for (size_t s = 0; s < counted.size(); ++s) {
+      if (!counted[s]) continue;
       const double L = s < record.system_likelihoods.size() ? record.system_likelihoods[s] : -1.0;
-      if (std::fabs(L) != 1.0) ln += std::log(L);
-      if (L == -1.0) {
-        zero = true;
-        lr = 0.0;
-        continue;
-      }
-      const double b = s < reference->system_likelihoods.size() ? reference->system_likelihoods[s] : -1.0;
-      if (b == -1.0) lr = -1.0;
-      else lr = lr * L / b;
+      if (IsZeroMark(L)) zero[p] = true;
+      else ln += std::log(L);
     }
-    if (zero) ln = 0.0;
-    record.ln_likelihood = ln;
-    record.lr = lr;
-    sum += record.prior * lr;
+    record.ln_likelihood = zero[p] ? 0.0 : ln;
+    ln_sums[p] = ln;
+    ++p;
   }
-  for (PedigreeRecord& record : project.pedigrees) record.posterior = record.prior * record.lr / sum;
+  // The reference as Calculate chooses it: the flagged one, else the first from the second on, else
+  // the default, each with a likelihood above zero over the included systems.
+  const PedigreeRecord* reference = project.pedigrees.GetAt(ChooseReference(project, DefaultReference(project, ln_sums, zero)));
+  for (PedigreeRecord& record : project.pedigrees) {
+    record.lr = LrOverSystems(record, *reference, counted, record.ln_lr);
+    for (size_t s = 0; s < counted.size() && s < record.system_lrs.size(); ++s) {
+      if (!counted[s]) continue;
+      const double a = record.system_likelihoods[s];
+      const double b = s < reference->system_likelihoods.size() ? reference->system_likelihoods[s] : -1.0;
+      record.system_lrs[s] = IsZeroMark(a) ? 0.0 : IsZeroMark(b) ? -1.0 : a / b;
+    }
+  }
+  StorePosteriors(project);
 }
 
 bool ScaleToPedigree(ProjectData& project, int selected) {
@@ -312,9 +392,17 @@ bool ScaleToPedigree(ProjectData& project, int selected) {
   for (PedigreeRecord& record : project.pedigrees) record.reference = false;
   chosen->reference = true;
   for (PedigreeRecord& record : project.pedigrees) {
-    if (record.ln_likelihood == -1.0 || record.ln_likelihood == 0.0) record.lr = 0.0;
-    else if (chosen->ln_likelihood == -1.0) record.lr = -1.0;
-    else record.lr = std::exp(record.ln_likelihood - chosen->ln_likelihood);
+    if (record.ln_likelihood == -1.0 || record.ln_likelihood == 0.0) {
+      record.lr = 0.0;
+      record.ln_lr = -std::numeric_limits<double>::infinity();
+    } else if (chosen->ln_likelihood == -1.0) {
+      record.lr = -1.0;
+      record.ln_lr = std::numeric_limits<double>::quiet_NaN();
+    } else {
+      // The log is kept: the quotient of two likelihoods may lie beyond the range of a double.
+      record.ln_lr = record.ln_likelihood - chosen->ln_likelihood;
+      record.lr = std::exp(record.ln_lr);
+    }
   }
   if (project.databases.IsEmpty()) return true;
   const int S = static_cast<int>(observed.size());

@@ -30,6 +30,25 @@ std::string Shown(double value, int precision) {
   return FormatG(value, precision);
 }
 
+// The LR as the list shows it. An LR beyond the range of a double is stored as infinity or 0 with
+// its logarithm beside it; it is shown from the logarithm, in the form FormatG gives other numbers.
+std::string ShownLr(const PedigreeRecord& record, int precision) {
+  const double lr = record.lr;
+  const bool out_of_range = std::isinf(lr) || (lr == 0.0 && std::isfinite(record.ln_lr));
+  if (!out_of_range || !std::isfinite(record.ln_lr)) return Shown(lr, precision);
+  const double log10_lr = record.ln_lr / std::log(10.0);
+  double exponent = std::floor(log10_lr);
+  std::string mantissa = FormatG(std::pow(10.0, log10_lr - exponent), precision);
+  if (mantissa.find('e') != std::string::npos || std::stod(mantissa) >= 10.0) {  // rounded up to 10
+    exponent += 1.0;
+    mantissa = FormatG(std::pow(10.0, log10_lr - exponent), precision);
+  }
+  const long long e = static_cast<long long>(exponent);
+  std::string digits = std::to_string(e < 0 ? -e : e);
+  if (digits.size() < 2) digits = "0" + digits;
+  return mantissa + (e < 0 ? "e-" : "e+") + digits;
+}
+
 }  // namespace
 
 CPedigreesDlg::CPedigreesDlg(ProjectData* project, ui::Window* parent)
@@ -121,7 +140,7 @@ void CPedigreesDlg::RefreshPedigreeList() {
     if (prior) list.SetItemText(0, 1, Shown(record.prior, 4));
     if (posterior)
       list.SetItemText(0, prior + 1, record.posterior > 0.999999 ? ">0.999999" : Shown(record.posterior, 7));
-    if (lr) list.SetItemText(0, prior + posterior + 1, Shown(record.lr, project_->decimals));
+    if (lr) list.SetItemText(0, prior + posterior + 1, ShownLr(record, project_->decimals));
     if (p.display_likelihood) {
       // A zero likelihood is stored as ln 0.0; its logarithm is minus infinity.
       const std::string ln = IsZeroLikelihood(record, used) ? kMinusInfinityText : Shown(record.ln_likelihood, 7);

@@ -3,6 +3,7 @@
 // one result of a search (DVI, blind-search or familial-search match).
 
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,10 @@ struct PedigreeRecord {
     bool prior_set = false;
     double posterior = 0.0;
     double lr = -1.0;               // -1.0: not computed
+    // Natural log of the LR where it was computed from logarithms (the case's Calculate, Scale and
+    // the included-systems recomputation): it holds an LR beyond the range of a double, which `lr`
+    // can only show as infinity or 0. Not a number where unknown.
+    double ln_lr = std::numeric_limits<double>::quiet_NaN();
     std::vector<double> system_likelihoods;  // -1.0: zero or unusable
     std::vector<double> system_lrs;          // 1.0: not used
     std::vector<double> reference_likelihoods;  // DVI match: per system, the family's reference pedigree
