@@ -199,7 +199,11 @@ bool build_working_data(system_node& s) {
             lump -= s.frequencies[a];
         }
         s.working_frequencies[0] = lump;
-        for (double& f : s.working_frequencies) f = std::max(f, s.minimum_frequency);
+        // The lump keeps the summed frequency of its alleles, as they keep theirs when nothing is
+        // lumped: raising it would give an untyped person's alleles a total above 1 and make the
+        // value jump when mutation lifts the lumping.
+        for (std::size_t w = 1; w < s.working_frequencies.size(); ++w)
+            s.working_frequencies[w] = std::max(s.working_frequencies[w], s.minimum_frequency);
     }
     // Rounded frequencies may overshoot 1 and leave the lump below 0; a frequency is never negative.
     for (double& f : s.working_frequencies) f = std::max(f, 0.0);

@@ -226,6 +226,29 @@ TEST(LikelihoodPaths, MinimumFrequencyWithoutMutationRaisesTheObservedAllelesOnl
     }
 }
 
+TEST(LikelihoodPaths, AMinimumFrequencyLeavesTheAllelesNobodyShowsAsTheyAreLumpedOrNot) {
+    // Father A/A, child A/B, the mother an untyped extra person. Alleles A 0.88, B 0.05, C 0.04,
+    // D 0.03 and a minimum of 0.1: B is raised to 0.1, C and D (0.07 together, below the minimum)
+    // keep their frequencies whether they stand as one lumped allele (no mutation) or apart (a
+    // stepwise rate of 1e-12). By hand: pA^2 for the father; the mother passes B with probability
+    // pB times the sum of her other allele's frequencies, 0.88 + 0.1 + 0.04 + 0.03 = 1.05.
+    const double expected = 0.88 * 0.88 * 0.1 * 1.05;
+    Layout l;
+    l.named = 2;
+    l.persons = {typed(1, -1, -1, 0, 0), typed(0, 0, 2, 0, 1), untyped(0)};
+    for (const double rate : {0.0, 1e-12}) {
+        CaseEngine ce;
+        kinship_engine& e = ce.e;
+        add_layout(e, l);
+        const int s = add_system(e, {0.88, 0.05, 0.04, 0.03}, 0, 2, 2, rate, rate);
+        set_genotypes(e, s, l);
+        int code = -1;
+        engine_set_minimum_frequency(&e, -1, 0.1, &code);
+        ASSERT_EQ(code, 0);
+        EXPECT_NEAR(compute(e, 0.0)[0], expected, 1e-9 * expected) << "rate " << rate;
+    }
+}
+
 TEST(LikelihoodPaths, ChangedAllelesAreEvaluatedInTheirNewOrder) {
     // Stepwise mutation depends on the allele order: after a change that reorders the alleles, adds
     // one and drops an unused one, the genotypes follow their alleles and the steps follow the new order.

@@ -70,7 +70,9 @@ TEST(WorkingData, RatesZeroGiveIdentityMatricesWhateverModelIsStored) {
     }
 }
 
-TEST(WorkingData, MarkedFrequenciesAboveOneLeaveTheLumpAtTheMinimum) {
+TEST(WorkingData, MarkedFrequenciesAboveOneLeaveTheLumpAtZeroWhateverTheMinimum) {
+    // The minimum raises the alleles a genotype shows; the lump of the others keeps what is left of
+    // 1 (never below 0), as the unlumped alleles keep their own frequencies.
     system_node s = make_system({0.5005, 0.5, 0.0005});
     person_node a;
     s.set_genotype(&a, 0, 1);
@@ -79,7 +81,11 @@ TEST(WorkingData, MarkedFrequenciesAboveOneLeaveTheLumpAtTheMinimum) {
     s.minimum_frequency = 0.001;
     s.rebuild = true;
     ASSERT_TRUE(build_working_data(s));
-    EXPECT_EQ(s.working_frequencies[0], 0.001);
+    EXPECT_EQ(s.working_frequencies[0], 0.0);
+    s.minimum_frequency = 0.5002;
+    s.rebuild = true;
+    ASSERT_TRUE(build_working_data(s));
+    EXPECT_EQ(s.working_frequencies, (std::vector<double>{0.0, 0.5005, 0.5002}));
 }
 
 TEST(WorkingData, StationaryStepwiseWithTwoAlleles) {
