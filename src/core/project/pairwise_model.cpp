@@ -1,6 +1,7 @@
 #include "core/project/pairwise_model.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -222,6 +223,10 @@ double DirectMatchExactSum(const PairMarker& m, const ObservationErrors& err, in
 
 double DirectMatchPair(const PairMarker& m, const ObservationErrors& err, bool closed_form, int a1, int a2, int b1,
                        int b2) {
+    // A typing is an unordered pair, but with theta the sampled frequencies follow the order of the
+    // alleles and drop-in reads them: each typing is taken in ascending order, as the tables hold it.
+    if (a1 > a2) std::swap(a1, a2);
+    if (b1 > b2) std::swap(b1, b2);
     if (!closed_form && err.Any()) return DirectMatchExactSum(m, err, a1, a2, b1, b2);
     return DirectMatchClosedForm(m, err, a1, a2, b1, b2);
 }

@@ -75,7 +75,8 @@ double IbdPair(const PairMarker& m, int a1, int a2, int b1, int b2, IbdCoefficie
 double ParentChildPair(const PairMarker& m, const MutationRows& mutation, int x, int y, int c1, int c2);
 
 // The two typings come from one person. closed_form: the closed form below; otherwise the exact sum
-// over every true genotype (when some error is set; with none both give the same value).
+// over every true genotype (when some error is set; with none both give the same value). Each typing
+// is taken in ascending allele order, so the order in which its alleles were typed does not matter.
 double DirectMatchPair(const PairMarker& m, const ObservationErrors& err, bool closed_form, int a1, int a2, int b1,
                        int b2);
 double DirectMatchClosedForm(const PairMarker& m, const ObservationErrors& err, int a1, int a2, int b1, int b2);

@@ -5,9 +5,8 @@
 // genotypes, so a caller that scores one profile against many can compute every genotype pair once
 // and then pay one lookup per marker. Genotypes are unordered: {a, b} with 0-based alleles has the
 // index b (b + 1) / 2 + a for a <= b. The table holds each pair with both typings in ascending
-// allele order; that is the value of either order for the IBD and parent-child forms, and for the
-// direct match whenever theta is 0 (with theta and dropout or drop-in, the direct match's sequential
-// sampling depends slightly on the typed order).
+// allele order; that is the value of either order for the IBD and parent-child forms, and the
+// direct match takes every typing in ascending order itself.
 
 #include <vector>
 

@@ -368,6 +368,34 @@ TEST(PairwiseModel, DirectMatchWithTypingErrorDropoutAndDropInByHand) {
     EXPECT_GT(expected, 0.0);
 }
 
+TEST(PairwiseModel, DirectMatchDoesNotDependOnTheAlleleOrderWithinATyping) {
+    // With theta the sampled frequencies follow the order of the four alleles, and drop-in reads them:
+    // the typing B/A must give what A/B gives (the ascending order, which the per-marker tables use).
+    for (const bool closed_form : {true, false})
+        for (const ObservationErrors& err : {ObservationErrors{0.0, 0.1, 0.05}, ObservationErrors{0.01, 0.2, 0.1}}) {
+            const PairMarker m = Marker(0.1);
+            for (int a1 = 0; a1 < 4; ++a1)
+                for (int a2 = a1; a2 < 4; ++a2)
+                    for (int b1 = 0; b1 < 4; ++b1)
+                        for (int b2 = b1; b2 < 4; ++b2) {
+                            const double sorted = DirectMatchPair(m, err, closed_form, a1, a2, b1, b2);
+                            EXPECT_EQ(DirectMatchPair(m, err, closed_form, a2, a1, b1, b2), sorted);
+                            EXPECT_EQ(DirectMatchPair(m, err, closed_form, a1, a2, b2, b1), sorted);
+                            EXPECT_EQ(DirectMatchPair(m, err, closed_form, a2, a1, b2, b1), sorted)
+                                << closed_form << " " << a1 << a2 << " " << b1 << b2;
+                        }
+        }
+    // By hand, closed form: person 1 A/B, person 2 A/A, theta 0.1, d 0.1, c 0.05. P1 = pA,
+    // P2 = 0.9 pB, P3 = (0.9 pA + 0.1) / 1.1 (one A before), P4 = (0.9 pA + 0.2) / 1.2 (two A before):
+    // 2 P1 P2 d (1 - d) + P2 P3 P4 c (1 - d^2), B dropped out or the true A/A with B dropped in.
+    const double d = 0.1, c = 0.05;
+    const double p1 = 0.1, p2 = 0.9 * 0.2, p3 = (0.9 * 0.1 + 0.1) / 1.1, p4 = (0.9 * 0.1 + 0.2) / 1.2;
+    const double expected = 2 * p1 * p2 * d * (1 - d) + p2 * p3 * p4 * c * (1 - d * d);
+    const ObservationErrors err{0.0, d, c};
+    EXPECT_NEAR(DirectMatchPair(Marker(0.1), err, true, B, A, A, A), expected, 1e-15);
+    EXPECT_NEAR(DirectMatchPair(Marker(0.1), err, true, A, B, A, A), expected, 1e-15);
+}
+
 TEST(PairwiseModel, MinimumFrequencyRaisesOnlyTheAllelesShown) {
     // A 0.1 raised to 0.15: every form reads 0.15 for A; alleles nobody shows keep their frequencies.
     PairMarker m = Marker();
