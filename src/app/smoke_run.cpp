@@ -15,6 +15,7 @@
 #include "app/smoke_dvi_results.h"
 #include "app/smoke_dvi_wizard.h"
 #include "app/smoke_examples.h"
+#include "app/smoke_identity_case.h"
 #include "app/smoke_familial_search.h"
 #include "app/smoke_familial_windows.h"
 #include "app/smoke_older_dvi.h"
@@ -165,6 +166,9 @@ int RunSmoke(ui::App& app, const SmokeShown& shown) {
   walk.Run(app);
   // Each example project opened and its tool run; then an empty project again.
   examples.Run(app);
+  // An identity (direct-match) case entered and calculated; then an empty project again.
+  IdentityCaseSmoke identity([&check](bool ok, const std::string& what) { check.Expect(ok, what); }, shown);
+  identity.Run(app);
 
   check.Expect(frame->IsCommandEnabled(res::ID_APP_ABOUT), "About is greyed");
   frame->OnCommand(res::ID_APP_ABOUT);
