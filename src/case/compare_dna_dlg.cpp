@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "case/ratio_text.h"
 #include "core/project/project_data.h"
 #include "io/dna_comparison_table.h"
 #include "io/report_sections.h"
@@ -77,7 +78,7 @@ double CCompareDNADlg::SystemLr(int j) const {
 void CCompareDNADlg::FillList() {
   ui::ListView list = GetListView(res::IDC_COMPARE_LIST);
   list.DeleteAllItems();
-  double total = 1.0;
+  LogProduct total;  // many informative systems can take the product beyond a double
   const int decimals = project_->decimals;
   const ItemList<AlleleSystem>* systems = project_->GetActiveSystems();
   const int count = systems ? systems->GetCount() : 0;
@@ -92,21 +93,22 @@ void CCompareDNADlg::FillList() {
         list.SetItemText(row, column, "Not included");
       } else if (lr != -1.0) {
         list.SetItemText(row, column, FormatValue(lr, decimals));
-        total *= lr;
+        total.Multiply(lr);
       }
       ++column;
     } else if (mode_ == Mode::SinglePerson) {
       const double value = InverseRmp(s);
       list.SetItemText(row, column, FormatValue(value, decimals));
-      total *= value;
+      total.Multiply(value);
       ++column;
     }
     for (const PersonRecord* person : persons_) list.SetItemText(row, column++, AlleleCell(*person, s));
   }
+  const auto formatted = [decimals](double value) { return FormatValue(value, decimals); };
   if (mode_ == Mode::Result)
-    total_text_ = "Total LR: " + FormatValue(total, decimals);
+    total_text_ = "Total LR: " + ProductText(total, decimals, formatted);
   else if (mode_ == Mode::SinglePerson)
-    total_text_ = "Total 1/RMP: " + FormatValue(total, decimals);
+    total_text_ = "Total 1/RMP: " + ProductText(total, decimals, formatted);
   else
     total_text_.clear();
   if (selected_column_ != -1) list.SetSelectedColumn(selected_column_);

@@ -8,6 +8,7 @@
 #include "case/included_systems_dlg.h"
 #include "case/parameters_dlg.h"
 #include "case/progress_dlg.h"
+#include "case/ratio_text.h"
 #include "case/pedigree_generation.h"
 #include "case/pedigree_calculation.h"
 #include "core/engine/engine.h"
@@ -31,22 +32,10 @@ std::string Shown(double value, int precision) {
 }
 
 // The LR as the list shows it. An LR beyond the range of a double is stored as infinity or 0 with
-// its logarithm beside it; it is shown from the logarithm, in the form FormatG gives other numbers.
+// its logarithm beside it; it is shown from the logarithm.
 std::string ShownLr(const PedigreeRecord& record, int precision) {
-  const double lr = record.lr;
-  const bool out_of_range = std::isinf(lr) || (lr == 0.0 && std::isfinite(record.ln_lr));
-  if (!out_of_range || !std::isfinite(record.ln_lr)) return Shown(lr, precision);
-  const double log10_lr = record.ln_lr / std::log(10.0);
-  double exponent = std::floor(log10_lr);
-  std::string mantissa = FormatG(std::pow(10.0, log10_lr - exponent), precision);
-  if (mantissa.find('e') != std::string::npos || std::stod(mantissa) >= 10.0) {  // rounded up to 10
-    exponent += 1.0;
-    mantissa = FormatG(std::pow(10.0, log10_lr - exponent), precision);
-  }
-  const long long e = static_cast<long long>(exponent);
-  std::string digits = std::to_string(e < 0 ? -e : e);
-  if (digits.size() < 2) digits = "0" + digits;
-  return mantissa + (e < 0 ? "e-" : "e+") + digits;
+  const bool out_of_range = std::isfinite(record.ln_lr) && (std::isinf(record.lr) || record.lr == 0.0);
+  return out_of_range ? RatioTextFromLog(record.ln_lr, precision) : Shown(record.lr, precision);
 }
 
 }  // namespace

@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "case/compare_dna_dlg.h"
 #include "case/pedigree_calculation.h"
 #include "case_test_support.h"
 #include "core/project/case_edits.h"
 #include "pedigree_test_support.h"
+#include "resources/case_templates.h"
 
 namespace {
 
@@ -179,6 +181,15 @@ TEST(LrBeyondDoubleRange, PosteriorsAndTheShownLrComeFromTheLogarithms) {
     EXPECT_EQ(d.cell(kList, 0, 2), ">0.999999");
     EXPECT_EQ(d.cell(kList, 0, 3), "8.67361738e+341");  // ten significant digits
     EXPECT_EQ(d.cell(kList, 1, 3), "1");
+    // The result view multiplies the sixty per-system LRs of 5e5 the same way, and the single
+    // person's 1/RMP of the stain is the same number.
+    host.script().dialog("Compare DNA", [](Driver& c) {
+      EXPECT_EQ(c.cell(res::IDC_COMPARE_LIST, 0, 1), "500000");
+      EXPECT_EQ(c.text(res::IDC_COMPARE_TOTAL), "Total LR: 8.67361738e+341");
+      c.click(res::IDC_COMPARE_CLOSE);
+    });
+    d.row_click(kList, 0);
+    d.click(res::IDC_PEDS_VIEW_RESULT);
     // Scale to the identity: the unrelated pedigree's LR is 1 / 8.673617379884035e341.
     d.row_click(kList, 0);
     d.click(res::IDC_PEDS_SCALE);
@@ -192,6 +203,18 @@ TEST(LrBeyondDoubleRange, PosteriorsAndTheShownLrComeFromTheLogarithms) {
   EXPECT_NEAR(project->pedigrees.GetAt(2)->ln_lr, -ln_lr, 1e-9 * ln_lr);
   EXPECT_EQ(project->pedigrees.GetAt(1)->ln_lr, 0.0);
   EXPECT_NEAR(project->pedigrees.GetAt(1)->posterior, 1.0, 1e-15);
+}
+
+TEST(LrBeyondDoubleRange, TheInverseMatchProbabilityOfSixtyRareGenotypes) {
+  HeadlessHost host;
+  auto project = SixtyRareMatches();
+  CCompareDNADlg dlg({project->persons.GetAt(1)}, project.get(), false, nullptr);
+  host.script().dialog("Compare DNA", [](Driver& c) {
+    EXPECT_EQ(c.text(res::IDC_COMPARE_TOTAL), "Total 1/RMP: 8.67361738e+341");  // (1 / (2 x 0.001^2))^60
+    c.click(res::IDC_COMPARE_CLOSE);
+  });
+  dlg.DoModal();
+  host.Finish();
 }
 
 TEST(LrBeyondDoubleRange, HalfTheMarkersGiveTheProductAsItIs) {
