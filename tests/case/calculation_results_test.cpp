@@ -146,6 +146,33 @@ TEST(ReferencePedigree, AnExcludedPedigreeIsNeverTheReference) {
   EXPECT_NEAR(fc->posterior, fc->prior / (fc->prior + un->prior * lr), 1e-12);
 }
 
+TEST(ReferencePedigree, AnIdentityOfTwoDifferentTypingsIsAZeroLikelihood) {
+  // Without typing error, dropout and drop-in, 12/14 and 12/15 cannot come from one person: the
+  // identity pedigree has likelihood 0 at D3S1358 and must neither be the reference nor give a
+  // likelihood of ln -inf that passes for one above zero.
+  auto project = case_test::TwoSystemProject();
+  CalculationParameters& p = *project->GetParameters();
+  p.typing_error = p.dropout = p.drop_in = 0.0;
+  case_test::AddPerson(*project, "Stain", 1, {{1, 1, 2}, {2, 1, 3}});
+  case_test::AddPerson(*project, "Suspect", 1, {{1, 1, 3}, {2, 1, 3}});
+  ASSERT_EQ(AddCasePedigree(*project, "Unrelated", 0, 0), 0);
+  ASSERT_EQ(AddCasePedigree(*project, "Same person", 0, 0), 0);
+  ASSERT_EQ(AddPedigreeRelation(*project, 2, 0, 1, true), 0);
+  CalculateDirectly(*project);
+  const PedigreeRecord* un = project->pedigrees.GetAt(1);
+  const PedigreeRecord* same = project->pedigrees.GetAt(2);
+  EXPECT_EQ(same->system_likelihoods[0], -1.0);
+  EXPECT_EQ(same->ln_likelihood, 0.0);
+  EXPECT_EQ(same->lr, 0.0);
+  EXPECT_EQ(same->posterior, 0.0);
+  // Unrelated: 2 p12 p14 x 2 p12 p15 at D3S1358, (2 p16 p18)^2 at vWA.
+  EXPECT_NEAR(un->ln_likelihood, std::log(0.04 * 0.06 * 0.25 * 0.25), 1e-12);
+  EXPECT_DOUBLE_EQ(un->lr, 1.0);
+  EXPECT_DOUBLE_EQ(un->posterior, 1.0);
+  // vWA alone: the identity gives 1 / P(16/18) = 4.
+  EXPECT_NEAR(same->system_lrs[1], 4.0, 1e-12);
+}
+
 // Sixty markers a 0.001, b 0.001, c 0.998, stain and suspect both a/b, no typing error, dropout or
 // drop-in: the identity pedigree's LR against unrelated is 1 / (2 pa pb) = 5e5 per marker, (5e5)^60 =
 // 5^60 x 10^300 = 8.673617379884035e341, beyond the range of a double.
