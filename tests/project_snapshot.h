@@ -159,7 +159,7 @@ inline std::string WholeProjectSnapshot(const ProjectData& project) {
     for (const ReferenceFamily& f : project.reference_families) {
         out += "family '" + f.name + "' state " + Num(f.state) + "\n";
         for (const PersonRecord& p : f.persons) Person(p, "  ", out);
-        for (const PedigreeRecord& p : f.pedigrees) Pedigree(p, "  ", out);
+        for (const PedigreeRecord& p : f.pedigrees) snapshot_detail::Pedigree(p, "  ", out);
     }
     Pedigrees("dvi matches", project.dvi_matches, out);
     Persons("older dvi reference persons", project.dvi_reference_persons, out);

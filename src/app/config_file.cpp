@@ -2,10 +2,11 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <limits>
 
 #include "core/project/calculation_parameters.h"
+#include "io/text_file.h"
 
 namespace {
 
@@ -79,13 +80,21 @@ void StoreConfig(const ConfigValues& v, CalculationParametersHolder& holder) {
                            v.kinship, 0.001, 0.1, 0.01, holder, v.extra_females);
 }
 
-void ReadConfigFile(CalculationParametersHolder& holder, const std::string& program_dir) {
+std::string ReadConfigFile(CalculationParametersHolder& holder, const std::string& program_dir) {
   ConfigValues values;
+  std::string told;
   for (const std::string& path : ConfigCandidates(program_dir)) {
-    std::ifstream in(path);
-    if (!in) continue;
+    TextFile file = ReadTextFile(path, TextCheck::kNames);
+    if (file.status == TextFileStatus::kUnreadable) continue;
+    if (file.status == TextFileStatus::kRefused) {
+      told = file.refusal + " Every setting keeps its default.";
+      break;
+    }
+    told = file.notice;
+    std::istringstream in(file.text);
     values = ParseConfig(in);
     break;
   }
   StoreConfig(values, holder);
+  return told;
 }

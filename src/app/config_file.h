@@ -34,6 +34,8 @@ std::vector<std::string> ConfigCandidates(const std::string& program_dir);
 
 // Reads the first file of ConfigCandidates that opens (all defaults when none does) and stores
 // the values, with the fixed typing error 0.001, dropout 0.1, drop-in 0.01, case DNA on and
-// the D12S391/vWA theta 0.5, in the holder (making its record when it has none).
-void ReadConfigFile(CalculationParametersHolder& holder, const std::string& program_dir);
+// the D12S391/vWA theta 0.5, in the holder (making its record when it has none). The file is
+// read as every text file is (text_file.h): the result is what the user is to be told (a file
+// that is no text, bytes read as Windows-1252), empty when nothing.
+std::string ReadConfigFile(CalculationParametersHolder& holder, const std::string& program_dir);
 void StoreConfig(const ConfigValues& values, CalculationParametersHolder& holder);

@@ -194,7 +194,8 @@ std::unique_ptr<ProjectData> CGenariumApp::MakeNewProject() {
   auto project = std::make_unique<ProjectData>();
   project->databases.Append(std::make_unique<FrequencyDatabase>(res::kUntitledDatabase));
   project->SetName(res::kUntitledName);
-  ReadConfigFile(*project->GetParametersHolder(), program_dir_);
+  const std::string told = ReadConfigFile(*project->GetParametersHolder(), program_dir_);
+  if (!told.empty()) ui::MessageBox(told, {}, ui::MB_OK, frame_.get());
   return project;
 }
 

@@ -1,6 +1,7 @@
 // The application's commands on the project as a whole: New Project, Open, the command-line
 // project, the recent files, Save, Save As, the two imports, Case notes and Exit.
 
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -23,6 +24,22 @@ namespace {
 // The notes text the case-notes dialog starts with: a new project does not inherit the notes
 // of the case before it.
 constexpr char kInitialNotes[] = "Enter case notes here";
+
+// The text of a project file for the reader, the user told when some of it was read as
+// Windows-1252; nothing (the user told why) when the file cannot be read or is no text file.
+std::optional<std::string> ProjectTextOf(const std::string& path, ui::Window* owner) {
+  TextFile file = ReadProjectText(path);
+  if (file.status == TextFileStatus::kUnreadable) {
+    ui::MessageBox(res::kCouldNotOpenFile, {}, ui::MB_OK, owner);
+    return std::nullopt;
+  }
+  if (file.status == TextFileStatus::kRefused) {
+    ui::MessageBox(file.refusal, {}, ui::MB_OK, owner);
+    return std::nullopt;
+  }
+  if (!file.notice.empty()) ui::MessageBox(file.notice, {}, ui::MB_OK, owner);
+  return std::move(file.text);
+}
 
 bool HasCase(const ProjectData& project) {
   return !project.pedigrees.IsEmpty() || !project.persons.IsEmpty();
@@ -75,30 +92,24 @@ void CGenariumApp::OnFileOpen() {
   current_path_ = chosen ? dialog.GetPathName() : std::string();
   if (!chosen) return;  // the project stays as it was
 
-  std::string text;
-  if (!ReadProjectText(current_path_, text)) {
-    ui::MessageBox(res::kCouldNotOpenFile, {}, ui::MB_OK, frame_.get());
-    return;
-  }
+  const std::optional<std::string> text = ProjectTextOf(current_path_, frame_.get());
+  if (!text) return;
   bool is_dvi_file = false;
   int result = 0;
-  std::unique_ptr<ProjectData> project = ReadIntoNewProject(text, is_dvi_file, result);
+  std::unique_ptr<ProjectData> project = ReadIntoNewProject(*text, is_dvi_file, result);
   if (!project) return;  // the reader has said why
   if (project->GetMode() == 0 && HasCase(*project)) project->SetMode(1);
   OpenReadProject(std::move(project), current_path_);
 }
 
 int CGenariumApp::OpenProjectPath(const std::string& path) {
-  std::string text;
-  if (!ReadProjectText(path, text)) {
-    ui::MessageBox(res::kCouldNotOpenFile, {}, ui::MB_OK, frame_.get());
-    return 0;
-  }
+  const std::optional<std::string> text = ProjectTextOf(path, frame_.get());
+  if (!text) return 0;
   recent_.Add(path);
   if (frame_) frame_->CommandsChanged();
   bool is_dvi_file = false;
   int result = 0;
-  std::unique_ptr<ProjectData> project = ReadIntoNewProject(text, is_dvi_file, result);
+  std::unique_ptr<ProjectData> project = ReadIntoNewProject(*text, is_dvi_file, result);
   if (!project) return 0;  // the program goes on with the start-up project
   project->SetMode(0);
   if (is_dvi_file) project->SetMode(2);
@@ -118,14 +129,11 @@ void CGenariumApp::OnRecentFile(int id) {
   const std::optional<std::string> path = recent_.Get(k);
   if (!path) return;
 
-  std::string text;
-  if (!ReadProjectText(*path, text)) {
-    ui::MessageBox(res::kCouldNotOpenFile, {}, ui::MB_OK, frame_.get());
-    return;  // the entry stays
-  }
+  const std::optional<std::string> text = ProjectTextOf(*path, frame_.get());
+  if (!text) return;  // the entry stays
   bool is_dvi_file = false;
   int result = 0;
-  std::unique_ptr<ProjectData> project = ReadIntoNewProject(text, is_dvi_file, result);
+  std::unique_ptr<ProjectData> project = ReadIntoNewProject(*text, is_dvi_file, result);
   if (result == -1) {
     recent_.Remove(k);
     if (frame_) frame_->CommandsChanged();

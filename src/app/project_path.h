@@ -4,11 +4,9 @@
 #include <string>
 
 #include "io/file_names.h"  // ProjectNameFromPath
+#include "io/text_file.h"
 
-// The text of a project file ready for the reader: UTF-8 as it stands; a file that is not valid
-// UTF-8 (written by older versions in Windows-1252) is converted to UTF-8. False when the file
-// cannot be opened or read.
-bool ReadProjectText(const std::string& path, std::string& text);
-
-bool IsValidUtf8(const std::string& text);
-std::string Windows1252ToUtf8(const std::string& text);
+// The text of a project file ready for the reader (text_file.h): UTF-8 as it stands, bytes that
+// are not UTF-8 (older versions wrote Windows-1252) read as Windows-1252 with a notice, a file
+// holding a NUL byte refused.
+TextFile ReadProjectText(const std::string& path);

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <vector>
 
+#include "io/text_file.h"
+
 namespace {
 
 std::vector<std::string> SplitFields(const std::string& line) {
@@ -91,15 +93,15 @@ UserMatrixRead ParseUserMatrix(const std::string& text, int n, const std::string
 
 UserMatrixRead ReadUserMatrixFile(const std::string& path, int n) {
     const std::string name = std::filesystem::path(path).filename().string();
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    const TextFile file = ReadTextFile(path, TextCheck::kNames);
+    if (file.status != TextFileStatus::kRead) {
         UserMatrixRead result;
-        result.message = "Could not open " + name;
+        result.message = file.status == TextFileStatus::kRefused ? file.refusal : "Could not open " + name;
         return result;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return ParseUserMatrix(text.str(), n, name);
+    // A matrix holds numbers only: a byte read as Windows-1252 makes a number unreadable, which
+    // the parser reports with its line.
+    return ParseUserMatrix(file.text, n, name);
 }
 
 SharedMatrix WithSilentAllele(const SharedMatrix& named, bool silent) {

@@ -13,6 +13,7 @@
 #include "io/dna_import_stage.h"
 #include "io/dna_import_systems.h"
 #include "io/dna_import_text.h"
+#include "io/text_file.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ bool IsAmelogeninText(const std::string& t) { return t == "X" || t == "x" || t =
 
 int ReadCodisProfiles(ProjectData& project, const std::string& path, ImportQuestions& questions, int kind) {
     std::string text;
-    if (!ReadImportFile(path, text)) return -1;
+    if (!ReadImportFile(path, questions, text)) return -1;
     ItemList<PersonRecord>* target = DnaImportTargetList(project, kind);
     ItemList<AlleleSystem>* systems = project.GetActiveSystems();
     if (project.databases.GetCount() == 0 || systems == nullptr) return -2;

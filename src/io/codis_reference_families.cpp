@@ -13,6 +13,7 @@
 #include "io/dna_import_stage.h"
 #include "io/dna_import_systems.h"
 #include "io/dna_import_text.h"
+#include "io/text_file.h"
 
 namespace {
 
@@ -196,7 +197,7 @@ int AddCodisRelationPedigree(const std::string& relationship, ReferenceFamily& f
 
 int ReadCodisReferenceFamilies(const std::string& path, ImportQuestions& questions, ProjectData& project) {
     std::string text;
-    if (!ReadImportFile(path, text)) return -1;
+    if (!ReadImportFile(path, questions, text)) return -1;
     ItemList<AlleleSystem>* systems = project.GetActiveSystems();
     if (project.databases.GetCount() == 0 || systems == nullptr) return -2;
 

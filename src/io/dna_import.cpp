@@ -6,6 +6,7 @@
 #include "io/codis_profiles.h"
 #include "io/dna_import_questions.h"
 #include "io/dna_import_text.h"
+#include "io/text_file.h"
 #include "io/dna_table_import.h"
 #include "io/genemapper_import.h"
 
@@ -29,9 +30,13 @@ int ImportDnaFile(const std::string& path, ImportQuestions& questions, int kind,
         return kDnaTableStopped;
     }
 
-    std::string text;
-    if (!ReadImportFile(path, text)) text.clear();  // an unreadable file reads as empty
-    const std::vector<std::string> lines = SplitImportLines(text);
+    // The CODIS and Genemapper readers read the file again and tell what its text needs told.
+    TextFile file = ReadTextFile(path, TextCheck::kNames);
+    if (file.status == TextFileStatus::kRefused) {
+        questions.Tell(file.refusal);
+        return kDnaTableStopped;
+    }
+    const std::vector<std::string> lines = SplitImportLines(file.text);  // an unreadable file reads as empty
     const std::string first = lines.empty() ? std::string() : lines[0];
 
     if (first.find("<?xml") != std::string::npos && questions.AskYesNo("Is the file in CODIS xml format?"))
@@ -40,6 +45,7 @@ int ImportDnaFile(const std::string& path, ImportQuestions& questions, int kind,
     if ((fields == 4 || fields == 6) && questions.AskYesNo("Is the file exported from Genemapper?"))
         return ReadGenemapperExport(kind, nullptr, project, path, questions, nullptr, fields);
 
+    if (!file.notice.empty()) questions.Tell(file.notice);
     const std::string file_name = std::filesystem::path(path).filename().string();
     return ReadDnaTable(lines, file_name, kind, project, questions);
 }

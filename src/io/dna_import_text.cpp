@@ -7,16 +7,6 @@
 #include <iterator>
 #include <sstream>
 
-bool ReadImportFile(const std::filesystem::path& file, std::string& text) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return false;
-    text = std::move(buffer).str();
-    return true;
-}
-
 std::vector<std::string> SplitImportLines(std::string_view text) {
     std::vector<std::string> lines;
     std::size_t start = 0;

@@ -9,8 +9,7 @@
 #include <string_view>
 #include <vector>
 
-// Reads a whole file into `text`. False when the file cannot be opened or read.
-bool ReadImportFile(const std::filesystem::path& file, std::string& text);
+// Files are read through text_file.h.
 
 // Splits a text into lines. CR LF and a lone LF both end a line; a final line break does not
 // start another (empty) line, so "a\nb\n" gives {"a", "b"}.

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "core/engine/engine.h"
 #include "core/project/allele_system.h"
@@ -13,6 +14,7 @@
 #include "core/project/system_registration.h"
 #include "io/dna_import_questions.h"
 #include "io/dna_import_text.h"
+#include "io/text_file.h"
 #include "io/frequency_table_parser.h"
 #include "io/project_file_reader.h"
 
@@ -83,7 +85,17 @@ FrequencyReading ReadFrequency(const std::string& text) {
 bool BuildSystems(const FrequencyTable& table, const DefaultMutationSettings& defaults, const std::string& file,
                   ImportQuestions& questions, std::vector<std::unique_ptr<AlleleSystem>>& built, int& result) {
     CommaAnswer comma;
-    for (const FrequencyTableBlock& block : table.blocks) {
+    for (std::size_t b = 0; b < table.blocks.size(); ++b) {
+        const FrequencyTableBlock& block = table.blocks[b];
+        // One system per name, as the DNA imports find systems by name ignoring letter case.
+        for (std::size_t earlier = 0; earlier < b; ++earlier) {
+            if (!EqualsIgnoreCase(table.blocks[earlier].name, block.name)) continue;
+            questions.Tell(Where(file, block.line) + "system " + QuoteForMessage(block.name) +
+                           " is named a second time (first on line " + std::to_string(table.blocks[earlier].line) +
+                           "). The file is malformed; the database was not imported.");
+            result = kDatabaseImportFailed;
+            return false;
+        }
         auto system = std::make_unique<AlleleSystem>(block.name);
         ApplyDefaults(*system, defaults);
         std::vector<FrequencyReading> readings;
@@ -154,6 +166,58 @@ bool EnginesTakeSystems(const std::vector<std::unique_ptr<AlleleSystem>>& built)
     return true;
 }
 
+// A system the database already holds is a duplicate, as an allele the system holds is: the
+// user aborts the import (false, nothing changed) or skips the table's system.
+bool SkipHeldSystems(const FrequencyDatabase& database, const FrequencyTable& table, const std::string& file,
+                     ImportQuestions& questions, std::vector<std::unique_ptr<AlleleSystem>>& built) {
+    std::vector<std::unique_ptr<AlleleSystem>> kept;
+    for (std::size_t b = 0; b < built.size(); ++b) {
+        if (database.FindSystemIgnoringCase(built[b]->name) == 0) {
+            kept.push_back(std::move(built[b]));
+            continue;
+        }
+        if (questions.AskYesNo(Where(file, table.blocks[b].line) + "the database already holds system " +
+                               QuoteForMessage(built[b]->name) + ". Detected duplicate systems, abort import?"))
+            return false;
+    }
+    built = std::move(kept);
+    return true;
+}
+
+// A project file read as a database gives its frequency databases and nothing else: the open
+// project's mode, notes, persons, pedigrees, unidentified persons and families stay as they are.
+// The file is read into a project of its own, so a file the reader refuses changes nothing.
+int ImportProjectDatabases(ProjectData& project, const std::string& text, ImportQuestions& questions) {
+    ProjectData read;
+    read.SetMode(0);
+    std::istringstream in(text);
+    bool is_dvi_file = false;
+    if (ReadProjectFile(in, is_dvi_file, read) != 1) return kDatabaseImportFailed;  // the reader has said why
+    if (read.databases.IsEmpty()) return kDatabaseProjectFileRead;
+
+    // A project whose active database has systems keeps it; otherwise the file's first database
+    // becomes the active one, as when the file is opened.
+    const FrequencyDatabase* active = project.GetActiveDatabase();
+    const bool keeps_active = active != nullptr && !active->systems.IsEmpty();
+    const int before = project.databases.GetCount();
+    project.databases.AppendAll(std::move(read.databases));
+    if (!keeps_active && !project.SwitchDatabase(before + 1, MessagesOf(questions))) {
+        while (project.databases.GetCount() > before) project.databases.RemoveAt(project.databases.GetCount());
+        return kDatabaseImportFailed;
+    }
+    project.SetModified();
+    if (project.databases.GetCount() == 2 && project.databases.GetAt(1)->systems.GetCount() == 0) {
+        if (project.active_database == 1) {
+            // The engines mirror the empty database: they follow the one that stays.
+            project.RemoveDatabase(1, MessagesOf(questions));
+        } else {
+            project.databases.RemoveAt(1);
+            if (project.active_database > 1) --project.active_database;
+        }
+    }
+    return kDatabaseProjectFileRead;
+}
+
 }  // namespace
 
 int TableAllelePlace(const ItemList<AlleleRecord>& alleles, const std::string& name) {
@@ -170,24 +234,16 @@ int TableAllelePlace(const ItemList<AlleleRecord>& alleles, const std::string& n
 
 int ImportDatabaseFile(const DefaultMutationSettings& defaults, ProjectData& project, const std::string& path, int n,
                        ImportQuestions& questions) {
+    // A project file's notes are free text; a table is checked for control characters below.
     std::string text;
-    if (!ReadImportFile(path, text)) return kDatabaseImportFailed;
+    if (!ReadImportFile(path, questions, text, TextCheck::kNoNul)) return kDatabaseImportFailed;
     const FrequencyTable table = ParseFrequencyTable(text);
-    if (table.is_project_file) {
-        // The project file reader appends to the project without clearing it first.
-        std::ifstream in(path, std::ios::binary);
-        bool is_dvi_file = false;
-        ReadProjectFile(in, is_dvi_file, project);
-        if (project.databases.GetCount() == 2 && project.databases.GetAt(1)->systems.GetCount() == 0) {
-            if (project.active_database == 1) {
-                // The engines mirror the empty database: they follow the one that stays.
-                project.RemoveDatabase(1, MessagesOf(questions));
-            } else {
-                project.databases.RemoveAt(1);
-                if (project.active_database > 1) --project.active_database;
-            }
-        }
-        return kDatabaseProjectFileRead;
+    if (table.is_project_file) return ImportProjectDatabases(project, text, questions);
+
+    const std::string file_name = std::filesystem::path(path).filename().string();
+    if (const std::string refusal = ControlCharacterRefusal(text, file_name); !refusal.empty()) {
+        questions.Tell(refusal);
+        return kDatabaseImportFailed;
     }
 
     FrequencyDatabase* database = n >= 1 ? project.databases.GetAt(n) : nullptr;
@@ -195,8 +251,9 @@ int ImportDatabaseFile(const DefaultMutationSettings& defaults, ProjectData& pro
 
     std::vector<std::unique_ptr<AlleleSystem>> built;
     int result = kDatabaseTableRead;
-    const std::string file_name = std::filesystem::path(path).filename().string();
     if (!BuildSystems(table, defaults, file_name, questions, built, result)) return result;
+    if (database != nullptr && !SkipHeldSystems(*database, table, file_name, questions, built))
+        return kDatabaseImportAborted;
 
     bool created = false;
     if (database == nullptr) {

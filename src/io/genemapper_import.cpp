@@ -13,6 +13,7 @@
 #include "io/dna_import_stage.h"
 #include "io/dna_import_systems.h"
 #include "io/dna_import_text.h"
+#include "io/text_file.h"
 #include "io/dna_table_parser.h"
 #include "io/genemapper_export_parser.h"
 #include "io/typed_sample_import.h"
@@ -57,12 +58,14 @@ int ReadGenemapperTypedSamples(ProjectData&, const std::string& path, ItemList<P
                                ItemList<AlleleSystem>& markers, ImportQuestions& questions,
                                SingleCountLedger* ledger, TypedImportProgress* progress) {
     const std::string file_name = std::filesystem::path(path).filename().string();
-    std::string text;
-    if (!ReadImportFile(path, text)) {
-        questions.Tell(file_name + " could not be read; nothing was imported.");
+    const TextFile file = ReadTextFile(path, TextCheck::kNames);
+    if (file.status != TextFileStatus::kRead) {
+        questions.Tell(file.status == TextFileStatus::kRefused ? file.refusal
+                                                                : file_name + " could not be read; nothing was imported.");
         return -1;
     }
-    const GenemapperExport table = ParseGenemapperExport(text, 4);
+    if (!file.notice.empty()) questions.Tell(file.notice);
+    const GenemapperExport table = ParseGenemapperExport(file.text, 4);
     if (!table.error.empty()) {
         questions.Tell(file_name + ", " + table.error + ". The file is malformed; nothing was imported.");
         return kGenemapperMalformed;
@@ -112,7 +115,7 @@ int ReadGenemapperExport(int kind, ItemList<PersonRecord>* samples, ProjectData&
         return ReadGenemapperTypedSamples(project, path, *samples, *systems, questions, nullptr, nullptr);
     }
     std::string text;
-    if (!ReadImportFile(path, text)) return -1;
+    if (!ReadImportFile(path, questions, text)) return -1;
     const GenemapperExport table = ParseGenemapperExport(text, field_count);
     if (!table.error.empty()) {
         questions.Tell(std::filesystem::path(path).filename().string() + ", " + table.error +

@@ -6,6 +6,7 @@
 #include "core/project/project_data.h"
 #include "io/dna_import_questions.h"
 #include "io/dna_import_text.h"
+#include "io/text_file.h"
 #include "io/reference_family_stage.h"
 #include "io/relation_keyword.h"
 
@@ -116,7 +117,7 @@ std::string KeywordFamilyName(const std::string& path) { return ProjectNameFromP
 
 bool ReadReferenceFamilyKeywordFile(ProjectData& project, const std::string& path, ImportQuestions& questions) {
     std::string text;
-    if (!ReadImportFile(path, text)) return false;
+    if (!ReadImportFile(path, questions, text)) return false;
     const std::vector<std::string> lines = SplitImportLines(text);
     if (lines.empty() || lines[0].empty()) return false;
     if (project.databases.GetCount() == 0 || project.GetActiveSystems() == nullptr) return false;

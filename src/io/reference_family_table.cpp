@@ -6,6 +6,7 @@
 #include "core/project/project_data.h"
 #include "io/dna_import_questions.h"
 #include "io/dna_import_text.h"
+#include "io/text_file.h"
 #include "io/dna_table_import.h"
 #include "io/dna_table_parser.h"
 #include "io/reference_family_stage.h"
@@ -215,7 +216,7 @@ bool ReadTable(ProjectData& project, const std::string& path, ImportQuestions& q
         return false;
     }
     std::string text;
-    if (!ReadImportFile(path, text)) return false;
+    if (!ReadImportFile(path, questions, text)) return false;
     const std::vector<std::string> lines = SplitImportLines(text);
     if (lines.empty()) return false;
 

@@ -7,6 +7,7 @@
 #include "io/dna_import.h"
 #include "io/dna_import_questions.h"
 #include "io/dna_import_text.h"
+#include "io/text_file.h"
 #include "io/dna_table_parser.h"
 #include "io/genemapper_import.h"
 #include "io/typed_sample_stage.h"
@@ -118,16 +119,20 @@ int ImportDatabaseSamples(ProjectData& project, const std::string& path, ItemLis
                           ItemList<AlleleSystem>& markers, ImportQuestions& questions, SingleCountLedger* ledger,
                           TypedImportProgress* progress) {
     const std::string file_name = std::filesystem::path(path).filename().string();
-    std::string text;
-    if (!ReadImportFile(path, text)) {
-        questions.Tell(file_name + " could not be read; nothing was imported.");
+    const TextFile file = ReadTextFile(path, TextCheck::kNames);
+    if (file.status != TextFileStatus::kRead) {
+        questions.Tell(file.status == TextFileStatus::kRefused ? file.refusal
+                                                                : file_name + " could not be read; nothing was imported.");
         return kTypedImportNothing;
     }
+    // The Genemapper reader reads the file again and tells what its text needs told.
+    const std::string& text = file.text;
     std::size_t at = 0;
     std::string_view first;
     NextLine(text, at, first);
     if (CountHeaderFields(std::string(first)) == 4 && questions.AskYesNo("Is the file exported from Genemapper?"))
         return ReadGenemapperTypedSamples(project, path, samples, markers, questions, ledger, progress);
+    if (!file.notice.empty()) questions.Tell(file.notice);
     return ReadTypedSampleTable(text, file_name, samples, markers, questions, ledger, progress);
 }
 

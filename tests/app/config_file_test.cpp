@@ -132,10 +132,31 @@ TEST_F(AppTest, ConfigIniBesideTheProgramServesWhenTheCurrentDirectoryHasNone) {
 }
 
 TEST_F(AppTest, MalformedConfigIniGivesTheDefaults) {
-  folder.Write("config.ini", std::string("[Parameters]\nKinship x\n\0\xff\xfe garbage", 35));
+  folder.Write("config.ini", "[Parameters]\nKinship x\nMaxGenerations 3\n");
   Run(res::ID_NEW_PROJECT);
   EXPECT_EQ(app.Parameters()->Get()->theta, 0.0);
   EXPECT_EQ(app.Parameters()->Get()->max_generations, 5);
+  host.Finish();
+}
+
+TEST_F(AppTest, ConfigIniThatIsNoTextGivesTheDefaultsAndSaysSo) {
+  folder.Write("config.ini", std::string("[Parameters]\nKinship 0.02\n") + '\0' + "\xff\xfe garbage");
+  host.script()
+      .message("config.ini, line 3: a NUL byte: this is not a text file. Nothing of the file was read. "
+               "Every setting keeps its default.")
+      .answer(ui::IDOK);
+  Run(res::ID_NEW_PROJECT);
+  EXPECT_EQ(app.Parameters()->Get()->theta, 0.0);
+  EXPECT_EQ(app.Parameters()->Get()->max_generations, 5);
+  host.Finish();
+}
+
+TEST_F(AppTest, ConfigIniWithAByteOrderMarkIsRead) {
+  // Saved by a text editor that marks UTF-8: the mark is no part of "[Parameters]".
+  folder.Write("config.ini", std::string("\xEF\xBB\xBF") + kEveryKey);
+  Run(res::ID_NEW_PROJECT);
+  EXPECT_EQ(app.Parameters()->Get()->theta, 0.02);
+  EXPECT_EQ(app.Parameters()->Get()->max_generations, 4);
   host.Finish();
 }
 

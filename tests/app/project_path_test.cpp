@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_test_support.h"
+#include "project_snapshot.h"
 #include "resources/command_ids.h"
 
 namespace {
@@ -16,33 +17,55 @@ TEST(ProjectPathTest, TheNameIsTheFileNameLessFourCharacters) {
   for (const auto& [path, name] : cases) EXPECT_EQ(ProjectNameFromPath(path), name) << path;
 }
 
-TEST(ProjectPathTest, RecognisesUtf8) {
-  EXPECT_TRUE(IsValidUtf8("plain"));
-  EXPECT_TRUE(IsValidUtf8("M\xc3\xbcller \xe2\x82\xac \xf0\x9f\xa7\xac"));
-  EXPECT_FALSE(IsValidUtf8("M\xfcller"));          // Windows-1252
-  EXPECT_FALSE(IsValidUtf8("end \xc3"));            // cut short
-  EXPECT_FALSE(IsValidUtf8("\xc0\xaf"));            // overlong
-  EXPECT_FALSE(IsValidUtf8("\xed\xa0\x80"));        // surrogate
-  EXPECT_FALSE(IsValidUtf8("\xf4\x90\x80\x80"));    // beyond Unicode
-}
-
-TEST(ProjectPathTest, Windows1252BecomesUtf8) {
-  EXPECT_EQ(Windows1252ToUtf8("M\xfcller"), "M\xc3\xbcller");
-  EXPECT_EQ(Windows1252ToUtf8("\x80 \x9c \xff"), "\xe2\x82\xac \xc5\x93 \xc3\xbf");
-  EXPECT_EQ(Windows1252ToUtf8("plain"), "plain");
-}
-
 TEST_F(AppTest, AnOlderProjectFileInWindows1252ShowsItsNamesCorrectly) {
-  std::string text;
-  ASSERT_TRUE(ReadProjectText(ExampleCasePath(), text));
+  TextFile example = ReadProjectText(ExampleCasePath());
+  ASSERT_EQ(example.status, TextFileStatus::kRead);
+  std::string text = example.text;
   const size_t at = text.find("\"Mother\"");
   ASSERT_NE(at, std::string::npos);
   text.replace(at, 8, "\"M\xfctter\"");
   const std::string path = folder.Write("old.gnr", text);
   host.script().file().choose(path);
+  host.script()
+      .message("old.gnr, line 6: characters that are not UTF-8 were read as Windows-1252. Check the names on this line.")
+      .answer(ui::IDOK);
   Run(res::ID_FILE_OPEN);
   ASSERT_EQ(app.Project().persons.GetCount(), 3);
   EXPECT_EQ(app.Project().persons.GetAt(1)->GetName(), "M\xc3\xbctter");
+  host.Finish();
+}
+
+TEST_F(AppTest, OneBadByteLeavesTheUtf8NamesOfAProjectFileAsTheyAre) {
+  std::string text = ReadProjectText(ExampleCasePath()).text;
+  const size_t mother = text.find("\"Mother\"");
+  ASSERT_NE(mother, std::string::npos);
+  text.replace(mother, 8, "\"M\xc3\xbcller\"");  // UTF-8
+  const size_t child = text.find("\"Child\"");
+  ASSERT_NE(child, std::string::npos);
+  text.replace(child, 7, "\"J\xf6rg\"");  // one byte that is no UTF-8
+  const std::string path = folder.Write("mixed.gnr", text);
+  host.script().file().choose(path);
+  host.script()
+      .message("mixed.gnr, line 21: characters that are not UTF-8 were read as Windows-1252. Check the names on this line.")
+      .answer(ui::IDOK);
+  Run(res::ID_FILE_OPEN);
+  ASSERT_EQ(app.Project().persons.GetCount(), 3);
+  EXPECT_EQ(app.Project().persons.GetAt(1)->GetName(), "M\xc3\xbcller");  // not "MÃ¼ller"
+  EXPECT_EQ(app.Project().persons.GetAt(2)->GetName(), "J\xc3\xb6rg");
+  host.Finish();
+}
+
+TEST_F(AppTest, AProjectFileWithANulByteIsRefusedAndTheProjectStays) {
+  std::string text = ReadProjectText(ExampleCasePath()).text;
+  text.insert(text.find("\"Child\""), std::string(1, '\0'));
+  const std::string path = folder.Write("broken.gnr", text);
+  const std::string before = WholeProjectSnapshot(app.Project());
+  host.script().file().choose(path);
+  host.script()
+      .message("broken.gnr, line 21: a NUL byte: this is not a text file. Nothing of the file was read.")
+      .answer(ui::IDOK);
+  Run(res::ID_FILE_OPEN);
+  EXPECT_EQ(WholeProjectSnapshot(app.Project()), before);
   host.Finish();
 }
 

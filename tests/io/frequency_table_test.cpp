@@ -8,7 +8,9 @@
 #include "core/engine/engine.h"
 #include "core/project/import_options.h"
 #include "import_temp_file.h"
+#include "io/project_file_reader.h"
 #include "io/project_file_writer.h"
+#include "project_snapshot.h"
 #include "import_test_support.h"
 #include "ui/headless/headless_host.h"
 
@@ -181,7 +183,13 @@ TEST(FrequencyTable, RefusedSystemsAreTakenBackFromListAndEngines) {
     DefaultMutationSettings bad;
     bad.male_rate = 2.0;
     ScriptedQuestions q;
+    // D3S1358 and vWA are held already: skipped, and TH01 is refused.
+    q.Answer("frequencies_comma.txt, line 1: the database already holds system \"D3S1358\". Detected duplicate "
+             "systems, abort import?", false)
+        .Answer("frequencies_comma.txt, line 7: the database already holds system \"vWA\". Detected duplicate "
+                "systems, abort import?", false);
     EXPECT_EQ(ImportDatabaseFile(bad, *project, Fixture("frequencies_comma.txt"), 1, q), kDatabaseImportFailed);
+    q.ExpectDone();
     EXPECT_EQ(q.told, std::vector<std::string>{"Error importing database"});
     EXPECT_EQ(Snapshot(*project), before);
     EXPECT_EQ(project->GetEngine(0)->system_count, 4);
@@ -222,10 +230,17 @@ TEST(FrequencyTable, NewDatabaseAndAppendingToTheActiveOne) {
     EXPECT_EQ(project->databases.GetAt(2)->systems.GetCount(), 3);
     EXPECT_EQ(project->GetEngine(0)->system_count, 4);  // the engines follow the active database only
 
+    // The active database holds D3S1358 and vWA already: they are skipped, TH01 joins.
+    q.Answer("frequencies_comma.txt, line 1: the database already holds system \"D3S1358\". Detected duplicate "
+             "systems, abort import?", false)
+        .Answer("frequencies_comma.txt, line 7: the database already holds system \"vWA\". Detected duplicate "
+                "systems, abort import?", false);
     EXPECT_EQ(ImportDatabaseFile(DefaultMutationSettings{}, *project, Fixture("frequencies_comma.txt"), 1, q), 0);
-    EXPECT_EQ(project->databases.GetAt(1)->systems.GetCount(), 7);
-    EXPECT_EQ(project->GetEngine(0)->system_count, 7);
-    EXPECT_EQ(project->GetEngine(1)->system_count, 7);
+    q.ExpectDone();
+    EXPECT_EQ(project->databases.GetAt(1)->systems.GetCount(), 5);
+    EXPECT_EQ(project->databases.GetAt(1)->systems.GetAt(5)->name, "TH01");
+    EXPECT_EQ(project->GetEngine(0)->system_count, 5);
+    EXPECT_EQ(project->GetEngine(1)->system_count, 5);
     EXPECT_EQ(project->GetActiveSystems()->GetAt(5)->engine_index, 4);
 }
 
@@ -268,4 +283,150 @@ TEST(FrequencyTable, ProjectFileIsReadIntoTheProject) {
     // The empty first database made way for the file's database.
     ASSERT_EQ(project->databases.GetCount(), 1);
     EXPECT_EQ(project->databases.GetAt(1)->systems.GetCount(), 4);
+}
+
+TEST(FrequencyTable, AByteOrderMarkIsNoPartOfTheFirstSystemName) {
+    auto project = EmptyDatabaseProject();
+    TempFile file("\xEF\xBB\xBF" "D3S1358\n14\t0.5\n15\t0.5\n");
+    ScriptedQuestions q;
+    ASSERT_EQ(ImportDatabaseFile(DefaultMutationSettings{}, *project, file.path(), 1, q), kDatabaseTableRead);
+    EXPECT_TRUE(q.told.empty());
+    EXPECT_EQ(DatabaseText(*project, 1), "D3S1358: 14=0.5 15=0.5\n");
+    EXPECT_EQ(project->databases.GetAt(1)->FindSystemIgnoringCase("D3S1358"), 1);
+}
+
+TEST(FrequencyTable, BinaryTablesAreRefusedAndChangeNothing) {
+    struct Case { const char* what; std::string bytes; std::string told; };
+    const Case cases[] = {
+        {"NUL bytes", std::string("\x7f" "ELF\x02\x01\n\0\0\x12\t\x01", 12),
+         "table.txt, line 2: a NUL byte: this is not a text file. Nothing of the file was read."},
+        {"control characters", "\x7f" "ELF\x02\x01\n\x12\t\x01",
+         "table.txt, line 1: the control character 0x7F where names stand: this is not a text file. "
+         "Nothing of the file was read."},
+        {"control character in a name", "D3S1358\n14\t0.5\n\nvW\x03" "A\n16\t1\n",
+         "table.txt, line 4: the control character 0x03 where names stand: this is not a text file. "
+         "Nothing of the file was read."},
+        {"NUL in a frequency", std::string("A\n12\t0.5\0\n", 11),
+         "table.txt, line 2: a NUL byte: this is not a text file. Nothing of the file was read."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto project = StandardProject();
+        const std::string before = WholeProjectSnapshot(*project);
+        TempFile file(c.bytes, "table.txt");
+        ScriptedQuestions q;  // no question: "abort import?" is never reached
+        EXPECT_EQ(ImportDatabaseFile(DefaultMutationSettings{}, *project, file.path(), 1, q), kDatabaseImportFailed);
+        EXPECT_EQ(q.told, std::vector<std::string>{c.told});
+        EXPECT_EQ(WholeProjectSnapshot(*project), before);
+        EXPECT_EQ(project->GetEngine(0)->system_count, 4);
+    }
+}
+
+TEST(FrequencyTable, ATableNamingOneSystemTwiceIsMalformed) {
+    for (const char* second : {"A", "a"}) {
+        SCOPED_TRACE(second);
+        auto project = StandardProject();
+        const std::string before = WholeProjectSnapshot(*project);
+        TempFile file(std::string("A\n12\t0.5\n13\t0.5\n\nB\n7\t1\n\n") + second + "\n14\t1\n", "table.txt");
+        ScriptedQuestions q;
+        EXPECT_EQ(ImportDatabaseFile(DefaultMutationSettings{}, *project, file.path(), 1, q), kDatabaseImportFailed);
+        EXPECT_EQ(q.told, std::vector<std::string>{"table.txt, line 8: system \"" + std::string(second) +
+                                                   "\" is named a second time (first on line 1). The file is "
+                                                   "malformed; the database was not imported."});
+        EXPECT_EQ(WholeProjectSnapshot(*project), before);
+        EXPECT_EQ(project->GetEngine(0)->system_count, 4);
+        EXPECT_EQ(project->GetEngine(1)->system_count, 4);
+    }
+}
+
+TEST(FrequencyTable, ASystemTheDatabaseHoldsIsADuplicate) {
+    TempFile file("TH01\n6\t0.5\n9.3\t0.5\n\nVWA\n11\t1\n", "table.txt");
+    const std::string question =
+        "table.txt, line 5: the database already holds system \"VWA\". Detected duplicate systems, abort import?";
+
+    auto skip = StandardProject();
+    const std::string held = DatabaseText(*skip, 1);
+    ScriptedQuestions no;
+    no.Answer(question, false);
+    EXPECT_EQ(ImportDatabaseFile(DefaultMutationSettings{}, *skip, file.path(), 1, no), kDatabaseTableRead);
+    no.ExpectDone();
+    EXPECT_EQ(DatabaseText(*skip, 1), held + "TH01: 6=0.5 9.3=0.5\n");  // vWA as it was, no second one
+    EXPECT_EQ(skip->GetEngine(0)->system_count, 5);
+    EXPECT_EQ(skip->GetEngine(1)->system_count, 5);
+
+    auto abort = StandardProject();
+    const std::string before = WholeProjectSnapshot(*abort);
+    ScriptedQuestions yes;
+    yes.Answer(question, true);
+    EXPECT_EQ(ImportDatabaseFile(DefaultMutationSettings{}, *abort, file.path(), 1, yes), kDatabaseImportAborted);
+    yes.ExpectDone();
+    EXPECT_EQ(WholeProjectSnapshot(*abort), before);
+    EXPECT_EQ(abort->GetEngine(0)->system_count, 4);
+}
+
+namespace {
+
+// A project read from one of the example files, as File > Open leaves it.
+std::unique_ptr<ProjectData> ExampleProject(const std::string& name) {
+    auto project = std::make_unique<ProjectData>();
+    std::ifstream in(std::string(GENARIUM_FIXTURES) + "/../../examples/" + name, std::ios::binary);
+    bool is_dvi_file = false;
+    EXPECT_EQ(ReadProjectFile(in, is_dvi_file, *project), 1) << name;
+    return project;
+}
+
+// The snapshot without the frequency databases.
+std::string AllButDatabases(const ProjectData& project) {
+    std::istringstream in(WholeProjectSnapshot(project));
+    std::string out;
+    bool in_databases = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("active database", 0) == 0) in_databases = true;
+        if (line.rfind("parameters", 0) == 0) in_databases = false;
+        if (!in_databases) out += line + "\n";
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(FrequencyTable, AProjectFileImportedAsADatabaseGivesItsDatabasesOnly) {
+    // A case imports the databases of a DVI project and the other way round: the open project's
+    // mode, notes, persons, pedigrees, unidentified persons and families stay as they were.
+    const std::pair<const char*, const char*> cases[] = {{"paternity.gnr", "dvi.gnr"}, {"dvi.gnr", "paternity.gnr"}};
+    for (const auto& [open, imported] : cases) {
+        SCOPED_TRACE(std::string(imported) + " into " + open);
+        auto project = ExampleProject(open);
+        project->SetModified();
+        const std::string rest = AllButDatabases(*project);
+        const std::string active = DatabaseText(*project, project->active_database);
+        const int active_position = project->active_database;
+        const int databases = project->databases.GetCount();
+        const int systems = project->GetEngine(0)->system_count;
+        auto source = ExampleProject(imported);
+
+        ScriptedQuestions q;
+        const std::string path = std::string(GENARIUM_FIXTURES) + "/../../examples/" + imported;
+        EXPECT_EQ(ImportDatabaseFile(DefaultMutationSettings{}, *project, path, 1, q), kDatabaseProjectFileRead);
+        EXPECT_EQ(AllButDatabases(*project), rest);
+        // The file's databases join the list; the active one and the engines stay.
+        ASSERT_EQ(project->databases.GetCount(), databases + source->databases.GetCount());
+        for (int n = 1; n <= source->databases.GetCount(); ++n)
+            EXPECT_EQ(DatabaseText(*project, databases + n), DatabaseText(*source, n));
+        EXPECT_EQ(project->active_database, active_position);
+        EXPECT_EQ(DatabaseText(*project, active_position), active);
+        EXPECT_EQ(project->GetEngine(0)->system_count, systems);
+    }
+}
+
+TEST(FrequencyTable, AProjectFileTheReaderRefusesChangesNothing) {
+    auto project = ExampleProject("paternity.gnr");
+    const std::string before = WholeProjectSnapshot(*project);
+    TempFile file("\"Output from Genarium, version 3.1.9.2\"\n\"DO NOT EDIT!\"\n3.1.9.2\n\"notes\"\nmany\n", "bad.gnr");
+    ui::headless::HeadlessHost host;
+    host.script().message("Malformed project file, line 5: expected the number of persons, found \"many\"").answer(ui::IDOK);
+    ScriptedQuestions q;
+    EXPECT_NE(ImportDatabaseFile(DefaultMutationSettings{}, *project, file.path(), 1, q), kDatabaseTableRead);
+    EXPECT_EQ(WholeProjectSnapshot(*project), before);
+    host.Finish();
 }

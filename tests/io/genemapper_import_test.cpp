@@ -85,7 +85,7 @@ TEST(GenemapperImport, ShortLinesAreMalformed) {
         {"short line after good ones", "h\nS1\tvWA\t17\t18\t1\t2\nS1\tD8S1179\t12\t13\t1\n", -3, {},
          "import.txt, line 3: 5 fields where the header has 6"},
         {"empty fields present", "h\nS1\tvWA\t17\t\t\t\n", 1, {"S1 F: vWA 17/17"}, nullptr},
-        {"junk after an empty line", "h\nS1\tvWA\t17\t\t800\t\n\n\x01\x02\n", 1, {"S1 F: vWA 17/17"}, nullptr},
+        {"junk after an empty line", "h\nS1\tvWA\t17\t\t800\t\n\n#junk\n", 1, {"S1 F: vWA 17/17"}, nullptr},
         {"header only", "h", -1, {}, nullptr},
     };
     for (const Case& c : cases) {

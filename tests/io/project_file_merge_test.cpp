@@ -167,7 +167,8 @@ TEST(ProjectFileMerge, ReaderKeepsTheActiveDatabaseAndCarriesTypingsOver) {
     ExpectHandLikelihoods(*p);
 }
 
-TEST(ProjectFileMerge, ImporterKeepsTheActiveDatabaseAndCarriesTypingsOver) {
+// The database import takes the file's databases only: the open case keeps its one person.
+TEST(ProjectFileMerge, ImporterKeepsTheActiveDatabaseAndTheOpenCase) {
     ui::headless::HeadlessHost host;
     auto p = OpenProject();
     TempFile file(FileText(), "file.gnr");
@@ -177,8 +178,12 @@ TEST(ProjectFileMerge, ImporterKeepsTheActiveDatabaseAndCarriesTypingsOver) {
     ASSERT_EQ(p->databases.GetCount(), 2);
     EXPECT_EQ(p->active_database, 1);
     EXPECT_EQ(p->GetActiveDatabase()->name, "Open DB");
-    ExpectMergedCase(*p);
-    ExpectHandLikelihoods(*p);
+    EXPECT_EQ(p->databases.GetAt(2)->name, "File DB");
+    EXPECT_EQ(p->databases.GetAt(2)->systems.GetCount(), 2);
+    EXPECT_EQ(p->mode, 1);
+    ASSERT_EQ(p->persons.GetCount(), 1);
+    EXPECT_EQ(TypingText(*p, *p->persons.GetAt(1)), "D3S1358=14/15 vWA=16/17 ");
+    ExpectEnginesMirrorActive(*p);
 }
 
 TEST(ProjectFileMerge, AlleleAddedInTheQuestionJoinsTheActiveDatabase) {
@@ -293,8 +298,7 @@ TEST(ProjectFileMerge, ImporterReplacesAnEmptyFirstDatabase) {
     EXPECT_EQ(p->active_database, 1);
     EXPECT_EQ(p->GetActiveDatabase()->name, "File DB");
     EXPECT_DOUBLE_EQ(p->GetParameters()->theta, 0.05);  // the file's database is the active one now
-    ASSERT_EQ(p->persons.GetCount(), 1);
-    EXPECT_EQ(TypingText(*p, *p->persons.GetAt(1)), "VWA=16/17 D3S1358=15/16 ");
+    EXPECT_EQ(p->persons.GetCount(), 0);                   // the file's case stays with the file
     ExpectEnginesMirrorActive(*p);
 }
 
