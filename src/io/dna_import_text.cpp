@@ -17,7 +17,8 @@ std::vector<std::string> SplitImportLines(std::string_view text) {
             break;
         }
         std::size_t stop = end;
-        if (stop > start && text[stop - 1] == '\r') --stop;  // CR LF ends the line as LF does
+        // CR LF ends the line as LF does, and so does the CR CR LF of a doubly converted file.
+        while (stop > start && text[stop - 1] == '\r') --stop;
         lines.emplace_back(text.substr(start, stop - start));
         start = end + 1;
     }

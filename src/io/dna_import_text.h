@@ -11,7 +11,7 @@
 
 // Files are read through text_file.h.
 
-// Splits a text into lines. CR LF and a lone LF both end a line; a final line break does not
+// Splits a text into lines. CR LF (also CR CR LF) and a lone LF end a line; a final line break does not
 // start another (empty) line, so "a\nb\n" gives {"a", "b"}.
 std::vector<std::string> SplitImportLines(std::string_view text);
 

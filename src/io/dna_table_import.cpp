@@ -8,6 +8,7 @@
 #include "io/dna_import_stage.h"
 #include "io/dna_import_text.h"
 #include "io/dna_table_parser.h"
+#include "io/system_columns.h"
 
 namespace {
 
@@ -180,10 +181,20 @@ int ReadDnaTable(const std::vector<std::string>& lines, const std::string& file_
         return kDnaTableAllMatched;
     if (layout.gender_column == kNoGenderColumn) questions.Tell("No gender information in file");
 
+    std::vector<SystemColumn> columns;
+    for (std::size_t k = 0; k < layout.column_names.size(); ++k)
+        columns.push_back({layout.column_names[k], DnaTableHeaderField(layout, k),
+                           MatchTableSystem(project, layout.column_names[k])});
+    if (const std::string refusal = RepeatedSystemColumns(columns, file_name); !refusal.empty()) {
+        questions.Tell(refusal);
+        return kDnaTableStopped;
+    }
+
     std::vector<int> column_map;
     bool unmatched = false;
-    for (const std::string& name : layout.column_names) {
-        const int s = MatchTableSystem(project, name);
+    for (const SystemColumn& column : columns) {
+        const std::string& name = column.name;
+        const int s = column.system;
         column_map.push_back(s);
         if (s > 0) continue;
         unmatched = true;

@@ -79,6 +79,10 @@ bool ParseDnaTableLayout(std::string_view header, std::string_view first_row, Dn
     return true;
 }
 
+int DnaTableHeaderField(const DnaTableLayout& layout, std::size_t k) {
+    return static_cast<int>(layout.mode == DnaTableMode::Comma ? k + 2 : 2 * k + 2);
+}
+
 bool IsNoAlleleText(std::string_view text) {
     return text == "0" || text == "-" || text == "*" || text == "x";
 }

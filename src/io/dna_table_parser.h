@@ -32,6 +32,9 @@ struct DnaTableLayout {
 // empty: such a file is not a table and nothing is imported.
 bool ParseDnaTableLayout(std::string_view header, std::string_view first_row, DnaTableLayout& layout);
 
+// The 1-based header field where system column k (0-based) starts.
+int DnaTableHeaderField(const DnaTableLayout& layout, std::size_t k);
+
 // Cell k (0-based system column) of a data row already split at TAB. A row shorter than
 // the header gives empty texts; a comma-form cell without its comma gives the whole cell
 // as first text and an empty second text.

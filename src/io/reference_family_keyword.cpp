@@ -9,6 +9,7 @@
 #include "io/text_file.h"
 #include "io/reference_family_stage.h"
 #include "io/relation_keyword.h"
+#include "io/system_columns.h"
 
 namespace {
 
@@ -19,7 +20,8 @@ public:
     KeywordFileReader(ProjectData& project, ImportQuestions& questions, std::string file_name)
         : systems_(*project.GetActiveSystems()), questions_(questions), file_name_(std::move(file_name)) {}
 
-    void ReadHeader(const std::string& header);
+    // The column map from the header; false (and `error` set) when it names one system twice.
+    bool ReadHeader(const std::string& header);
     // Stages one DNA line as a new member of the family; false (and `error` set) when its gender
     // cells hold no "X".
     bool StageDnaLine(const std::string& line, int line_number, const std::string& relation_text, StagedFamily& family);
@@ -39,8 +41,9 @@ private:
     std::vector<std::string> column_names_;
 };
 
-void KeywordFileReader::ReadHeader(const std::string& header) {
+bool KeywordFileReader::ReadHeader(const std::string& header) {
     const std::vector<std::string> cells = SplitTabFields(header);
+    std::vector<SystemColumn> columns;
     for (std::size_t i = 1; !FieldAt(cells, i).empty(); i += 2) {
         const std::string second = FieldAt(cells, i + 1);
         const std::string name = second.size() < 2 ? std::string() : second.substr(0, second.size() - 2);
@@ -55,7 +58,10 @@ void KeywordFileReader::ReadHeader(const std::string& header) {
         }
         column_map_.push_back(match);
         column_names_.push_back(name);
+        columns.push_back({name, static_cast<int>(i) + 1, match});
     }
+    error = RepeatedSystemColumns(columns, file_name_);
+    return error.empty();
 }
 
 std::optional<std::string> KeywordFileReader::Allele(int s, const std::string& text, const std::string& sample,
@@ -130,7 +136,10 @@ bool ReadReferenceFamilyKeywordFile(ProjectData& project, const std::string& pat
 
     const std::string file_name = FileNameOfPath(path);
     KeywordFileReader reader(project, questions, file_name);
-    reader.ReadHeader(lines[0]);
+    if (!reader.ReadHeader(lines[0])) {
+        questions.Tell(reader.error);
+        return false;
+    }
 
     // A keyword waits for its sample; a keyword line or the end of the file before the sample
     // leaves it dangling: what it added is taken back and the user is told.

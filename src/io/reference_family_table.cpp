@@ -11,6 +11,7 @@
 #include "io/dna_table_parser.h"
 #include "io/reference_family_stage.h"
 #include "io/relation_keyword.h"
+#include "io/system_columns.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ public:
     }
 
     // Layout, gender column and column map from the header and the first row; false when the
-    // header names no column.
+    // header names no column, or (`error` set) names one system in two columns.
     bool ReadHeader(const std::vector<std::string>& lines);
     // Stages one data row; false (and `error` set) when a new sample's gender cells hold no "X".
     bool StageRow(const std::vector<std::string>& cells, int line_number);
@@ -98,23 +99,22 @@ bool FamilyTableReader::ReadHeader(const std::vector<std::string>& lines) {
         }
     }
 
-    std::vector<std::string> names;
+    std::vector<SystemColumn> columns;
     for (std::size_t i = first;;) {
         const std::string cell = FieldAt(head, i);
         if (cell.empty()) break;
-        if (layout_.paired) {
-            if (FieldAt(head, i + 1).empty()) break;
-            names.push_back(WithoutLastTwo(cell));
-            i += 2;
-        } else {
-            names.push_back(cell);
-            i += 1;
-        }
+        const std::string name = layout_.paired ? WithoutLastTwo(cell) : cell;
+        if (layout_.paired && FieldAt(head, i + 1).empty()) break;
+        columns.push_back({name, static_cast<int>(i) + 1, MatchTableSystem(project_, name)});
+        i += layout_.paired ? 2 : 1;
     }
-    for (std::size_t k = 0; k < names.size(); ++k) {
-        const int s = MatchTableSystem(project_, names[k]);
+    error = RepeatedSystemColumns(columns, file_name_);
+    if (!error.empty()) return false;
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        const int s = columns[k].system;
         column_map_.push_back(s);
-        if (s < 0 && static_cast<int>(k) != gender_) questions_.Tell("Warning: System " + names[k] + " is not in database");
+        if (s < 0 && static_cast<int>(k) != gender_)
+            questions_.Tell("Warning: System " + columns[k].name + " is not in database");
     }
     return true;
 }
@@ -221,7 +221,10 @@ bool ReadTable(ProjectData& project, const std::string& path, ImportQuestions& q
     if (lines.empty()) return false;
 
     FamilyTableReader reader(project, questions, FileNameOfPath(path), relations);
-    if (!reader.ReadHeader(lines)) return false;
+    if (!reader.ReadHeader(lines)) {
+        if (!reader.error.empty()) questions.Tell(reader.error);  // else: no column, nothing to tell
+        return false;
+    }
     for (std::size_t n = 1; n < lines.size() && !lines[n].empty(); ++n) {
         if (!reader.StageRow(SplitTabFields(lines[n]), static_cast<int>(n + 1))) {
             questions.Tell(reader.error);

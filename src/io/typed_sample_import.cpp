@@ -10,6 +10,7 @@
 #include "io/text_file.h"
 #include "io/dna_table_parser.h"
 #include "io/genemapper_import.h"
+#include "io/system_columns.h"
 #include "io/typed_sample_stage.h"
 
 namespace {
@@ -20,7 +21,8 @@ bool NextLine(std::string_view text, std::size_t& at, std::string_view& line) {
     std::size_t end = text.find('\n', at);
     if (end == std::string_view::npos) end = text.size();
     line = text.substr(at, end - at);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // CR LF ends a line, and so does the CR CR LF of a file passed twice through a line-end conversion.
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     at = end + 1;
     return true;
 }
@@ -56,6 +58,13 @@ int ReadTypedSampleTable(std::string_view text, const std::string& file_name, It
         questions.Tell(file_name + ": the first line names no marker after the sample id; nothing was imported.");
         return kTypedImportNothing;
     }
+    std::vector<SystemColumn> columns;
+    for (std::size_t k = 0; k < layout.column_names.size(); ++k)
+        columns.push_back({layout.column_names[k], DnaTableHeaderField(layout, k), -1});
+    if (const std::string refusal = RepeatedSystemColumns(columns, file_name); !refusal.empty()) {
+        questions.Tell(refusal);
+        return kTypedImportNothing;
+    }
     const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
 
     TypedSampleStage stage(samples, markers);
@@ -64,10 +73,12 @@ int ReadTypedSampleTable(std::string_view text, const std::string& file_name, It
         column_marker.push_back(static_cast<int>(k) == layout.gender_column ? 0 : stage.MarkerFor(layout.column_names[k]));
 
     int line_number = 1;
+    int rows = 0;
     std::string_view line;
     while (NextLine(text, at, line)) {
         ++line_number;
         if (IsBlankLine(line)) break;
+        ++rows;
         const std::vector<std::string> fields = SplitTabFields(line);
         const std::string& name = fields[0];
         const int sample = stage.SampleFor(name, true);
@@ -105,6 +116,10 @@ int ReadTypedSampleTable(std::string_view text, const std::string& file_name, It
         if (progress != nullptr && !progress->Row(line_number, lines)) return kTypedImportCancelled;
     }
 
+    if (rows == 0) {
+        questions.Tell(file_name + ": no sample follows the first line; nothing was imported.");
+        return kTypedImportNothing;
+    }
     if (!stage.FitsPackedForm()) {
         questions.Tell(file_name + " holds more markers, or more alleles of one marker, than a database sample can hold (" +
                        std::to_string(PackedTypings::kMaxValue) + "). Nothing of the file was imported.");

@@ -67,7 +67,10 @@ std::string TypedMarkerKey(std::string_view name) {
 TypedSampleStage::TypedSampleStage(ItemList<PersonRecord>& samples, ItemList<AlleleSystem>& markers)
     : sample_list_(samples), marker_list_(markers) {
     int position = 0;
-    for (const AlleleSystem& marker : markers) marker_keys_.try_emplace(TypedMarkerKey(marker.name), ++position);
+    for (AlleleSystem& marker : markers) {
+        marker_keys_.try_emplace(TypedMarkerKey(marker.name), ++position);
+        listed_markers_.push_back(&marker);
+    }
     marker_count_ = position;
     for (PersonRecord& sample : samples) listed_.try_emplace(sample.name, &sample);
 }
@@ -76,8 +79,7 @@ int TypedSampleStage::MarkerFor(const std::string& name) {
     const std::string key = TypedMarkerKey(name);
     auto it = marker_keys_.find(key);
     if (it != marker_keys_.end()) return it->second;
-    const int position = marker_count_ + 1 + static_cast<int>(std::count_if(
-                             markers_.begin(), markers_.end(), [](const Marker& m) { return m.existing == nullptr; }));
+    const int position = marker_count_ + ++new_marker_count_;
     marker_keys_.emplace(key, position);
     Marker marker;
     marker.position = position;
@@ -98,7 +100,7 @@ TypedSampleStage::Marker& TypedSampleStage::MarkerAt(int position) {
     if (it != marker_index_.end()) return markers_[it->second];
     Marker marker;
     marker.position = position;
-    marker.existing = marker_list_.GetAt(position);
+    marker.existing = listed_markers_[static_cast<std::size_t>(position - 1)];
     marker_index_.emplace(position, markers_.size());
     markers_.push_back(std::move(marker));
     return markers_.back();
@@ -148,14 +150,15 @@ int TypedSampleStage::SampleFor(const std::string& name, bool rows_are_samples) 
     return static_cast<int>(samples_.size()) - 1;
 }
 
-bool TypedSampleStage::HasTyping(int sample, int marker) const {
-    const Sample& s = samples_[sample];
-    for (const Typing& t : s.typings)
-        if (t.marker == marker) return true;
-    if (s.existing != nullptr)
-        for (const PackedTypings::Entry entry : s.existing->packed_entries)
-            if (entry.system() == marker) return true;
-    return false;
+bool TypedSampleStage::HasTyping(int sample, int marker) {
+    Sample& s = samples_[sample];
+    if (!s.typed_ready) {
+        s.typed_ready = true;
+        for (const Typing& t : s.typings) s.typed.insert(t.marker);
+        if (s.existing != nullptr)
+            for (const PackedTypings::Entry entry : s.existing->packed_entries) s.typed.insert(entry.system());
+    }
+    return s.typed.count(marker) > 0;
 }
 
 bool TypedSampleStage::AddTyping(int sample, int marker, std::string_view a, std::string_view b) {
@@ -168,7 +171,9 @@ bool TypedSampleStage::AddTyping(int sample, int marker, std::string_view a, std
     typing.single = typing.id1 == 0 || typing.id2 == 0;
     if (typing.id1 == 0) typing.id1 = typing.id2;
     if (typing.id2 == 0) typing.id2 = typing.id1;
-    samples_[sample].typings.push_back(typing);
+    Sample& s = samples_[sample];
+    s.typings.push_back(typing);
+    if (s.typed_ready) s.typed.insert(marker);
     return true;
 }
 
@@ -187,11 +192,28 @@ bool TypedSampleStage::FitsPackedForm() const {
     return PackedTypings::Fits(markers);
 }
 
+std::unordered_map<int, int> TypedSampleStage::FinalNewPositions() const {
+    std::unordered_map<int, int> final_position;
+    int next = marker_count_;
+    for (const Marker& marker : markers_)
+        if (marker.existing == nullptr) final_position[marker.position] = marker.new_alleles.empty() ? 0 : ++next;
+    return final_position;
+}
+
 bool TypedSampleStage::Commit(SingleCountLedger* ledger) {
     if (!FitsPackedForm()) return false;
-    // New markers go to the end of the list in the order their columns were met.
+    // New markers go to the end of the list in the order their columns were met; one that no
+    // sample was typed at has no allele and is left out.
+    const std::unordered_map<int, int> final_position = FinalNewPositions();
+    auto final_of = [&final_position](int position) {
+        const auto it = final_position.find(position);
+        return it == final_position.end() ? position : it->second;
+    };
+    std::erase_if(markers_, [](const Marker& m) { return m.existing == nullptr && m.new_alleles.empty(); });
+    marker_index_.clear();  // its indices went with the erase; the stage is done after this
     for (Marker& marker : markers_) {
         if (marker.existing != nullptr) continue;
+        marker.position = final_of(marker.position);
         auto system = std::make_unique<AlleleSystem>(marker.name);
         system->database_size = 0;
         marker.existing = system.get();
@@ -265,10 +287,11 @@ bool TypedSampleStage::Commit(SingleCountLedger* ledger) {
         }
         target->packed_entries.reserve(staged.typings.size());
         for (const Typing& t : staged.typings) {
-            const std::vector<int>& positions = id_position[static_cast<std::size_t>(t.marker)];
+            const int marker = final_of(t.marker);
+            const std::vector<int>& positions = id_position[static_cast<std::size_t>(marker)];
             const int alleles[2] = {positions[static_cast<std::size_t>(t.id1)], positions[static_cast<std::size_t>(t.id2)]};
-            (void)target->packed_entries.Append(t.marker, alleles);  // fits: checked above
-            if (t.single && ledger != nullptr) ledger->Add(target, t.marker);
+            (void)target->packed_entries.Append(marker, alleles);  // fits: checked above
+            if (t.single && ledger != nullptr) ledger->Add(target, marker);
         }
         if (made) sample_list_.Append(std::move(made));
     }

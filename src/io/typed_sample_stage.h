@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/project/allele_record.h"
@@ -67,7 +68,7 @@ public:
     bool IsAppend(int sample) const { return samples_[sample].append; }
     bool IsNew(int sample) const { return samples_[sample].existing == nullptr; }
     void SetSex(int sample, int sex) { samples_[sample].sex = sex; }
-    bool HasTyping(int sample, int marker) const;
+    bool HasTyping(int sample, int marker);
 
     // Adds the pair (a, b) of texts at a marker, counting every text that names an allele; a
     // no-allele text ("*", "-", "0", "x") takes the other's allele. False (nothing added) when
@@ -77,7 +78,8 @@ public:
     // Number of samples in append mode (for the one notice per file).
     int AppendedSamples() const;
 
-    // Applies the stage: new markers appended, new alleles placed (stored positions moved with
+    // Applies the stage: new markers that got a typing appended (a column that typed no sample
+    // adds no empty marker), new alleles placed (stored positions moved with
     // them), counts added, typings appended to existing samples, new named samples appended
     // (packed). Typings counted once are noted in the ledger when one is given. False, and nothing
     // changed, when a marker or allele position would exceed what a packed typing can store.
@@ -95,6 +97,9 @@ private:
         int existing_count = 0;                   // alleles the marker held before the stage
         std::vector<std::int64_t> added;          // count added per id (index id - 1)
     };
+    // A new marker's position once the untyped new markers before it are left out; 0 for an
+    // untyped new marker, which is not added.
+    std::unordered_map<int, int> FinalNewPositions() const;
     struct Typing {
         int marker = 0;  // 1-based position
         int id1 = 0;
@@ -107,6 +112,9 @@ private:
         int sex = 0;
         bool append = false;
         std::vector<Typing> typings;
+        // Markers typed, staged or stored, for the append checks; filled when first asked.
+        std::unordered_set<int> typed;
+        bool typed_ready = false;
     };
 
     Marker& MarkerAt(int position);
@@ -116,6 +124,8 @@ private:
     ItemList<PersonRecord>& sample_list_;
     ItemList<AlleleSystem>& marker_list_;
     int marker_count_ = 0;                                  // before the stage
+    int new_marker_count_ = 0;
+    std::vector<AlleleSystem*> listed_markers_;             // the marker list by position - 1
     std::vector<Marker> markers_;                           // touched markers
     std::unordered_map<int, std::size_t> marker_index_;     // position -> index in markers_
     std::unordered_map<std::string, int> marker_keys_;      // key -> position

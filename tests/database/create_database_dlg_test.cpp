@@ -298,12 +298,15 @@ TEST_F(CreateDatabase, CreateAnsweredNoAtTheSaveQuestion) {
     AddPerson(*project, "Someone", 1, {{1, 1, 2}});
     AddPedigree(*project, "Alone", {});
     Mirror(*project);
-    SampleFile file("id\tD8S1179\tTH01\tFGA\nA\t12,14\t\t\nB\t14,14\t\t\n");  // TH01 and FGA stay without counts
+    // TH01 and FGA are counted for C only: once C is removed they are without counts.
+    SampleFile file("id\tD8S1179\tTH01\tFGA\nA\t12,14\t\t\nB\t14,14\t\t\nC\t\t8,9\t20,21\n");
     const std::string no_counts = "No alleles are counted for TH01, FGA; the new database will be created without them.";
     const std::string replace =
         "This will replace the open project by a new project holding only the new database, continue?";
     host.script().dialog("Create database", [&](Driver& d) {
         Import(host, d, {file.path()}, true);
+        d.row_click(res::IDC_CDB_SAMPLES, 2);
+        d.click(res::IDC_CDB_REMOVE_SAMPLE);
         host.script().message(no_counts).answer(ui::IDOK);
         host.script().message(replace).answer(ui::IDNO);
         host.script().message(no_counts).answer(ui::IDOK);

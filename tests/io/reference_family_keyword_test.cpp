@@ -152,8 +152,8 @@ TEST(ReferenceFamilyKeyword, AllelesAndColumns) {
     auto project = StandardProject();
     ScriptedQuestions q;
     q.NewAlleleAnswer("13", 0.1).NewAlleleAnswer("x", std::nullopt).NewAlleleAnswer("20", std::nullopt);
-    TempFile file("Sample id\tD3S1358 1\tD3S1358 2\tvwa 1\tvwa 2\tvWA 1\tvWA 2\n"
-                  "A\t12\t0\t16\t17\t16\t17\n"     // 12 added; 12 and "0" give no typing; vwa is no system
+    TempFile file("Sample id\tD3S1358 1\tD3S1358 2\tTPOX 1\tTPOX 2\tvWA 1\tvWA 2\n"
+                  "A\t12\t0\t16\t17\t16\t17\n"     // 12 added; 12 and "0" give no typing; TPOX is no system
                   "B\t13\t15\t\t\t17\t17\n"        // 13 added before 14
                   "C\tx\t20\t\t\t-\t-\n"           // x cancelled: no question for 20, no typing
                   "D\t14\t20\t\t\t18\t*\n",        // 20 cancelled: no typing; 18 and "*": none either

@@ -166,6 +166,18 @@ TEST(TypedSampleImport, StopsChangeNothing) {
         {"id\nA\t1,2\n", kTypedImportNothing,
          "samples.txt: the first line names no marker after the sample id; nothing was imported."},
         {"", kTypedImportNothing, "samples.txt: the first line names no marker after the sample id; nothing was imported."},
+        {"id\tAMEL\tTH01\n", kTypedImportNothing, "samples.txt: no sample follows the first line; nothing was imported."},
+        {"id\tNEW1 1\tNEW1 2\n\nA\t1\t2\n", kTypedImportNothing,
+         "samples.txt: no sample follows the first line; nothing was imported."},
+        {"id\tTH01\tD3S1358\tth01\tFGA\nA\t1,2\t14,15\t1,2\t20,21\n", kTypedImportNothing,
+         "samples.txt, line 1: columns 2 \"TH01\" and 4 \"th01\" name one system. The file is malformed; nothing "
+         "was imported."},
+        {"id\tPenta E 1\tPenta E 2\tPenta_E 1\tPenta_E 2\nA\t5\t7\t5\t7\n", kTypedImportNothing,
+         "samples.txt, line 1: columns 2 \"Penta E\" and 4 \"Penta_E\" name one system. The file is malformed; "
+         "nothing was imported."},
+        {"id\tTH01\nA\t1,2\nB\x01\t3,4\n", kTypedImportNothing,
+         "samples.txt, line 3: the control character 0x01 where names stand: this is not a text file. Nothing of "
+         "the file was read."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -215,6 +227,26 @@ TEST(TypedSampleImport, CancelLeavesTheListsAsBeforeTheFile) {
     CancelAt never(100);
     EXPECT_EQ(l.Import(file.path(), &never), kTypedImportRead);
     EXPECT_EQ(never.seen, (std::vector<int>{2, 3, 4}));
+}
+
+// A column that types no sample adds no marker: a marker without alleles cannot become a system.
+TEST(TypedSampleImport, AColumnThatTypesNoSampleAddsNoMarker) {
+    Lists l;
+    ASSERT_EQ(l.ImportText("id\tNEW1\tTH01\tNEW2\tFGA\nA\t\t1,2\t-,-\t20,21\nB\t\t2,2\t\t20,20\n"), kTypedImportRead);
+    EXPECT_EQ(l.Picture(), "TH01 N=4: 1x1 2x3; FGA N=4: 20x3 21x1; | A F: TH01 1/2 FGA 20/21; B F: TH01 2/2 FGA 20/20; ");
+    // A second file's untyped new column before a typed one: the typed one takes the next place.
+    ASSERT_EQ(l.ImportText("id\tNEW3\tD8\tTH01\tNEW4\nC\t\t12,13\t1,1\t\n"), kTypedImportRead);
+    EXPECT_EQ(l.Picture(), "TH01 N=6: 1x3 2x3; FGA N=4: 20x3 21x1; D8 N=2: 12x1 13x1; | A F: TH01 1/2 FGA 20/21; "
+                           "B F: TH01 2/2 FGA 20/20; C F: D8 12/13 TH01 1/1; ");
+}
+
+// Lines ending CR CR LF (a file converted twice): the last cell of a line holds no CR.
+TEST(TypedSampleImport, LinesEndingInCrCrLf) {
+    Lists l;
+    ASSERT_EQ(l.ImportText("id\tTH01\tAMEL\r\r\nM\t1,2\tX,Y\r\r\nF\t2,2\tX,X\r\r\n"), kTypedImportRead);
+    EXPECT_EQ(l.Picture(), "TH01 N=4: 1x1 2x3; | M M: TH01 1/2; F F: TH01 2/2; ");
+    ASSERT_EQ(l.ImportText("id\tTH01\r\r\nG\t1,9\r\r\n"), kTypedImportRead);
+    EXPECT_EQ(l.markers.GetAt(1)->alleles.GetAt(3)->name, "9");  // not "9\r"
 }
 
 }  // namespace
