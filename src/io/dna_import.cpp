@@ -6,9 +6,9 @@
 #include "io/codis_profiles.h"
 #include "io/dna_import_questions.h"
 #include "io/dna_import_text.h"
-#include "io/text_file.h"
 #include "io/dna_table_import.h"
 #include "io/genemapper_import.h"
+#include "io/text_file.h"
 
 int CountHeaderFields(const std::string& line) {
     int count = 0;

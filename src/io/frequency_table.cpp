@@ -14,9 +14,9 @@
 #include "core/project/system_registration.h"
 #include "io/dna_import_questions.h"
 #include "io/dna_import_text.h"
-#include "io/text_file.h"
 #include "io/frequency_table_parser.h"
 #include "io/project_file_reader.h"
+#include "io/text_file.h"
 
 namespace {
 
@@ -176,7 +176,10 @@ bool SkipHeldSystems(const FrequencyDatabase& database, const FrequencyTable& ta
             kept.push_back(std::move(built[b]));
             continue;
         }
-        if (questions.AskYesNo(Where(file, table.blocks[b].line) + "the database already holds system " +
+        int line = 0;  // the table names each system once
+        for (const FrequencyTableBlock& block : table.blocks)
+            if (block.name == built[b]->name) line = block.line;
+        if (questions.AskYesNo(Where(file, line) + "the database already holds system " +
                                QuoteForMessage(built[b]->name) + ". Detected duplicate systems, abort import?"))
             return false;
     }

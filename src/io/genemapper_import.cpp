@@ -13,9 +13,9 @@
 #include "io/dna_import_stage.h"
 #include "io/dna_import_systems.h"
 #include "io/dna_import_text.h"
-#include "io/text_file.h"
 #include "io/dna_table_parser.h"
 #include "io/genemapper_export_parser.h"
+#include "io/text_file.h"
 #include "io/typed_sample_import.h"
 #include "io/typed_sample_stage.h"
 

@@ -6,12 +6,12 @@
 #include "core/project/project_data.h"
 #include "io/dna_import_questions.h"
 #include "io/dna_import_text.h"
-#include "io/text_file.h"
 #include "io/dna_table_import.h"
 #include "io/dna_table_parser.h"
 #include "io/reference_family_stage.h"
 #include "io/relation_keyword.h"
 #include "io/system_columns.h"
+#include "io/text_file.h"
 
 namespace {
 

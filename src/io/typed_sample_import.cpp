@@ -7,10 +7,10 @@
 #include "io/dna_import.h"
 #include "io/dna_import_questions.h"
 #include "io/dna_import_text.h"
-#include "io/text_file.h"
 #include "io/dna_table_parser.h"
 #include "io/genemapper_import.h"
 #include "io/system_columns.h"
+#include "io/text_file.h"
 #include "io/typed_sample_stage.h"
 
 namespace {
