@@ -117,7 +117,7 @@ int ReadTypedSampleTable(std::string_view text, const std::string& file_name, It
     }
 
     if (rows == 0) {
-        questions.Tell(file_name + ": no sample follows the first line; nothing was imported.");
+        questions.Tell(file_name + ", line 1: no sample follows this first line; nothing was imported.");
         return kTypedImportNothing;
     }
     if (!stage.FitsPackedForm()) {

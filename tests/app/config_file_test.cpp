@@ -153,7 +153,7 @@ TEST_F(AppTest, ConfigIniThatIsNoTextGivesTheDefaultsAndSaysSo) {
 
 TEST_F(AppTest, ConfigIniWithAByteOrderMarkIsRead) {
   // Saved by a text editor that marks UTF-8: the mark is no part of "[Parameters]".
-  folder.Write("config.ini", std::string("\xEF\xBB\xBF") + kEveryKey);
+  folder.Write("config.ini", "\xEF\xBB\xBF[Parameters]\nKinship 0.02\nMaxGenerations 4\n");
   Run(res::ID_NEW_PROJECT);
   EXPECT_EQ(app.Parameters()->Get()->theta, 0.02);
   EXPECT_EQ(app.Parameters()->Get()->max_generations, 4);

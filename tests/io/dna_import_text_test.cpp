@@ -11,6 +11,7 @@ TEST(DnaImportText, LinesEndAtLfOrCrLf) {
     EXPECT_EQ(SplitImportLines(""), V{});
     EXPECT_EQ(SplitImportLines("\n"), V{""});
     EXPECT_EQ(SplitImportLines("\r"), V{"\r"});  // a lone CR is no line break
+    EXPECT_EQ(SplitImportLines("a\tX,Y\r\r\nb\r\r\n"), (V{"a\tX,Y", "b"}));  // a doubly converted file
 }
 
 TEST(DnaImportText, TabFieldsKeepEmptyOnes) {

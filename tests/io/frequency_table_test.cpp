@@ -396,6 +396,7 @@ TEST(FrequencyTable, AProjectFileImportedAsADatabaseGivesItsDatabasesOnly) {
     const std::pair<const char*, const char*> cases[] = {{"paternity.gnr", "dvi.gnr"}, {"dvi.gnr", "paternity.gnr"}};
     for (const auto& [open, imported] : cases) {
         SCOPED_TRACE(std::string(imported) + " into " + open);
+        ui::headless::HeadlessHost host;  // nothing to ask or tell
         auto project = ExampleProject(open);
         project->SetModified();
         const std::string rest = AllButDatabases(*project);
@@ -416,6 +417,7 @@ TEST(FrequencyTable, AProjectFileImportedAsADatabaseGivesItsDatabasesOnly) {
         EXPECT_EQ(project->active_database, active_position);
         EXPECT_EQ(DatabaseText(*project, active_position), active);
         EXPECT_EQ(project->GetEngine(0)->system_count, systems);
+        host.Finish();
     }
 }
 

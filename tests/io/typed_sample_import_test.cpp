@@ -166,9 +166,9 @@ TEST(TypedSampleImport, StopsChangeNothing) {
         {"id\nA\t1,2\n", kTypedImportNothing,
          "samples.txt: the first line names no marker after the sample id; nothing was imported."},
         {"", kTypedImportNothing, "samples.txt: the first line names no marker after the sample id; nothing was imported."},
-        {"id\tAMEL\tTH01\n", kTypedImportNothing, "samples.txt: no sample follows the first line; nothing was imported."},
+        {"id\tAMEL\tTH01\n", kTypedImportNothing, "samples.txt, line 1: no sample follows this first line; nothing was imported."},
         {"id\tNEW1 1\tNEW1 2\n\nA\t1\t2\n", kTypedImportNothing,
-         "samples.txt: no sample follows the first line; nothing was imported."},
+         "samples.txt, line 1: no sample follows this first line; nothing was imported."},
         {"id\tTH01\tD3S1358\tth01\tFGA\nA\t1,2\t14,15\t1,2\t20,21\n", kTypedImportNothing,
          "samples.txt, line 1: columns 2 \"TH01\" and 4 \"th01\" name one system. The file is malformed; nothing "
          "was imported."},
@@ -246,7 +246,7 @@ TEST(TypedSampleImport, LinesEndingInCrCrLf) {
     ASSERT_EQ(l.ImportText("id\tTH01\tAMEL\r\r\nM\t1,2\tX,Y\r\r\nF\t2,2\tX,X\r\r\n"), kTypedImportRead);
     EXPECT_EQ(l.Picture(), "TH01 N=4: 1x1 2x3; | M M: TH01 1/2; F F: TH01 2/2; ");
     ASSERT_EQ(l.ImportText("id\tTH01\r\r\nG\t1,9\r\r\n"), kTypedImportRead);
-    EXPECT_EQ(l.markers.GetAt(1)->alleles.GetAt(3)->name, "9");  // not "9\r"
+    EXPECT_EQ(DescribeMarker(*l.markers.GetAt(1)), "TH01 N=6: 1x2 2x3 9x1");  // not "9\r"
 }
 
 }  // namespace
