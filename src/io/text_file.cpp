@@ -130,26 +130,31 @@ DecodedText DecodeText(std::string_view bytes, const std::string& file_name, Tex
     result.text.reserve(bytes.size());
     std::vector<int> fallback_lines;
     int line = 1;
+    std::size_t run = 0;  // start of the bytes not yet copied, all of them text as they stand
     for (std::size_t i = 0; i < bytes.size();) {
         const auto c = static_cast<unsigned char>(bytes[i]);
-        if (IsRefusedControl(c, check)) {
-            result = DecodedText{};
-            result.refused = true;
-            result.refusal = Refusal(file_name, line, c);
-            return result;
+        if (c < 0x80) {
+            if (IsRefusedControl(c, check)) {
+                result = DecodedText{};
+                result.refused = true;
+                result.refusal = Refusal(file_name, line, c);
+                return result;
+            }
+            if (c == '\n') ++line;
+            ++i;
+            continue;
         }
-        if (c == '\n') ++line;
-        const std::size_t length = Utf8SequenceLength(bytes, i);
-        if (length > 0) {
-            result.text.append(bytes.substr(i, length));
+        if (const std::size_t length = Utf8SequenceLength(bytes, i); length > 0) {
             i += length;
             continue;
         }
         // Only this byte is not UTF-8: it alone is read as Windows-1252.
+        result.text.append(bytes.substr(run, i - run));
         AppendWindows1252(result.text, c);
         if (fallback_lines.empty() || fallback_lines.back() != line) fallback_lines.push_back(line);
-        ++i;
+        run = ++i;
     }
+    result.text.append(bytes.substr(run));
     if (!fallback_lines.empty())
         result.notice = file_name + ", " + LineList(fallback_lines) +
                         ": characters that are not UTF-8 were read as Windows-1252. Check the names on " +
