@@ -381,6 +381,35 @@ TEST_F(AppTest, ImportDatabaseIntoAProjectWithoutDatabaseMakesOne) {
   host.Finish();
 }
 
+// A DVI project imported as a database into an open case: the case keeps its mode, notes, persons
+// and pedigrees, and saves and reopens with them.
+TEST_F(AppTest, ImportDatabaseFromAProjectFileKeepsTheOpenCase) {
+  host.script().file().choose(ExampleCasePath());
+  Run(res::ID_FILE_OPEN);
+  ASSERT_EQ(app.Project().persons.GetCount(), 3);
+  const int mode = app.Project().GetMode();
+  const std::string notes = app.Project().GetCaseNotes();
+  const int pedigrees = app.Project().pedigrees.GetCount();
+  const int databases = app.Project().databases.GetCount();
+
+  host.script().file().choose(std::string(GENARIUM_FIXTURES) + "/../../examples/dvi.gnr");
+  Run(res::ID_IMPORT_DATABASE);
+  EXPECT_EQ(app.Project().GetMode(), mode);
+  EXPECT_EQ(app.Project().GetCaseNotes(), notes);
+  EXPECT_GT(app.Project().databases.GetCount(), databases);
+  EXPECT_TRUE(app.Project().unidentified_persons.IsEmpty());
+
+  const std::string saved = folder.File("saved.gnr");
+  host.script().file().choose(saved);
+  Run(res::ID_FILE_SAVE_AS);
+  host.script().message("Do you want to save current project?").answer(IDNO);
+  host.script().file().choose(saved);
+  Run(res::ID_FILE_OPEN);
+  EXPECT_EQ(app.Project().persons.GetCount(), 3);
+  EXPECT_EQ(app.Project().pedigrees.GetCount(), pedigrees);
+  host.Finish();
+}
+
 TEST_F(AppTest, ImportDatabaseCancelledChangesNothing) {
   host.script().file().cancel();
   Run(res::ID_IMPORT_DATABASE);
