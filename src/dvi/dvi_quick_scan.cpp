@@ -4,6 +4,7 @@
 #include <cmath>
 #include <thread>
 
+#include "dvi/dvi_record_stamp.h"
 #include "search/blind_scan.h"
 
 namespace {
@@ -52,9 +53,8 @@ struct Scanner {
                                                const std::vector<int>& a, const std::vector<int>& b, bool female,
                                                double lr, double prior) const {
         const std::string name = BlindRelationshipName(relationship);
-        auto record = std::make_unique<PedigreeRecord>(member.name + (member.IsMixture() ? " (mixture)"
-                                                                                         : " (" + family.name + ")"));
-        record->match_name = person.name + (person.IsMixture() ? " (mixture)" : " (" + name + ")");
+        auto record = std::make_unique<PedigreeRecord>(QuickScanMemberLabel(member, family));
+        record->match_name = QuickScanPersonLabel(person, name);
         record->hypothesis_name = name;
         record->relationship = name;
         record->family_position = f;
@@ -136,5 +136,6 @@ DviQuickScanOutcome DviQuickScan(const ProjectData& project, int threads, DviQui
     }
     for (auto& part : per_person)
         for (auto& record : part) outcome.records.push_back(std::move(record));
+    StampQuickScanRecords(project, outcome.records);
     return outcome;
 }

@@ -9,6 +9,7 @@
 #include "core/project/engine_wrappers.h"
 #include "core/project/pairwise_likelihood.h"
 #include "core/project/system_registration.h"
+#include "dvi/dvi_record_stamp.h"
 
 namespace {
 
@@ -568,6 +569,7 @@ DviSearchOutcome DviSearch(ProjectData& project, const DviSearchSettings& settin
         for (auto& record : r.records) outcome.records.push_back(std::move(record));
         for (auto& problem : r.problems) outcome.problems.push_back(std::move(problem));
     }
+    StampDviRecords(project, settings, outcome.records);
     return outcome;
 }
 
@@ -629,20 +631,4 @@ double DirectReferenceFactor(const ProjectData& project, const ItemList<DnaObser
         product *= value;
     }
     return product;
-}
-
-bool DviRecordIsCurrent(const ProjectData& project, const PedigreeRecord& record) {
-    const ReferenceFamily* family = project.reference_families.GetAt(record.family_position);
-    if (family == nullptr) return false;
-    if (record.quick_scan_match) {
-        const PersonRecord* member = family->persons.GetAt(record.index);
-        const PersonRecord* person = project.unidentified_persons.GetAt(record.unidentified_position);
-        return member != nullptr && person != nullptr;
-    }
-    if (record.name != family->name) return false;
-    if (record.unidentified_position < 1) return true;  // a family's no-match record
-    const PersonRecord* person = project.unidentified_persons.GetAt(record.unidentified_position);
-    const PedigreeRecord* pedigree = family->pedigrees.GetAt(record.template_position);
-    return person != nullptr && person->name == record.match_name && pedigree != nullptr &&
-           pedigree->name == record.hypothesis_name;
 }

@@ -77,5 +77,6 @@ int CountOverlappingSystems(const ProjectData& project, int family, int unidenti
 double DirectReferenceFactor(const ProjectData& project, const ItemList<DnaObservation>* a,
                              const ItemList<DnaObservation>* b, std::vector<double>& factors);
 
-// True when the record's numbers still name the persons, family and pedigree it was made for.
+// True when the record's numbers still name the persons, family and pedigree it was made for, and
+// the data and settings it was computed from are unchanged (dvi_record_stamp.h).
 bool DviRecordIsCurrent(const ProjectData& project, const PedigreeRecord& record);

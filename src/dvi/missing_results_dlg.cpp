@@ -81,7 +81,7 @@ bool CMissingResultsDlg::OnInitDialog() {
     SetWindowText("DVI module - Results");
     wizard_result_ = 0;
     if (project_ && project_->dvi_use_list) project_->dvi_case_size = project_->unidentified_persons.GetCount();
-    SetDlgItemText(res::IDC_DVI_PROJECT, "Project name is: Untitled");
+    SetDlgItemText(res::IDC_DVI_PROJECT, "Project name is: " + (project_ ? project_->GetName() : std::string("Untitled")));
     GetListView(res::IDC_DVI_MATCHES).SetExtendedStyle(true, true);
     InsertColumns();
     FillMatchList();
@@ -366,6 +366,31 @@ void CMissingResultsDlg::OnDisplay() {
     dialog.DoModal();
 }
 
+// ---- Currency ----
+
+bool CMissingResultsDlg::EnsureCurrent(const PedigreeRecord* record) {
+    if (project_ == nullptr) return false;
+    bool current = true;
+    bool quick = false;
+    if (record != nullptr) {
+        current = DviRecordIsCurrent(*project_, *record);
+        quick = record->quick_scan_match;
+    } else {
+        for (const PedigreeRecord& r : project_->dvi_matches) {
+            quick = quick || r.quick_scan_match;
+            if (!DviRecordIsCurrent(*project_, r)) current = false;
+        }
+    }
+    if (current) return true;
+    if (MessageBox(kStaleDviMatches, "Notification", ui::MB_YESNO) == ui::IDYES) {
+        if (quick)
+            OnQuickScan();
+        else
+            OnSearch();
+    }
+    return false;
+}
+
 // ---- View, confirm ----
 
 void CMissingResultsDlg::OnViewMatch() {
@@ -378,10 +403,7 @@ void CMissingResultsDlg::OnViewMatch() {
         MessageBox("Cannot view match for refernce pedigree", "Error");
         return;
     }
-    if (!DviRecordIsCurrent(*project_, *record)) {
-        MessageBox("The persons of this match have changed since the search; run the search again.", "Error");
-        return;
-    }
+    if (!EnsureCurrent(record)) return;
     const ReferenceFamily* family = project_->reference_families.GetAt(record->family_position);
     std::vector<const PersonRecord*> persons{project_->unidentified_persons.GetAt(record->unidentified_position)};
     if (record->quick_scan_match) {
@@ -409,10 +431,7 @@ void CMissingResultsDlg::OnConfirmMatch() {
         MessageBox("Cannot confirm match for reference pedigree");
         return;
     }
-    if (!DviRecordIsCurrent(*project_, *record)) {
-        MessageBox("The persons of this match have changed since the search; run the search again.");
-        return;
-    }
+    if (!EnsureCurrent(record)) return;
     {
         CConfirmMatchDlg dialog(this);
         dialog.RunForMatch(row + 1, project_, &project_->dvi_matches);
@@ -431,6 +450,7 @@ void CMissingResultsDlg::OnCreateReport() {
         open_report = dialog.GetOpenReport();
     }
     if (scope < 1 || scope > 3) return;
+    if (!EnsureCurrent(nullptr)) return;
     ui::FileDialog file(false, "rtf", project_->GetName() + "report", 0,
                         "Rtf File (*.rtf)|*.rtf|Txt File (*.txt)|*.txt|All Files (*.*)|*.*||", this);
     if (file.DoModal() != ui::IDOK) return;
@@ -454,6 +474,7 @@ std::string ComposeDviMatchList(const ItemList<PedigreeRecord>& matches) {
 
 void CMissingResultsDlg::OnExportList() {
     if (project_ == nullptr || project_->dvi_matches.IsEmpty()) return;
+    if (!EnsureCurrent(nullptr)) return;
     ui::FileDialog file(false, "txt", "blind_search_list", 0, "Txt File (*.txt)|*.txt|All Files (*.*)|*.*||", this);
     if (file.DoModal() != ui::IDOK) return;
     if (!WriteTextFile(file.GetPathName(), ComposeDviMatchList(project_->dvi_matches)))

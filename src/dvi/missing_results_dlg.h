@@ -68,6 +68,9 @@ public:
     void InsertOwnResultColumn(int kind) override { InsertResultColumn(kind); }
 
 private:
+    // True when the record (null: every record of the list) still holds the values a search would
+    // give now. Otherwise says so, offers a new search of the kind that made the list, and is false.
+    bool EnsureCurrent(const PedigreeRecord* record);
     // Asks "Save project before search?" and saves; false when the search must not run.
     bool SaveBeforeSearch();
     void InsertColumns();
@@ -80,6 +83,12 @@ private:
     int threads_ = 0;
     std::vector<std::string> quick_scan_relations_;
 };
+
+// Told when a match list's data or settings changed since the search that made it.
+inline constexpr const char* kStaleDviMatches =
+    "The data or settings these matches were computed from have changed since the search (unidentified "
+    "persons, families, typings, frequency database, theta or mutation); their values are no longer current.\n"
+    "Run a new search now?";
 
 // The exported match list: a header line, then one tab-separated line per record.
 std::string ComposeDviMatchList(const ItemList<PedigreeRecord>& matches);

@@ -284,8 +284,21 @@ TEST(DviResultsWindow, ConfirmMovesThePersonAndLaterRecordsFollowTheirPersons) {
         });
         host.script().message("Please select action before confirming match").answer(ui::IDOK);
         d.click(IDC_DVI_CONFIRM);
-        // V1's record is gone; V2 (now person 1) keeps its records and its rows.
+        // V1's record is gone; V2 (now person 1) keeps its rows, but their values were weighed
+        // against V1 and three victims: View says so and offers a new search.
         EXPECT_EQ(Rows(d), (Table{kExampleRows[1], kExampleRows[2]}));
+        for (const PedigreeRecord& r : project->dvi_matches) EXPECT_EQ(r.unidentified_position, 1);
+        host.script().message(kStaleDviMatches).expect_caption("Notification").answer(ui::IDNO);
+        d.row_click(IDC_DVI_MATCHES, 0);
+        d.click(IDC_DVI_VIEW);
+        EXPECT_EQ(Rows(d), (Table{kExampleRows[1], kExampleRows[2]}));
+        // Yes searches again: two victims (prior 1/3); F1 has V1 as an unrelated member, V2 keeps
+        // LR 2.5 with posterior 2.5 / (1 + 2.5), F2's V2 12.5 / (1 + 12.5).
+        host.script().message(kStaleDviMatches).answer(ui::IDYES);
+        Search(host, "1");
+        d.click(IDC_DVI_VIEW);
+        EXPECT_EQ(Rows(d), (Table{{"F1", "V2", "0.33333", "0.714286", "2.5", "1", "Child"},
+                                  {"F2", "V2", "0.33333", "0.925926", "12.5", "1", "Child"}}));
         host.script().dialog("Compare DNA", [](Driver& c) {
             EXPECT_EQ(c.column_titles(IDC_COMPARE_LIST), (std::vector<std::string>{"System", "LR", "V2", "Mother", "V1"}));
             c.close();
@@ -297,7 +310,6 @@ TEST(DviResultsWindow, ConfirmMovesThePersonAndLaterRecordsFollowTheirPersons) {
     RunWindow(*project, window);
     ASSERT_EQ(project->unidentified_persons.GetCount(), 2);
     EXPECT_EQ(project->unidentified_persons.GetAt(1)->name, "V2");
-    for (const PedigreeRecord& r : project->dvi_matches) EXPECT_EQ(r.unidentified_position, 1);
     const ReferenceFamily* f1 = project->reference_families.GetAt(1);
     ASSERT_EQ(f1->persons.GetCount(), 2);
     EXPECT_EQ(f1->persons.GetAt(2)->name, "V1");
@@ -362,11 +374,13 @@ TEST(DviResultsWindow, ConfirmMergeRefusesOtherSexAndAsksBeforeOverwriting) {
     EXPECT_EQ((std::vector<int>{relation(2).parent, relation(2).child, relation(2).direct}), (std::vector<int>{4, 1, 0}));
     EXPECT_EQ((std::vector<int>{relation(3).parent, relation(3).child, relation(3).direct}), (std::vector<int>{2, 3, 1}));
     EXPECT_EQ(f1->pedigrees.GetAt(1)->relations.GetAt(1)->child, -1);
-    // No record of V1, nor of the settled template, is left; the others name persons 1 and 2.
+    // No record of V1, nor of the settled template, is left; the others name persons 1 and 2 but
+    // are no longer current: F1 has a new member, and every posterior was weighed against V1.
     for (const PedigreeRecord& r : project->dvi_matches) {
         EXPECT_NE(r.match_name, "V1");
         EXPECT_FALSE(r.family_position == 1 && r.template_position == 2);
-        EXPECT_TRUE(DviRecordIsCurrent(*project, r));
+        EXPECT_LE(r.unidentified_position, 2);
+        EXPECT_FALSE(DviRecordIsCurrent(*project, r));
     }
     host.Finish();
 }
@@ -500,11 +514,7 @@ TEST(DviResultsWindow, CancelInTheProgressWindowLeavesTheListAndStaleRecordsAreR
         // The person a record names was renamed since: View and Confirm refuse it.
         project->unidentified_persons.GetAt(1)->name = "Renamed";
         d.row_click(IDC_DVI_MATCHES, 0);
-        host.script()
-            .message("The persons of this match have changed since the search; run the search again.")
-            .answer(ui::IDOK)
-            .message("The persons of this match have changed since the search; run the search again.")
-            .answer(ui::IDOK);
+        host.script().message(kStaleDviMatches).answer(ui::IDNO).message(kStaleDviMatches).answer(ui::IDNO);
         d.click(IDC_DVI_VIEW);
         d.click(IDC_DVI_CONFIRM);
         d.click(IDC_DVI_CLOSE);

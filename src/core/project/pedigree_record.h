@@ -3,6 +3,7 @@
 // one result of a search (DVI, blind-search or familial-search match).
 
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -100,4 +101,5 @@ struct PedigreeRecord {
     int systems_used = 0;           // DVI match
     int system_count = 0;           // entries of the per-system vectors
     bool reference = false;         // the reference of the LRs
+    std::uint64_t data_stamp = 0;   // DVI match: stamp of the data and settings it was computed from
 };

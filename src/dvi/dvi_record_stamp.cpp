@@ -1,0 +1,135 @@
+#include "dvi/dvi_record_stamp.h"
+
+#include <map>
+
+#include "core/project/data_hash.h"
+#include "core/project/project_data.h"
+#include "search/blind_scan.h"
+
+namespace {
+
+void HashMatrix(DataHasher& hasher, const SharedMatrix& matrix) {
+    if (!matrix) {
+        hasher.Int(-1);
+        return;
+    }
+    hasher.Int(matrix->Size());
+    for (int r = 0; r < matrix->Size(); ++r)
+        for (int c = 0; c < matrix->Size(); ++c) hasher.Double(matrix->At(r, c));
+}
+
+// The database (alleles, frequencies, mutation models and rates) as the searches stamp it, plus
+// what only the DVI module reads: per-system dropout, user mutation matrices, the calculation
+// parameters and the logistic dropout model.
+void HashModel(DataHasher& hasher, const ProjectData& project) {
+    hasher.Int(static_cast<long long>(HashActiveDatabase(project)));
+    if (const ItemList<AlleleSystem>* systems = project.GetActiveSystems())
+        for (const AlleleSystem& system : *systems) {
+            hasher.Double(system.dropout_probability);
+            HashMatrix(hasher, system.female_matrix);
+            HashMatrix(hasher, system.male_matrix);
+        }
+    if (const CalculationParameters* p = project.GetParameters())
+        for (double v : {p->theta, p->theta_d12_vwa, p->typing_error, p->dropout, p->drop_in}) hasher.Double(v);
+    hasher.Int(project.logistic_dropout ? 1 : 0);
+    hasher.Double(project.beta0);
+    hasher.Double(project.beta1);
+}
+
+void HashFamily(DataHasher& hasher, const ReferenceFamily& family) {
+    hasher.Text(family.name);
+    hasher.Int(family.persons.GetCount());
+    for (const PersonRecord& member : family.persons) HashPerson(hasher, member);
+    hasher.Int(family.pedigrees.GetCount());
+    for (const PedigreeRecord& pedigree : family.pedigrees) {
+        hasher.Text(pedigree.name);
+        hasher.Int(pedigree.extra_females);
+        hasher.Int(pedigree.extra_males);
+        hasher.Int(pedigree.confirmed_template ? 1 : 0);
+        for (const RelationRecord& r : pedigree.relations) {
+            hasher.Int(r.parent);
+            hasher.Int(r.child);
+            hasher.Int(r.direct);
+        }
+    }
+}
+
+}  // namespace
+
+std::uint64_t DviSearchStamp(const ProjectData& project, const DviSearchSettings& settings, int family) {
+    DataHasher hasher;
+    hasher.Int(1);  // a search record
+    HashModel(hasher, project);
+    hasher.Int(settings.quick ? 1 : 0);
+    hasher.Int(settings.allowed_mismatches);
+    hasher.Int(settings.case_size);
+    hasher.Double(settings.theta);
+    const DataSetStamp persons = StampDataSet(project.unidentified_persons);
+    hasher.Int(persons.count);
+    hasher.Int(static_cast<long long>(persons.hash));
+    if (const ReferenceFamily* f = project.reference_families.GetAt(family)) HashFamily(hasher, *f);
+    else hasher.Int(-1);
+    return hasher.h;
+}
+
+std::uint64_t DviQuickScanStamp(const ProjectData& project, int family, int member, int unidentified) {
+    DataHasher hasher;
+    hasher.Int(2);  // a quick-scan record
+    HashModel(hasher, project);
+    hasher.Int(project.versus_code);
+    hasher.Int(project.unidentified_persons.GetCount());
+    const ReferenceFamily* f = project.reference_families.GetAt(family);
+    const PersonRecord* m = f ? f->persons.GetAt(member) : nullptr;
+    const PersonRecord* u = project.unidentified_persons.GetAt(unidentified);
+    if (f == nullptr || m == nullptr || u == nullptr) return hasher.h ^ 1;
+    hasher.Text(f->name);
+    HashPerson(hasher, *m);
+    HashPerson(hasher, *u);
+    return hasher.h;
+}
+
+std::string QuickScanMemberLabel(const PersonRecord& member, const ReferenceFamily& family) {
+    return member.name + (member.IsMixture() ? " (mixture)" : " (" + family.name + ")");
+}
+
+std::string QuickScanPersonLabel(const PersonRecord& person, const std::string& relationship) {
+    return person.name + (person.IsMixture() ? " (mixture)" : " (" + relationship + ")");
+}
+
+void StampDviRecords(const ProjectData& project, const DviSearchSettings& settings,
+                     std::vector<std::unique_ptr<PedigreeRecord>>& records) {
+    std::map<int, std::uint64_t> by_family;
+    for (auto& record : records) {
+        auto [it, added] = by_family.try_emplace(record->family_position, 0);
+        if (added) it->second = DviSearchStamp(project, settings, record->family_position);
+        record->data_stamp = it->second;
+    }
+}
+
+void StampQuickScanRecords(const ProjectData& project, std::vector<std::unique_ptr<PedigreeRecord>>& records) {
+    for (auto& record : records)
+        record->data_stamp =
+            DviQuickScanStamp(project, record->family_position, record->index, record->unidentified_position);
+}
+
+bool DviRecordIsCurrent(const ProjectData& project, const PedigreeRecord& record) {
+    const ReferenceFamily* family = project.reference_families.GetAt(record.family_position);
+    if (family == nullptr) return false;
+    if (record.quick_scan_match) {
+        const PersonRecord* member = family->persons.GetAt(record.index);
+        const PersonRecord* person = project.unidentified_persons.GetAt(record.unidentified_position);
+        return member != nullptr && person != nullptr && record.name == QuickScanMemberLabel(*member, *family) &&
+               record.match_name == QuickScanPersonLabel(*person, record.relationship) &&
+               record.data_stamp ==
+                   DviQuickScanStamp(project, record.family_position, record.index, record.unidentified_position);
+    }
+    if (record.name != family->name) return false;
+    if (record.unidentified_position >= 1) {
+        const PersonRecord* person = project.unidentified_persons.GetAt(record.unidentified_position);
+        const PedigreeRecord* pedigree = family->pedigrees.GetAt(record.template_position);
+        if (person == nullptr || person->name != record.match_name || pedigree == nullptr ||
+            pedigree->name != record.hypothesis_name)
+            return false;
+    }
+    return record.data_stamp == DviSearchStamp(project, ReadDviSearchSettings(project), record.family_position);
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Stamps of DVI records: what a record's LR, prior and posterior were computed from. A record is
+// current only while its numbers still name its persons, family and pedigree AND a stamp of that
+// data taken now equals the one taken when the record was made; View, Confirm, Report and Export
+// check it before they use a record.
+//
+// A search record's posterior weighs it against every hypothesis of its family, so its stamp covers
+// every unidentified person, the whole family (members, their typings, every pedigree), the
+// frequency database with its mutation settings, theta and the other calculation parameters, and
+// the search settings that shape the values (quick search, allowed mismatches, number of victims).
+// A quick-scan record covers its unidentified person, its family member, the number of
+// unidentified persons (its prior), the database and the pairwise settings.
+
+#include <cstdint>
+#include <string>
+
+#include "dvi/dvi_search.h"
+
+class ProjectData;
+struct PedigreeRecord;
+struct PersonRecord;
+struct ReferenceFamily;
+
+// The stamp of every search record of family `family` (1-based), searched with `settings`.
+std::uint64_t DviSearchStamp(const ProjectData& project, const DviSearchSettings& settings, int family);
+// The stamp of a quick-scan record of member `member` of family `family` and unidentified person
+// `unidentified` (all 1-based).
+std::uint64_t DviQuickScanStamp(const ProjectData& project, int family, int member, int unidentified);
+
+// The names a quick-scan record shows: the member with its family (or " (mixture)"), and the
+// unidentified person with the relationship (or " (mixture)").
+std::string QuickScanMemberLabel(const PersonRecord& member, const ReferenceFamily& family);
+std::string QuickScanPersonLabel(const PersonRecord& person, const std::string& relationship);
+
+// Gives every record its stamp as the data stands now (right after the search that made them).
+void StampDviRecords(const ProjectData& project, const DviSearchSettings& settings,
+                     std::vector<std::unique_ptr<PedigreeRecord>>& records);
+void StampQuickScanRecords(const ProjectData& project, std::vector<std::unique_ptr<PedigreeRecord>>& records);
