@@ -28,12 +28,6 @@ std::unique_ptr<PedigreeRecord> CopyPedigree(const PedigreeRecord& pedigree) {
 
 }  // namespace
 
-void ForgetUnidentifiedPerson(ItemList<PedigreeRecord>& matches, int u) {
-    matches.RemoveIf([u](const PedigreeRecord& r) { return r.unidentified_position == u; });
-    for (PedigreeRecord& r : matches)
-        if (r.unidentified_position > u) --r.unidentified_position;
-}
-
 CConfirmMatchDlg::CConfirmMatchDlg(ui::Window* parent) : ui::Dialog(res::ConfirmMatchTemplate(), parent) {}
 
 int CConfirmMatchDlg::RunForMatch(int position, ProjectData* project, ItemList<PedigreeRecord>* matches) {
@@ -146,10 +140,14 @@ void CConfirmMatchDlg::OnConfirm() {
         }
     }
 
-    project_->unidentified_persons.RemoveAt(person_);
-    project_->SetModified();
     // The confirmed record names U, so it goes with every other record that does.
-    ForgetUnidentifiedPerson(*matches_, person_);
+    if (matches_ == &project_->dvi_matches)
+        RemoveUnidentifiedPerson(*project_, person_);
+    else {
+        project_->unidentified_persons.RemoveAt(person_);
+        ForgetUnidentifiedPerson(*matches_, person_);
+    }
+    project_->SetModified();
     if (action == 2) {
         const int f = family_, p = pedigree_;
         matches_->RemoveIf([f, p](const PedigreeRecord& r) {

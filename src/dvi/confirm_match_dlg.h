@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/project/item_list.h"
+#include "core/project/person_removal.h"
 #include "ui/dialog.h"
 
 class ProjectData;
@@ -48,7 +49,3 @@ private:
     int family_ = 0;
     int pedigree_ = 0;
 };
-
-// After unidentified person u (1-based) has left the list: removes the records that named it and
-// moves the later persons' numbers down by one.
-void ForgetUnidentifiedPerson(ItemList<PedigreeRecord>& matches, int u);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/project/person_removal.h"
 #include "core/project/project_data.h"
 #include "core/project/reference_family.h"
 #include "dvi/confirm_match_dlg.h"
@@ -82,9 +83,8 @@ int MoveSamplesToFamily(ProjectData& project, const std::vector<int>& positions,
     std::sort(descending.rbegin(), descending.rend());
     std::vector<std::pair<int, std::unique_ptr<PersonRecord>>> taken;
     for (int position : descending) {
-        taken.emplace_back(position, project.unidentified_persons.Release(position + 1));
         // The DVI matches follow their persons: the moved sample's go, later ones move down.
-        ForgetUnidentifiedPerson(project.dvi_matches, position + 1);
+        taken.emplace_back(position, ReleaseUnidentifiedPerson(project, position + 1));
     }
     for (int position : order) {
         auto it = std::find_if(taken.begin(), taken.end(), [position](const auto& t) { return t.first == position; });

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "case/compare_dna_dlg.h"
+#include "core/project/person_removal.h"
 #include "core/project/project_data.h"
 #include "dvi/confirm_match_dlg.h"
 #include "dvi/family_edits.h"
@@ -164,9 +165,8 @@ void CMissingAddUnidDlg::OnRemove() {
     return;
   }
   for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-    project_->unidentified_persons.RemoveAt(*it + 1);
     // DVI match records follow their persons, so none comes to name another sample.
-    ForgetUnidentifiedPerson(project_->dvi_matches, *it + 1);
+    RemoveUnidentifiedPerson(*project_, *it + 1);
     list.DeleteItem(*it);
   }
   project_->InvalidateResults();

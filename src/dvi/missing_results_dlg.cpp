@@ -442,7 +442,7 @@ void CMissingResultsDlg::OnConfirmMatch() {
 // ---- Report and export ----
 
 void CMissingResultsDlg::OnCreateReport() {
-    if (project_ == nullptr) return;
+    if (project_ == nullptr || !EnsureCurrent(nullptr)) return;
     int scope = 0, open_report = 0;
     {
         CDVIReportDlg dialog(this);
@@ -450,7 +450,6 @@ void CMissingResultsDlg::OnCreateReport() {
         open_report = dialog.GetOpenReport();
     }
     if (scope < 1 || scope > 3) return;
-    if (!EnsureCurrent(nullptr)) return;
     ui::FileDialog file(false, "rtf", project_->GetName() + "report", 0,
                         "Rtf File (*.rtf)|*.rtf|Txt File (*.txt)|*.txt|All Files (*.*)|*.*||", this);
     if (file.DoModal() != ui::IDOK) return;

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "core/project/blind_match_list.h"
-#include "core/project/case_edits.h"
+#include "core/project/person_removal.h"
 #include "core/project/project_data.h"
 #include "resources/search_templates.h"
 
@@ -96,10 +96,10 @@ void CMergeSamplesDlg::OnMerge() {
     const std::uint32_t kept = keep_first ? chosen.person1 : chosen.person2;
     const std::uint32_t removed = keep_first ? chosen.person2 : chosen.person1;
 
-    // The person goes first: when the case edit refuses, nothing else has changed.
-    const bool case_persons = project != nullptr && data_set == &project->persons;
-    if (case_persons) {
-        if (RemoveCasePerson(*project, static_cast<int>(removed)) != 0) {
+    // The person goes first, by its list's own removal (so that nothing else pointing into the
+    // list comes to name another person): when that refuses, nothing else has changed.
+    if (project != nullptr) {
+        if (RemoveDataSetPerson(*project, *data_set, static_cast<int>(removed)) != 0) {
             MessageBox("Error removing person", "Error");
             return;
         }

@@ -12,6 +12,7 @@
 #include "dvi/dvi_search.h"
 #include "dvi/match_dlg.h"
 #include "dvi/missing_results_dlg.h"
+#include "search/merge_samples_dlg.h"
 #include "dvi_test_support.h"
 #include "file_test_support.h"
 #include "resources/case_templates.h"
@@ -521,5 +522,97 @@ TEST(DviResultsWindow, CancelInTheProgressWindowLeavesTheListAndStaleRecordsAreR
     });
     RunWindow(*project, window);
     EXPECT_EQ(project->unidentified_persons.GetCount(), 3);
+    host.Finish();
+}
+
+TEST(DviResultsWindow, ReportAndExportOfAStaleListOfferANewSearchAndWriteNothing) {
+    HeadlessHost host;
+    auto project = ExampleProject();
+    CMissingResultsDlg window;
+    host.script().dialog("DVI module - Results", [&](Driver& d) {
+        Search(host, "1");
+        d.click(IDC_DVI_SEARCH);
+        project->GetParameters()->theta = 0.03;
+        // No report option dialog and no file dialog: the check comes first.
+        host.script().message(kStaleDviMatches).answer(ui::IDNO).message(kStaleDviMatches).answer(ui::IDNO);
+        d.click(IDC_DVI_REPORT);
+        d.click(IDC_DVI_EXPORT);
+        EXPECT_EQ(Rows(d), kExampleRows);
+        d.click(IDC_DVI_CLOSE);
+    });
+    RunWindow(*project, window);
+    host.Finish();
+}
+
+TEST(DviResultsWindow, TheWindowNamesTheProject) {
+    HeadlessHost host;
+    auto project = ExampleProject();
+    project->SetName("Flight 17");
+    CMissingResultsDlg window;
+    host.script().dialog("DVI module - Results", [&](Driver& d) {
+        EXPECT_EQ(d.text(IDC_DVI_PROJECT), "Project name is: Flight 17");
+        d.click(IDC_DVI_CLOSE);
+    });
+    RunWindow(*project, window);
+    host.Finish();
+}
+
+TEST(DviResultsWindow, MergingTwoUnidentifiedPersonsKeepsEveryRecordOnItsPerson) {
+    HeadlessHost host;
+    auto project = ExampleProject();
+    // U4 is typed as V2 is: a direct match of the blind search over the unidentified persons.
+    AddUnidentified(*project, "V4", 1, {{1, 1, 3}});
+    project->relation_names = {"Parent-Child"};
+    project->lr_threshold = 1.0;
+    DviQuickScanOutcome scan = DviQuickScan(*project, 1);
+    for (auto& r : scan.records) project->dvi_matches.Append(std::move(r));
+    auto names_of = [&](int u) {
+        std::vector<std::string> out;
+        for (const PedigreeRecord& r : project->dvi_matches)
+            if (r.unidentified_position == u) out.push_back(r.match_name);
+        return out;
+    };
+    ASSERT_EQ(names_of(2), (std::vector<std::string>{"V2 (Parent-Child)", "V2 (Parent-Child)", "V2 (Parent-Child)"}));
+    ASSERT_EQ(names_of(4), (std::vector<std::string>{"V4 (Parent-Child)", "V4 (Parent-Child)", "V4 (Parent-Child)"}));
+
+    BlindMatch match;
+    match.person1 = 2;
+    match.person2 = 4;
+    match.lr = 1000.0;
+    match.SetRelationship(BlindRelationship::DirectMatch);
+    project->blind_search_matches.Assign({match}, StampDataSet(project->unidentified_persons), {});
+    // Keep V4's profile under the name "V4": V2 goes.
+    host.script().dialog("Merge samples", [](Driver& m) {
+        m.select(IDC_MERGE_PROFILE, 1);
+        m.type(IDC_MERGE_NAME, "V4");
+        m.click(IDC_MERGE_MERGE);
+    });
+    CMergeSamplesDlg merge;
+    merge.matches = &project->blind_search_matches;
+    merge.data_set = &project->unidentified_persons;
+    merge.project = project.get();
+    merge.match_position = 0;
+    merge.DoModal();
+    ASSERT_EQ(project->unidentified_persons.GetCount(), 3);
+    EXPECT_EQ(project->unidentified_persons.GetAt(2)->name, "V3");
+    // V2's records went with V2; V4's follow V4 to position 3; none names another person.
+    for (const PedigreeRecord& r : project->dvi_matches) {
+        const PersonRecord* person = project->unidentified_persons.GetAt(r.unidentified_position);
+        ASSERT_NE(person, nullptr);
+        EXPECT_EQ(r.match_name.rfind(person->name + " (", 0), 0u) << r.match_name << " at " << r.unidentified_position;
+    }
+    EXPECT_TRUE(names_of(2).empty());  // V3 has no parent-child pair above 1
+    EXPECT_EQ(names_of(3).size(), 3u);
+
+    // View: one victim fewer changes every prior, so the window offers a new scan instead of
+    // showing a person's DNA under another's values.
+    CMissingResultsDlg window;
+    host.script().dialog("DVI module - Results", [&](Driver& d) {
+        host.script().message(kStaleDviMatches).answer(ui::IDNO);
+        d.row_click(IDC_DVI_MATCHES, 0);
+        d.click(IDC_DVI_VIEW);
+        d.click(IDC_DVI_CLOSE);
+    });
+    RunWindow(*project, window);
     host.Finish();
 }

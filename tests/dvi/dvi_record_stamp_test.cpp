@@ -1,0 +1,134 @@
+// A DVI record is current only while the data and settings it was computed from are unchanged:
+// every kind of edit that changes what a new search would give makes the records it touches stale.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "dvi/dvi_quick_scan.h"
+#include "dvi/dvi_search.h"
+#include "dvi_test_support.h"
+
+using namespace dvi_test;
+
+namespace {
+
+void Search(ProjectData& project) {
+    project.dvi_matches.RemoveAll();
+    project.dvi_match_limit = 0.0;
+    DviSearchOutcome outcome = DviSearch(project, ReadDviSearchSettings(project), 1);
+    for (auto& r : outcome.records) project.dvi_matches.Append(std::move(r));
+}
+
+void QuickScan(ProjectData& project) {
+    project.dvi_matches.RemoveAll();
+    project.relation_names = {"Parent-Child", "Siblings"};
+    project.lr_threshold = 0.0;
+    DviQuickScanOutcome outcome = DviQuickScan(project, 1);
+    for (auto& r : outcome.records) project.dvi_matches.Append(std::move(r));
+}
+
+// Stale-ness of the records of family 1 and of family 2.
+std::pair<bool, bool> CurrentByFamily(const ProjectData& project) {
+    bool f1 = true, f2 = true;
+    for (const PedigreeRecord& r : project.dvi_matches) (r.family_position == 1 ? f1 : f2) &= DviRecordIsCurrent(project, r);
+    return {f1, f2};
+}
+
+AlleleSystem& System(ProjectData& project) { return *project.GetActiveSystems()->GetAt(1); }
+PersonRecord& MemberOf(ProjectData& project, int f, int m) { return *project.reference_families.GetAt(f)->persons.GetAt(m); }
+
+struct Edit {
+    const char* what;
+    std::function<void(ProjectData&)> apply;
+    bool family1_current;  // after the edit
+    bool family2_current;
+};
+
+}  // namespace
+
+TEST(DviRecordStamp, EveryKindOfEditMakesTheRecordsItTouchesStale) {
+    const std::vector<Edit> edits = {
+        {"victim's typing", [](ProjectData& p) { p.unidentified_persons.GetAt(2)->dna.GetAt(1)->allele2 = 9; }, false, false},
+        {"victim's name", [](ProjectData& p) { p.unidentified_persons.GetAt(3)->name = "V9"; }, false, false},
+        {"victim's dropout flag", [](ProjectData& p) { p.unidentified_persons.GetAt(1)->consider_dropout = true; }, false, false},
+        {"new victim", [](ProjectData& p) { AddUnidentified(p, "V4", 1, {{1, 2, 2}}); }, false, false},
+        {"member's typing in F1", [](ProjectData& p) { MemberOf(p, 1, 1).dna.GetAt(1)->allele1 = 7; }, false, true},
+        {"member's typing in F2", [](ProjectData& p) { MemberOf(p, 2, 2).dna.GetAt(1)->allele1 = 7; }, true, false},
+        {"new member in F2", [](ProjectData& p) { p.reference_families.GetAt(2)->persons.Append(std::make_unique<PersonRecord>("Sister", 0, false, 1, -1, -1)); }, true, false},
+        {"template relation in F1",
+         [](ProjectData& p) { p.reference_families.GetAt(1)->pedigrees.GetAt(2)->relations.GetAt(1)->direct = 1; }, false, true},
+        {"reference pedigree of F2",
+         [](ProjectData& p) { p.reference_families.GetAt(2)->pedigrees.GetAt(1)->relations.RemoveAt(2); }, true, false},
+        {"template extra person in F1", [](ProjectData& p) { p.reference_families.GetAt(1)->pedigrees.GetAt(2)->SetExtraMaleCount(1); }, false, true},
+        {"allele frequency",
+         [](ProjectData& p) {
+             System(p).alleles.GetAt(1)->frequency = 0.05;
+             System(p).alleles.GetAt(2)->frequency = 0.15;
+         },
+         false, false},
+        {"theta", [](ProjectData& p) { p.GetParameters()->theta = 0.01; }, false, false},
+        {"mutation rate", [](ProjectData& p) { System(p).male_rate = 0.002; }, false, false},
+        {"mutation model", [](ProjectData& p) { System(p).female_model = 3; }, false, false},
+        {"system dropout", [](ProjectData& p) { System(p).dropout_probability = 0.1; }, false, false},
+        {"quick search switch", [](ProjectData& p) { p.quick_search = !p.quick_search; }, false, false},
+        {"allowed mismatches", [](ProjectData& p) { p.allowed_mismatches = 1; }, false, false},
+        {"number of victims",
+         [](ProjectData& p) {
+             p.dvi_use_list = false;
+             p.dvi_case_size = 10;
+         },
+         false, false},
+        {"match limit (only filters the list)", [](ProjectData& p) { p.dvi_match_limit = 3.0; }, true, true},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.what);
+        auto project = ExampleProject();
+        Search(*project);
+        ASSERT_GT(project->dvi_matches.GetCount(), 3);
+        EXPECT_EQ(CurrentByFamily(*project), std::make_pair(true, true));
+        edit.apply(*project);
+        EXPECT_EQ(CurrentByFamily(*project), std::make_pair(edit.family1_current, edit.family2_current));
+    }
+}
+
+TEST(DviRecordStamp, AnEditedVictimGetsAnotherLrFromANewSearchAndTheOldRecordIsStale) {
+    auto project = ExampleProject();
+    Search(*project);
+    const PedigreeRecord* before = nullptr;
+    for (const PedigreeRecord& r : project->dvi_matches)
+        if (r.family_position == 2 && r.match_name == "V2") before = &r;
+    ASSERT_NE(before, nullptr);
+    EXPECT_DOUBLE_EQ(before->lr, 12.5);  // 1/3 as the child of 1/2 and 3/4: 1/4 over 2 x 0.1 x 0.1
+    // V2 retyped 5/6: no allele from either parent, LR 0 without mutation.
+    project->unidentified_persons.GetAt(2)->dna.GetAt(1)->allele1 = 5;
+    project->unidentified_persons.GetAt(2)->dna.GetAt(1)->allele2 = 6;
+    EXPECT_FALSE(DviRecordIsCurrent(*project, *before));
+    Search(*project);
+    for (const PedigreeRecord& r : project->dvi_matches) {
+        EXPECT_TRUE(DviRecordIsCurrent(*project, r));
+        if (r.family_position == 2 && r.match_name == "V2") EXPECT_EQ(r.lr, 0.0);
+    }
+}
+
+TEST(DviRecordStamp, QuickScanRecordsFollowTheirPairAndTheSettings) {
+    const std::vector<Edit> edits = {
+        {"victim's typing", [](ProjectData& p) { p.unidentified_persons.GetAt(1)->dna.GetAt(1)->allele2 = 9; }, false, false},
+        {"F1 mother's typing", [](ProjectData& p) { MemberOf(p, 1, 1).dna.GetAt(1)->allele2 = 9; }, false, true},
+        {"F2 father's name", [](ProjectData& p) { MemberOf(p, 2, 1).name = "Dad"; }, true, false},
+        {"F1's name", [](ProjectData& p) { p.reference_families.GetAt(1)->name = "G1"; }, false, true},
+        {"theta", [](ProjectData& p) { p.GetParameters()->theta = 0.02; }, false, false},
+        {"scale versus", [](ProjectData& p) { p.versus_code = 4; }, false, false},
+        {"new victim (the prior)", [](ProjectData& p) { AddUnidentified(p, "V4", 1, {}); }, false, false},
+        {"allele frequency", [](ProjectData& p) { System(p).alleles.GetAt(3)->frequency = 0.2; System(p).alleles.GetAt(4)->frequency = 0.05; }, false, false},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.what);
+        auto project = ExampleProject();
+        QuickScan(*project);
+        ASSERT_GT(project->dvi_matches.GetCount(), 3);
+        EXPECT_EQ(CurrentByFamily(*project), std::make_pair(true, true));
+        edit.apply(*project);
+        EXPECT_EQ(CurrentByFamily(*project), std::make_pair(edit.family1_current, edit.family2_current));
+    }
+}
