@@ -26,6 +26,19 @@ std::unique_ptr<PedigreeRecord> CopyPedigree(const PedigreeRecord& pedigree) {
     return copy;
 }
 
+// True when the pedigree relates member m to the missing person (direct links only when
+// `direct_too`).
+bool RelatesToMissingPerson(const PedigreeRecord& pedigree, int m, bool direct_too) {
+    for (const RelationRecord& r : pedigree.relations)
+        if ((direct_too || !r.direct) && ((r.parent == m && r.child == -1) || (r.parent == -1 && r.child == m)))
+            return true;
+    return false;
+}
+
+constexpr const char* kOwnRelative =
+    "This person is a parent or child of the missing person in the tested pedigree; merging the unidentified "
+    "person into it would make a person its own parent.";
+
 }  // namespace
 
 CConfirmMatchDlg::CConfirmMatchDlg(ui::Window* parent) : ui::Dialog(res::ConfirmMatchTemplate(), parent) {}
@@ -105,6 +118,10 @@ void CConfirmMatchDlg::OnConfirm() {
             MessageBox("Genders do not match between PM- and AM-person");
             return;
         }
+        if (action == 2 && RelatesToMissingPerson(*family->pedigrees.GetAt(pedigree_), m, false)) {
+            MessageBox(kOwnRelative);
+            return;
+        }
         if (!member->dna.IsEmpty() &&
             MessageBox("Existing DNA data will be overwritten, continue?", "Notification", ui::MB_YESNO) != ui::IDYES)
             return;
@@ -132,6 +149,12 @@ void CConfirmMatchDlg::OnConfirm() {
     if (action == 2) {
         PedigreeRecord* pedigree = family->pedigrees.GetAt(pedigree_);
         pedigree->confirmed_template = true;
+        // A direct reference of the missing person that U is merged into is U itself now: the
+        // link would relate the person to itself.
+        if (member != nullptr)
+            pedigree->relations.RemoveIf([m](const RelationRecord& r) {
+                return r.direct && ((r.parent == m && r.child == -1) || (r.parent == -1 && r.child == m));
+            });
         for (RelationRecord& r : pedigree->relations) {
             if (r.parent == -1)
                 r.parent = m;

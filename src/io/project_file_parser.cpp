@@ -432,8 +432,8 @@ void Parser::KnownRelations() {
         in_.Rest();
         // The known relations of a DVI file name case persons that the file does not hold.
         if (is_dvi_) continue;
-        if (parent < 0 || parent >= persons || child < 0 || child >= persons)
-            Malformed("a known relation between two of the " + std::to_string(persons) + " persons",
+        if (parent < 0 || parent >= persons || child < 0 || child >= persons || parent == child)
+            Malformed("a known relation between two different persons of the " + std::to_string(persons) + " persons",
                       std::to_string(parent) + " " + std::to_string(child));
         content_.known_relations.push_back({static_cast<int>(parent), static_cast<int>(child), false});
     }
@@ -467,8 +467,9 @@ void Parser::Pedigrees() {
             const long long child = NeedInteger("a child index");
             in_.Rest();
             if (is_dvi_) continue;
-            if (parent < 0 || parent >= total || child < 0 || child >= total)
-                Malformed("a relation between two of the " + std::to_string(total) + " persons of the pedigree",
+            if (parent < 0 || parent >= total || child < 0 || child >= total || parent == child)
+                Malformed("a relation between two different persons of the " + std::to_string(total) +
+                              " persons of the pedigree",
                           std::to_string(parent) + " " + std::to_string(child));
             bool known = false;
             for (const Relation& r : content_.known_relations)
@@ -864,9 +865,15 @@ void Parser::Dvi() {
             in_.Rest();
             for (long long r = 0; r < relations; ++r) {
                 NeedWord("the key Parent=");
-                const int parent = person_index(ValueText(NeedLine("a parent's name")));
+                const std::string parent_name(ValueText(NeedLine("a parent's name")));
+                const int parent = person_index(parent_name);
                 const std::string key = NeedWord("the key Child= or DirectRef=");
-                const int child = person_index(ValueText(NeedLine("a child's name")));
+                const std::string child_name(ValueText(NeedLine("a child's name")));
+                const int child = person_index(child_name);
+                // A person is never its own parent, nor a direct reference of itself.
+                if (parent == child)
+                    Malformed("a relation between two different persons of family \"" + Shorten(family.name) + "\"",
+                              parent_name + " -> " + child_name);
                 pedigree.relations.push_back({parent, child, key == "DirectRef="});
             }
             family.pedigrees.push_back(std::move(pedigree));

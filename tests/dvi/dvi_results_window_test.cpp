@@ -616,3 +616,76 @@ TEST(DviResultsWindow, MergingTwoUnidentifiedPersonsKeepsEveryRecordOnItsPerson)
     RunWindow(*project, window);
     host.Finish();
 }
+
+TEST(DviResultsWindow, ConfirmingIntoTheDirectReferenceLeavesNoRelationOfAPersonToItself) {
+    HeadlessHost host;
+    auto project = ExampleProject();
+    ReferenceFamily* f1 = project->reference_families.GetAt(1);
+    auto brother = std::make_unique<PersonRecord>("Brother", 1, false, 1, -1, 1970);
+    brother->dna.Append(std::make_unique<DnaObservation>(1, 1, 1));
+    f1->persons.Append(std::move(brother));
+    // The brother (member 2) is a sample of the missing person itself.
+    PedigreeRecord* tested = f1->pedigrees.GetAt(2);
+    tested->relations.Append(std::make_unique<RelationRecord>(RelationRecord{2, -1, 1}));
+    project->dvi_match_limit = 0.0;
+    DviSearchOutcome outcome = DviSearch(*project, ReadDviSearchSettings(*project), 1);
+    for (auto& r : outcome.records) project->dvi_matches.Append(std::move(r));
+    int v1 = 0;
+    for (const PedigreeRecord& r : project->dvi_matches) {
+        ++v1;
+        if (r.family_position == 1 && r.match_name == "V1") break;
+    }
+    host.script()
+        .dialog("Confirm match",
+                [](Driver& c) {
+                    c.select(IDC_CONFIRM_ACTION, 2);
+                    c.select(IDC_CONFIRM_PERSON, 2);  // V1 is the brother's sample
+                    c.click(IDC_CONFIRM_CONFIRM);
+                })
+        .message("Existing DNA data will be overwritten, continue?")
+        .answer(ui::IDYES);
+    CConfirmMatchDlg dialog;
+    dialog.RunForMatch(v1, project.get(), &project->dvi_matches);
+    ASSERT_EQ(project->unidentified_persons.GetCount(), 2);
+    EXPECT_TRUE(tested->confirmed_template);
+    // The mother's link to the missing person now names V1 (member 2); the direct link is gone.
+    std::vector<std::vector<int>> relations;
+    for (const RelationRecord& r : tested->relations) relations.push_back({r.parent, r.child, r.direct});
+    EXPECT_EQ(relations, (std::vector<std::vector<int>>{{1, 2, 0}}));
+    host.Finish();
+}
+
+TEST(DviResultsWindow, ConfirmRefusesToMergeIntoAParentOfTheMissingPerson) {
+    HeadlessHost host;
+    auto project = ExampleProject();
+    AddUnidentified(*project, "V4", 0, {{1, 1, 2}});
+    project->dvi_match_limit = 0.0;
+    DviSearchOutcome outcome = DviSearch(*project, ReadDviSearchSettings(*project), 1);
+    for (auto& r : outcome.records) project->dvi_matches.Append(std::move(r));
+    int v4 = 0;
+    for (const PedigreeRecord& r : project->dvi_matches) {
+        ++v4;
+        if (r.family_position == 1 && r.match_name == "V4") break;
+    }
+    const int records = project->dvi_matches.GetCount();
+    host.script()
+        .dialog("Confirm match",
+                [](Driver& c) {
+                    c.select(IDC_CONFIRM_ACTION, 2);
+                    c.select(IDC_CONFIRM_PERSON, 1);  // the mother, the missing person's parent
+                    c.click(IDC_CONFIRM_CONFIRM);
+                    c.click(IDC_CONFIRM_CANCEL);
+                })
+        .message("This person is a parent or child of the missing person in the tested pedigree; merging the "
+                 "unidentified person into it would make a person its own parent.")
+        .answer(ui::IDOK);
+    CConfirmMatchDlg dialog;
+    dialog.RunForMatch(v4, project.get(), &project->dvi_matches);
+    EXPECT_EQ(project->unidentified_persons.GetCount(), 4);
+    EXPECT_EQ(project->dvi_matches.GetCount(), records);
+    const ReferenceFamily* f1 = project->reference_families.GetAt(1);
+    EXPECT_EQ(f1->persons.GetAt(1)->name, "Mother");
+    EXPECT_EQ(f1->pedigrees.GetAt(2)->relations.GetAt(1)->child, -1);
+    EXPECT_FALSE(f1->pedigrees.GetAt(2)->confirmed_template);
+    host.Finish();
+}

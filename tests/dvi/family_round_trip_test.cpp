@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "dvi/template_edits.h"
+#include "io/project_file_parser.h"
 #include "io/project_file_reader.h"
 #include "io/project_file_writer.h"
 #include "ui/headless/headless_host.h"
@@ -48,3 +49,58 @@ TEST(FamilyRoundTrip, PresetMembersWithFreeNamesKeepTheirLinksThroughSaveAndLoad
 }
 
 }  // namespace
+
+namespace {
+
+// A DVI project file whose family has one relation line replaced by `parent` / `key` / `child`.
+std::string FileWithRelation(const std::string& parent, const std::string& key, const std::string& child) {
+  auto project = wizard_test::TenAlleleProject();
+  ReferenceFamily& family = wizard_test::AddFamily(*project, "F1", {"Father", "Brother"});
+  family.persons.GetAt(1)->sex = 1;
+  auto tested = std::make_unique<PedigreeRecord>("T1");
+  tested->relations.Append(std::make_unique<RelationRecord>(RelationRecord{1, -1, 0}));
+  family.pedigrees.Append(std::move(tested));
+  project->SetMode(2);
+  std::string text = ProjectFileText(*project);
+  const std::string line = "Parent= Father\nChild= Missing person\n";
+  const auto last = text.rfind(line);
+  EXPECT_NE(last, std::string::npos);
+  if (last != std::string::npos) text.replace(last, line.size(), "Parent= " + parent + "\n" + key + " " + child + "\n");
+  return text;
+}
+
+}  // namespace
+
+TEST(FamilyRoundTrip, ARelationOfAPersonToItselfIsRefusedWithItsLine) {
+  struct Case {
+    const char* what;
+    std::string parent, key, child;
+  };
+  const Case cases[] = {
+      {"direct reference of itself", "Brother", "DirectRef=", "Brother"},
+      {"own parent", "Father", "Child=", "Father"},
+      {"missing person's own parent", "Missing person", "Child=", "Missing person"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string text = FileWithRelation(c.parent, c.key, c.child);
+    project_file::ReaderDialogs dialogs;
+    project_file::Content content;
+    const std::string told = project_file::ParseProjectFile(text, dialogs, content).message;
+    ui::headless::HeadlessHost host;
+    host.script().message(told);
+    std::istringstream in(text);
+    ProjectData loaded;
+    bool dvi = false;
+    EXPECT_EQ(ReadProjectFile(in, dvi, loaded), -1);
+    EXPECT_EQ(loaded.reference_families.GetCount(), 0);
+    EXPECT_NE(told.find("Malformed project file, line "), std::string::npos) << told;
+    EXPECT_NE(told.find("two different persons"), std::string::npos) << told;
+    host.Finish();
+  }
+  // The unedited file reads.
+  std::istringstream in(FileWithRelation("Father", "Child=", "Missing person"));
+  ProjectData loaded;
+  bool dvi = false;
+  EXPECT_EQ(ReadProjectFile(in, dvi, loaded), 1);
+}

@@ -287,6 +287,7 @@ TEST(ProjectFileParser, MalformedFilesAreRefused) {
         {"negative extra persons", good, "extra persons"},
         {"frequency sum 0", good, "add up to 0"},
         {"not a number", good, "expected the female mutation rate"},
+        {"person its own parent", good, "two different persons"},
     };
     auto replace = [](std::string& t, const std::string& from, const std::string& to) {
         const auto at = t.find(from);
@@ -299,6 +300,7 @@ TEST(ProjectFileParser, MalformedFilesAreRefused) {
     replace(cases[7].text, "\"Father is a brother\"\n0\n2\n", "\"Father is a brother\"\n0\n-2\n");
     replace(cases[8].text, "\"B\"\n1\n\"a\"\n3\n", "\"B\"\n0\n\"a\"\n0\n");
     replace(cases[9].text, "\"D3S1358\"\n0.002\n", "\"D3S1358\"\nabc\n");
+    replace(cases[10].text, "1\n0\n1\n2\n0\n\"Father", "1\n0\n0\n2\n0\n\"Father");
     // Truncated at several points, also inside "[Databases]".
     for (std::size_t cut : {good.size() / 5, good.size() / 3, good.size() / 2, good.size() - 40, good.size() - 5})
         cases.push_back({"truncated at " + std::to_string(cut), good.substr(0, cut), "Malformed project file"});
