@@ -154,7 +154,8 @@ bool CGenariumApp::QueryClose() {
     if (ui::MessageBox(res::kSaveBeforeClosing, {}, ui::MB_YESNO, frame_.get()) == ui::IDYES) {
       // A cancelled save dialog saves nothing and the program ends; a failed write keeps it
       // running, so the work can be saved elsewhere.
-      if (SaveProject() == SaveOutcome::kFailed) return false;
+      const SaveOutcome outcome = SaveProject();
+      if (outcome == SaveOutcome::kFailed || outcome == SaveOutcome::kDeclined) return false;
     }
   }
   close_asked_ = true;

@@ -114,11 +114,15 @@ class CGenariumApp : public ui::App {
   std::string HelpDocument(const char* pdf, const char* page) const;
 
  private:
-  enum class SaveOutcome { kSaved, kCancelled, kFailed };
+  // kDeclined: the user would not save a file that leaves out data the project holds; callers
+  // stop as after a failed write, so that nothing unsaved is discarded.
+  enum class SaveOutcome { kSaved, kCancelled, kFailed, kDeclined };
   // Save and Save As; a failed write has been reported when kFailed comes back.
   SaveOutcome SaveProject();
   SaveOutcome SaveProjectAs();
   bool WriteTo(const std::string& path);
+  // Asks before a save whose file would leave out data the project holds; false when declined.
+  bool AcceptLeftOutData();
   // A new project as New Project makes it: "Untitled database", the name "Untitled", the
   // parameters from "config.ini".
   std::unique_ptr<ProjectData> MakeNewProject();

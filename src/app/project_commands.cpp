@@ -13,6 +13,7 @@
 #include "io/dna_import.h"
 #include "io/frequency_table.h"
 #include "io/project_file_reader.h"
+#include "io/project_file_scope.h"
 #include "io/project_file_writer.h"
 #include "resources/app_strings.h"
 #include "resources/command_ids.h"
@@ -51,7 +52,10 @@ bool CGenariumApp::SaveModifiedProject(const char* question, unsigned buttons) {
   if (!project_->IsModified()) return true;
   const int answer = ui::MessageBox(question, {}, buttons, frame_.get());
   if (answer == ui::IDCANCEL) return false;
-  if (answer == ui::IDYES) return SaveProject() != SaveOutcome::kFailed;
+  if (answer == ui::IDYES) {
+    const SaveOutcome outcome = SaveProject();
+    return outcome != SaveOutcome::kFailed && outcome != SaveOutcome::kDeclined;
+  }
   return true;
 }
 
@@ -121,9 +125,10 @@ int CGenariumApp::OpenProjectPath(const std::string& path) {
 void CGenariumApp::OnRecentFile(int id) {
   const int k = id - res::ID_FILE_MRU_FILE1;
   if (project_->IsModified()) {
-    if (ui::MessageBox(res::kSaveChanges, {}, ui::MB_YESNO, frame_.get()) == ui::IDYES &&
-        SaveProject() == SaveOutcome::kFailed)
-      return;
+    if (ui::MessageBox(res::kSaveChanges, {}, ui::MB_YESNO, frame_.get()) == ui::IDYES) {
+      const SaveOutcome outcome = SaveProject();
+      if (outcome == SaveOutcome::kFailed || outcome == SaveOutcome::kDeclined) return;
+    }
   }
   if (!SaveModifiedProject(res::kSaveCurrentProject, ui::MB_YESNOCANCEL)) return;
   const std::optional<std::string> path = recent_.Get(k);
@@ -157,7 +162,13 @@ bool CGenariumApp::WriteTo(const std::string& path) {
   return false;
 }
 
+bool CGenariumApp::AcceptLeftOutData() {
+  const std::string question = LeftOutOfProjectFileQuestion(*project_);
+  return question.empty() || ui::MessageBox(question, "Warning", ui::MB_YESNO, frame_.get()) == ui::IDYES;
+}
+
 CGenariumApp::SaveOutcome CGenariumApp::SaveProject() {
+  if (!AcceptLeftOutData()) return SaveOutcome::kDeclined;
   current_path_ = project_->GetFilePath();
   if (project_->saved_under_name) return WriteTo(current_path_) ? SaveOutcome::kSaved : SaveOutcome::kFailed;
 
@@ -176,6 +187,7 @@ CGenariumApp::SaveOutcome CGenariumApp::SaveProject() {
 }
 
 CGenariumApp::SaveOutcome CGenariumApp::SaveProjectAs() {
+  if (!AcceptLeftOutData()) return SaveOutcome::kDeclined;
   ui::FileDialog dialog(false, res::kProjectExtension, project_->GetName(), ui::file_flags::kOverwritePrompt,
                         res::kProjectFilter, frame_.get());
   const bool chosen = dialog.DoModal() == ui::IDOK;

@@ -2,6 +2,7 @@
 
 #include "core/project/project_data.h"
 #include "io/file_names.h"
+#include "io/project_file_scope.h"
 #include "io/project_file_writer.h"
 #include "ui/services.h"
 #include "ui/window.h"
@@ -15,6 +16,10 @@ constexpr char kProjectSaveFilter[] = "Genarium Files (*.gnr)|*.gnr|Txt Files (*
 bool SaveProjectBeforeRun(ProjectData& project, ui::Window& owner, const std::string& question,
                           const SaveFailureText& failure_text) {
   if (owner.MessageBox(question, {}, ui::MB_YESNO) != ui::IDYES) return true;
+  // A save that would leave data out is asked for again; No saves nothing and runs nothing, as a
+  // cancelled file dialog does.
+  const std::string left_out = LeftOutOfProjectFileQuestion(project);
+  if (!left_out.empty() && owner.MessageBox(left_out, "Warning", ui::MB_YESNO) != ui::IDYES) return false;
   std::string path = project.GetFilePath();
   const bool named = project.saved_under_name;
   if (!named) {

@@ -1,0 +1,18 @@
+#pragma once
+// What a project file leaves out. A project file holds the case part and, by the project's mode,
+// either the DVI sections or the familial-search section; in DVI mode its person list is the
+// unidentified persons. Data of the other tools that the project holds does not reach the file,
+// so the save paths ask before writing such a file.
+
+#include <string>
+#include <vector>
+
+class ProjectData;
+
+// The data the project holds that a file written in its present mode would not hold, one phrase
+// per kind ("the 3 case persons", "the familial-search database (120 persons)"); empty when the
+// file holds everything.
+std::vector<std::string> DataLeftOutOfProjectFile(const ProjectData& project);
+
+// The question before such a save (Yes saves anyway); empty when nothing is left out.
+std::string LeftOutOfProjectFileQuestion(const ProjectData& project);

@@ -1,0 +1,84 @@
+// Saving a project whose file would leave out data it holds (a DVI-mode file holds neither the
+// case nor the familial-search database): the save asks first, naming what would be lost, and No
+// saves nothing.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/app_test_support.h"
+#include "core/project/case_edits.h"
+#include "core/project/project_data.h"
+#include "io/project_file_scope.h"
+#include "project_snapshot.h"
+#include "resources/command_ids.h"
+
+namespace {
+
+using ui::IDNO;
+using ui::IDYES;
+
+// A project in DVI mode that also holds a case and a familial-search database: its file would
+// hold neither.
+void MakeDviProjectWithACase(ProjectData& project) {
+  ASSERT_EQ(AddCasePerson(project, "Mother", 0, -1, false), 0);
+  ASSERT_EQ(AddCasePerson(project, "Child", 1, -1, false), 0);
+  project.unidentified_persons.Append(std::make_unique<PersonRecord>("Body 1"));
+  project.reference_families.Append(std::make_unique<ReferenceFamily>("Smith"));
+  project.fs_database.Append(std::make_unique<PersonRecord>("Candidate"));
+  project.SetMode(2);
+}
+
+constexpr char kDviSaveQuestion[] =
+    "The project is in DVI mode; a project file saved now will not hold:\n"
+    "- the 2 case persons\n"
+    "- the familial-search database (1 person)\n"
+    "They will be missing when the file is opened again. Save anyway?";
+
+TEST_F(AppTest, SaveThatWouldLoseDataAsksAndNoSavesNothing) {
+  MakeDviProjectWithACase(app.Project());
+  const std::string before = WholeProjectSnapshot(app.Project());
+  for (int command : {res::ID_FILE_SAVE, res::ID_FILE_SAVE_AS}) {
+    host.script().message(kDviSaveQuestion).expect_caption("Warning").answer(IDNO);
+    Run(command);
+    EXPECT_EQ(WholeProjectSnapshot(app.Project()), before);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+  }
+  // No at New Project's save question keeps the project: nothing is discarded unsaved.
+  host.script()
+      .message("Do you want to save current project?")
+      .answer(IDYES)
+      .message(kDviSaveQuestion)
+      .answer(IDNO);
+  Run(res::ID_NEW_PROJECT);
+  EXPECT_EQ(WholeProjectSnapshot(app.Project()), before);
+
+  const std::string path = folder.File("dvi.gnr");
+  host.script().message(kDviSaveQuestion).answer(IDYES).file().choose(path);
+  Run(res::ID_FILE_SAVE);
+  EXPECT_TRUE(std::filesystem::exists(path));
+  EXPECT_EQ(app.Project().GetFilePath(), path);
+  host.Finish();
+}
+
+TEST_F(AppTest, SaveThatLosesNothingAsksNothing) {
+  MakeDviProjectWithACase(app.Project());
+  app.Project().SetMode(1);  // a case file: the DVI data and the familial database are left out
+  EXPECT_EQ(DataLeftOutOfProjectFile(app.Project()),
+            (std::vector<std::string>{"the 1 unidentified person", "the 1 reference family",
+                                      "the familial-search database (1 person)"}));
+  ProjectData plain;
+  ASSERT_EQ(AddCasePerson(plain, "Mother", 0, -1, false), 0);
+  for (int mode : {0, 1}) {
+    plain.SetMode(mode);
+    EXPECT_TRUE(DataLeftOutOfProjectFile(plain).empty());
+  }
+  plain.fs_profiles.Append(std::make_unique<PersonRecord>("Profile"));
+  plain.SetMode(3);
+  EXPECT_TRUE(DataLeftOutOfProjectFile(plain).empty());
+  plain.SetMode(2);
+  EXPECT_EQ(DataLeftOutOfProjectFile(plain),
+            (std::vector<std::string>{"the 1 case person", "the 1 familial-search reference profile"}));
+}
+
+}  // namespace
