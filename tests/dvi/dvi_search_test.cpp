@@ -315,3 +315,80 @@ TEST(DviSearch, ThreadsGiveTheRecordsOfOneThreadInOrder) {
     EXPECT_TRUE(cancelled.cancelled);
     EXPECT_TRUE(cancelled.records.empty());
 }
+
+// The quick search with mutation. One mother typed 1/2 at three systems of ten equifrequent
+// alleles, the missing person her child; "Equal probability" mutation, female rate r (the untyped
+// father's rate does not matter: with equal frequencies the model keeps them). Per system, with
+// M(a, x) = 1 - r for x = a and r / 9 otherwise, the child c/d has
+//   P(c/d | mother) = P(mat = c) p_d + P(mat = d) p_c,  P(mat = x) = (M(1, x) + M(2, x)) / 2,
+// and LR = P(c/d | mother) / (2 p_c p_d) (p = 0.1), so
+//   child 1/3 or 2/5 (one allele shared): LR = 2.5 (1 - r) + 5 r / 6   (2.5 without mutation)
+//   child 1/2 (both shared):              LR = 5 (1 - r + r / 9)       (5 without mutation)
+//   child 5/6 or 7/8 (none shared):       LR = 10 r / 9                (0 without mutation).
+// The quick search computes every system without mutation and recomputes, with mutation, only
+// the systems where that gives 0, as long as they are at most the allowed mismatches; beyond
+// that the hypothesis is dropped and weighs nothing in the posteriors.
+TEST(DviSearch, QuickSearchWithMutationRecomputesOnlyExcludingSystemsAndDropsBeyondTheAllowedMismatches) {
+    const double r = 0.01;
+    auto project = MakeDviProject({{"S1", Equifrequent(10)}, {"S2", Equifrequent(10)}, {"S3", Equifrequent(10)}});
+    for (AlleleSystem& s : *project->GetActiveSystems()) {
+        s.female_model = s.male_model = 1;  // "Equal probability (Simple)"
+        s.female_rate = r;
+        s.male_rate = 0.03;
+    }
+    ASSERT_TRUE(project->ReloadSystems());
+    AddUnidentified(*project, "V1", 1, {{1, 1, 3}, {2, 5, 6}, {3, 7, 8}});  // two excluding systems
+    AddUnidentified(*project, "V2", 1, {{1, 1, 3}, {2, 2, 5}, {3, 1, 2}});  // none
+    AddFamily(*project, "F1", {{"Mother", 0, {{1, 1, 2}, {2, 1, 2}, {3, 1, 2}}}}, {{1, -1}}, {{"Child", {{1, -1}}}});
+    project->dvi_match_limit = 0.0;
+
+    const double one_shared = 2.5 * (1 - r) + 5 * r / 6;
+    const double both_shared = 5 * (1 - r + r / 9);
+    const double none_shared = 10 * r / 9;
+    struct Expect {
+        bool quick;
+        int allowed;
+        std::vector<double> v1;  // per-system LRs of V1; empty: V1 dropped
+        std::vector<double> v2;
+    };
+    const Expect cases[] = {
+        {false, 5, {one_shared, none_shared, none_shared}, {one_shared, one_shared, both_shared}},
+        {true, 5, {2.5, none_shared, none_shared}, {2.5, 2.5, 5.0}},
+        {true, 2, {2.5, none_shared, none_shared}, {2.5, 2.5, 5.0}},
+        {true, 1, {}, {2.5, 2.5, 5.0}},
+        {true, 0, {}, {2.5, 2.5, 5.0}},
+    };
+    for (const Expect& e : cases) {
+        SCOPED_TRACE(std::string(e.quick ? "quick" : "full") + ", allowed " + std::to_string(e.allowed));
+        project->quick_search = e.quick;
+        project->allowed_mismatches = e.allowed;
+        const DviSearchOutcome outcome = DviSearch(*project, ReadDviSearchSettings(*project), 1);
+        ASSERT_TRUE(outcome.problems.empty());
+        const PedigreeRecord* v1 = nullptr;
+        const PedigreeRecord* v2 = nullptr;
+        for (const auto& rec : outcome.records) {
+            if (rec->match_name == "V1") v1 = rec.get();
+            if (rec->match_name == "V2") v2 = rec.get();
+        }
+        auto product = [](const std::vector<double>& v) {
+            double p = 1.0;
+            for (double x : v) p *= x;
+            return p;
+        };
+        ASSERT_NE(v2, nullptr);
+        ASSERT_EQ(v1 != nullptr, !e.v1.empty());
+        for (int s = 0; s < 3; ++s) {
+            EXPECT_NEAR(v2->system_lrs[static_cast<size_t>(s)], e.v2[static_cast<size_t>(s)], 1e-12) << "V2 system " << s + 1;
+            if (v1) EXPECT_NEAR(v1->system_lrs[static_cast<size_t>(s)], e.v1[static_cast<size_t>(s)], 1e-12) << "V1 system " << s + 1;
+        }
+        const double lr1 = e.v1.empty() ? 0.0 : product(e.v1);
+        const double lr2 = product(e.v2);
+        EXPECT_NEAR(v2->lr, lr2, 1e-12 * lr2);
+        // N = 2 victims, one template: posterior = LR / (1 + sum of the LRs not dropped).
+        EXPECT_NEAR(v2->posterior, lr2 / (1 + lr1 + lr2), 1e-12);
+        if (v1) {
+            EXPECT_NEAR(v1->lr, lr1, 1e-12 * lr1);
+            EXPECT_NEAR(v1->posterior, lr1 / (1 + lr1 + lr2), 1e-12);
+        }
+    }
+}
