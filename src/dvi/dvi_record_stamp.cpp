@@ -56,36 +56,54 @@ void HashFamily(DataHasher& hasher, const ReferenceFamily& family) {
 
 }  // namespace
 
-std::uint64_t DviSearchStamp(const ProjectData& project, const DviSearchSettings& settings, int family) {
+DviStamper::DviStamper(const ProjectData& project) : project_(project) {
+    DataHasher model;
+    HashModel(model, project);
+    model_ = model.h;
+    const DataSetStamp persons = StampDataSet(project.unidentified_persons);
+    persons_count_ = persons.count;
+    persons_hash_ = persons.hash;
+}
+
+std::uint64_t DviStamper::Search(const DviSearchSettings& settings, int family) const {
     DataHasher hasher;
     hasher.Int(1);  // a search record
-    HashModel(hasher, project);
+    hasher.Int(static_cast<long long>(model_));
     hasher.Int(settings.quick ? 1 : 0);
     hasher.Int(settings.allowed_mismatches);
     hasher.Int(settings.case_size);
     hasher.Double(settings.theta);
-    const DataSetStamp persons = StampDataSet(project.unidentified_persons);
-    hasher.Int(persons.count);
-    hasher.Int(static_cast<long long>(persons.hash));
-    if (const ReferenceFamily* f = project.reference_families.GetAt(family)) HashFamily(hasher, *f);
-    else hasher.Int(-1);
+    hasher.Int(persons_count_);
+    hasher.Int(static_cast<long long>(persons_hash_));
+    if (const ReferenceFamily* f = project_.reference_families.GetAt(family))
+        HashFamily(hasher, *f);
+    else
+        hasher.Int(-1);
     return hasher.h;
 }
 
-std::uint64_t DviQuickScanStamp(const ProjectData& project, int family, int member, int unidentified) {
+std::uint64_t DviStamper::QuickScan(int family, int member, int unidentified) const {
     DataHasher hasher;
     hasher.Int(2);  // a quick-scan record
-    HashModel(hasher, project);
-    hasher.Int(project.versus_code);
-    hasher.Int(project.unidentified_persons.GetCount());
-    const ReferenceFamily* f = project.reference_families.GetAt(family);
+    hasher.Int(static_cast<long long>(model_));
+    hasher.Int(project_.versus_code);
+    hasher.Int(persons_count_);
+    const ReferenceFamily* f = project_.reference_families.GetAt(family);
     const PersonRecord* m = f ? f->persons.GetAt(member) : nullptr;
-    const PersonRecord* u = project.unidentified_persons.GetAt(unidentified);
+    const PersonRecord* u = project_.unidentified_persons.GetAt(unidentified);
     if (f == nullptr || m == nullptr || u == nullptr) return hasher.h ^ 1;
     hasher.Text(f->name);
     HashPerson(hasher, *m);
     HashPerson(hasher, *u);
     return hasher.h;
+}
+
+std::uint64_t DviSearchStamp(const ProjectData& project, const DviSearchSettings& settings, int family) {
+    return DviStamper(project).Search(settings, family);
+}
+
+std::uint64_t DviQuickScanStamp(const ProjectData& project, int family, int member, int unidentified) {
+    return DviStamper(project).QuickScan(family, member, unidentified);
 }
 
 std::string QuickScanMemberLabel(const PersonRecord& member, const ReferenceFamily& family) {
@@ -98,38 +116,67 @@ std::string QuickScanPersonLabel(const PersonRecord& person, const std::string& 
 
 void StampDviRecords(const ProjectData& project, const DviSearchSettings& settings,
                      std::vector<std::unique_ptr<PedigreeRecord>>& records) {
+    const DviStamper stamper(project);
     std::map<int, std::uint64_t> by_family;
     for (auto& record : records) {
         auto [it, added] = by_family.try_emplace(record->family_position, 0);
-        if (added) it->second = DviSearchStamp(project, settings, record->family_position);
+        if (added) it->second = stamper.Search(settings, record->family_position);
         record->data_stamp = it->second;
     }
 }
 
 void StampQuickScanRecords(const ProjectData& project, std::vector<std::unique_ptr<PedigreeRecord>>& records) {
+    const DviStamper stamper(project);
     for (auto& record : records)
-        record->data_stamp =
-            DviQuickScanStamp(project, record->family_position, record->index, record->unidentified_position);
+        record->data_stamp = stamper.QuickScan(record->family_position, record->index, record->unidentified_position);
 }
 
-bool DviRecordIsCurrent(const ProjectData& project, const PedigreeRecord& record) {
+namespace {
+
+// The numbers and names of the record still name its persons, family and pedigree.
+bool NamesStillHold(const ProjectData& project, const PedigreeRecord& record) {
     const ReferenceFamily* family = project.reference_families.GetAt(record.family_position);
     if (family == nullptr) return false;
     if (record.quick_scan_match) {
         const PersonRecord* member = family->persons.GetAt(record.index);
         const PersonRecord* person = project.unidentified_persons.GetAt(record.unidentified_position);
         return member != nullptr && person != nullptr && record.name == QuickScanMemberLabel(*member, *family) &&
-               record.match_name == QuickScanPersonLabel(*person, record.relationship) &&
-               record.data_stamp ==
-                   DviQuickScanStamp(project, record.family_position, record.index, record.unidentified_position);
+               record.match_name == QuickScanPersonLabel(*person, record.relationship);
     }
     if (record.name != family->name) return false;
-    if (record.unidentified_position >= 1) {
-        const PersonRecord* person = project.unidentified_persons.GetAt(record.unidentified_position);
-        const PedigreeRecord* pedigree = family->pedigrees.GetAt(record.template_position);
-        if (person == nullptr || person->name != record.match_name || pedigree == nullptr ||
-            pedigree->name != record.hypothesis_name)
-            return false;
+    if (record.unidentified_position < 1) return true;  // a family's no-match record
+    const PersonRecord* person = project.unidentified_persons.GetAt(record.unidentified_position);
+    const PedigreeRecord* pedigree = family->pedigrees.GetAt(record.template_position);
+    return person != nullptr && person->name == record.match_name && pedigree != nullptr &&
+           pedigree->name == record.hypothesis_name;
+}
+
+}  // namespace
+
+bool DviRecordIsCurrent(const ProjectData& project, const PedigreeRecord& record) {
+    if (!NamesStillHold(project, record)) return false;
+    const DviStamper stamper(project);
+    return record.data_stamp ==
+           (record.quick_scan_match
+                ? stamper.QuickScan(record.family_position, record.index, record.unidentified_position)
+                : stamper.Search(ReadDviSearchSettings(project), record.family_position));
+}
+
+bool DviRecordsAreCurrent(const ProjectData& project, const ItemList<PedigreeRecord>& records) {
+    const DviStamper stamper(project);
+    const DviSearchSettings settings = ReadDviSearchSettings(project);
+    std::map<int, std::uint64_t> by_family;
+    for (const PedigreeRecord& record : records) {
+        if (!NamesStillHold(project, record)) return false;
+        std::uint64_t now = 0;
+        if (record.quick_scan_match) {
+            now = stamper.QuickScan(record.family_position, record.index, record.unidentified_position);
+        } else {
+            auto [it, added] = by_family.try_emplace(record.family_position, 0);
+            if (added) it->second = stamper.Search(settings, record.family_position);
+            now = it->second;
+        }
+        if (record.data_stamp != now) return false;
     }
-    return record.data_stamp == DviSearchStamp(project, ReadDviSearchSettings(project), record.family_position);
+    return true;
 }

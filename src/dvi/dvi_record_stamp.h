@@ -12,7 +12,9 @@
 // unidentified persons (its prior), the database and the pairwise settings.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "dvi/dvi_search.h"
 
@@ -20,6 +22,21 @@ class ProjectData;
 struct PedigreeRecord;
 struct PersonRecord;
 struct ReferenceFamily;
+
+// Takes the stamps of the parts every record shares (the database and settings, the unidentified
+// persons) once, so that a long list is checked in one pass.
+class DviStamper {
+public:
+    explicit DviStamper(const ProjectData& project);
+    std::uint64_t Search(const DviSearchSettings& settings, int family) const;
+    std::uint64_t QuickScan(int family, int member, int unidentified) const;
+
+private:
+    const ProjectData& project_;
+    std::uint64_t model_ = 0;
+    int persons_count_ = 0;
+    std::uint64_t persons_hash_ = 0;
+};
 
 // The stamp of every search record of family `family` (1-based), searched with `settings`.
 std::uint64_t DviSearchStamp(const ProjectData& project, const DviSearchSettings& settings, int family);
@@ -36,3 +53,6 @@ std::string QuickScanPersonLabel(const PersonRecord& person, const std::string& 
 void StampDviRecords(const ProjectData& project, const DviSearchSettings& settings,
                      std::vector<std::unique_ptr<PedigreeRecord>>& records);
 void StampQuickScanRecords(const ProjectData& project, std::vector<std::unique_ptr<PedigreeRecord>>& records);
+
+// True when every record of the list is current (DviRecordIsCurrent), checked in one pass.
+bool DviRecordsAreCurrent(const ProjectData& project, const ItemList<PedigreeRecord>& records);

@@ -11,6 +11,7 @@
 #include "core/project/project_data.h"
 #include "dvi/confirm_match_dlg.h"
 #include "dvi/dvi_quick_scan.h"
+#include "dvi/dvi_record_stamp.h"
 #include "dvi/dvi_report.h"
 #include "dvi/dvi_search.h"
 #include "dvi/match_dlg.h"
@@ -376,10 +377,8 @@ bool CMissingResultsDlg::EnsureCurrent(const PedigreeRecord* record) {
         current = DviRecordIsCurrent(*project_, *record);
         quick = record->quick_scan_match;
     } else {
-        for (const PedigreeRecord& r : project_->dvi_matches) {
-            quick = quick || r.quick_scan_match;
-            if (!DviRecordIsCurrent(*project_, r)) current = false;
-        }
+        current = DviRecordsAreCurrent(*project_, project_->dvi_matches);
+        for (const PedigreeRecord& r : project_->dvi_matches) quick = quick || r.quick_scan_match;
     }
     if (current) return true;
     if (MessageBox(kStaleDviMatches, "Notification", ui::MB_YESNO) == ui::IDYES) {
