@@ -43,6 +43,13 @@ bool DviResultsSmoke::Drive(ui::Dialog& d) {
       d.user_click(res::IDC_DVI_REPORT);
       d.user_click(res::IDC_DVI_THRESHOLD);
       d.user_click(res::IDC_DVI_EXPORT);
+      // A retyped victim: the list no longer holds what a search would give.
+      for (PersonRecord& person : project_->unidentified_persons)
+        if (person.name == "Smoke PM 1")
+          for (DnaObservation& typing : person.dna) typing.allele2 = 2;
+      d.user_row_click(res::IDC_DVI_MATCHES, 0);
+      d.user_click(res::IDC_DVI_VIEW);
+      expect_(stale_messages_ == 1, "View of a stale DVI list did not say so");
       d.user_click(res::IDC_DVI_CLOSE);
       return true;
     }
@@ -118,6 +125,10 @@ void DviResultsSmoke::Run(ui::App& app) {
   ui::Host& host = ui::CurrentHost();
   host.message_pilot = [this](const std::string& text, unsigned) {
     if (text == "Save project before search?") return ui::IDNO;
+    if (text == kStaleDviMatches) {
+      ++stale_messages_;
+      return ui::IDNO;
+    }
     expect_(false, "unexpected message \"" + text + "\"");
     return ui::IDOK;
   };
@@ -128,12 +139,14 @@ void DviResultsSmoke::Run(ui::App& app) {
     return answer;
   };
   running_ = true;
+  project_ = &project;
   {
     CMissingResultsDlg window(frame);
     window.SetThreadCount(2);
     window.RunForProject(&project, project.GetParametersHolder(), frame);
   }
   running_ = false;
+  project_ = nullptr;
   host.message_pilot = nullptr;
   host.file_pilot = nullptr;
   const std::string report = (folder_ / (project.GetName() + "report.txt")).string();
