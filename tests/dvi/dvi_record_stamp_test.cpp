@@ -107,7 +107,9 @@ TEST(DviRecordStamp, AnEditedVictimGetsAnotherLrFromANewSearchAndTheOldRecordIsS
     Search(*project);
     for (const PedigreeRecord& r : project->dvi_matches) {
         EXPECT_TRUE(DviRecordIsCurrent(*project, r));
-        if (r.family_position == 2 && r.match_name == "V2") EXPECT_EQ(r.lr, 0.0);
+        if (r.family_position == 2 && r.match_name == "V2") {
+            EXPECT_EQ(r.lr, 0.0);
+        }
     }
 }
 

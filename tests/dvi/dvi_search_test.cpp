@@ -379,7 +379,10 @@ TEST(DviSearch, QuickSearchWithMutationRecomputesOnlyExcludingSystemsAndDropsBey
         ASSERT_EQ(v1 != nullptr, !e.v1.empty());
         for (int s = 0; s < 3; ++s) {
             EXPECT_NEAR(v2->system_lrs[static_cast<size_t>(s)], e.v2[static_cast<size_t>(s)], 1e-12) << "V2 system " << s + 1;
-            if (v1) EXPECT_NEAR(v1->system_lrs[static_cast<size_t>(s)], e.v1[static_cast<size_t>(s)], 1e-12) << "V1 system " << s + 1;
+            if (v1) {
+                EXPECT_NEAR(v1->system_lrs[static_cast<size_t>(s)], e.v1[static_cast<size_t>(s)], 1e-12)
+                    << "V1 system " << s + 1;
+            }
         }
         const double lr1 = e.v1.empty() ? 0.0 : product(e.v1);
         const double lr2 = product(e.v2);
