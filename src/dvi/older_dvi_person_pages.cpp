@@ -1,5 +1,6 @@
 #include "dvi/older_dvi_person_pages.h"
 
+#include "core/project/person_removal.h"
 #include "core/project/project_data.h"
 #include "dvi/family_edits.h"
 #include "dvi/older_dvi_summary.h"
@@ -101,8 +102,12 @@ void COlderDviPersonPage::OnRemove() {
         MessageBox("No persons selected", "Error");
         return;
     }
-    persons.RemoveAt(row + 1);
-    if (reference_) RemoveOlderReferencePerson(*project_, row + 1);
+    if (reference_) {
+        persons.RemoveAt(row + 1);
+        RemoveOlderReferencePerson(*project_, row + 1);
+    } else {
+        RemoveUnidentifiedPerson(*project_, row + 1);  // the DVI match records follow their persons
+    }
     project_->SetModified();
     FillList();
 }

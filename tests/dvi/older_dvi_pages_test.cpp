@@ -94,6 +94,36 @@ TEST(OlderDviPersonPages, AddListsRemoveAndNext) {
     host.Finish();
 }
 
+// The older wizard's unidentified persons page removes a person as every other window does: the
+// DVI match records of that person go and later persons' records follow them.
+TEST(OlderDviPersonPages, RemovingAnUnidentifiedPersonTakesItsDviRecordsAlong) {
+    HeadlessHost host;
+    auto project = TenAlleleProject();
+    AddPerson(project->unidentified_persons, "V1", 1, {{1, 1, 2}});
+    AddPerson(project->unidentified_persons, "V2", 1, {{1, 3, 4}});
+    for (int u : {1, 2, 2}) {
+        auto record = std::make_unique<PedigreeRecord>("F1", 1);
+        record->unidentified_position = u;
+        record->match_name = u == 1 ? "V1" : "V2";
+        project->dvi_matches.Append(std::move(record));
+    }
+    CAddUnidentifiedDlg unidentified;
+    ImportOptions options;
+    host.script().dialog("DVI - Unidentified persons", [](Driver& d) {
+        d.row_click(IDC_OLD_PERSONS_LIST, 0);
+        d.click(IDC_OLD_PERSONS_REMOVE);
+        d.click(IDC_OLD_PERSONS_PREVIOUS);
+    });
+    unidentified.RunPage(*project, &options);
+    ASSERT_EQ(project->unidentified_persons.GetCount(), 1);
+    ASSERT_EQ(project->dvi_matches.GetCount(), 2);
+    for (const PedigreeRecord& r : project->dvi_matches) {
+        EXPECT_EQ(r.match_name, "V2");
+        EXPECT_EQ(r.unidentified_position, 1);
+    }
+    host.Finish();
+}
+
 // Removing a reference person drops its relations from both relation lists and every template,
 // and later persons' relations follow them down one place.
 TEST(OlderDviPersonPages, RemovingAReferencePersonRenumbersEveryRelation) {
