@@ -26,12 +26,15 @@ std::unique_ptr<PedigreeRecord> CopyPedigree(const PedigreeRecord& pedigree) {
     return copy;
 }
 
-// True when the pedigree relates member m to the missing person (direct links only when
-// `direct_too`).
-bool RelatesToMissingPerson(const PedigreeRecord& pedigree, int m, bool direct_too) {
+// True when the relation links member m and the missing person (-1), either way round.
+bool LinksToMissingPerson(const RelationRecord& r, int m) {
+    return (r.parent == m && r.child == -1) || (r.parent == -1 && r.child == m);
+}
+
+// True when the pedigree makes member m a parent or child of the missing person.
+bool IsParentOrChildOfMissingPerson(const PedigreeRecord& pedigree, int m) {
     for (const RelationRecord& r : pedigree.relations)
-        if ((direct_too || !r.direct) && ((r.parent == m && r.child == -1) || (r.parent == -1 && r.child == m)))
-            return true;
+        if (!r.direct && LinksToMissingPerson(r, m)) return true;
     return false;
 }
 
@@ -118,7 +121,7 @@ void CConfirmMatchDlg::OnConfirm() {
             MessageBox("Genders do not match between PM- and AM-person");
             return;
         }
-        if (action == 2 && RelatesToMissingPerson(*family->pedigrees.GetAt(pedigree_), m, false)) {
+        if (action == 2 && IsParentOrChildOfMissingPerson(*family->pedigrees.GetAt(pedigree_), m)) {
             MessageBox(kOwnRelative);
             return;
         }
@@ -152,9 +155,7 @@ void CConfirmMatchDlg::OnConfirm() {
         // A direct reference of the missing person that U is merged into is U itself now: the
         // link would relate the person to itself.
         if (member != nullptr)
-            pedigree->relations.RemoveIf([m](const RelationRecord& r) {
-                return r.direct && ((r.parent == m && r.child == -1) || (r.parent == -1 && r.child == m));
-            });
+            pedigree->relations.RemoveIf([m](const RelationRecord& r) { return r.direct && LinksToMissingPerson(r, m); });
         for (RelationRecord& r : pedigree->relations) {
             if (r.parent == -1)
                 r.parent = m;
@@ -164,12 +165,8 @@ void CConfirmMatchDlg::OnConfirm() {
     }
 
     // The confirmed record names U, so it goes with every other record that does.
-    if (matches_ == &project_->dvi_matches)
-        RemoveUnidentifiedPerson(*project_, person_);
-    else {
-        project_->unidentified_persons.RemoveAt(person_);
-        ForgetUnidentifiedPerson(*matches_, person_);
-    }
+    RemoveUnidentifiedPerson(*project_, person_);
+    if (matches_ != &project_->dvi_matches) ForgetUnidentifiedPerson(*matches_, person_);
     project_->SetModified();
     if (action == 2) {
         const int f = family_, p = pedigree_;
