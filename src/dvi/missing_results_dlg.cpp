@@ -146,8 +146,7 @@ void CMissingResultsDlg::InsertResultColumn(int type, bool no_refill) {
 void CMissingResultsDlg::FillMatchList() {
     ui::ListView list = ResultList();
     list.DeleteAllItems();
-    const int count = project_ ? project_->dvi_matches.GetCount() : 0;
-    SetDlgItemText(res::IDC_DVI_COUNT, "Number of matches: " + std::to_string(count));
+    ShowMatchCount();
     if (project_ == nullptr) return;
     const CalculationParameters* p = parameters_ ? parameters_->Get() : nullptr;
     int row = 0;
@@ -162,6 +161,12 @@ void CMissingResultsDlg::FillMatchList() {
         list.SetItemText(row, column, record.hypothesis_name);
         ++row;
     }
+}
+
+void CMissingResultsDlg::ShowMatchCount() {
+    const int count = project_ ? project_->dvi_matches.GetCount() : 0;
+    const bool stale = project_ != nullptr && !DviRecordsAreCurrent(*project_, project_->dvi_matches);
+    SetDlgItemText(res::IDC_DVI_COUNT, "Number of matches: " + std::to_string(count) + (stale ? kStaleDviCount : ""));
 }
 
 PedigreeRecord* CMissingResultsDlg::SelectedRecord(int* row_out) {
@@ -387,6 +392,7 @@ bool CMissingResultsDlg::EnsureCurrent(const PedigreeRecord* record) {
         else
             OnSearch();
     }
+    ShowMatchCount();
     return false;
 }
 

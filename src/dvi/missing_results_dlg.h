@@ -74,6 +74,8 @@ private:
     // Asks "Save project before search?" and saves; false when the search must not run.
     bool SaveBeforeSearch();
     void InsertColumns();
+    // "Number of matches: n", with a note when the list is out of date.
+    void ShowMatchCount();
     // The record of the selected row, or null.
     PedigreeRecord* SelectedRecord(int* row = nullptr);
 
@@ -89,6 +91,9 @@ inline constexpr const char* kStaleDviMatches =
     "The data or settings these matches were computed from have changed since the search (unidentified "
     "persons, families, typings, frequency database, theta or mutation); their values are no longer current.\n"
     "Run a new search now?";
+
+// After the match count while the list is stale.
+inline constexpr const char* kStaleDviCount = " (out of date: the data or settings changed since the search)";
 
 // The exported match list: a header line, then one tab-separated line per record.
 std::string ComposeDviMatchList(const ItemList<PedigreeRecord>& matches);

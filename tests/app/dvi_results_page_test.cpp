@@ -26,7 +26,10 @@ TEST(DviResultsPage, RunsTheWindowOverTheProjectAndReportsPreviousAndClose) {
     host.script()
         .dialog("DVI module - Results",
                 [](Driver& d) {
-                    EXPECT_EQ(d.text(res::IDC_DVI_COUNT), "Number of matches: 1");
+                    // The record names a family the project does not hold: the list says it is
+                    // out of date.
+                    EXPECT_EQ(d.text(res::IDC_DVI_COUNT),
+                              "Number of matches: 1 (out of date: the data or settings changed since the search)");
                     EXPECT_EQ(d.cell(res::IDC_DVI_MATCHES, 0, 1), "V1");
                     d.click(res::IDC_DVI_PREVIOUS);
                 })

@@ -533,12 +533,14 @@ TEST(DviResultsWindow, ReportAndExportOfAStaleListOfferANewSearchAndWriteNothing
     host.script().dialog("DVI module - Results", [&](Driver& d) {
         Search(host, "1");
         d.click(IDC_DVI_SEARCH);
+        EXPECT_EQ(d.text(IDC_DVI_COUNT), "Number of matches: 3");
         project->GetParameters()->theta = 0.03;
         // No report option dialog and no file dialog: the check comes first.
         host.script().message(kStaleDviMatches).answer(ui::IDNO).message(kStaleDviMatches).answer(ui::IDNO);
         d.click(IDC_DVI_REPORT);
         d.click(IDC_DVI_EXPORT);
         EXPECT_EQ(Rows(d), kExampleRows);
+        EXPECT_EQ(d.text(IDC_DVI_COUNT), std::string("Number of matches: 3") + kStaleDviCount);
         d.click(IDC_DVI_CLOSE);
     });
     RunWindow(*project, window);
