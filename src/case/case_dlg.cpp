@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "case/case_questions.h"
 #include "case/compare_dna_dlg.h"
 #include "case/dna_data_dlg.h"
 #include "case/dna_data_dlg2.h"
@@ -155,6 +156,8 @@ void CCaseDlg::OnRemovePerson() {
     MessageBox("List must contain a person to remove", "Error");
     return;
   }
+  const std::string question = PersonRemovalQuestion(*project_, {row + 1});
+  if (!question.empty() && MessageBox(question, "Confirm", ui::MB_YESNO) != ui::IDYES) return;
   GetListView(res::IDC_CASE_PERSONS).DeleteItem(row);
   // The case edit drops the relations of the person and renumbers the rest; identity links of
   // the remaining relations stay identity links.

@@ -97,6 +97,7 @@ bool CDNADataDlg::DiscardEdit() {
   // The typing that was being edited is given up: no edit is under way any more.
   editing_ = false;
   keep_several_ = false;
+  GiveUp();
   MarkStale();
   return true;
 }
@@ -186,6 +187,7 @@ void CDNADataDlg::OnAdd() {
     dna_->Append(std::move(observation));
   }
   keep_several_ = false;
+  Stored(s);
   FillObservations();
   SelectLastRow();
   if (case_project_) RefillOpener();
@@ -211,6 +213,7 @@ void CDNADataDlg::OnEdit() {
   const int second = observation->allele2;
   const std::vector<int> alleles = observation->alleles;
   const int entry = EntryOnceRemoved(s);
+  const DnaObservation taken = *observation;
 
   if (case_project_) {
     if (RemoveCaseGenotype(*case_project_, position_, s) != 0) {
@@ -220,6 +223,7 @@ void CDNADataDlg::OnEdit() {
   } else {
     dna_->RemoveAt(row + 1);
   }
+  TakeOut(taken, row + 1);
   // A mixture goes back into the slots, even when it was the only typing that needed them.
   keep_several_ = alleles.size() >= 3;
   FillObservations();
@@ -263,5 +267,6 @@ void CDNADataDlg::OnConsiderDropout() {
 }
 
 void CDNADataDlg::OnCloseButton() {
+  PutBack();
   EndDialog(ui::IDOK);
 }

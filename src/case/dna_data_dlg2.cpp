@@ -132,6 +132,7 @@ void CDNADataDlg2::OnAdd() {
     observation->peak_height1 = h1;
     observation->peak_height2 = h2;
   }
+  Stored(s);
   FillObservations();
   SelectLastRow();
   RefillOpener();
@@ -141,10 +142,21 @@ void CDNADataDlg2::OnAdd() {
 }
 
 void CDNADataDlg2::OnEdit() {
-  const int row = SelectedRow();
+  int row = SelectedRow();
   if (row < 0) {
     MessageBox("No system to edit", "Error");
     return;
+  }
+  if (HasTakenOut()) {
+    // The typing taken out by the last Edit goes back first; the chosen row may move.
+    const int chosen = dna_->GetAt(row + 1)->system;
+    PutBack();
+    FillObservations();
+    row = 0;
+    for (const DnaObservation& typing : *dna_) {
+      if (typing.system == chosen) break;
+      ++row;
+    }
   }
   const DnaObservation* observation = dna_->GetAt(row + 1);
   const int s = observation->system;
@@ -153,12 +165,14 @@ void CDNADataDlg2::OnEdit() {
   const double h1 = observation->peak_height1;
   const double h2 = observation->peak_height2;
   const int entry = EntryOnceRemoved(s);
+  const DnaObservation taken = *observation;
   if (case_project_) {
     // Out of the engine's range means the engine holds nothing to remove: the typing goes anyway.
     if (RemoveCaseGenotype(*case_project_, position_, s) != 0) dna_->RemoveAt(row + 1);
   } else {
     dna_->RemoveAt(row + 1);
   }
+  TakeOut(taken, row + 1);
   FillObservations();
   GetComboBox(res::IDC_DNA_SYSTEM).SetCurSel(entry);
   OnSystemChosen();
@@ -194,5 +208,6 @@ void CDNADataDlg2::OnConsiderDropout() {
 }
 
 void CDNADataDlg2::OnCloseButton() {
+  PutBack();
   EndDialog(ui::IDOK);
 }

@@ -1,6 +1,9 @@
 #include "case/dna_entry_support.h"
 
+#include <algorithm>
+
 #include "case/person_list_owner.h"
+#include "core/project/case_edits.h"
 #include "core/project/project_data.h"
 #include "resources/case_templates.h"
 #include "ui/services.h"
@@ -140,4 +143,40 @@ void CDnaEntryBase::RefillOpener() {
 
 void CDnaEntryBase::MarkStale() {
   if (case_project_) case_project_->InvalidateResults();
+}
+
+void CDnaEntryBase::TakeOut(const DnaObservation& observation, int position) {
+  // A second Edit before Add: the first typing goes back rather than being lost.
+  PutBack();
+  taken_out_ = observation;
+  taken_out_position_ = position;
+}
+
+void CDnaEntryBase::Stored(int s) {
+  if (taken_out_ && taken_out_->system == s) taken_out_.reset();
+}
+
+void CDnaEntryBase::PutBack() {
+  if (!taken_out_ || dna_ == nullptr) return;
+  const DnaObservation observation = *taken_out_;
+  taken_out_.reset();
+  if (case_project_ && observation.IsTyped()) {
+    // The engine gets the genotype back; the list gets the whole record (names, heights, mixture).
+    if (SetCaseGenotype(*case_project_, position_, observation.system, observation.allele1, observation.allele2) != 0)
+      return;
+  }
+  dna_->RemoveIf([&](const DnaObservation& o) { return o.system == observation.system; });
+  const int position = std::min(std::max(taken_out_position_, 1), dna_->GetCount() + 1);
+  dna_->InsertAt(position, new DnaObservation(observation));
+  if (case_project_) RefillOpener();
+}
+
+void CDnaEntryBase::OnOK() {
+  PutBack();
+  Dialog::OnOK();
+}
+
+void CDnaEntryBase::OnCancel() {
+  PutBack();
+  Dialog::OnCancel();
 }

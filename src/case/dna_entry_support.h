@@ -2,6 +2,7 @@
 // What the two DNA entry dialogs share: the person whose typings they edit, the systems they
 // offer, the drop-down lists and the typing list.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,21 @@ class CDnaEntryBase : public ui::Dialog {
   void RefillOpener();
   void MarkStale();
 
+  // Edit takes a typing out of the list into the editors; until Add stores that system again it
+  // lives only here, and closing the window puts it back where it was.
+  void TakeOut(const DnaObservation& observation, int position);
+  // After Add stored system s: a typing taken out of that system is no longer missing.
+  void Stored(int s);
+  // The user chose to give up the typing taken out.
+  void GiveUp() { taken_out_.reset(); }
+  bool HasTakenOut() const { return taken_out_.has_value(); }
+  // Puts the typing taken out back at its old position (into the case engine too).
+  void PutBack();
+
+  // Every way of closing the window (Close, Enter, Escape, the close box) keeps the typing.
+  void OnOK() override;
+  void OnCancel() override;
+
   ProjectData* case_project_ = nullptr;
   ItemList<PersonRecord>* persons_ = nullptr;
   int position_ = 0;
@@ -70,4 +86,8 @@ class CDnaEntryBase : public ui::Dialog {
   std::vector<int> offered_;   // system positions behind the system list's entries 1, 2, ...
   int consider_dropout_ = 0;
   std::string person_label_;
+
+ private:
+  std::optional<DnaObservation> taken_out_;
+  int taken_out_position_ = 0;  // 1-based position in the person's typings
 };

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "case/case_questions.h"
 #include "core/project/case_edits.h"
 #include "core/project/project_data.h"
 #include "resources/case_templates.h"
@@ -82,31 +83,18 @@ void CKnownDlg::OnAdd() {
       return;
     }
   }
-  // The engine deletes the pedigrees that cannot hold the relation; note their names to say so.
-  std::vector<const PedigreeRecord*> before;
-  std::vector<std::string> names;
-  for (const PedigreeRecord& pedigree : project_->pedigrees) {
-    before.push_back(&pedigree);
-    names.push_back(pedigree.GetName());
+  // The engine deletes the pedigrees that cannot hold the relation: ask before, naming them.
+  const std::string question = KnownRelationQuestion(*project_, a, b);
+  if (!question.empty() && MessageBox(question, "Confirm", ui::MB_YESNO) != ui::IDYES) {
+    Fill();
+    return;
   }
   if (AddKnownRelation(*project_, a, b) != 0) {
     MessageBox("Illegal relation", "Error");
     Fill();
     return;
   }
-  std::string deleted;
-  auto after = project_->pedigrees.begin();
-  for (std::size_t i = 0; i < before.size(); ++i) {
-    // Survivors keep their order, so walking both lists pairs each survivor with its old self.
-    if (after != project_->pedigrees.end() && &*after == before[i]) {
-      ++after;
-      continue;
-    }
-    deleted += "\n" + names[i];
-  }
   Fill();
-  if (!deleted.empty())
-    MessageBox("These pedigrees contradict the new known relation and were removed:" + deleted, "Notification");
 }
 
 void CKnownDlg::OnRemove() {

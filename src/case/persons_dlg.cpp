@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "case/case_questions.h"
 #include "core/project/case_edits.h"
 #include "core/project/case_person_edit.h"
 #include "core/project/project_data.h"
@@ -151,6 +152,11 @@ void CPersonsDlg::OnRemove() {
     MessageBox("List must contain a person to remove", "Error");
     return;
   }
+  // The person's relations go with him, which silently reshapes pedigrees: ask first.
+  std::vector<int> positions;
+  for (int row : rows) positions.push_back(row + 1);
+  const std::string question = PersonRemovalQuestion(*project_, positions);
+  if (!question.empty() && MessageBox(question, "Confirm", ui::MB_YESNO) != ui::IDYES) return;
   project_->InvalidateResults();
   // From the last to the first, so the positions still to come stay valid.
   for (auto it = rows.rbegin(); it != rows.rend(); ++it) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "case_test_support.h"
+#include "project_snapshot.h"
 #include "core/project/import_options.h"
 #include "resources/case_templates.h"
 #include "resources/project_templates.h"
@@ -151,6 +152,11 @@ TEST(CaseDlgTest, RemoveDnaAndRemovePerson) {
     d.dialog().GetListView(res::IDC_CASE_PERSONS).SetItemState(0, false, false);
     d.click(res::IDC_CASE_REMOVE_PERSON);
     d.row_click(res::IDC_CASE_PERSONS, 0);
+    host.script()
+        .message("Removing A also removes every relation with this person.\n\nKnown relations removed:\n   A -> C"
+                 "\n\nDo you want to remove this person?")
+        .expect_caption("Confirm")
+        .answer(ui::IDYES);
     d.click(res::IDC_CASE_REMOVE_PERSON);
     EXPECT_EQ(d.row_count(res::IDC_CASE_PERSONS), 2);
     EXPECT_EQ(d.cell(res::IDC_CASE_PERSONS, 0, 0), "B");
@@ -162,6 +168,36 @@ TEST(CaseDlgTest, RemoveDnaAndRemovePerson) {
   EXPECT_EQ(project->known_relations.GetAt(1)->child, 1);
   // B 15/15, C 16/16 at D3S1358, B C's father: P(B) x P(C | B, unknown mother) = p15^2 x 0 (no 15 in C).
   EXPECT_NEAR(case_test::Likelihoods(*project)[0][0], 0.0, 1e-15);
+  host.Finish();
+}
+
+TEST(CaseDlgTest, RemovePersonAsksNamingThePedigreesThatChangeAndNoChangesNothing) {
+  HeadlessHost host;
+  auto project = case_test::TwoSystemProject();
+  case_test::AddPerson(*project, "Child", 1, {{1, 1, 3}});
+  case_test::AddPerson(*project, "Man", 1, {{1, 3, 4}});
+  ASSERT_EQ(AddCasePedigree(*project, "Paternity", 0, 0), 0);
+  ASSERT_EQ(AddPedigreeRelation(*project, 1, 1, 0, false), 0);
+  ASSERT_EQ(AddCasePedigree(*project, "Unrelated", 0, 0), 0);
+  project->pedigrees.GetAt(1)->lr = 3.0;
+  project->modified = false;
+  const std::string before = WholeProjectSnapshot(*project);
+  host.script().dialog(kTitle, [&](Driver& d) {
+    d.row_click(res::IDC_CASE_PERSONS, 1);
+    host.script()
+        .message("Removing Man also removes every relation with this person.\n\n"
+                 "These pedigrees change and may become equal to others:\n   Paternity\n\n"
+                 "Do you want to remove this person?")
+        .expect_caption("Confirm")
+        .answer(ui::IDNO);
+    d.click(res::IDC_CASE_REMOVE_PERSON);
+    EXPECT_EQ(d.row_count(res::IDC_CASE_PERSONS), 2);
+    d.close();
+  });
+  RunCase(*project);
+  EXPECT_EQ(WholeProjectSnapshot(*project), before);
+  EXPECT_FALSE(project->modified);
+  EXPECT_EQ(project->GetEngine(0)->person_count, 2);
   host.Finish();
 }
 

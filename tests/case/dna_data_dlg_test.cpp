@@ -4,6 +4,7 @@
 
 #include "case/dna_data_dlg2.h"
 #include "case_test_support.h"
+#include "project_snapshot.h"
 #include "resources/case_templates.h"
 #include "ui/headless/headless_host.h"
 
@@ -65,27 +66,66 @@ TEST(DnaDataDlgTest, AddThroughTheAlleleListsReachesTheCaseEngine) {
   host.Finish();
 }
 
-TEST(DnaDataDlgTest, EditMovesATypingIntoTheEditorsAndCloseLosesIt) {
+TEST(DnaDataDlgTest, EditMovesATypingIntoTheEditorsAndCloseKeepsIt) {
   HeadlessHost host;
   auto project = OnePersonCase();
+  ASSERT_EQ(SetCaseGenotype(*project, 1, 2, 1, 3), 0);  // vWA 16/18 after D3S1358 12/14
+  project->persons.GetAt(1)->dna.GetAt(1)->SetAlleleNames("12", "14");
+  const std::string typings = WholeProjectSnapshot(*project);
   host.script().dialog("Add/Edit DNA data", [&](Driver& d) {
     host.script().message("No system to edit").expect_caption("Error");
     d.click(res::IDC_DNA_EDIT);
     d.row_click(res::IDC_DNA_LIST, 0);
     d.click(res::IDC_DNA_EDIT);
-    EXPECT_EQ(d.row_count(res::IDC_DNA_LIST), 0);
-    EXPECT_EQ(d.selection(res::IDC_DNA_SYSTEM), 1);  // D3S1358, before vWA
-    EXPECT_EQ(d.items(res::IDC_DNA_SYSTEM), (std::vector<std::string>{"Select system...", "D3S1358", "vWA"}));
+    EXPECT_EQ(d.row_count(res::IDC_DNA_LIST), 1);
+    EXPECT_EQ(d.selection(res::IDC_DNA_SYSTEM), 1);  // D3S1358
+    EXPECT_EQ(d.items(res::IDC_DNA_SYSTEM), (std::vector<std::string>{"Select system...", "D3S1358"}));
     EXPECT_EQ(d.selection(res::IDC_DNA_ALLELE1), 1);
     EXPECT_EQ(d.selection(res::IDC_DNA_ALLELE2), 2);
     // Choosing another system while editing asks first; No keeps the edit.
     host.script().message("Already editing another system, discard data for that system?").answer(ui::IDNO);
+    d.select(res::IDC_DNA_SYSTEM, 0);
+    d.click(res::IDC_DNA_CLOSE);
+  });
+  RunCase(*project);
+  // The typing is back where it was, with everything it held, and in the engine.
+  const auto& dna = project->persons.GetAt(1)->dna;
+  ASSERT_EQ(dna.GetCount(), 2);
+  EXPECT_EQ(dna.GetAt(1)->system, 1);
+  EXPECT_EQ(dna.GetAt(1)->GetAlleleName(1), "12");
+  project->pedigrees.GetAt(1)->lr = -1.0;
+  EXPECT_EQ(WholeProjectSnapshot(*project), typings);
+  EXPECT_NEAR(case_test::Likelihoods(*project)[0][0], 2 * 0.1 * 0.2, 1e-12);
+  host.Finish();
+}
+
+TEST(DnaDataDlgTest, EscapeOrTheCloseBoxAfterEditKeepsTheTypingToo) {
+  for (bool escape : {true, false}) {
+    HeadlessHost host;
+    auto project = OnePersonCase();
+    host.script().dialog("Add/Edit DNA data", [&](Driver& d) {
+      d.double_click(res::IDC_DNA_LIST, 0);
+      EXPECT_EQ(d.row_count(res::IDC_DNA_LIST), 0);
+      if (escape) d.escape(); else d.close();
+    });
+    RunCase(*project);
+    ASSERT_EQ(project->persons.GetAt(1)->dna.GetCount(), 1) << escape;
+    EXPECT_NEAR(case_test::Likelihoods(*project)[0][0], 2 * 0.1 * 0.2, 1e-12);
+    host.Finish();
+  }
+}
+
+TEST(DnaDataDlgTest, DiscardingTheTypingBeingEditedIsTheUsersChoice) {
+  HeadlessHost host;
+  auto project = OnePersonCase();
+  host.script().dialog("Add/Edit DNA data", [&](Driver& d) {
+    d.double_click(res::IDC_DNA_LIST, 0);
+    host.script().message("Already editing another system, discard data for that system?").answer(ui::IDYES);
     d.select(res::IDC_DNA_SYSTEM, 2);
     d.click(res::IDC_DNA_CLOSE);
   });
   RunCase(*project);
   EXPECT_TRUE(project->persons.GetAt(1)->dna.IsEmpty());
-  EXPECT_NEAR(case_test::Likelihoods(*project)[0][0], 1.0, 1e-12);  // the engine has no typing left
   host.Finish();
 }
 
@@ -249,6 +289,14 @@ TEST(DnaDataDlg2Test, PeakHeightsAreEnteredShownAndValidated) {
     EXPECT_EQ(d.text(res::IDC_DNA_HEIGHT1), "1200.0");
     EXPECT_EQ(d.selection(res::IDC_DNA_ALLELE2), 2);
     d.click(res::IDC_DNA_ADD);
+    // Edit one typing, then another, then close: both stay, heights and all.
+    d.row_click(res::IDC_DNA_LIST, 0);
+    d.click(res::IDC_DNA_EDIT);
+    d.row_click(res::IDC_DNA_LIST, 0);
+    d.click(res::IDC_DNA_EDIT);
+    EXPECT_EQ(d.text(res::IDC_DNA_HEIGHT1), "1200.0");  // the first went back; the second is out
+    EXPECT_EQ(d.row_count(res::IDC_DNA_LIST), 1);
+    EXPECT_EQ(d.cell(res::IDC_DNA_LIST, 0, 2), "350.5");
     host.script().message("Genarium will consider dropouts for systems where P(dropout)!=0");
     d.click(res::IDC_DNA_DROPOUT);
     d.click(res::IDC_DNA_CLOSE);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "case_test_support.h"
+#include "project_snapshot.h"
 #include "resources/case_templates.h"
 #include "ui/headless/headless_host.h"
 
@@ -64,8 +65,11 @@ TEST(KnownDlgTest, ContradictedPedigreesAreDeletedAndNamed) {
   ASSERT_EQ(AddPedigreeRelation(*project, 2, 2, 0, false), 0);
   ASSERT_EQ(AddCasePedigree(*project, "Unrelated", 0, 0), 0);
   host.script().dialog("Known relations", [&](Driver& d) {
-    host.script().message("These pedigrees contradict the new known relation and were removed:\nMan 2 is father")
-        .expect_caption("Notification");
+    host.script()
+        .message("These pedigrees contradict the new known relation Man 1 -> Child and will be removed:\n"
+                 "   Man 2 is father\n\nDo you want to add the relation?")
+        .expect_caption("Confirm")
+        .answer(ui::IDYES);
     Pick(d, 2, 1);  // Man 1 is the child's father in every pedigree
     d.close();
   });
@@ -76,6 +80,43 @@ TEST(KnownDlgTest, ContradictedPedigreesAreDeletedAndNamed) {
   EXPECT_TRUE(project->pedigrees.GetAt(1)->relations.IsEmpty());  // its copy now lives in the known relations
   EXPECT_EQ(project->pedigrees.GetAt(2)->GetName(), "Unrelated");
   EXPECT_EQ(project->pedigrees.GetAt(2)->index, 1);
+  host.Finish();
+}
+
+TEST(KnownDlgTest, AsksBeforeDeletingContradictedPedigreesAndNoAddsNothing) {
+  HeadlessHost host;
+  auto project = case_test::TwoSystemProject();
+  case_test::AddPerson(*project, "Mother", 0);
+  case_test::AddPerson(*project, "Child", 1);
+  case_test::AddPerson(*project, "Man 1", 1);
+  case_test::AddPerson(*project, "Man 2", 1);
+  ASSERT_EQ(AddKnownRelation(*project, 1, 2), 0);
+  ASSERT_EQ(AddCasePedigree(*project, "Man 1 is father", 0, 0), 0);
+  ASSERT_EQ(AddPedigreeRelation(*project, 1, 2, 1, false), 0);
+  ASSERT_EQ(AddCasePedigree(*project, "Man 2 is father", 0, 0), 0);
+  ASSERT_EQ(AddPedigreeRelation(*project, 2, 3, 1, false), 0);
+  ASSERT_EQ(AddCasePedigree(*project, "Man 1 is father, extra", 1, 0), 0);  // and Man 2 fathers an extra female
+  ASSERT_EQ(AddPedigreeRelation(*project, 3, 3, 4, false), 0);
+  ASSERT_EQ(AddPedigreeRelation(*project, 3, 2, 1, false), 0);
+  project->pedigrees.GetAt(1)->lr = 5.0;
+  project->modified = false;
+  const std::string before = WholeProjectSnapshot(*project);
+  host.script().dialog("Known relations", [&](Driver& d) {
+    host.script()
+        .message("These pedigrees contradict the new known relation Man 2 -> Child and will be removed:\n"
+                 "   Man 1 is father\n   Man 1 is father, extra\n\nDo you want to add the relation?")
+        .answer(ui::IDNO);
+    Pick(d, 4, 2);
+    EXPECT_EQ(d.row_count(res::IDC_KNOWN_LIST), 1);
+    EXPECT_EQ(d.selection(res::IDC_KNOWN_PARENT), 0);
+    d.close();
+  });
+  CKnownDlg dlg(project.get());
+  dlg.DoModal();
+  EXPECT_EQ(WholeProjectSnapshot(*project), before);
+  EXPECT_FALSE(project->modified);
+  EXPECT_EQ(project->GetEngine(0)->pedigrees.pedigree_count, 3);
+  EXPECT_FALSE(pedigree_set_is_known_relation(&project->GetEngine(0)->pedigrees, 3, 1));
   host.Finish();
 }
 

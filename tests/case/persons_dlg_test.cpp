@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "case_test_support.h"
+#include "project_snapshot.h"
 #include "resources/case_templates.h"
 #include "ui/headless/headless_host.h"
 
@@ -179,6 +180,11 @@ TEST(PersonsDlgTest, RemovingPersonsRenumbersRelationsAndKeepsIdentityLinks) {
     host.script().message("List must contain a person to remove").expect_caption("Error");
     d.click(res::IDC_PERSONS_REMOVE);
     d.row_click(res::IDC_PERSONS_LIST, 0);
+    host.script()
+        .message("Removing A also removes every relation with this person.\n\nKnown relations removed:\n   A -> D"
+                 "\n\nDo you want to remove this person?")
+        .expect_caption("Confirm")
+        .answer(ui::IDYES);
     d.click(res::IDC_PERSONS_REMOVE);
     EXPECT_EQ(d.row_count(res::IDC_PERSONS_LIST), 3);
     EXPECT_EQ(d.cell(res::IDC_PERSONS_LIST, 0, 0), "B");
@@ -195,6 +201,74 @@ TEST(PersonsDlgTest, RemovingPersonsRenumbersRelationsAndKeepsIdentityLinks) {
   EXPECT_EQ(identity.direct, 1);
   EXPECT_EQ(project->pedigrees.GetAt(1)->lr, -1.0);
   EXPECT_EQ(project->GetEngine(0)->person_count, 3);
+  host.Finish();
+}
+
+// Mother, Child, Man; known Mother -> Child; "Paternity" (Man -> Child) and "Unrelated".
+std::unique_ptr<ProjectData> PaternityCase() {
+  auto project = case_test::TwoSystemProject();
+  case_test::AddPerson(*project, "Mother", 0, {{1, 1, 2}}, 1960);
+  case_test::AddPerson(*project, "Child", 1, {{1, 1, 3}}, 1990);
+  case_test::AddPerson(*project, "Man", 1, {{1, 3, 4}}, 1958);
+  EXPECT_EQ(AddKnownRelation(*project, 1, 2), 0);
+  EXPECT_EQ(AddCasePedigree(*project, "Paternity", 0, 0), 0);
+  EXPECT_EQ(AddPedigreeRelation(*project, 1, 2, 1, false), 0);
+  EXPECT_EQ(AddCasePedigree(*project, "Unrelated", 0, 0), 0);
+  project->pedigrees.GetAt(1)->lr = 3.0;
+  project->modified = false;
+  return project;
+}
+
+constexpr char kRemoveManQuestion[] =
+    "Removing Man also removes every relation with this person.\n\n"
+    "These pedigrees change and may become equal to others:\n   Paternity\n\n"
+    "Do you want to remove this person?";
+
+TEST(PersonsDlgTest, RemovingAPersonInAPedigreeAsksNamingItAndNoChangesNothing) {
+  HeadlessHost host;
+  auto project = PaternityCase();
+  const std::string before = WholeProjectSnapshot(*project);
+  host.script().dialog("Persons", [&](Driver& d) {
+    d.row_click(res::IDC_PERSONS_LIST, 2);
+    host.script().message(kRemoveManQuestion).expect_caption("Confirm").answer(ui::IDNO);
+    d.click(res::IDC_PERSONS_REMOVE);
+    EXPECT_EQ(d.row_count(res::IDC_PERSONS_LIST), 3);
+    // Several persons at once: every relation and pedigree of any of them is named.
+    d.row_click(res::IDC_PERSONS_LIST, 0);
+    d.extend_click(res::IDC_PERSONS_LIST, 2);
+    host.script()
+        .message("Removing Mother, Man also removes every relation with these persons.\n\n"
+                 "Known relations removed:\n   Mother -> Child\n\n"
+                 "These pedigrees change and may become equal to others:\n   Paternity\n\n"
+                 "Do you want to remove these persons?")
+        .answer(ui::IDNO);
+    d.click(res::IDC_PERSONS_REMOVE);
+    d.close();
+  });
+  CPersonsDlg dlg(project.get());
+  dlg.DoModal();
+  EXPECT_EQ(WholeProjectSnapshot(*project), before);
+  EXPECT_FALSE(project->modified);
+  EXPECT_EQ(project->GetEngine(0)->person_count, 3);
+  host.Finish();
+}
+
+TEST(PersonsDlgTest, RemovingAPersonWithoutRelationsAsksNothing) {
+  HeadlessHost host;
+  auto project = PaternityCase();
+  case_test::AddPerson(*project, "Stranger", 0);
+  host.script().dialog("Persons", [&](Driver& d) {
+    d.row_click(res::IDC_PERSONS_LIST, 3);
+    d.click(res::IDC_PERSONS_REMOVE);
+    d.row_click(res::IDC_PERSONS_LIST, 2);
+    host.script().message(kRemoveManQuestion).answer(ui::IDYES);
+    d.click(res::IDC_PERSONS_REMOVE);
+    d.close();
+  });
+  CPersonsDlg dlg(project.get());
+  dlg.DoModal();
+  EXPECT_EQ(project->persons.GetCount(), 2);
+  EXPECT_TRUE(project->pedigrees.GetAt(1)->relations.IsEmpty());
   host.Finish();
 }
 

@@ -78,6 +78,36 @@ int AddKnownRelation(ProjectData& project, int parent_pos, int child_pos) {
     return 0;
 }
 
+int PedigreesContradictingRelation(const ProjectData& project, int parent_pos, int child_pos,
+                                   std::vector<std::string>& names) {
+    names.clear();
+    kinship_engine trial;
+    engine_init(&trial);
+    int code = 0;
+    for (const PersonRecord& person : project.persons) {
+        int position = -1;
+        engine_add_person(&trial, person.sex != 0 ? 1 : 0, person.year_of_birth, person.is_child ? 1 : 0, &position,
+                          &code);
+        if (code != 0) return code;
+    }
+    for (const RelationRecord& r : project.known_relations) engine_add_relation(&trial, r.parent, r.child, nullptr, &code);
+    for (const PedigreeRecord& pedigree : project.pedigrees) {
+        const int index = pedigree_set_add_pedigree(&trial.pedigrees, pedigree.extra_females, pedigree.extra_males);
+        for (const RelationRecord& r : pedigree.relations)
+            if (r.direct == 0) engine_add_pedigree_relation(&trial, index, r.parent, r.child, &code);
+    }
+    std::vector<int> refused(static_cast<std::size_t>(trial.pedigrees.pedigree_count) + 1, 0);
+    code = 1;
+    engine_add_relation(&trial, parent_pos - 1, child_pos - 1, refused.data(), &code);
+    if (code == 0) {
+        int k = 0;
+        for (const PedigreeRecord& pedigree : project.pedigrees)
+            if (refused[static_cast<std::size_t>(k++)] != 0) names.push_back(pedigree.GetName());
+    }
+    engine_clear(&trial);
+    return code;
+}
+
 int RemoveKnownRelation(ProjectData& project, int k) {
     RelationRecord* relation = project.known_relations.GetAt(k);
     if (relation == nullptr) return 1;

@@ -10,6 +10,7 @@
 // first, then the pedigree's extra females, then its extra males).
 
 #include <string>
+#include <vector>
 
 class ProjectData;
 
@@ -24,6 +25,11 @@ int RemoveCasePerson(ProjectData& project, int n);
 // Every remaining record loses its own copy of the relation (or of its reverse). A relation the
 // known relations already hold gives code 3 and changes nothing.
 int AddKnownRelation(ProjectData& project, int parent_pos, int child_pos);
+// The names, in list order, of the pedigrees that adding the known relation parent -> child would
+// delete; the project and its engine are left as they are (the question is put to a trial engine
+// holding the same persons and relations). Returns the engine's code for the relation itself.
+int PedigreesContradictingRelation(const ProjectData& project, int parent_pos, int child_pos,
+                                   std::vector<std::string>& names);
 // Removes known relation k (1-based position in the known relations).
 int RemoveKnownRelation(ProjectData& project, int k);
 

@@ -1,0 +1,56 @@
+#include "case/case_questions.h"
+
+#include <algorithm>
+
+#include "core/project/case_edits.h"
+#include "core/project/project_data.h"
+
+namespace {
+
+std::string NameAt(const ProjectData& project, int index) {
+  const PersonRecord* person = project.persons.GetAt(index + 1);
+  return person ? person->GetName() : std::string();
+}
+
+std::string Lines(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += "\n   " + name;
+  return text;
+}
+
+}  // namespace
+
+std::string PersonRemovalQuestion(const ProjectData& project, const std::vector<int>& positions) {
+  auto involves = [&](const RelationRecord& r) {
+    return std::any_of(positions.begin(), positions.end(),
+                       [&](int n) { return r.parent == n - 1 || r.child == n - 1; });
+  };
+  std::vector<std::string> known;
+  for (const RelationRecord& r : project.known_relations)
+    if (involves(r)) known.push_back(NameAt(project, r.parent) + " -> " + NameAt(project, r.child));
+  std::vector<std::string> pedigrees;
+  for (const PedigreeRecord& pedigree : project.pedigrees)
+    if (std::any_of(pedigree.relations.begin(), pedigree.relations.end(), involves))
+      pedigrees.push_back(pedigree.GetName());
+  if (known.empty() && pedigrees.empty()) return {};
+
+  std::string names;
+  for (int n : positions) {
+    if (const PersonRecord* person = project.persons.GetAt(n))
+      names += (names.empty() ? "" : ", ") + person->GetName();
+  }
+  std::string text = "Removing " + names + " also removes every relation with " +
+                     (positions.size() == 1 ? "this person." : "these persons.");
+  if (!known.empty()) text += "\n\nKnown relations removed:" + Lines(known);
+  if (!pedigrees.empty())
+    text += "\n\nThese pedigrees change and may become equal to others:" + Lines(pedigrees);
+  return text + "\n\nDo you want to remove " + (positions.size() == 1 ? "this person?" : "these persons?");
+}
+
+std::string KnownRelationQuestion(const ProjectData& project, int parent_pos, int child_pos) {
+  std::vector<std::string> deleted;
+  if (PedigreesContradictingRelation(project, parent_pos, child_pos, deleted) != 0 || deleted.empty()) return {};
+  return "These pedigrees contradict the new known relation " + NameAt(project, parent_pos - 1) + " -> " +
+         NameAt(project, child_pos - 1) + " and will be removed:" + Lines(deleted) +
+         "\n\nDo you want to add the relation?";
+}
