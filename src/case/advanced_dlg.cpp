@@ -1,6 +1,6 @@
 #include "case/advanced_dlg.h"
 
-#include <charconv>
+#include <optional>
 #include <cmath>
 #include <cstdio>
 
@@ -9,6 +9,7 @@
 #include "core/project/project_data.h"
 #include "resources/case_templates.h"
 #include "ui/services.h"
+#include "ui/typed_number.h"
 
 namespace {
 
@@ -26,24 +27,8 @@ constexpr char kLogisticInformation[] =
     " ln(p/(1-p))=Beta0+Beta1*ln(H), where p is the dropout probability and H is the peak height.\n"
     "See http://en.wikipedia.org/wiki/Logistic_regression for more on logistic regression.";
 
-// The number a text starts with (after blanks), 0 when it starts with none, as the standard
-// text-to-number conversion reads it.
-double ReadNumber(const std::string& text) {
-  double value = 0.0;
-  return ReadLeadingNumber(text, value) ? value : 0.0;
-}
-
-// The integer a text starts with (after blanks, with an optional sign), 0 when none; a value
-// beyond the int range reads as 0 too, so that it is refused rather than wrapped.
-int ReadInteger(const std::string& text) {
-  std::size_t start = text.find_first_not_of(" \t");
-  if (start == std::string::npos) return 0;
-  if (text[start] == '+') ++start;
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data() + start, text.data() + text.size(), value);
-  (void)end;
-  return error == std::errc() ? value : 0;
-}
+// A typed number, read whole as every typed field is; none for text that is no number.
+std::optional<double> ReadNumber(const std::string& text) { return ui::ReadTypedNumber(text); }
 
 // The integer part of a number read from text, clamped to the int range.
 int IntegerPart(double value) {
@@ -154,8 +139,8 @@ void CAdvancedDlg::OnQuickSearch() {
     return;
   }
   // Stored at once: the count survives even when the dialog is closed without Save.
-  const double value = ReadNumber(GetDlgItemText(res::IDC_ADV_MISMATCHES));
-  if (value > 0.0) project_->allowed_mismatches = IntegerPart(value);
+  const std::optional<long long> value = ui::ReadTypedWholeNumber(GetDlgItemText(res::IDC_ADV_MISMATCHES));
+  if (value && *value > 0) project_->allowed_mismatches = IntegerPart(static_cast<double>(*value));
   EnableDlgItem(res::IDC_ADV_MISMATCHES, false);
 }
 
@@ -171,12 +156,12 @@ void CAdvancedDlg::OnViewMatrix() {
 }
 
 bool CAdvancedDlg::ReadProbability(const std::string& text, const char* what, double& value) {
-  value = ReadNumber(text);
-  const bool zero_text = text == "0" || text == "0.0" || text == "0.00" || text == "0.000";
-  if (value == 0.0 && !zero_text) {
+  const std::optional<double> read = ReadNumber(text);
+  if (!read) {
     MessageBox(std::string(what) + " must be a double between 0.0 and 1.0");
     return false;
   }
+  value = *read;
   if (value < 0.0 || value > 1.0) {
     MessageBox(std::string(what) + " must be between 0.0 and 1.0");
     return false;
@@ -188,42 +173,69 @@ void CAdvancedDlg::OnSave() {
   UpdateData(true);
   ProjectData& p = *project_;
 
-  const int decimals = ReadInteger(decimals_);
-  if (decimals < 1) {
+  // Every field is read and checked before anything is stored, so a refusal changes nothing.
+  const std::optional<long long> decimals_read = ui::ReadTypedWholeNumber(decimals_);
+  if (!decimals_read) {
+    MessageBox(ui::NotANumberMessage("Number of decimals", decimals_, true));
+    return;
+  }
+  if (*decimals_read < 1) {
     MessageBox("The number of decimals must be a positive value");
     return;
   }
-  if (decimals > kMaxDecimals) {
+  if (*decimals_read > kMaxDecimals) {
     MessageBox("The number of decimals must be at most " + std::to_string(kMaxDecimals));
     return;
   }
+  const int decimals = static_cast<int>(*decimals_read);
 
+  double beta0 = p.beta0;
+  double beta1 = p.beta1;
   if (use_logistic_ != 0) {
-    const double beta0 = ReadNumber(beta0_);
-    if (!(beta0 > 0.0)) {
+    const std::optional<double> beta0_read = ReadNumber(beta0_);
+    if (!beta0_read || !(*beta0_read > 0.0)) {
       MessageBox("Beta0 must be a positive float");
       return;
     }
-    const double beta1 = ReadNumber(beta1_);
-    if (beta1 == 0.0 &&
-        MessageBox("Beta1=0 is equal to a dropout model which is independent of peak heights. Continue?",
-                   "Notification", ui::MB_YESNO) != ui::IDYES)
+    const std::optional<double> beta1_read = ReadNumber(beta1_);
+    if (!beta1_read) {
+      MessageBox(ui::NotANumberMessage("Beta1", beta1_));
       return;
-    p.beta0 = beta0;
-    p.beta1 = beta1;
-    p.logistic_dropout = true;
-  } else {
-    p.logistic_dropout = false;
+    }
+    beta0 = *beta0_read;
+    beta1 = *beta1_read;
   }
 
+  std::optional<long long> mismatches;
   if (quick_search_ != 0) {
-    const double mismatches = ReadNumber(mismatches_);
-    if (mismatches < 0.0) {
+    mismatches = ui::ReadTypedWholeNumber(mismatches_);
+    if (!mismatches) {
+      MessageBox(ui::NotANumberMessage("Number of allowed mismatches", mismatches_, true));
+      return;
+    }
+    if (*mismatches < 0) {
       MessageBox("The number of allowed mismatches must be 0 or more");
       return;
     }
-    if (mismatches != 0.0 || mismatches_ == "0") p.allowed_mismatches = IntegerPart(mismatches);
   }
+
+  double typing_error = 0.0;
+  double dropout = 0.0;
+  double drop_in = 0.0;
+  if (!ReadProbability(typing_error_, "Typing error", typing_error)) return;
+  if (!ReadProbability(dropout_, "Dropout probability", dropout)) return;
+  if (!ReadProbability(drop_in_, "Dropin probability", drop_in)) return;
+
+  if (use_logistic_ != 0 && beta1 == 0.0 &&
+      MessageBox("Beta1=0 is equal to a dropout model which is independent of peak heights. Continue?",
+                 "Notification", ui::MB_YESNO) != ui::IDYES)
+    return;
+  p.logistic_dropout = use_logistic_ != 0;
+  if (p.logistic_dropout) {
+    p.beta0 = beta0;
+    p.beta1 = beta1;
+  }
+  if (mismatches) p.allowed_mismatches = IntegerPart(static_cast<double>(*mismatches));
 
   p.decimals = decimals;
   p.dropout_lower = 0.0;
@@ -239,14 +251,11 @@ void CAdvancedDlg::OnSave() {
     p.SetMode(mode_);
   }
 
-  CalculationParameters* parameters = p.GetParameters();
-  double value = 0.0;
-  if (!ReadProbability(typing_error_, "Typing error", value)) return;
-  if (parameters) parameters->typing_error = value;
-  if (!ReadProbability(dropout_, "Dropout probability", value)) return;
-  if (parameters) parameters->dropout = value;
-  if (!ReadProbability(drop_in_, "Dropin probability", value)) return;
-  if (parameters) parameters->drop_in = value;
+  if (CalculationParameters* parameters = p.GetParameters()) {
+    parameters->typing_error = typing_error;
+    parameters->dropout = dropout;
+    parameters->drop_in = drop_in;
+  }
 
   p.InvalidateResults();
   EndDialog(ui::IDOK);

@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "core/project/case_edits.h"
 #include "core/project/decimal_text.h"
 #include "core/project/project_data.h"
 #include "resources/case_templates.h"
 #include "ui/services.h"
+#include "ui/typed_number.h"
 
 namespace {
 
@@ -90,9 +92,9 @@ void CDNADataDlg2::OnSystemChosen() {
 bool CDNADataDlg2::ReadHeight(const std::string& text, const char* which, double& height) {
   height = 0.0;
   if (text.find_first_not_of(" \t") == std::string::npos) return true;  // no height given
-  // Either decimal mark; ParseDecimal gives -1.0 for text that is no number.
-  const double value = ParseDecimal(text);
-  if (!std::isfinite(value) || value < 0.0) {
+  const std::optional<double> read = ui::ReadTypedNumber(text);
+  const double value = read ? *read : -1.0;
+  if (!read || value < 0.0) {
     MessageBox(std::string(which) + " must be a peak height of 0 or more", "Error");
     return false;
   }

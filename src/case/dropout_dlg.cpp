@@ -1,22 +1,15 @@
 #include "case/dropout_dlg.h"
 
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "core/project/decimal_text.h"
 #include "core/project/project_data.h"
 #include "io/report_format.h"
 #include "resources/pedigree_templates.h"
 #include "ui/services.h"
-
-namespace {
-
-// The plain conversion of a typed number: 0 for text that does not start with one.
-double ReadTyped(const std::string& text) {
-  double v = 0.0;
-  return ReadLeadingNumber(text, v) ? v : 0.0;
-}
-
-}  // namespace
+#include "ui/typed_number.h"
 
 CDropoutDlg::CDropoutDlg(ProjectData* project, ui::Window* parent)
     : Dialog(res::DropoutTemplate(), parent), project_(project) {}
@@ -41,9 +34,21 @@ bool CDropoutDlg::OnInitDialog() {
 }
 
 void CDropoutDlg::OnCalculate() {
-  const double lower = ReadTyped(GetDlgItemText(res::IDC_DROPOUT_LOWER));
-  const double higher = ReadTyped(GetDlgItemText(res::IDC_DROPOUT_HIGHER));
-  const double step = ReadTyped(GetDlgItemText(res::IDC_DROPOUT_STEP));
+  double values[3] = {};
+  const std::pair<int, const char*> fields[3] = {
+      {res::IDC_DROPOUT_LOWER, "Lower limit"}, {res::IDC_DROPOUT_HIGHER, "Higher limit"}, {res::IDC_DROPOUT_STEP, "Step"}};
+  for (int i = 0; i < 3; ++i) {
+    const std::string text = GetDlgItemText(fields[i].first);
+    const std::optional<double> read = ui::ReadTypedNumber(text);
+    if (!read) {
+      MessageBox(ui::NotANumberMessage(fields[i].second, text), "Error");
+      return;
+    }
+    values[i] = *read;
+  }
+  const double lower = values[0];
+  const double higher = values[1];
+  const double step = values[2];
   // A step that is not above 0 would never reach the higher limit, and a lower limit above the
   // higher one gives no value at all: refuse both here, where the user can still mend them.
   if (!(step > 0.0)) {

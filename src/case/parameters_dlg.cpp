@@ -2,22 +2,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "core/project/decimal_text.h"
 #include "core/project/project_data.h"
 #include "io/report_format.h"
 #include "resources/pedigree_templates.h"
+#include "ui/typed_number.h"
 
 namespace {
 
-// The plain conversion of a typed number (a point as decimal mark, 0 when the text starts with
-// none), then, when that gave 0, the reading that also takes a comma and gives -1 for no number.
-double ReadTyped(const std::string& text, bool integer) {
-  double v = 0.0;
-  if (!ReadLeadingNumber(text, v)) v = 0.0;
-  if (integer) v = std::trunc(v);
-  if (v == 0.0) v = ParseDecimal(text);
-  return v;
+// A typed field read whole; none for text that is no number (or, for an integer field, no
+// whole number).
+std::optional<double> ReadTyped(const std::string& text, bool integer) {
+  if (!integer) return ui::ReadTypedNumber(text);
+  const std::optional<long long> whole = ui::ReadTypedWholeNumber(text);
+  if (!whole) return std::nullopt;
+  return static_cast<double>(*whole);
 }
 
 }  // namespace
@@ -51,7 +52,6 @@ void CParametersDlg::OnNo() { use_case_dna_ = 0; }
 
 void CParametersDlg::OnSave() {
   CalculationParameters& p = *project_->GetParameters();
-  p.use_case_dna = use_case_dna_ != 0;
   struct Field {
     int id;
     bool integer;
@@ -66,17 +66,19 @@ void CParametersDlg::OnSave() {
       {res::IDC_PARAM_PROMISCUITY, false, -1.0, "Incorrect promiscuity parameter"},
       {res::IDC_PARAM_THETA, false, -1.0, "Incorrect kinship parameter"}};
   for (Field& f : fields) {
-    f.value = ReadTyped(GetDlgItemText(f.id), f.integer);
-    if (f.value == f.refusal) {
+    const std::optional<double> read = ReadTyped(GetDlgItemText(f.id), f.integer);
+    if (!read || *read == f.refusal) {
       MessageBox(f.message, "Error");
       return;
     }
+    f.value = *read;
   }
   const double theta = fields[4].value;
   if (!(theta >= 0.0 && theta < 1.0)) {
     MessageBox("Incorrect kinship parameter, must be between 0.0 and 1.0", "Error");
     return;
   }
+  p.use_case_dna = use_case_dna_ != 0;
   p.generation_parameter = fields[0].value;
   // Far beyond any pedigree's depth; keeps the conversion to int defined.
   p.max_generations = static_cast<int>(std::clamp(fields[1].value, -1e6, 1e6));

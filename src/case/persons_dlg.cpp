@@ -1,6 +1,6 @@
 #include "case/persons_dlg.h"
 
-#include <charconv>
+#include <optional>
 
 #include "case/case_questions.h"
 #include "core/project/case_edits.h"
@@ -8,6 +8,7 @@
 #include "core/project/project_data.h"
 #include "resources/case_templates.h"
 #include "ui/services.h"
+#include "ui/typed_number.h"
 
 namespace {
 
@@ -82,17 +83,15 @@ bool CPersonsDlg::ReadYear(int& year) {
     year = -1;  // not given
     return true;
   }
-  // Leading digits count ("1985b" is 1985), as typed years have always been read.
-  int value = 0;
-  const auto [end, error] = std::from_chars(year_.data() + start, year_.data() + year_.size(), value);
-  (void)end;
-  if (error != std::errc() || value < 0 || value > kLastYear) {
+  // The whole text is the year: "19x0" is a typing slip, not the year 19.
+  const std::optional<long long> value = ui::ReadTypedWholeNumber(year_);
+  if (!value || *value < 0 || *value > kLastYear) {
     MessageBox("Year of birth must be a whole number from 0 to " + std::to_string(kLastYear) +
                    ", or empty when it is not known",
                "Error");
     return false;
   }
-  year = value;
+  year = static_cast<int>(*value);
   return true;
 }
 

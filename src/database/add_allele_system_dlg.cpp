@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <tuple>
 
 #include "core/engine/engine.h"
@@ -18,6 +19,7 @@
 #include "database/user_matrix_file.h"
 #include "resources/database_templates.h"
 #include "ui/services.h"
+#include "ui/typed_number.h"
 
 namespace {
 
@@ -34,14 +36,6 @@ std::string FormatG(double value, int digits) {
 }
 
 bool Blank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
-
-// A frequency as typed: the C-style reading when it gives a non-zero number, else ParseDecimal
-// (which takes a comma, and gives 0 for a typed zero and -1 for no number).
-double ReadFrequency(const std::string& text) {
-    double value = 0.0;
-    if (ReadLeadingNumber(text, value) && value != 0.0) return value;
-    return ParseDecimal(text);
-}
 
 }  // namespace
 
@@ -155,7 +149,12 @@ void CAddAlleleSystemDlg::OnAdd() {
         ui::MessageBox("Please specify a frequency for the allele", "Error");
         return;
     }
-    const double frequency = ReadFrequency(frequency_text);
+    const std::optional<double> read = ui::ReadTypedNumber(frequency_text);
+    if (!read) {
+        ui::MessageBox(ui::NotANumberMessage("Frequency", frequency_text), "Error");
+        return;
+    }
+    const double frequency = *read;
     if (frequency == 0.0) {
         ui::MessageBox("Incorrect frequency", "Error");
         return;
@@ -509,18 +508,6 @@ void CAddAlleleSystemDlg::OnSave() {
 
 // ---- CAlleleOptionDlg ----
 
-namespace {
-
-// The integer at the start of the text as the C library's atoi reads it (0 for none).
-long LeadingInteger(const std::string& text) {
-    const char* p = text.c_str();
-    char* end = nullptr;
-    const long value = std::strtol(p, &end, 10);
-    return end == p ? 0 : value;
-}
-
-}  // namespace
-
 CAlleleOptionDlg::CAlleleOptionDlg(CAddAlleleSystemDlg* system_window)
     : ui::Dialog(res::AlleleOptionsTemplate(), system_window), system_window_(system_window) {}
 
@@ -545,23 +532,24 @@ const ui::MessageMap& CAlleleOptionDlg::Messages() const {
 
 void CAlleleOptionDlg::OnSave() {
     AlleleSystemOptions& o = system_window_->Options();
-    const long size = LeadingInteger(GetDlgItemText(res::IDC_OPT_SIZE));
+    const std::optional<long long> size_read = ui::ReadTypedWholeNumber(GetDlgItemText(res::IDC_OPT_SIZE));
+    const long long size = size_read ? *size_read : 0;
     if (size == 0) {
         ui::MessageBox("Enter valid database size", "Error");
         return;
     }
-    const double silent = ParseDecimal(GetDlgItemText(res::IDC_OPT_SILENT));
-    if (silent == -1.0) {
+    const std::optional<double> silent_read = ui::ReadTypedNumber(GetDlgItemText(res::IDC_OPT_SILENT));
+    const double silent = silent_read ? *silent_read : -1.0;
+    if (!(silent >= 0.0 && silent <= 1.0)) {
         ui::MessageBox("Enter valid silent allele frequency", "Error");
         return;
     }
-    if (!(silent >= 0.0 && silent <= 1.0)) return;
-    const double maf = ParseDecimal(GetDlgItemText(res::IDC_OPT_MAF));
-    if (maf == -1.0) {
+    const std::optional<double> maf_read = ui::ReadTypedNumber(GetDlgItemText(res::IDC_OPT_MAF));
+    const double maf = maf_read ? *maf_read : -1.0;
+    if (!(maf >= 0.0 && maf <= 1.0)) {
         ui::MessageBox("Enter valid Minimum allele frequency", "Error");
         return;
     }
-    if (!(maf >= 0.0 && maf <= 1.0)) return;
     if (maf != o.minimum_frequency) {
         bool below = false;
         for (const AlleleRecord& a : system_window_->WorkingAlleles()) below = below || a.frequency < maf;
@@ -580,12 +568,12 @@ void CAlleleOptionDlg::OnSave() {
         ui::MessageBox("Enter valid silent allele frequency", "Error");
         return;
     }
-    const double dropout = ParseDecimal(GetDlgItemText(res::IDC_OPT_DROPOUT));
-    if (dropout == -1.0) {
+    const std::optional<double> dropout_read = ui::ReadTypedNumber(GetDlgItemText(res::IDC_OPT_DROPOUT));
+    const double dropout = dropout_read ? *dropout_read : -1.0;
+    if (!(dropout >= 0.0 && dropout <= 1.0)) {
         ui::MessageBox("Enter valid dropout probability", "Error");
         return;
     }
-    if (!(dropout >= 0.0 && dropout <= 1.0)) return;
     o.database_size = static_cast<int>(size);
     o.silent_frequency = silent;
     o.dropout_probability = dropout;

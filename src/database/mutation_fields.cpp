@@ -1,11 +1,14 @@
 #include "database/mutation_fields.h"
 
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "core/project/decimal_text.h"
 #include "core/project/mutation_model.h"
 #include "resources/database_templates.h"
 #include "ui/dialog.h"
+#include "ui/typed_number.h"
 
 namespace {
 
@@ -18,11 +21,24 @@ SideIds IdsOf(bool male) {
     return {res::IDC_MUT_FEMALE_MODEL, res::IDC_MUT_FEMALE_RATE, res::IDC_MUT_FEMALE_RANGE, res::IDC_MUT_FEMALE_RATE2};
 }
 
-// A probability typed in a field: ParseDecimal's reading within [0, 1], else false.
+// A probability typed in a field, read whole, within [0, 1]; otherwise the user is told which
+// field holds what and false is returned.
 bool ReadProbability(ui::Dialog& dialog, int id, double& value) {
-    const double v = ParseDecimal(dialog.GetDlgItemText(id));
-    if (!(v >= 0.0 && v <= 1.0)) return false;
-    value = v;
+    const bool male = id == res::IDC_MUT_MALE_RATE || id == res::IDC_MUT_MALE_RANGE || id == res::IDC_MUT_MALE_RATE2;
+    const SideIds ids = IdsOf(male);
+    const char* what = id == ids.rate ? "rate" : id == ids.range ? "range" : "rate 2";
+    const std::string field = std::string(male ? "Male " : "Female ") + what;
+    const std::string text = dialog.GetDlgItemText(id);
+    const std::optional<double> v = ui::ReadTypedNumber(text);
+    if (!v) {
+        dialog.MessageBox(ui::NotANumberMessage(field, text), "Error");
+        return false;
+    }
+    if (!(*v >= 0.0 && *v <= 1.0)) {
+        dialog.MessageBox(field + " must be from 0 to 1", "Error");
+        return false;
+    }
+    value = *v;
     return true;
 }
 
@@ -81,7 +97,13 @@ bool ReadSideFields(ui::Dialog& dialog, MutationSide& male, MutationSide& female
     auto read_range = [&](MutationSide& side, const SideIds& ids) {
         if (side.model <= 2 || side.model > kMutationExtendedStepwise) return true;
         if (!ReadProbability(dialog, ids.range, side.range)) return false;
-        return !(side.range == 0.0 && side.rate > 0.0);
+        if (side.range == 0.0 && side.rate > 0.0) {
+            dialog.MessageBox(std::string(&side == &m ? "Male" : "Female") +
+                                  " range must be above 0 when the rate is above 0",
+                              "Error");
+            return false;
+        }
+        return true;
     };
     if (!read_range(m, mi) || !read_range(f, fi)) return false;
     if (m.model == kMutationExtendedStepwise && !ReadProbability(dialog, mi.rate2, m.second_rate)) return false;

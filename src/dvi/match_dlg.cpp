@@ -1,9 +1,11 @@
 #include "dvi/match_dlg.h"
 
 #include "core/project/decimal_text.h"
+#include <optional>
 #include "core/project/project_data.h"
 #include "io/report_format.h"
 #include "resources/dvi_results_templates.h"
+#include "ui/typed_number.h"
 
 CMatchDlg::CMatchDlg(ProjectData* project, ui::Window* parent)
     : ui::Dialog(res::MatchLimitTemplate(), parent), project_(project) {}
@@ -29,9 +31,9 @@ const ui::MessageMap& CMatchDlg::Messages() const {
 }
 
 void CMatchDlg::OnUpdate() {
-    double value = 0.0;  // text that does not start with a number reads 0
-    ReadLeadingNumber(GetDlgItemText(res::IDC_MATCH_LIMIT), value);
-    if (value < 0.0) {
+    const std::optional<double> read = ui::ReadTypedNumber(GetDlgItemText(res::IDC_MATCH_LIMIT));
+    const double value = read ? *read : -1.0;
+    if (!read || value < 0.0) {
         MessageBox("The match limit must be a number that is not negative.", "Error");
         return;
     }

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "case/compare_dna_dlg.h"
@@ -16,6 +17,7 @@
 #include "resources/dvi_wizard_templates.h"
 #include "search/scan_result_dlg.h"
 #include "ui/services.h"
+#include "ui/typed_number.h"
 
 namespace {
 
@@ -239,9 +241,16 @@ void CMissingAddUnidDlg::OnUseList() {
 void CMissingAddUnidDlg::Finish(bool next) {
   UpdateData(true);
   const int count = project_->unidentified_persons.GetCount();
-  // Leading digits count; text without them gives 0, and a number beyond int is capped.
-  const long read = std::strtol(size_.c_str(), nullptr, 10);
-  int size = read > INT_MAX ? INT_MAX : read < INT_MIN ? INT_MIN : static_cast<int>(read);
+  // The whole text is the size; an empty one keeps the size there was, and a number beyond int is capped.
+  int size = 0;
+  if (!use_list_ && size_.find_first_not_of(" \t") != std::string::npos) {
+    const std::optional<long long> read = ui::ReadTypedWholeNumber(size_);
+    if (!read) {
+      MessageBox(ui::NotANumberMessage("Size", size_, true), "Error");
+      return;
+    }
+    size = *read > INT_MAX ? INT_MAX : *read < INT_MIN ? INT_MIN : static_cast<int>(*read);
+  }
   if (use_list_) {
     size = count;
     project_->dvi_use_list = true;

@@ -178,8 +178,8 @@ bool CDatabaseSearchProfileDlg::StoreOptions() {
         }
     }
     // "-1" keeps the stored threshold; any other entry must read as a number.
-    const double threshold = ParseDecimal(threshold_);
-    if (threshold == -1.0 && threshold_ != "-1") {
+    double threshold = 0.0;
+    if (!ReadSearchNumber(threshold_, threshold)) {
         MessageBox("LR threshold must be a number", "Error");
         return false;
     }

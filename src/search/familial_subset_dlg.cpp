@@ -1,5 +1,7 @@
 #include "search/familial_subset_dlg.h"
 
+#include <optional>
+
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "resources/shell_ids.h"
 #include "search/familial_subset.h"
 #include "ui/ids.h"
+#include "ui/typed_number.h"
 
 namespace {
 
@@ -75,10 +78,9 @@ void CSelectSubsetDlg::OnApply() {
         return;
     }
     // A parameter that is not a number is refused, never read as 0 (which would keep everything).
-    std::string text = GetDlgItemText(res::IDC_SUBSET_PARAMETER);
-    ReplaceCommas(text);
-    double v = 0.0;
-    if (!ReadLeadingNumber(text, v)) {
+    const std::optional<double> read = ui::ReadTypedNumber(GetDlgItemText(res::IDC_SUBSET_PARAMETER));
+    const double v = read ? *read : 0.0;
+    if (!read) {
         MessageBox("Parameter must be a number");
         return;
     }

@@ -1,10 +1,13 @@
 #include "search/scan_new_search_dlg.h"
 
+#include <optional>
+
 #include <vector>
 
 #include "core/project/decimal_text.h"
 #include "core/project/project_data.h"
 #include "resources/search_templates.h"
+#include "ui/typed_number.h"
 
 namespace {
 
@@ -23,15 +26,9 @@ struct FieldCheck {
 }  // namespace
 
 bool ReadSearchNumber(const std::string& text, double& value) {
-    if (text == "0" || text == "0.0" || text == "0.00" || text == "0.000") {
-        value = 0.0;
-        return true;
-    }
-    std::string s = text;
-    ReplaceCommas(s);
-    double v = 0.0;
-    if (!ReadLeadingNumber(s, v) || v == 0.0) return false;
-    value = v;
+    const std::optional<double> read = ui::ReadTypedNumber(text);
+    if (!read) return false;
+    value = *read;
     return true;
 }
 
@@ -153,8 +150,8 @@ void CScanNewSearchDlg::OnSearch() {
     }
     // "-1" keeps the stored threshold; any other text must read as a number.
     const std::string threshold_text = GetDlgItemText(res::IDC_NEW_SEARCH_THRESHOLD);
-    const double threshold = ParseDecimal(threshold_text);
-    if (threshold == -1.0 && threshold_text != "-1") {
+    double threshold = 0.0;
+    if (!ReadSearchNumber(threshold_text, threshold)) {
         MessageBox("Match threshold must be a number");
         return;
     }

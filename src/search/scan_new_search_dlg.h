@@ -16,8 +16,8 @@
 
 class ProjectData;
 
-// A typed number as the search dialogs read it: its leading decimal number (point or comma),
-// valid when that is not 0 or when the text is exactly "0", "0.0", "0.00" or "0.000".
+// A typed number as every typed field is read: the whole text (point or comma as decimal mark),
+// or false when the text is no number.
 bool ReadSearchNumber(const std::string& text, double& value);
 
 class CScanNewSearchDlg : public ui::Dialog {

@@ -1,6 +1,7 @@
 #include "simulation/simulation_dlg.h"
 
 #include <cstdlib>
+#include <optional>
 
 #include "case/progress_dlg.h"
 #include "core/project/project_data.h"
@@ -10,6 +11,7 @@
 #include "simulation/simulation_results_dlg.h"
 #include "simulation/simulation_run.h"
 #include "ui/services.h"
+#include "ui/typed_number.h"
 
 namespace {
 
@@ -38,11 +40,6 @@ class ProgressWindow : public SimulationProgress {
   ui::Window* parent_;
   std::unique_ptr<CProgressDlg> dialog_;
 };
-
-// As the C library's atoi: the leading decimal integer, 0 when the text starts with none.
-long long LeadingInteger(const std::string& text) {
-  return std::strtoll(text.c_str(), nullptr, 10);
-}
 
 // A path from a save dialog, or "" when the user cancelled.
 std::string AskSavePath(const char* name, ui::Window* owner) {
@@ -161,14 +158,15 @@ void CSimulationDlg::OnSimulate() {
   if (random_seed_) {
     seed = static_cast<std::uint32_t>(static_cast<unsigned long long>(ui::Now()) & 0xffffffffu);
   } else {
-    seed = static_cast<std::uint32_t>(LeadingInteger(GetDlgItemText(res::IDC_SIM_SEED)));
+    const std::optional<long long> read = ui::ReadTypedWholeNumber(GetDlgItemText(res::IDC_SIM_SEED));
+    seed = read ? static_cast<std::uint32_t>(*read) : 0;
     if (seed == 0) {
       MessageBox("Enter valid seed or select random seed", "Error");
       return;
     }
   }
-  const long long n = LeadingInteger(number_);
-  if (n == 0) return;
+  const std::optional<long long> count = ui::ReadTypedWholeNumber(number_);
+  const long long n = count ? *count : 0;
   if (n <= 99 || n >= 1000001) {
     MessageBox("Please enter valid number of simulations (100-1000000)", "Error");
     return;

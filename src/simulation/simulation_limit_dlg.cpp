@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "core/project/project_data.h"
 #include "resources/simulation_templates.h"
 #include "simulation/lr_statistics.h"
+#include "ui/typed_number.h"
 
 namespace {
 
@@ -68,7 +70,12 @@ void CSimulationLimitDlg::OnUpdate() {
     MessageBox("Pedigree and Versus cannot both be the same pedigree");
     return;
   }
-  const double threshold = std::atof(threshold_.c_str());
+  const std::optional<double> read = ui::ReadTypedNumber(threshold_);
+  if (!read) {
+    MessageBox(ui::NotANumberMessage("LR threshold", threshold_));
+    return;
+  }
+  const double threshold = *read;
   if (threshold == 0.0) {
     MessageBox("Enter positive LR threshold");
     return;

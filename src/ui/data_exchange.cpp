@@ -11,50 +11,24 @@
 
 #include "ui/dialog.h"
 #include "ui/services.h"
+#include "ui/typed_number.h"
 
 namespace ui {
 namespace {
 
-std::string Trim(const std::string& s) {
-  size_t b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return {};
-  size_t e = s.find_last_not_of(" \t\r\n");
-  return s.substr(b, e - b + 1);
-}
-
 // The whole (trimmed) text must be one integer that fits an int.
 bool ReadInt(const std::string& text, int& out) {
-  std::string t = Trim(text);
-  if (t.empty()) return false;
-  errno = 0;
-  char* end = nullptr;
-  long v = std::strtol(t.c_str(), &end, 10);
-  if (errno != 0 || *end != '\0' || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) return false;
-  out = static_cast<int>(v);
+  const std::optional<long long> v = ReadTypedWholeNumber(text);
+  if (!v || *v < std::numeric_limits<int>::min() || *v > std::numeric_limits<int>::max()) return false;
+  out = static_cast<int>(*v);
   return true;
 }
 
-// The whole (trimmed) text must be one finite decimal number. A point or a comma is the decimal
-// mark whatever the user's locale (the C library's reading follows the locale, under which "0.5"
-// can read as 0); hexadecimal, infinite and NaN spellings are refused.
+// The whole (trimmed) text must be one finite decimal number, read as every typed field is.
 bool ReadDouble(const std::string& text, double& out) {
-  std::string t = Trim(text);
-  if (!t.empty() && t.front() == '+') t.erase(0, 1);
-  const size_t comma = t.find(',');
-  if (comma != std::string::npos) {
-    if (t.find_first_of(",.", comma + 1) != std::string::npos || t.find('.') != std::string::npos) return false;
-    t[comma] = '.';
-  }
-  if (t.empty() || t.front() == '+') return false;
-  for (char ch : t)
-    if (!(std::isdigit(static_cast<unsigned char>(ch)) || ch == '.' || ch == '-' || ch == '+' || ch == 'e' || ch == 'E'))
-      return false;
-  double v = 0.0;
-  const char* first = t.data();
-  const char* last = t.data() + t.size();
-  auto [end, ec] = std::from_chars(first, last, v, std::chars_format::general);
-  if (ec != std::errc() || end != last || !std::isfinite(v)) return false;
-  out = v;
+  const std::optional<double> v = ReadTypedNumber(text);
+  if (!v) return false;
+  out = *v;
   return true;
 }
 

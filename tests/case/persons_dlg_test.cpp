@@ -48,14 +48,14 @@ TEST(PersonsDlgTest, AddsPersonsWithYearsAndRefusesDuplicatesAndBadYears) {
     Type(d, "Mother", "1970", false);
     host.script().message("Name already exists, please choose another one").expect_caption("Error");
     d.click(res::IDC_PERSONS_ADD);
-    for (const char* bad : {"abc", "-4", "19855"}) {
+    for (const char* bad : {"abc", "-4", "19855", "19x0", "1985b"}) {
       Type(d, "Grandmother", bad, false);
       host.script().message(kYearMessage).expect_caption("Error");
       d.click(res::IDC_PERSONS_ADD);
     }
     Type(d, "Ancestor", "0", false);
     d.click(res::IDC_PERSONS_ADD);
-    Type(d, "Cousin", "1985b", true);  // the leading digits are the year
+    Type(d, "Cousin", " 1985 ", true);  // blanks around the year are no typing slip
     d.click(res::IDC_PERSONS_ADD);
     EXPECT_EQ(d.row_count(res::IDC_PERSONS_LIST), 5);
     EXPECT_EQ(Row(d, 0), (std::vector<std::string>{"Mother", "Case db", "Female", "1960"}));

@@ -106,7 +106,8 @@ TEST(AddAlleleSystemDlg, RefusedAlleles) {
         {"", "0.1", "Please specify a name for the allele"},
         {"7", "", "Please specify a frequency for the allele"},
         {"7", "0", "Incorrect frequency"},
-        {"7", "abc", "Cannot have negative frequency"},
+        {"7", "abc", "Frequency: \"abc\" is not a number"},
+        {"7", "0.1x", "Frequency: \"0.1x\" is not a number"},
         {"7", "-0.2", "Cannot have negative frequency"},
         {"7", "1.01", "Cannot have a frequency above 1.0"},
         {"8", "0.2", "Allele name already exists"},
@@ -391,12 +392,16 @@ TEST(AddAlleleSystemDlg, OptionsWindowChecks) {
     const Case cases[] = {
         {"abc", "0", "0", "0", "Enter valid database size"},
         {"100", "x", "0", "0", "Enter valid silent allele frequency"},
-        {"100", "1.5", "0", "0", nullptr},
+        {"100", "1.5", "0", "0", "Enter valid silent allele frequency"},
+        {"100x", "0", "0", "0", "Enter valid database size"},
+        {"100", "0.1x", "0", "0", "Enter valid silent allele frequency"},
+        {"100", "0", "0", "0.05x", "Enter valid Minimum allele frequency"},
+        {"100", "0", "0.1x", "0", "Enter valid dropout probability"},
         {"100", "0", "0", "y", "Enter valid Minimum allele frequency"},
         {"-5", "0", "0", "0", "Enter valid database size"},
         {"100", "1", "0", "0", "Enter valid silent allele frequency"},
         {"100", "0", "z", "0", "Enter valid dropout probability"},
-        {"100", "0", "2", "0", nullptr},
+        {"100", "0", "2", "0", "Enter valid dropout probability"},
     };
     host.script().dialog("New Marker", [&](Driver& d) {
         AddAllele(d, "1", "0.01");

@@ -48,21 +48,24 @@ TEST(EditMutationModelDlg, OpensWithTheValuesAndTheirFieldStates) {
     host.Finish();
 }
 
-TEST(EditMutationModelDlg, SaveRefusesBadNumbersSilently) {
+TEST(EditMutationModelDlg, SaveRefusesBadNumbersSayingWhy) {
     struct Case {
         const char* male_rate;
         const char* male_range;
         const char* female_rate2;
-        bool saved;
+        const char* message;  // null: saved
     };
     const Case cases[] = {
-        {"1", "0.5", "0.1", true},      // a rate of 1 passes here; the engines refuse it later
-        {"1.1", "0.5", "0.1", false},
-        {"x", "0.5", "0.1", false},
-        {"0.002", "0", "0.1", false},   // a stepwise model cannot step with range 0
-        {"0", "0", "0.1", true},        // ... unless nothing mutates
-        {"0.002", "0.5", "-1", false},
-        {"0,003", "0.5", "0", true},
+        {"1", "0.5", "0.1", nullptr},      // a rate of 1 passes here; the engines refuse it later
+        {"1.1", "0.5", "0.1", "Male rate must be from 0 to 1"},
+        {"x", "0.5", "0.1", "Male rate: \"x\" is not a number"},
+        {"0.002x", "0.5", "0.1", "Male rate: \"0.002x\" is not a number"},
+        {"0.002", "0.5x", "0.1", "Male range: \"0.5x\" is not a number"},
+        // a stepwise model cannot step with range 0
+        {"0.002", "0", "0.1", "Male range must be above 0 when the rate is above 0"},
+        {"0", "0", "0.1", nullptr},        // ... unless nothing mutates
+        {"0.002", "0.5", "-1", "Female rate 2 must be from 0 to 1"},
+        {"0,003", "0.5", "0", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.male_rate) + " " + c.male_range + " " + c.female_rate2);
@@ -71,14 +74,15 @@ TEST(EditMutationModelDlg, SaveRefusesBadNumbersSilently) {
             d.type(res::IDC_MUT_MALE_RATE, c.male_rate);
             d.type(res::IDC_MUT_MALE_RANGE, c.male_range);
             d.type(res::IDC_MUT_FEMALE_RATE2, c.female_rate2);
+            if (c.message) host.script().message(c.message).expect_caption("Error");
             d.click(res::IDC_MUT_SAVE);
-            EXPECT_EQ(d.ended(), c.saved);
-            if (!c.saved) d.click(res::IDC_MUT_CANCEL);
+            EXPECT_EQ(d.ended(), c.message == nullptr);
+            if (c.message) d.click(res::IDC_MUT_CANCEL);
         });
         CEditMutationModelDlg editor = MakeEditor();
         editor.DoModal();
-        EXPECT_EQ(editor.IsSaved(), c.saved);
-        if (c.saved) {
+        EXPECT_EQ(editor.IsSaved(), c.message == nullptr);
+        if (c.message == nullptr) {
             EXPECT_EQ(editor.Male().rate, c.male_rate[1] == ',' ? 0.003 : std::stod(c.male_rate));
         }
         host.Finish();

@@ -65,11 +65,12 @@ TEST(MutationOptions, ApplyToSelectedChangesOnlyThoseSystems) {
     HeadlessHost host;
     auto project = MakeDuo();
     project->GetActiveSystems()->GetAt(1)->female_rate = 0.003;
-    host.script().dialog("Mutation options", [](Driver& d) {
+    host.script().dialog("Mutation options", [&](Driver& d) {
         EXPECT_EQ(d.text(res::IDC_MUT_FEMALE_RATE), "0.003");  // the first selected system's
         d.select(res::IDC_MUT_MALE_MODEL, 3);
         d.type(res::IDC_MUT_MALE_RATE, "0.002");
         d.type(res::IDC_MUT_MALE_RANGE, "0");  // refused while the rate is above 0
+        host.script().message("Male range must be above 0 when the rate is above 0").expect_caption("Error");
         d.click(res::IDC_MUT_APPLY_SELECTED);
         EXPECT_FALSE(d.ended());
         d.type(res::IDC_MUT_MALE_RANGE, "0.5");

@@ -141,10 +141,17 @@ TEST(DviResultsWindow, LimitDialogCancelKeepsTheLimitAndTheList) {
                                                                                      [](Driver& m) { m.escape(); });
         d.click(IDC_DVI_SEARCH);
         EXPECT_EQ(Rows(d), (Table{kExampleRows[0], kExampleRows[2]}));
-        // Text that is no number: limit 0, kind kept; every hypothesis is listed.
-        host.script().message("Save project before search?").answer(ui::IDNO).dialog("Set match limit", [](Driver& m) {
+        // Text that is no number (in whole or in part) is refused; a limit of 0 keeps the kind
+        // and lists every hypothesis.
+        host.script().message("Save project before search?").answer(ui::IDNO).dialog("Set match limit", [&](Driver& m) {
             m.select(IDC_MATCH_KIND, 1);
-            m.type(IDC_MATCH_LIMIT, "abc");
+            for (const char* bad : {"abc", "2x"}) {
+                m.type(IDC_MATCH_LIMIT, bad);
+                host.script().message("The match limit must be a number that is not negative.").expect_caption("Error");
+                m.click(IDC_MATCH_UPDATE);
+                EXPECT_FALSE(m.ended());
+            }
+            m.type(IDC_MATCH_LIMIT, "0");
             m.click(IDC_MATCH_UPDATE);
         });
         d.click(IDC_DVI_SEARCH);

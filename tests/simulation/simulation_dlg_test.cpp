@@ -93,15 +93,21 @@ TEST(SimulationDlgTest, RefusalsIncludeAndExclude) {
     d.click(res::IDC_SIM_SIMULATE);
     d.type(res::IDC_SIM_NUMBER, "1000001");
     d.click(res::IDC_SIM_SIMULATE);
-    d.type(res::IDC_SIM_NUMBER, "abc");
-    d.click(res::IDC_SIM_SIMULATE);  // does nothing at all
+    for (const char* bad : {"abc", "1000x"}) {
+      d.type(res::IDC_SIM_NUMBER, bad);
+      d.click(res::IDC_SIM_SIMULATE);
+    }
+    d.type(res::IDC_SIM_NUMBER, "1000");
+    d.type(res::IDC_SIM_SEED, "12x");
+    d.click(res::IDC_SIM_SIMULATE);
     d.click(res::IDC_SIM_CLOSE);
   });
   host.script().message("Please include at least two genotyped person in the simulations").expect_caption("Notification").answer(ui::IDOK);
   host.script().message("Select person to include").expect_caption("Error").answer(ui::IDOK);
   host.script().message("Enter valid seed or select random seed").answer(ui::IDOK);
-  host.script().message("Please enter valid number of simulations (100-1000000)").answer(ui::IDOK);
-  host.script().message("Please enter valid number of simulations (100-1000000)").answer(ui::IDOK);
+  for (int i = 0; i < 4; ++i)
+    host.script().message("Please enter valid number of simulations (100-1000000)").answer(ui::IDOK);
+  host.script().message("Enter valid seed or select random seed").answer(ui::IDOK);
   RunSimulationFromPedigrees(*project, nullptr);
   host.Finish();
   EXPECT_FALSE(project->simulation_results_valid);
@@ -188,6 +194,10 @@ TEST(SimulationDlgTest, RunResultsLimitsSaveDataAndReport) {
     d.select(res::IDC_SIMLIM_PEDIGREE, 0);
     d.type(res::IDC_SIMLIM_THRESHOLD, "abc");
     d.click(res::IDC_SIMLIM_UPDATE);
+    d.type(res::IDC_SIMLIM_THRESHOLD, "3x");
+    d.click(res::IDC_SIMLIM_UPDATE);
+    d.type(res::IDC_SIMLIM_THRESHOLD, "0");
+    d.click(res::IDC_SIMLIM_UPDATE);
     d.type(res::IDC_SIMLIM_THRESHOLD, "3");
     d.click(res::IDC_SIMLIM_UPDATE);
     // Counted on the natural scale although the results window shows log10 values.
@@ -205,6 +215,8 @@ TEST(SimulationDlgTest, RunResultsLimitsSaveDataAndReport) {
     EXPECT_GT(c1, 0);
     d.click(res::IDC_SIMLIM_CLOSE);
   });
+  host.script().message("LR threshold: \"abc\" is not a number").answer(ui::IDOK);
+  host.script().message("LR threshold: \"3x\" is not a number").answer(ui::IDOK);
   host.script().message("Enter positive LR threshold").answer(ui::IDOK);
   host.script().file().choose(lrs);
   host.script().file().choose(report);

@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "core/project/decimal_text.h"
 #include "ui/services.h"
+#include "ui/typed_number.h"
 
 std::string FrequencyProposalName(int k) {
     switch (k) {
@@ -97,9 +99,14 @@ void CNewAlleleDlg::OnAdd() {
         MessageBox("Please specify a frequency for the new allele", "Error");
         return;
     }
-    const double value = ParseDecimal(frequency_text_);
-    // A frequency is a probability of a real allele: neither 0 nor 1, and a number.
-    if (!std::isfinite(value) || value <= 0.0 || value >= 1.0) {
+    const std::optional<double> read = ui::ReadTypedNumber(frequency_text_);
+    if (!read) {
+        MessageBox(ui::NotANumberMessage("Frequency", frequency_text_), "Error");
+        return;
+    }
+    const double value = *read;
+    // A frequency is a probability of a real allele: neither 0 nor 1.
+    if (value <= 0.0 || value >= 1.0) {
         MessageBox("Incorrect frequency", "Error");
         return;
     }

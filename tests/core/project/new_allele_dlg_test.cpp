@@ -59,7 +59,7 @@ TEST(NewAlleleDlg, RefusedFrequencies) {
     host.script().dialog("New allele found", [](Driver& d) {
         d.type(IDC_NEW_ALLELE_FREQUENCY, "");
         d.click(IDC_NEW_ALLELE_ADD);
-        for (const char* text : {"0", "0.0", "abc", "1", "1.5", "-0.2", "nan", "inf", "1,2,3"}) {
+        for (const char* text : {"0", "0.0", "1", "1.5", "-0.2", "abc", "nan", "inf", "1,2,3", "0.1x"}) {
             d.type(IDC_NEW_ALLELE_FREQUENCY, text);
             d.click(IDC_NEW_ALLELE_ADD);
             EXPECT_FALSE(d.ended()) << text;
@@ -68,7 +68,9 @@ TEST(NewAlleleDlg, RefusedFrequencies) {
         d.click(IDC_NEW_ALLELE_ADD);
     });
     host.script().message("Please specify a frequency for the new allele").expect_caption("Error").answer(ui::IDOK);
-    for (int i = 0; i < 9; ++i) host.script().message("Incorrect frequency").expect_caption("Error").answer(ui::IDOK);
+    for (int i = 0; i < 5; ++i) host.script().message("Incorrect frequency").expect_caption("Error").answer(ui::IDOK);
+    for (const char* text : {"abc", "nan", "inf", "1,2,3", "0.1x"})
+        host.script().message(std::string("Frequency: \"") + text + "\" is not a number").expect_caption("Error");
     CNewAlleleDlg dlg;
     EXPECT_EQ(RunDialog(dlg, {1, 3}), CNewAlleleDlg::kAdd);
     EXPECT_DOUBLE_EQ(dlg.GetFrequency(), 0.05);
