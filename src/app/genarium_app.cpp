@@ -170,10 +170,21 @@ void CGenariumApp::RebuildMessages() {
       enabled = true;
       for (ToolPageKind k : c.pages) enabled = enabled && Page(k) != nullptr;
     }
-    if (enabled) entries.emplace_back(c.id, ui::Notify::Click, c.handler);
+    if (!enabled) continue;
+    ui::MessageEntry entry(c.id, ui::Notify::Click, c.handler);
+    entry.call = [run = entry.call](ui::CommandTarget& target, int id) {
+      run(target, id);
+      static_cast<CGenariumApp&>(target).ShowProjectName();
+    };
+    entries.push_back(std::move(entry));
   }
-  entries.emplace_back(res::ID_FILE_MRU_FILE1, res::ID_FILE_MRU_FILE4, ui::Notify::Click,
-                       &CGenariumApp::OnRecentFile);
+  ui::MessageEntry recent(res::ID_FILE_MRU_FILE1, res::ID_FILE_MRU_FILE4, ui::Notify::Click,
+                          &CGenariumApp::OnRecentFile);
+  recent.call = [run = recent.call](ui::CommandTarget& target, int id) {
+    run(target, id);
+    static_cast<CGenariumApp&>(target).ShowProjectName();
+  };
+  entries.push_back(std::move(recent));
   messages_ = ui::MessageMap(std::move(entries));
   if (frame_) frame_->CommandsChanged();
 }
@@ -209,6 +220,10 @@ void CGenariumApp::InstallProject(std::unique_ptr<ProjectData> project) {
   import_options_ = ImportOptions{};
   mutation_defaults_ = DefaultMutationSettings{};
   MakePages();
+}
+
+void CGenariumApp::ShowProjectName() {
+  if (project_) SetTitleName(project_->GetName());
 }
 
 void CGenariumApp::SetTitleName(const std::string& name) {

@@ -52,6 +52,10 @@ class CGenariumApp : public ui::App {
 
   // The main window's title: "Genarium - " and the name.
   void SetTitleName(const std::string& name);
+  // The title shows the project's own name, the one every window and default file name reads;
+  // done after every command, so that a window that renamed the project (a first save before a
+  // calculation or a search, the case notes) is followed by the title.
+  void ShowProjectName();
 
   // ---- Set-up for tests and the smoke run (before InitInstance) ----
   // Makes the tool pages (default: MakeToolPage); pages are made again on New Project.
@@ -120,6 +124,9 @@ class CGenariumApp : public ui::App {
   // Save and Save As; a failed write has been reported when kFailed comes back.
   SaveOutcome SaveProject();
   SaveOutcome SaveProjectAs();
+  // Asks for a file, writes the project there and makes the file and its name the project's.
+  SaveOutcome SaveUnderNewName();
+  // Writes the project; a written project is no longer marked modified.
   bool WriteTo(const std::string& path);
   // Asks before a save whose file would leave out data the project holds; false when declined.
   bool AcceptLeftOutData();

@@ -109,12 +109,13 @@ void CGenariumApp::OnFileOpen() {
 int CGenariumApp::OpenProjectPath(const std::string& path) {
   const std::optional<std::string> text = ProjectTextOf(path, frame_.get());
   if (!text) return 0;
-  recent_.Add(path);
-  if (frame_) frame_->CommandsChanged();
   bool is_dvi_file = false;
   int result = 0;
   std::unique_ptr<ProjectData> project = ReadIntoNewProject(*text, is_dvi_file, result);
   if (!project) return 0;  // the program goes on with the start-up project
+  // Only a file that opened is worth offering again.
+  recent_.Add(path);
+  if (frame_) frame_->CommandsChanged();
   project->SetMode(0);
   if (is_dvi_file) project->SetMode(2);
   if (HasCase(*project)) project->SetMode(1);
@@ -134,18 +135,24 @@ void CGenariumApp::OnRecentFile(int id) {
   const std::optional<std::string> path = recent_.Get(k);
   if (!path) return;
 
+  // An entry that did not open would fail the same way next time: it leaves the list.
+  auto drop_entry = [&] {
+    recent_.Remove(k);
+    if (frame_) frame_->CommandsChanged();
+  };
   const std::optional<std::string> text = ProjectTextOf(*path, frame_.get());
-  if (!text) return;  // the entry stays
+  if (!text) {
+    drop_entry();
+    return;
+  }
   bool is_dvi_file = false;
   int result = 0;
   std::unique_ptr<ProjectData> project = ReadIntoNewProject(*text, is_dvi_file, result);
-  if (result == -1) {
-    recent_.Remove(k);
-    if (frame_) frame_->CommandsChanged();
-    ui::MessageBox(res::kFileNotFound, {}, ui::MB_OK, frame_.get());
+  if (!project) {
+    drop_entry();
+    if (result == -1) ui::MessageBox(res::kFileNotFound, {}, ui::MB_OK, frame_.get());
     return;
   }
-  if (!project) return;
   if (is_dvi_file) project->SetMode(2);
   OpenReadProject(std::move(project), *path);
 }
@@ -153,7 +160,11 @@ void CGenariumApp::OnRecentFile(int id) {
 bool CGenariumApp::WriteTo(const std::string& path) {
   std::string reason;
   const int rc = WriteProjectFile(*project_, path, &reason);
-  if (rc == 0) return true;
+  if (rc == 0) {
+    // What is on disk is what the project holds: the save questions have nothing to protect.
+    project_->modified = false;
+    return true;
+  }
   if (rc == -1) {
     ui::MessageBox(res::kNoDatabaseToSave, {}, ui::MB_OK, frame_.get());
   } else {
@@ -167,38 +178,32 @@ bool CGenariumApp::AcceptLeftOutData() {
   return question.empty() || ui::MessageBox(question, "Warning", ui::MB_YESNO, frame_.get()) == ui::IDYES;
 }
 
-CGenariumApp::SaveOutcome CGenariumApp::SaveProject() {
-  if (!AcceptLeftOutData()) return SaveOutcome::kDeclined;
-  current_path_ = project_->GetFilePath();
-  if (project_->saved_under_name) return WriteTo(current_path_) ? SaveOutcome::kSaved : SaveOutcome::kFailed;
-
+CGenariumApp::SaveOutcome CGenariumApp::SaveUnderNewName() {
   ui::FileDialog dialog(false, res::kProjectExtension, project_->GetName(), ui::file_flags::kOverwritePrompt,
                         res::kProjectFilter, frame_.get());
   const bool chosen = dialog.DoModal() == ui::IDOK;
   current_path_ = chosen ? dialog.GetPathName() : std::string();
   if (!chosen) return SaveOutcome::kCancelled;
   // The project takes the file as its own only once it is written, so a failed write leaves
-  // the next Save asking again.
-  if (!WriteTo(current_path_)) return SaveOutcome::kFailed;
-  project_->saved_under_name = true;
-  project_->SetFilePath(current_path_);
-  SetTitleName(ProjectNameFromPath(current_path_));
-  return SaveOutcome::kSaved;
-}
-
-CGenariumApp::SaveOutcome CGenariumApp::SaveProjectAs() {
-  if (!AcceptLeftOutData()) return SaveOutcome::kDeclined;
-  ui::FileDialog dialog(false, res::kProjectExtension, project_->GetName(), ui::file_flags::kOverwritePrompt,
-                        res::kProjectFilter, frame_.get());
-  const bool chosen = dialog.DoModal() == ui::IDOK;
-  current_path_ = chosen ? dialog.GetPathName() : std::string();
-  if (!chosen) return SaveOutcome::kCancelled;
+  // the next Save asking again. Its name is the file's from then on, in every window.
   if (!WriteTo(current_path_)) return SaveOutcome::kFailed;
   project_->saved_under_name = true;
   project_->SetFilePath(current_path_);
   project_->SetName(ProjectNameFromPath(current_path_));
-  SetTitleName(project_->GetName());
+  ShowProjectName();
   return SaveOutcome::kSaved;
+}
+
+CGenariumApp::SaveOutcome CGenariumApp::SaveProject() {
+  if (!AcceptLeftOutData()) return SaveOutcome::kDeclined;
+  current_path_ = project_->GetFilePath();
+  if (project_->saved_under_name) return WriteTo(current_path_) ? SaveOutcome::kSaved : SaveOutcome::kFailed;
+  return SaveUnderNewName();
+}
+
+CGenariumApp::SaveOutcome CGenariumApp::SaveProjectAs() {
+  if (!AcceptLeftOutData()) return SaveOutcome::kDeclined;
+  return SaveUnderNewName();
 }
 
 void CGenariumApp::OnFileSave() { SaveProject(); }

@@ -34,11 +34,14 @@ std::string AskSavePath(const char* extension, const std::string& name, const ch
 }  // namespace
 
 bool CPedigreesDlg::SaveBeforeCalculation() {
-  return SaveProjectBeforeRun(*project_, *this, "Save project before calculations?",
-                              [](int code, const std::string& path, const std::string& reason) {
-                                return code == -1 ? std::string(res::kNoDatabaseToSave)
-                                                  : res::kCouldNotSave + path + "\n" + reason;
-                              });
+  const bool go_on = SaveProjectBeforeRun(*project_, *this, "Save project before calculations?",
+                                          [](int code, const std::string& path, const std::string& reason) {
+                                            return code == -1 ? std::string(res::kNoDatabaseToSave)
+                                                              : res::kCouldNotSave + path + "\n" + reason;
+                                          });
+  // A first save names the project after its file: this window shows the name it has now.
+  SetDlgItemText(res::IDC_PEDS_PROJECT_NAME, "Project name: " + project_->GetName());
+  return go_on;
 }
 
 void CPedigreesDlg::RunDropoutDialog() {

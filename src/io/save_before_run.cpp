@@ -39,5 +39,7 @@ bool SaveProjectBeforeRun(ProjectData& project, ui::Window& owner, const std::st
     project.SetName(ProjectNameFromPath(path));
     project.SetFilePath(path);
   }
+  // What is on disk is what the project holds: nothing is left to ask about on closing.
+  project.modified = false;
   return true;
 }

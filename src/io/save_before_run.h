@@ -15,9 +15,10 @@ using SaveFailureText = std::function<std::string(int code, const std::string& p
 
 // Asks `question` (Yes/No) over `owner`. On Yes writes the project to its file, first asking for a
 // path when it was never saved under a name; only once written does the project take that file
-// and its name as its own. When the file would leave out data the project holds, that is asked
-// first (LeftOutOfProjectFileQuestion). Returns false when the run must not go ahead: that
-// question answered No, the path dialog cancelled, or the write failed, which an "Error" box worded by `failure_text` says, since a save
+// and its name as its own, and once written it is no longer marked modified. When the file would
+// leave out data the project holds, that is asked first (LeftOutOfProjectFileQuestion). Returns
+// false when the run must not go ahead: that question answered No, the path dialog cancelled, or
+// the write failed, which an "Error" box worded by `failure_text` says, since a save
 // that did not happen must not pass for one.
 bool SaveProjectBeforeRun(ProjectData& project, ui::Window& owner, const std::string& question,
                           const SaveFailureText& failure_text);

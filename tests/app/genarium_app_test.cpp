@@ -268,7 +268,7 @@ TEST_F(AppTest, SaveAsksForAFileOnceAndSaveAsRenames) {
   host.script().file().choose(first);
   Run(res::ID_FILE_SAVE);
   EXPECT_EQ(Title(), "Genarium - first");
-  EXPECT_EQ(app.Project().GetName(), "paternity");  // Save does not rename
+  EXPECT_EQ(app.Project().GetName(), "first");  // the first Save names the project after its file
   EXPECT_TRUE(app.Project().saved_under_name);
   EXPECT_EQ(app.Project().GetFilePath(), first);
 
@@ -282,7 +282,7 @@ TEST_F(AppTest, SaveAsksForAFileOnceAndSaveAsRenames) {
   EXPECT_EQ(Title(), "Genarium - second");
   const std::string saved_text = ProjectFileText(app.Project());
 
-  if (app.Project().IsModified()) host.script().message("Do you want to save current project?").answer(IDNO);
+  EXPECT_FALSE(app.Project().IsModified());  // just saved: Open has nothing to ask
   host.script().file().choose(second);
   Run(res::ID_FILE_OPEN);
   EXPECT_EQ(app.Project().GetName(), "second");
@@ -347,8 +347,21 @@ TEST_F(AppTest, CommandLineFileThatCannotBeReadStartsTheEmptyProject) {
     ASSERT_TRUE(second.InitInstance());
     EXPECT_EQ(second.Project().GetName(), "Untitled");
     EXPECT_EQ(second.MainFrame()->GetWindowText(), "Genarium - Untitled");
+    EXPECT_EQ(second.RecentFiles().GetSize(), 0);  // a file that did not open is not offered again
     second.ExitInstance();
   }
+  host.Finish();
+}
+
+TEST_F(AppTest, RecentFileThatCannotBeOpenedLeavesTheList) {
+  const std::string kept = folder.Write("kept.gnr", "garbage\n");
+  app.RecentFiles().Add(kept);
+  app.RecentFiles().Add(folder.File("moved.gnr"));  // entry 1, the newest
+  host.script().message("Could not open file");
+  Run(res::ID_FILE_MRU_FILE1);
+  ASSERT_EQ(app.RecentFiles().GetSize(), 1);
+  EXPECT_EQ(*app.RecentFiles().Get(0), kept);
+  EXPECT_EQ(Title(), "Genarium - Untitled");
   host.Finish();
 }
 
