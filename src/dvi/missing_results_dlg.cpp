@@ -18,6 +18,7 @@
 #include "io/dvi_report_dlg.h"
 #include "io/report_file.h"
 #include "io/report_format.h"
+#include "io/report_output.h"
 #include "io/save_before_run.h"
 #include "resources/dvi_results_templates.h"
 #include "resources/shell_ids.h"
@@ -464,7 +465,7 @@ void CMissingResultsDlg::OnCreateReport() {
         MessageBox("The report could not be written to " + path + ".");
         return;
     }
-    if (open_report) ui::ShellOpen(path);
+    if (open_report) OpenWrittenFile(path);
 }
 
 std::string ComposeDviMatchList(const ItemList<PedigreeRecord>& matches) {

@@ -8,8 +8,13 @@ void TellOutputFileFailure() {
     ui::MessageBox(kOutputFileFailure);
 }
 
+void OpenWrittenFile(const std::string& path) {
+    if (ui::ShellOpen(path)) return;
+    ui::MessageBox("The file was written to " + path + ", but no program could be started to show it.");
+}
+
 bool FinishOutputFile(int result, const std::string& path, bool open_file) {
     if (result != 0) return false;
-    if (open_file && ui::CurrentHostOrNull() != nullptr) ui::ShellOpen(path);
+    if (open_file && ui::CurrentHostOrNull() != nullptr) OpenWrittenFile(path);
     return true;
 }

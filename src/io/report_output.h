@@ -12,6 +12,10 @@ inline constexpr const char* kOutputFileFailure = "Could not open output file";
 // (a program run without windows) nothing is shown.
 void TellOutputFileFailure();
 
+// Opens a written file with its associated program; when none can be started the user is told
+// where the file is, since a click that shows nothing and says nothing looks like a lost report.
+void OpenWrittenFile(const std::string& path);
+
 // After a writer returned: opens the written file with its associated program when open_file is
 // set and the writer succeeded (result 0). A failed write opens nothing, so that an older file
 // at the same path is never shown as if it were the new one. Returns whether the file was written.

@@ -165,7 +165,7 @@ void CSimulationResultsDlg::OnReport() {
     MessageBox(kOutputFileFailure, "Error");
     return;
   }
-  ui::ShellOpen(path);
+  OpenWrittenFile(path);
 }
 
 void CSimulationResultsDlg::OnSaveData() {

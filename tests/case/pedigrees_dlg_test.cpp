@@ -493,3 +493,24 @@ TEST(PedigreesDlgTest, SaveResultsWritesTheLrFileReportsAndTables) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PedigreesDlgTest, AReportThatNoProgramCanShowIsSaidToBeWritten) {
+  HeadlessHost host;
+  TempFiles files;
+  auto project = ReadCase(ExamplePath());
+  host.shell_failures.push_back(files.File("table.csv"));
+  RunWindow(host, *project, [&](Driver& d) {
+    Calculate(host, d);
+    ChooseReport(host, 2, 0, 2, true);  // the LR table, opened
+    host.script().file().choose(files.File("table.csv"));
+    host.script().message("The file was written to " + files.File("table.csv") +
+                          ", but no program could be started to show it.");
+    d.click(res::IDC_PEDS_SAVE_RESULTS);
+  });
+  host.Finish();
+  EXPECT_EQ(ReadFile(files.File("table.csv")), ComposeLrTable(*project, 0));
+}
+
+}  // namespace

@@ -28,6 +28,10 @@
 #include "ui/wx/wx_profile_store.h"
 #include "ui/wx/wx_util.h"
 
+#ifdef GENARIUM_HAVE_GTK3
+#include <gio/gio.h>
+#endif
+
 namespace ui::wx {
 namespace {
 
@@ -281,7 +285,25 @@ bool WxHost::OpenShell(const std::string& target) {
     return wxLaunchDefaultBrowser(FromUtf8(target));
   std::error_code ec;
   std::filesystem::path path = std::filesystem::absolute(target, ec);
-  return wxLaunchDefaultApplication(FromUtf8(ec ? target : path.string()));
+  const std::string file = ec ? target : path.string();
+#ifdef GENARIUM_HAVE_GTK3
+  // wxLaunchDefaultApplication hands the file to xdg-open and answers true even when no program
+  // can show it, so the user would see nothing and hear nothing. Ask the desktop for the program
+  // that shows this kind of file and start that one: a missing program is then a false here.
+  gboolean uncertain = FALSE;
+  gchar* type = g_content_type_guess(file.c_str(), nullptr, 0, &uncertain);
+  GAppInfo* viewer = type != nullptr ? g_app_info_get_default_for_type(type, FALSE) : nullptr;
+  g_free(type);
+  if (viewer == nullptr) return false;
+  GFile* document = g_file_new_for_path(file.c_str());
+  GList documents{document, nullptr, nullptr};
+  const gboolean started = g_app_info_launch(viewer, &documents, nullptr, nullptr);
+  g_object_unref(document);
+  g_object_unref(viewer);
+  return started != FALSE;
+#else
+  return wxLaunchDefaultApplication(FromUtf8(file));
+#endif
 }
 
 ProfileStore& WxHost::Settings() {
