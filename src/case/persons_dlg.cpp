@@ -5,6 +5,7 @@
 #include "case/case_questions.h"
 #include "core/project/case_edits.h"
 #include "core/project/case_person_edit.h"
+#include "core/project/person_name.h"
 #include "core/project/project_data.h"
 #include "resources/case_templates.h"
 #include "ui/services.h"
@@ -97,6 +98,10 @@ bool CPersonsDlg::ReadYear(int& year) {
 
 void CPersonsDlg::OnAdd() {
   UpdateData(true);
+  if (!IsUsablePersonName(name_)) {
+    MessageBox(kPersonNameMissing, "Error");
+    return;
+  }
   int year = -1;
   if (!ReadYear(year)) return;
   int position = 1;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/project/person_name.h"
 #include "core/project/project_data.h"
 #include "core/project/reference_family.h"
 #include "dvi/dvi_add_template_ped_dlg.h"
@@ -104,6 +105,10 @@ void CMissingAddFamily::OnAddPerson() {
   ReferenceFamily* family = Family();
   if (family == nullptr) return;
   UpdateData(true);
+  if (!IsUsablePersonName(person_name_)) {
+    MessageBox(kPersonNameMissing, "Error");
+    return;
+  }
   // Ignoring letter case: the project file finds members by name that way.
   if (FindMemberIgnoringCase(*family, person_name_, editing_person_ ? edited_ + 1 : 0) != 0) {
     MessageBox("Name already exists, please choose another one", "Error");

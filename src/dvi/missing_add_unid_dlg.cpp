@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "case/compare_dna_dlg.h"
+#include "core/project/person_name.h"
 #include "core/project/person_removal.h"
 #include "core/project/project_data.h"
 #include "dvi/confirm_match_dlg.h"
@@ -117,6 +118,10 @@ void CMissingAddUnidDlg::FillList() {
 
 void CMissingAddUnidDlg::OnAdd() {
   UpdateData(true);
+  if (!IsUsablePersonName(name_)) {
+    MessageBox(kPersonNameMissing, "Error");
+    return;
+  }
   int position = 0;
   for (const PersonRecord& person : project_->unidentified_persons) {
     if (person.name == name_ && !(editing_ && position == edited_)) {

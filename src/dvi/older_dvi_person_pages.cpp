@@ -1,5 +1,6 @@
 #include "dvi/older_dvi_person_pages.h"
 
+#include "core/project/person_name.h"
 #include "core/project/person_removal.h"
 #include "core/project/project_data.h"
 #include "dvi/family_edits.h"
@@ -88,7 +89,12 @@ void COlderDviPersonPage::OnFemale() { sex_ = 0; }
 
 void COlderDviPersonPage::OnAdd() {
     ItemList<PersonRecord>& persons = reference_ ? project_->dvi_reference_persons : project_->unidentified_persons;
-    auto person = std::make_unique<PersonRecord>(GetDlgItemText(res::IDC_OLD_PERSONS_NAME));
+    const std::string name = GetDlgItemText(res::IDC_OLD_PERSONS_NAME);
+    if (!IsUsablePersonName(name)) {
+        MessageBox(kPersonNameMissing, "Error");
+        return;
+    }
+    auto person = std::make_unique<PersonRecord>(name);
     person->sex = reference_ ? sex_ : (IsDlgButtonChecked(res::IDC_OLD_PERSONS_MALE) ? 1 : 0);
     persons.Append(std::move(person));
     project_->SetModified();

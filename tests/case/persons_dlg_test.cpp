@@ -53,6 +53,11 @@ TEST(PersonsDlgTest, AddsPersonsWithYearsAndRefusesDuplicatesAndBadYears) {
       host.script().message(kYearMessage).expect_caption("Error");
       d.click(res::IDC_PERSONS_ADD);
     }
+    for (const char* no_name : {"Enter name...", "", "  "}) {
+      Type(d, no_name, "1950", false);
+      host.script().message("Please enter a name for the person").expect_caption("Error");
+      d.click(res::IDC_PERSONS_ADD);
+    }
     Type(d, "Ancestor", "0", false);
     d.click(res::IDC_PERSONS_ADD);
     Type(d, "Cousin", " 1985 ", true);  // blanks around the year are no typing slip

@@ -81,6 +81,20 @@ TEST_F(UnidentifiedPageTest, AddsPersonsRefusesRepeatedNamesAndShowsTheirDna) {
   EXPECT_TRUE(project->dvi_use_list);
 }
 
+TEST_F(UnidentifiedPageTest, AddWithNoNameTypedIsRefused) {
+  Run([&](Driver& d) {
+    for (const char* typed : {"Enter name...", "", "   "}) {
+      d.type(res::IDC_UNID_NAME, typed);
+      host.script().message("Please enter a name for the person").expect_caption("Error");
+      d.click(res::IDC_UNID_ADD);
+    }
+    EXPECT_EQ(d.row_count(res::IDC_UNID_PERSONS), 0);
+    d.click(res::IDC_UNID_CLOSE);
+  });
+  EXPECT_TRUE(project->unidentified_persons.IsEmpty());
+  EXPECT_FALSE(project->IsModified());
+}
+
 TEST_F(UnidentifiedPageTest, RemoveTakesTheSelectedRowsAndEndsEditMode) {
   for (const char* name : {"V1", "V2", "V3", "V4", "V5"}) project->unidentified_persons.Append(wizard_test::Typed(name, 0, 0, 0));
   for (int u = 1; u <= 5; ++u) {
@@ -152,6 +166,18 @@ TEST_F(UnidentifiedPageTest, CaseSizeRules) {
     });
     EXPECT_EQ(project->dvi_case_size, 7);
   }
+  // Text that is no whole number is refused, saying so; the page stays open and nothing changes.
+  Run([&](Driver& d) {
+    for (const char* typed : {"7x", "abc", "2.5"}) {
+      d.type(res::IDC_UNID_SIZE, typed);
+      host.script().message(std::string("Size: \"") + typed + "\" is not a whole number").expect_caption("Error");
+      d.click(res::IDC_UNID_CLOSE);
+      EXPECT_FALSE(d.ended());
+    }
+    d.type(res::IDC_UNID_SIZE, "7");
+    d.click(res::IDC_UNID_CLOSE);
+  });
+  EXPECT_EQ(project->dvi_case_size, 7);
   // Size equal to the count: no notice; below it: the notice, still stored.
   Run([&](Driver& d) { d.type(res::IDC_UNID_SIZE, "2"); d.click(res::IDC_UNID_CLOSE); });
   EXPECT_EQ(project->dvi_case_size, 2);
