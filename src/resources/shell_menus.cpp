@@ -46,7 +46,7 @@ const ui::MenuTemplate& MainMenu() {
               Item("P&ersons", ID_PERSONS, "Ctrl+E"),
               Item("&Known relations", ID_KNOWN_RELATIONS, "Ctrl+K"),
               Item("&Pedigrees", ID_PEDIGREES, "Ctrl+P"), Separator(),
-              Popup("DVI module", {Item("Add Unidentified Persons", ID_DVI_UNIDENTIFIED),
+              Popup("DVI module", {Item("Add Unidentified Persons", ID_DVI_UNIDENTIFIED, "Ctrl+L"),
                                    Item("Add Reference Families", ID_DVI_FAMILIES),
                                    Item("Search", ID_DVI_SEARCH)}),
               Item("Familial searching (Beta)", ID_FAMILIAL_SEARCH),

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
+#include <string>
 
 #include "resources/command_ids.h"
 #include "resources/shell_menus.h"
@@ -38,6 +40,33 @@ TEST(MainMenuTest, CtrlPOpensPedigreesNotPrintAndCtrlNIsNewProject) {
   EXPECT_EQ(command_of(ui::mod::kCtrl, 'P'), res::ID_PEDIGREES);
   EXPECT_EQ(command_of(ui::mod::kCtrl, 'N'), res::ID_NEW_PROJECT_KEY);
   EXPECT_EQ(command_of(ui::mod::kCtrl, 'L'), res::ID_DVI_UNIDENTIFIED);
+}
+
+// The desktop binds a shortcut through the menu item that shows it: a Ctrl+letter key of the
+// accelerator table whose command is in the menu must be shown there, or the key does nothing
+// and nobody can see that it exists.
+void CollectShortcuts(const std::vector<ui::MenuItem>& items, std::map<int, std::string>& out) {
+  for (const ui::MenuItem& m : items) {
+    if (m.command) out[m.command] = m.shortcut;
+    CollectShortcuts(m.items, out);
+  }
+}
+
+TEST(MainMenuTest, EveryCtrlLetterKeyIsShownOnItsMenuItem) {
+  std::map<int, std::string> shown;
+  CollectShortcuts(res::MainMenu().items, shown);
+  int checked = 0;
+  for (const ui::Accelerator& a : res::MainAccelerators().keys) {
+    if (a.modifiers != ui::mod::kCtrl || a.key < 'A' || a.key > 'Z') continue;
+    // Ctrl+N has a command id of its own that runs New Project.
+    const int command = a.command == res::ID_NEW_PROJECT_KEY ? res::ID_NEW_PROJECT : a.command;
+    const auto item = shown.find(command);
+    if (item == shown.end()) continue;
+    EXPECT_EQ(item->second, std::string("Ctrl+") + static_cast<char>(a.key)) << command;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 14);
+  EXPECT_EQ(shown[res::ID_DVI_UNIDENTIFIED], "Ctrl+L");
 }
 
 }  // namespace
