@@ -186,10 +186,14 @@ TEST(TypedNumberFields, OneReadingForEveryField) {
     SCOPED_TRACE(c.text);
     const std::optional<double> number = ui::ReadTypedNumber(c.text);
     ASSERT_EQ(number.has_value(), c.number);
-    if (c.number) EXPECT_DOUBLE_EQ(*number, c.value);
+    if (c.number) {
+      EXPECT_DOUBLE_EQ(*number, c.value);
+    }
     const std::optional<long long> whole = ui::ReadTypedWholeNumber(c.text);
     ASSERT_EQ(whole.has_value(), c.whole);
-    if (c.whole) EXPECT_EQ(*whole, static_cast<long long>(c.value));
+    if (c.whole) {
+      EXPECT_EQ(*whole, static_cast<long long>(c.value));
+    }
   }
 }
 
