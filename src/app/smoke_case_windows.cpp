@@ -111,6 +111,10 @@ void CaseWindowsSmoke::DriveCaseDna(ui::Dialog& d) {
   } else {
     d.user_row_click(res::IDC_CASE_PERSONS, 0);
     d.user_row_click(res::IDC_CASE_PERSONS, 0, true);
+    // The mother stands in the known relation: removing her asks first, and No keeps her.
+    d.user_row_click(res::IDC_CASE_PERSONS, 0);
+    d.user_click(res::IDC_CASE_REMOVE_PERSON);
+    expect_(list.GetItemCount() == 3, "Remove person answered No removed the person");
   }
   d.user_close();
 }
@@ -169,7 +173,15 @@ void CaseWindowsSmoke::Run(ui::App& app) {
   }
   expect_(project.GetMode() == 1, "the case did not set the mode");
   project.logistic_dropout = true;  // the entry dialog with peak heights
+  std::string questions;
+  ui::Host& host = ui::CurrentHost();
+  host.message_pilot = [&questions](const std::string& text, unsigned) {
+    questions += text.substr(0, 20) + ";";
+    return ui::IDNO;
+  };
   frame->OnCommand(res::ID_CASE_DNA);
+  host.message_pilot = nullptr;
+  expect_(questions == "Removing Mother also;", "Remove person asked \"" + questions + "\"");
   project.logistic_dropout = false;
   frame->OnCommand(res::ID_ADVANCED);
   expect_(project.decimals == 6, "Advanced did not store the decimals");
