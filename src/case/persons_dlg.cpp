@@ -118,10 +118,14 @@ void CPersonsDlg::OnAdd() {
       return;
     }
   } else {
+    // Relations and pedigrees the change would make impossible are named first; No keeps all.
+    const std::string question =
+        AskBeforeDropping(*project_, PreviewCasePersonEdit(*project_, edited_, sex_, year, is_child_ != 0));
+    if (!question.empty() && MessageBox(question, "Confirm", ui::MB_YESNO) != ui::IDYES) return;
     DroppedByEdit dropped;
     EditCasePerson(*project_, edited_, name_, sex_, year, is_child_ != 0, &dropped);
-    // Relations and pedigrees the change made impossible are gone: say which.
-    if (!dropped.empty()) MessageBox(DescribeDropped(*project_, dropped), "Notification");
+    // The preview and the rebuild follow the same steps; should they ever part, still say what went.
+    if (question.empty() && !dropped.empty()) MessageBox(DescribeDropped(*project_, dropped), "Notification");
   }
   FillPersonList();
   name_ = "Enter name...";

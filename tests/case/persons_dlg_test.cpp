@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "case_test_support.h"
+#include "core/project/case_person_edit.h"
 #include "project_snapshot.h"
 #include "resources/case_templates.h"
 #include "ui/headless/headless_host.h"
@@ -87,7 +88,7 @@ TEST(PersonsDlgTest, AddsPersonsWithYearsAndRefusesDuplicatesAndBadYears) {
   host.Finish();
 }
 
-TEST(PersonsDlgTest, EditChangesThePersonAndTellsWhichRelationsWereDropped) {
+TEST(PersonsDlgTest, EditChangesThePersonAskingBeforeRelationsAreDropped) {
   HeadlessHost host;
   auto project = case_test::TwoSystemProject();
   case_test::AddPerson(*project, "Mother", 0, {{1, 1, 2}}, 1960);
@@ -114,9 +115,10 @@ TEST(PersonsDlgTest, EditChangesThePersonAndTellsWhichRelationsWereDropped) {
     EXPECT_EQ(d.text(res::IDC_PERSONS_YEAR), "1958");
     d.type(res::IDC_PERSONS_YEAR, "1995");
     host.script()
-        .message("The change made these relations inconsistent; they were removed:\n"
-                 "Pedigree Paternity: Father -> Child")
-        .expect_caption("Notification");
+        .message("The change makes these relations inconsistent; they will be removed:\n"
+                 "Pedigree Paternity: Father -> Child\n\nDo you want to make the change?")
+        .expect_caption("Confirm")
+        .answer(ui::IDYES);
     d.click(res::IDC_PERSONS_ADD);
     // Mother becomes younger than her child: the known relation goes.
     d.row_click(res::IDC_PERSONS_LIST, 0);
@@ -126,8 +128,10 @@ TEST(PersonsDlgTest, EditChangesThePersonAndTellsWhichRelationsWereDropped) {
     d.click(res::IDC_PERSONS_ADD);
     d.type(res::IDC_PERSONS_NAME, "Mother");
     d.type(res::IDC_PERSONS_YEAR, "2000");
-    host.script().message("The change made these relations inconsistent; they were removed:\n"
-                          "Known relation Mother -> Child");
+    host.script()
+        .message("The change makes these relations inconsistent; they will be removed:\n"
+                 "Known relation Mother -> Child\n\nDo you want to make the change?")
+        .answer(ui::IDYES);
     d.click(res::IDC_PERSONS_ADD);
     d.close();
   });
@@ -157,8 +161,10 @@ TEST(PersonsDlgTest, ChangingASexDeletesThePedigreeThatGaveTheChildASecondFather
     d.row_click(res::IDC_PERSONS_LIST, 0);
     d.click(res::IDC_PERSONS_EDIT);
     d.click(res::IDC_PERSONS_MALE);
-    host.script().message("The change made these relations inconsistent; they were removed:\n"
-                          "Pedigree Man is father (deleted)");
+    host.script()
+        .message("The change makes these relations inconsistent; they will be removed:\n"
+                 "Pedigree Man is father (deleted)\n\nDo you want to make the change?")
+        .answer(ui::IDYES);
     d.click(res::IDC_PERSONS_ADD);
     d.close();
   });
@@ -169,6 +175,51 @@ TEST(PersonsDlgTest, ChangingASexDeletesThePedigreeThatGaveTheChildASecondFather
   EXPECT_EQ(project->pedigrees.GetAt(1)->index, 0);
   EXPECT_EQ(project->known_relations.GetCount(), 1);
   EXPECT_EQ(project->GetEngine(0)->pedigrees.pedigree_count, 1);
+  host.Finish();
+}
+
+TEST(PersonsDlgTest, AnEditThatWouldDropRelationsAnsweredNoChangesNothing) {
+  HeadlessHost host;
+  auto project = case_test::TwoSystemProject();
+  case_test::AddPerson(*project, "Parent", 0, {{1, 1, 2}}, 1960);
+  case_test::AddPerson(*project, "Child", 1, {{1, 1, 3}}, 1990);
+  case_test::AddPerson(*project, "Man", 1, {}, 1958);
+  ASSERT_EQ(AddKnownRelation(*project, 1, 2), 0);
+  ASSERT_EQ(AddCasePedigree(*project, "Man is father", 0, 0), 0);
+  ASSERT_EQ(AddPedigreeRelation(*project, 1, 2, 1, false), 0);
+  ASSERT_EQ(AddCasePedigree(*project, "Unrelated", 0, 0), 0);
+  project->pedigrees.GetAt(1)->lr = 2.0;
+  project->modified = false;
+  const std::string before = WholeProjectSnapshot(*project);
+  host.script().dialog("Persons", [&](Driver& d) {
+    // The parent becomes a man born after the child: the known relation and a pedigree would go.
+    d.row_click(res::IDC_PERSONS_LIST, 0);
+    d.click(res::IDC_PERSONS_EDIT);
+    d.click(res::IDC_PERSONS_MALE);
+    d.type(res::IDC_PERSONS_YEAR, "1995");
+    host.script()
+        .message("The change makes these relations inconsistent; they will be removed:\n"
+                 "Known relation Parent -> Child\n\nDo you want to make the change?")
+        .expect_caption("Confirm")
+        .answer(ui::IDNO);
+    d.click(res::IDC_PERSONS_ADD);
+    EXPECT_EQ(d.text(res::IDC_PERSONS_ADD), "Change");  // still editing: the user may mend the year
+    d.type(res::IDC_PERSONS_YEAR, "1960");
+    host.script()
+        .message("The change makes these relations inconsistent; they will be removed:\n"
+                 "Pedigree Man is father (deleted)\n\nDo you want to make the change?")
+        .answer(ui::IDNO);
+    d.click(res::IDC_PERSONS_ADD);
+    d.close();
+  });
+  CPersonsDlg dlg(project.get());
+  dlg.DoModal();
+  // Edit alone marks the results stale; nothing else changed.
+  project->pedigrees.GetAt(1)->lr = 2.0;
+  project->modified = false;
+  EXPECT_EQ(WholeProjectSnapshot(*project), before);
+  EXPECT_EQ(project->GetEngine(0)->pedigrees.pedigree_count, 2);
+  EXPECT_EQ(project->GetEngine(0)->person_sex, (std::vector<int>{0, 1, 1}));
   host.Finish();
 }
 
@@ -275,6 +326,45 @@ TEST(PersonsDlgTest, RemovingAPersonWithoutRelationsAsksNothing) {
   EXPECT_EQ(project->persons.GetCount(), 2);
   EXPECT_TRUE(project->pedigrees.GetAt(1)->relations.IsEmpty());
   host.Finish();
+}
+
+}  // namespace
+
+namespace {
+
+// The question names exactly what the rebuild then drops, for edits of every kind.
+TEST(PersonsDlgTest, ThePreviewOfAnEditNamesWhatTheEditDrops) {
+  struct Edit {
+    int person, sex, year;
+    bool child;
+  };
+  const Edit edits[] = {{1, 1, 1960, false}, {1, 0, 1995, false}, {1, 1, 1995, false}, {2, 1, 1940, false},
+                        {2, 1, 1990, true},  {3, 0, 1958, false}, {3, 1, 2000, false}, {4, 0, -1, true},
+                        {2, 0, 1990, false}, {4, 1, 1930, false}};
+  int dropping = 0;
+  for (const Edit& e : edits) {
+    SCOPED_TRACE(std::to_string(e.person) + " " + std::to_string(e.sex) + " " + std::to_string(e.year));
+    auto project = case_test::TwoSystemProject();
+    case_test::AddPerson(*project, "Parent", 0, {}, 1960);
+    case_test::AddPerson(*project, "Child", 1, {}, 1990);
+    case_test::AddPerson(*project, "Man", 1, {}, 1958);
+    case_test::AddPerson(*project, "Elder", 0, {}, -1);
+    ASSERT_EQ(AddKnownRelation(*project, 1, 2), 0);
+    ASSERT_EQ(AddCasePedigree(*project, "Man is father", 0, 0), 0);
+    ASSERT_EQ(AddPedigreeRelation(*project, 1, 2, 1, false), 0);
+    ASSERT_EQ(AddCasePedigree(*project, "Elder is grandmother", 0, 0), 0);
+    ASSERT_EQ(AddPedigreeRelation(*project, 2, 3, 0, false), 0);
+    ASSERT_EQ(AddCasePedigree(*project, "Extra father", 0, 1), 0);
+    ASSERT_EQ(AddPedigreeRelation(*project, 3, 4, 1, false), 0);  // the extra man fathers the child
+    ASSERT_EQ(AddPedigreeRelation(*project, 3, 3, 4, false), 0);  // Elder is his mother
+    const std::string preview = AskBeforeDropping(*project, PreviewCasePersonEdit(*project, e.person, e.sex, e.year, e.child));
+    DroppedByEdit dropped;
+    const PersonRecord* person = project->persons.GetAt(e.person);
+    ASSERT_EQ(EditCasePerson(*project, e.person, person->GetName(), e.sex, e.year, e.child, &dropped), 0);
+    EXPECT_EQ(preview, AskBeforeDropping(*project, dropped));
+    dropping += preview.empty() ? 0 : 1;
+  }
+  EXPECT_EQ(dropping, 7);  // seven of the ten edits lose relations or pedigrees
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "core/project/case_person_edit.h"
 
+#include <vector>
+
 #include "core/engine/engine.h"
 #include "core/project/project_data.h"
 
@@ -127,15 +129,92 @@ int EditCasePerson(ProjectData& project, int n, const std::string& name, int sex
     return 0;
 }
 
-std::string DescribeDropped(const ProjectData& project, const DroppedByEdit& dropped) {
-    if (dropped.empty()) return {};
+DroppedByEdit PreviewCasePersonEdit(const ProjectData& project, int n, int sex, int year_of_birth, bool is_child) {
+    DroppedByEdit out;
+    if (project.persons.GetAt(n) == nullptr) return out;
+    const int x = n - 1;
+    kinship_engine trial;
+    engine_init(&trial);
+    int code = 0;
+    // The same steps as the rebuild, in the same order: only persons and relations decide what
+    // the engine refuses, so typings are left out.
+    int position = 0;
+    for (const PersonRecord& person : project.persons) {
+        const bool edited = position == x;
+        int engine_position = -1;
+        engine_add_person(&trial, (edited ? sex : person.sex) != 0 ? 1 : 0, edited ? year_of_birth : person.year_of_birth,
+                          (edited ? is_child : person.is_child) ? 1 : 0, &engine_position, &code);
+        ++position;
+    }
+    auto add_known = [&](const RelationRecord& r, std::vector<int>* refusal) {
+        std::vector<int> local(static_cast<std::size_t>(trial.pedigrees.pedigree_count) + 1, 0);
+        std::vector<int>& entries = refusal ? *refusal : local;
+        entries.assign(static_cast<std::size_t>(trial.pedigrees.pedigree_count) + 1, 0);
+        int c = 1;
+        engine_add_relation(&trial, r.parent, r.child, entries.data(), &c);
+        return c;
+    };
+    auto add_pedigree_relations = [&](const PedigreeRecord& pedigree, int index, bool involving) {
+        for (int i = pedigree.relations.GetCount(); i >= 1; --i) {
+            const RelationRecord& r = *pedigree.relations.GetAt(i);
+            if (Involves(r, x) != involving || r.direct != 0) continue;
+            int c = 1;
+            engine_add_pedigree_relation(&trial, index, r.parent, r.child, &c);
+            if (c != 0) out.pedigree_relations.push_back({pedigree.name, r});
+        }
+    };
+    for (int i = project.known_relations.GetCount(); i >= 1; --i) {
+        const RelationRecord& r = *project.known_relations.GetAt(i);
+        if (!Involves(r, x) && add_known(r, nullptr) != 0) out.known_relations.push_back(r);
+    }
+    std::vector<const PedigreeRecord*> alive;  // the records behind the trial set, in set order
+    for (const PedigreeRecord& pedigree : project.pedigrees) {
+        const int index = pedigree_set_add_pedigree(&trial.pedigrees, pedigree.extra_females, pedigree.extra_males);
+        add_pedigree_relations(pedigree, index, false);
+        alive.push_back(&pedigree);
+    }
+    for (int i = project.known_relations.GetCount(); i >= 1; --i) {
+        const RelationRecord& r = *project.known_relations.GetAt(i);
+        if (!Involves(r, x)) continue;
+        std::vector<int> refusal;
+        if (add_known(r, &refusal) != 0) {
+            out.known_relations.push_back(r);
+            continue;
+        }
+        for (int k = static_cast<int>(alive.size()); k >= 1; --k) {
+            if (refusal[static_cast<std::size_t>(k - 1)] == 0) continue;
+            out.pedigrees.push_back(alive[static_cast<std::size_t>(k - 1)]->name);
+            alive.erase(alive.begin() + (k - 1));
+        }
+    }
+    int index = 0;
+    for (const PedigreeRecord* pedigree : alive) add_pedigree_relations(*pedigree, index++, true);
+    engine_clear(&trial);
+    return out;
+}
+
+namespace {
+
+std::string ListDropped(const ProjectData& project, const DroppedByEdit& dropped, std::string text) {
     auto relation = [&](const RelationRecord& r) {
         return PersonName(project, r.parent) + " -> " + PersonName(project, r.child);
     };
-    std::string text = "The change made these relations inconsistent; they were removed:";
     for (const RelationRecord& r : dropped.known_relations) text += "\nKnown relation " + relation(r);
     for (const auto& p : dropped.pedigree_relations)
         text += "\nPedigree " + p.pedigree + ": " + relation(p.relation);
     for (const std::string& name : dropped.pedigrees) text += "\nPedigree " + name + " (deleted)";
     return text;
+}
+
+}  // namespace
+
+std::string DescribeDropped(const ProjectData& project, const DroppedByEdit& dropped) {
+    if (dropped.empty()) return {};
+    return ListDropped(project, dropped, "The change made these relations inconsistent; they were removed:");
+}
+
+std::string AskBeforeDropping(const ProjectData& project, const DroppedByEdit& dropped) {
+    if (dropped.empty()) return {};
+    return ListDropped(project, dropped, "The change makes these relations inconsistent; they will be removed:") +
+           "\n\nDo you want to make the change?";
 }

@@ -31,5 +31,11 @@ struct DroppedByEdit {
 int EditCasePerson(ProjectData& project, int n, const std::string& name, int sex, int year_of_birth,
                    bool is_child, DroppedByEdit* dropped = nullptr);
 
+// What EditCasePerson with these values would drop, found on a trial engine: the project and its
+// engine are left as they are, so that the user can be asked before anything is lost.
+DroppedByEdit PreviewCasePersonEdit(const ProjectData& project, int n, int sex, int year_of_birth, bool is_child);
+
 // The user's note on what an edit dropped, naming relations by person names; empty when nothing was.
 std::string DescribeDropped(const ProjectData& project, const DroppedByEdit& dropped);
+// The question before an edit that would drop relations or pedigrees; empty when it drops nothing.
+std::string AskBeforeDropping(const ProjectData& project, const DroppedByEdit& dropped);
