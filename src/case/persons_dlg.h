@@ -2,8 +2,8 @@
 // CPersonsDlg ("Persons"): the named persons of the case with sex, year of birth and the is-child
 // flag. Add appends a person (or, while editing, stores the change as "Change"), Edit takes a
 // person into the editors, Remove deletes the selected persons with every relation that involves
-// them. Every change goes through the case edit functions into the case engine; after a change
-// that made relations inconsistent, the user is told which relations and pedigrees were dropped.
+// them. Every change goes through the case edit functions into the case engine. A removal or an
+// edit that would take relations or pedigrees with it asks first, naming them; No changes nothing.
 
 #include <string>
 
