@@ -4,7 +4,6 @@
 
 #include "app/about_dlg.h"
 #include "app/genarium_app.h"
-#include "app/project_path.h"
 #include "case/advanced_dlg.h"
 #include "case/case_dlg.h"
 #include "case/known_dlg.h"
@@ -86,7 +85,7 @@ void CGenariumApp::OnCreateDatabase() {
   MakePages();
   notes_.SetNotes(project_->GetCaseNotes());
   current_path_ = project_->GetFilePath();
-  SetTitleName(current_path_.empty() ? project_->GetName() : ProjectNameFromPath(current_path_));
+  ShowProjectName();
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include "database/marker_statistics.h"
 #include "database/typed_sample_counts.h"
 #include "io/dna_import_questions.h"
+#include "io/file_names.h"
 #include "io/project_file_writer.h"
 #include "io/typed_sample_import.h"
 #include "resources/create_database_templates.h"
@@ -247,6 +248,7 @@ void CCreateDatabaseDlg::OnCreate() {
     LoadSystemsIntoEngines();
     created_ = true;
 
+    bool saved = false;
     if (ui::MessageBox("Do you want to save the new database?", {}, ui::MB_YESNO) == ui::IDYES) {
         ui::FileDialog dialog(false, "gnr", "New database", ui::file_flags::kOverwritePrompt,
                               "Genarium files (*.gnr)|*.gnr|Txt files (*.txt)|*.txt|All Files (*.*)|*.*||", this);
@@ -254,14 +256,18 @@ void CCreateDatabaseDlg::OnCreate() {
             const std::string path = dialog.GetPathName();
             std::string reason;
             if (WriteProjectFile(*project_, path, &reason) == 0) {
+                // Saved like any project: it takes the file and its name, and holds nothing unsaved.
                 project_->saved_under_name = true;
                 project_->SetFilePath(path);
+                project_->SetName(ProjectNameFromPath(path));
+                saved = true;
             } else {
                 ui::MessageBox("Could not save the new database to " + path + "\n" + reason, "Error");
             }
         }
     }
-    project_->SetModified();
+    if (saved) project_->modified = false;
+    else project_->SetModified();
     EndDialog(kCreated);
 }
 

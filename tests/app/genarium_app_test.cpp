@@ -584,9 +584,11 @@ namespace {
 constexpr char kReplaceQuestion[] =
     "This will replace the open project by a new project holding only the new database, continue?";
 
-// File > Create database over a typed-sample table; the window's Create answered as given.
-void CreateDatabaseFromTable(ui::headless::HeadlessHost& host, const std::string& table, int save_answer) {
-  host.script().dialog("Create database", [&host, table, save_answer](Driver& d) {
+// File > Create database over a typed-sample table; the window's Create answered as given, and
+// the new database saved to `saved_to` when it is given.
+void CreateDatabaseFromTable(ui::headless::HeadlessHost& host, const std::string& table, int save_answer,
+                             const std::string& saved_to = {}) {
+  host.script().dialog("Create database", [&host, table, save_answer, saved_to](Driver& d) {
     host.script().file().choose(table);
     d.click(res::IDC_CDB_IMPORT);
     host.script().message(kReplaceQuestion).answer(IDYES);
@@ -597,7 +599,12 @@ void CreateDatabaseFromTable(ui::headless::HeadlessHost& host, const std::string
       d.close();
       return;
     }
-    host.script().message("Do you want to save the new database?").answer(IDNO);
+    if (saved_to.empty()) {
+      host.script().message("Do you want to save the new database?").answer(IDNO);
+    } else {
+      host.script().message("Do you want to save the new database?").answer(IDYES);
+      host.script().file().choose(saved_to);
+    }
     d.click(res::IDC_CDB_CREATE);
     EXPECT_TRUE(d.ended());
   });
@@ -629,6 +636,14 @@ TEST_F(AppTest, CreateDatabaseAsksNewProjectsSaveQuestionThenReplacesTheProject)
   EXPECT_TRUE(project.IsModified());
   EXPECT_EQ(app.NotesDialog().GetNotes(), "");
   EXPECT_EQ(Title(), "Genarium - Untitled");
+
+  // Saved as it is made: the file's name is the project's, in the title too, and nothing is
+  // left to ask about.
+  CreateDatabaseFromTable(host, table, IDNO, folder.File("alleles.gnr"));
+  Run(res::ID_CREATE_DATABASE);
+  EXPECT_EQ(app.Project().GetName(), "alleles");
+  EXPECT_EQ(Title(), "Genarium - alleles");
+  EXPECT_FALSE(app.Project().IsModified());
   host.Finish();
 }
 
