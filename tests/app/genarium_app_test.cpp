@@ -415,7 +415,6 @@ TEST_F(AppTest, ImportDatabaseFromAProjectFileKeepsTheOpenCase) {
   const std::string saved = folder.File("saved.gnr");
   host.script().file().choose(saved);
   Run(res::ID_FILE_SAVE_AS);
-  host.script().message("Do you want to save current project?").answer(IDNO);
   host.script().file().choose(saved);
   Run(res::ID_FILE_OPEN);
   EXPECT_EQ(app.Project().persons.GetCount(), 3);
