@@ -146,7 +146,7 @@ CaseSpec missing_person() {
     return {{untyped(1, 1, 2), typed(1), typed(0), typed(1, 1, 2), typed(0, 1, 2), typed(0, 0, 6), untyped(0)}, 6};
 }
 
-// Target: at most 1 ms per marker.
+// Target: at most 10 us per marker.
 void BM_FirstCousinsUntypedLinks(benchmark::State& state) { run(state, first_cousins(), 20, {}, 0.0); }
 BENCHMARK(BM_FirstCousinsUntypedLinks)->Unit(benchmark::kMillisecond);
 
@@ -175,5 +175,34 @@ BENCHMARK(BM_JoinedByUntypedMenTheta)->Unit(benchmark::kMillisecond);
 // Target: at most 100 us per marker.
 void BM_MissingPersonTheta(benchmark::State& state) { run(state, missing_person(), 15, {}, 0.01); }
 BENCHMARK(BM_MissingPersonTheta)->Unit(benchmark::kMicrosecond);
+
+// Target: at most 20 us per marker (no mutation, so the untyped persons' alleles are pruned).
+void BM_ThreeGenerationsNoMutation(benchmark::State& state) {
+    run(state, three_generations(), 20, {0, 0.0, 0.0}, 0.0);
+}
+BENCHMARK(BM_ThreeGenerationsNoMutation)->Unit(benchmark::kMicrosecond);
+
+// Target: at most 10 us per marker.
+void BM_MissingPersonStepwise(benchmark::State& state) { run(state, missing_person(), 20, {}, 0.0); }
+BENCHMARK(BM_MissingPersonStepwise)->Unit(benchmark::kMicrosecond);
+
+// Setting up the engine counts too: persons, pedigrees, markers and typings of a paternity trio,
+// then one compute, every iteration. Target: at most 20 us per marker, set-up included.
+void BM_TrioSetupAndComputeStepwise(benchmark::State& state) {
+    const CaseSpec trio{{typed(0), typed(1), typed(1, 1, 0)}, 3};
+    std::vector<double> priors(1), values(kMarkers);
+    int code = 0;
+    for (auto _ : state) {
+        kinship_engine e;
+        build(e, trio, 20, {}, 0.0);
+        engine_compute(&e, 1, -1, 1.0, 1.0, 1.0, 0.0, -1, priors.data(), values.data(), &code);
+        benchmark::DoNotOptimize(values.data());
+        engine_clear(&e);
+    }
+    if (code != 0) state.SkipWithError("engine_compute failed");
+    state.counters["per_marker"] =
+        benchmark::Counter(kMarkers, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TrioSetupAndComputeStepwise)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -49,8 +49,9 @@ founder_setup frequency_founders(const std::vector<allele_person>& persons, cons
 
 class eliminator {
 public:
-    eliminator(const std::vector<allele_person>& persons, const allele_model& model, const founder_setup& founders)
-        : persons_(persons), model_(model), founders_(founders) {}
+    eliminator(const std::vector<allele_person>& persons, const allele_model& model, const founder_setup& founders,
+               elimination_plans* plans)
+        : persons_(persons), model_(model), founders_(founders), plans_(plans) {}
 
     elimination_result run(double& value);
     // Total work of the planned elimination (entries touched), for choosing between methods.
@@ -71,6 +72,7 @@ private:
     bool prune();
     void restrict_factors(const std::vector<std::vector<char>>& live);
     std::vector<int> plan_order(double& largest, double& work) const;
+    std::vector<int> planned_order(double& largest, double& work) const;
     std::vector<int> plan_order_small(double& largest, double& work) const;
     int rep(int var) const { return founders_.representative[var]; }
     bool setup();
@@ -82,6 +84,7 @@ private:
     const std::vector<allele_person>& persons_;
     const allele_model& model_;
     const founder_setup& founders_;
+    elimination_plans* plans_;
     bool empty_domain_ = false;  // some variable can take no allele: the value is 0
     bool too_large_ = false;  // a table of the model itself would exceed the limit
     std::vector<std::vector<int>> domain_;  // per variable: the alleles it may take, ascending
@@ -519,6 +522,29 @@ std::vector<int> eliminator::plan_order(double& largest, double& least_work) con
     return best_order;
 }
 
+// The order from the plans when the same variable sets over the same domain sizes were planned
+// before, else planned now (and kept).
+std::vector<int> eliminator::planned_order(double& largest, double& work) const {
+    if (plans_ == nullptr) return plan_order(largest, work);
+    std::vector<int> key;
+    key.reserve(1 + domain_.size() + 3 * factors_.size());
+    key.push_back(static_cast<int>(domain_.size()));
+    for (const std::vector<int>& d : domain_) key.push_back(static_cast<int>(d.size()));
+    for (const factor& f : factors_) {
+        key.push_back(-1 - static_cast<int>(f.vars.size()));
+        key.insert(key.end(), f.vars.begin(), f.vars.end());
+    }
+    const elimination_plans::plan* p = plans_->find(key);
+    if (p == nullptr) {
+        elimination_plans::plan fresh;
+        fresh.order = plan_order(fresh.largest, fresh.work);
+        p = &plans_->store(key, std::move(fresh));
+    }
+    largest = p->largest;
+    work = p->work;
+    return p->order;
+}
+
 // The elimination's inner loop: every entry of the result is the sum over the eliminated
 // variable's alleles of the product of the group's factors. G factors (0: `count` of them, not
 // known at compile time, kept general). stride[j * k + m] is factor j's stride along result
@@ -927,7 +953,7 @@ bool eliminator::setup() {
 double eliminator::planned_work() {
     if (!setup() || too_large_) return 0.0;
     double largest = 0.0, work = 0.0;
-    plan_order(largest, work);
+    planned_order(largest, work);
     return work;
 }
 
@@ -939,7 +965,7 @@ elimination_result eliminator::run(double& value) {
     }
     if (too_large_) return elimination_result::too_large;
     double largest = 0.0, work = 0.0;
-    const std::vector<int> order = plan_order(largest, work);
+    const std::vector<int> order = planned_order(largest, work);
     if (largest > static_cast<double>(kMaxEliminationTable)) return elimination_result::too_large;
     for (int var : order)
         if (eliminate(var) == elimination_result::too_large) return elimination_result::too_large;
@@ -951,10 +977,29 @@ elimination_result eliminator::run(double& value) {
 
 }  // namespace
 
+const elimination_plans::plan* elimination_plans::find(const std::vector<int>& key) const {
+    const auto it = plans_.find(key);
+    return it == plans_.end() ? nullptr : &it->second;
+}
+
+const elimination_plans::plan& elimination_plans::store(const std::vector<int>& key, plan p) {
+    if (plans_.size() >= kMaxPlans) plans_.clear();
+    return plans_.insert_or_assign(key, std::move(p)).first->second;
+}
+
+std::size_t elimination_plans::key_hash::operator()(const std::vector<int>& key) const {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    for (int v : key) {
+        h ^= static_cast<std::uint32_t>(v);
+        h *= 0x100000001b3ull;
+    }
+    return static_cast<std::size_t>(h);
+}
+
 elimination_result eliminate_alleles(const std::vector<allele_person>& persons, const allele_model& model,
-                                     double& value) {
+                                     double& value, elimination_plans* plans) {
     const founder_setup founders = frequency_founders(persons, model);
-    eliminator e(persons, model, founders);
+    eliminator e(persons, model, founders, plans);
     return e.run(value);
 }
 
@@ -969,7 +1014,8 @@ constexpr double kPartitionImageCost = 2.0;
 
 elimination_result eliminate_alleles_theta(const std::vector<allele_person>& persons, const allele_model& model,
                                            double theta, double cost_limit, double& value,
-                                           const std::function<bool(double)>& prefer_other) {
+                                           const std::function<bool(double)>& prefer_other,
+                                           elimination_plans* plans) {
     value = 1.0;
     const int n = model.n;
     const double* freq = model.frequencies;
@@ -1039,7 +1085,7 @@ elimination_result eliminate_alleles_theta(const std::vector<allele_person>& per
     // every partition that finds them.
     for (int v : free_slots) founders.weight[v] = first_weight.data();
     {
-        eliminator probe(persons, model, founders);
+        eliminator probe(persons, model, founders, plans);
         const double work = probe.planned_work();
         const double orbits = founder_partition_orbits(u, exchanges.size());
         const double walk = founder_partition_count(u) *
@@ -1076,7 +1122,7 @@ elimination_result eliminate_alleles_theta(const std::vector<allele_person>& per
         double coefficient = static_cast<double>(multiplicity);
         for (std::size_t b = 0; b <= u; ++b)
             if (block_size[b] > 1) coefficient *= factorial[block_size[b] - 1] * theta_power[block_size[b] - 1];
-        eliminator e(persons, model, founders);
+        eliminator e(persons, model, founders, plans);
         double part = 0.0;
         too_large = e.run(part) == elimination_result::too_large;
         sum += coefficient * part;

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 struct allele_person {
@@ -51,10 +52,37 @@ enum class elimination_result { ok, too_large, not_worthwhile };
 constexpr double kEliminationOverhead = 10000.0;
 constexpr double kEliminationEntryCost = 4.0;
 
+// Elimination orders already planned. The planning reads only the factors' variable sets and the
+// sizes of the variables' domains, so an order is kept under exactly those: the markers of one
+// pedigree with the same pattern of typed persons plan once, and a marker whose typing prunes
+// differently plans its own. Reusing an order gives the very value planning anew gives. One per
+// engine (it is not shared between threads); holds at most kMaxPlans orders.
+class elimination_plans {
+public:
+    struct plan {
+        std::vector<int> order;
+        double largest = 0.0;
+        double work = 0.0;
+    };
+    static constexpr std::size_t kMaxPlans = 256;
+
+    const plan* find(const std::vector<int>& key) const;
+    const plan& store(const std::vector<int>& key, plan p);
+    std::size_t size() const { return plans_.size(); }
+    void clear() { plans_.clear(); }
+
+private:
+    struct key_hash {
+        std::size_t operator()(const std::vector<int>& key) const;
+    };
+    std::unordered_map<std::vector<int>, plan, key_hash> plans_;
+};
+
 // Probability of the observations at theta 0. Parents must come from the same vector and the links
 // must form no cycle. On too_large the value is left 1.
+// With `plans`, orders are taken from and kept there.
 elimination_result eliminate_alleles(const std::vector<allele_person>& persons, const allele_model& model,
-                                     double& value);
+                                     double& value, elimination_plans* plans = nullptr);
 
 // The same under theta above 0 (founder alleles drawn with the sampling correction). The founder
 // alleles' joint probability depends only on how many of each allele were drawn: the typed
@@ -65,4 +93,5 @@ elimination_result eliminate_alleles(const std::vector<allele_person>& persons, 
 // that cost once it is known, says another way is cheaper.
 elimination_result eliminate_alleles_theta(const std::vector<allele_person>& persons, const allele_model& model,
                                            double theta, double cost_limit, double& value,
-                                           const std::function<bool(double)>& prefer_other = {});
+                                           const std::function<bool(double)>& prefer_other = {},
+                                           elimination_plans* plans = nullptr);

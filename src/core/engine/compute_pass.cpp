@@ -189,7 +189,7 @@ Code evaluate_system(kinship_engine& e, const system_node& s, std::vector<allele
     const double enumeration = enumeration_cost(persons, model);
     elimination_result r = elimination_result::not_worthwhile;
     if (enumeration > kEliminationOverhead && s.theta == 0.0) {
-        r = eliminate_alleles(persons, model, value);
+        r = eliminate_alleles(persons, model, value, &e.plans);
     } else if (enumeration > kEliminationOverhead) {
         // Under theta the partitions of the founder alleles multiply the elimination; following the
         // observed alleles up to their founder alleles partitions only those reached. The descents
@@ -199,7 +199,7 @@ Code evaluate_system(kinship_engine& e, const system_node& s, std::vector<allele
             const double limit = std::min(enumeration, partitions);
             descent = descent_cost(persons, model, limit);
             return descent < limit;
-        });
+        }, &e.plans);
         if (r == elimination_result::not_worthwhile && descent < enumeration &&
             descent_likelihood(persons, model, s.theta, value))
             return Code::Ok;

@@ -58,6 +58,7 @@ void reset(kinship_engine& e) {
     pedigree_set_init(&e.pedigrees);
     e.stored_system = -2;
     e.evaluation_count = 0;
+    e.plans.clear();
 }
 
 // A parent must be born before its child, and a person flagged is-child is nobody's parent.

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/engine/allele_elimination.h"
 #include "core/engine/engine_code.h"
 #include "core/engine/pedigree.h"
 #include "core/engine/peeling_structure.h"
@@ -43,6 +44,8 @@ struct kinship_engine {
 
     // Stored likelihoods are reused only for the same system selection (-1 all); -2: nothing stored.
     int stored_system = -2;
+    // Elimination orders planned so far, reused by every marker and pedigree with the same shape.
+    elimination_plans plans;
     // Number of system evaluations run so far (lets a caller see that stored values were reused).
     long evaluation_count = 0;
 };

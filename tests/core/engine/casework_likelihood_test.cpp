@@ -301,4 +301,86 @@ TEST(ValuePerSystem, IsBitIdenticalAloneWithOthersAndInAnotherOrder) {
     }
 }
 
+// Markers of one pedigree share their elimination order when they share the pattern of typed
+// persons. An order taken from the plans must give the value planning anew gives, to the last bit,
+// also when the typings prune the domains differently (homozygotes beside a silent allele, pairs
+// that share an allele with a relative or not), and the plans must really be reused.
+TEST(EliminationPlans, ReusedOrderGivesTheBitsOfAFreshPlan) {
+    elimination_plans plans;  // one for every pedigree and setting, as an engine keeps it
+    int evaluations = 0;
+    for (const Casework& cw : casework()) {
+        for (int model : {-1, 2, 1}) {
+            for (double theta : {0.0, 0.03}) {
+                const bool silent = model == 1;
+                const SystemSetup s = system_for(cw.alleles, silent, model);
+                const engine_case::AlleleSystem system(s);
+                const int J = cw.alleles;
+                for (int marker = 0; marker < 8; ++marker) {
+                    std::vector<allele_person> persons = engine_case::allele_persons(cw.c.persons);
+                    for (allele_person& p : persons) {
+                        if (!p.typed) continue;
+                        p.observed_a = (p.observed_a + marker) % J;
+                        p.observed_b = marker % 3 == 2 ? p.observed_a : (p.observed_b + 2 * marker) % J;
+                    }
+                    double fresh = -1.0, reused = -2.0;
+                    elimination_result r_fresh, r_reused;
+                    if (theta == 0.0) {
+                        r_fresh = eliminate_alleles(persons, system.model, fresh);
+                        r_reused = eliminate_alleles(persons, system.model, reused, &plans);
+                    } else {
+                        const double limit = std::numeric_limits<double>::infinity();
+                        r_fresh = eliminate_alleles_theta(persons, system.model, theta, limit, fresh);
+                        r_reused = eliminate_alleles_theta(persons, system.model, theta, limit, reused, {}, &plans);
+                    }
+                    ++evaluations;
+                    ASSERT_EQ(r_fresh, elimination_result::ok) << cw.name;
+                    ASSERT_EQ(r_reused, elimination_result::ok) << cw.name;
+                    EXPECT_TRUE(same_bits(fresh, reused))
+                        << cw.name << " model " << model << " theta " << theta << " marker " << marker << ": "
+                        << fresh << " vs " << reused;
+                }
+            }
+        }
+    }
+    // Far fewer orders than evaluations (each theta evaluation runs one elimination per partition).
+    EXPECT_GT(plans.size(), 0u);
+    EXPECT_LT(plans.size(), static_cast<std::size_t>(evaluations) / 2);
+}
+
+// The same through the engine: 24 markers with the typings of the benchmark's kind, computed in
+// one engine (whose plans serve every marker and both pedigrees), each equal to the bits of the
+// marker computed alone in a fresh engine.
+TEST(EliminationPlans, EngineValuesEqualThoseOfFreshEngines) {
+    for (const Casework& cw : casework()) {
+        for (int model : {2, -1, 1}) {
+            const bool silent = model == 1;
+            std::vector<SystemSetup> setups(12, system_for(cw.alleles, silent, model));
+            engine_case::CaseEngine together;
+            fill(together.e, cw.c, setups);
+            const std::vector<double> all = compute(together.e, -1, 0.0);
+            const int count = static_cast<int>(setups.size());
+            for (int s = 0; s < count; ++s) {
+                engine_case::CaseEngine alone;
+                fill(alone.e, cw.c, {setups[static_cast<std::size_t>(s)]});
+                // fill gives system 0 the case's own genotypes; system s gets its own shifted ones.
+                if (s > 0) {
+                    int code = -1;
+                    for (int p = 0; p < cw.c.named; ++p) {
+                        if (!cw.c.persons[p].typed) continue;
+                        engine_remove_genotype(&alone.e, alone.e.system_ids[0], alone.e.person_ids[p], &code);
+                        if (!typed_in(p, s)) continue;
+                        const int J = cw.alleles;
+                        engine_set_genotype(&alone.e, p, 0, (cw.c.persons[p].a + s) % J,
+                                            (cw.c.persons[p].b + 2 * s) % J, &code);
+                    }
+                }
+                const std::vector<double> one = compute(alone.e, -1, 0.0);
+                for (int p = 0; p < together.e.pedigrees.pedigree_count; ++p)
+                    EXPECT_TRUE(same_bits(one[static_cast<std::size_t>(p)], all[static_cast<std::size_t>(p * count + s)]))
+                        << cw.name << " model " << model << " system " << s;
+            }
+        }
+    }
+}
+
 }  // namespace
