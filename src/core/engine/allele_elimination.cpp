@@ -9,6 +9,15 @@
 #include <iterator>
 #include <limits>
 
+// The planning counts bits on every step. The shipped build targets every x86-64, whose baseline
+// has no population-count instruction; GCC then also builds a copy that uses it, chosen when the
+// program starts on a machine that has it.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define GENARIUM_POPCOUNT_CLONES __attribute__((target_clones("popcnt", "default")))
+#else
+#define GENARIUM_POPCOUNT_CLONES
+#endif
+
 namespace {
 
 // A table over some allele variables, row-major with the last variable fastest. Indices run over
@@ -73,7 +82,7 @@ private:
     void restrict_factors(const std::vector<std::vector<char>>& live);
     std::vector<int> plan_order(double& largest, double& work) const;
     std::vector<int> planned_order(double& largest, double& work) const;
-    std::vector<int> plan_order_small(double& largest, double& work) const;
+    GENARIUM_POPCOUNT_CLONES std::vector<int> plan_order_small(double& largest, double& work) const;
     int rep(int var) const { return founders_.representative[var]; }
     bool setup();
     elimination_result eliminate(int var);
@@ -369,7 +378,7 @@ void eliminator::restrict_factors(const std::vector<std::vector<char>>& live) {
 // order depends on this system's data alone.
 // The same planning on bit masks, for up to 64 variables (32 persons): the same scores and ties,
 // so the same order, at a fraction of the cost for the many small pedigrees of a search.
-std::vector<int> eliminator::plan_order_small(double& largest, double& least_work) const {
+GENARIUM_POPCOUNT_CLONES std::vector<int> eliminator::plan_order_small(double& largest, double& least_work) const {
     const std::size_t count = domain_.size();
     std::vector<std::uint64_t> initial;
     initial.reserve(factors_.size());
