@@ -46,6 +46,6 @@ void BM_CaseLoading(benchmark::State& state) {
     state.counters["per_person"] =
         benchmark::Counter(persons, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_CaseLoading)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CaseLoading)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(20000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

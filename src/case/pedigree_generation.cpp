@@ -17,7 +17,7 @@ std::unique_ptr<pedigree_set> CopySet(const pedigree_set& from) {
   auto copy = std::make_unique<pedigree_set>();
   copy->named_count = from.named_count;
   copy->sex = from.sex;
-  copy->relations = from.relations;
+  copy->known_parents = from.known_parents;
   for (const Pedigree* p = from.first; p != nullptr; p = p->next)
     pedigree_set_append(copy.get(), std::make_unique<Pedigree>(*p));
   return copy;

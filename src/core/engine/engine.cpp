@@ -24,6 +24,14 @@ void guarded(int* code, Body&& body) {
     if (code != nullptr) *code = to_int(c);
 }
 
+// Room for one more entry before a change that must not fail halfway, growing by half at a time
+// so that adding persons one by one stays linear.
+template <class T>
+void reserve_one_more(std::vector<T>& v) {
+    if (v.size() < v.capacity()) return;
+    v.reserve(v.size() + v.size() / 2 + 1);
+}
+
 bool is_flag(int v) { return v == 0 || v == 1; }
 bool valid_theta(double t) { return t >= 0.0 && t < 1.0; }
 bool valid_person(const kinship_engine& e, int p) { return p >= 0 && p < e.person_count; }
@@ -107,11 +115,10 @@ void engine_add_person(kinship_engine* e, int sex, int birth_year, int is_child,
         // Every allocation comes before the first change, and a change that can still fail is
         // undone, so that running out of memory leaves the tables as they were.
         const std::string id = std::to_string(e->next_id + 1);
-        const std::size_t size = e->person_ids.size() + 1;
-        e->person_sex.reserve(size);
-        e->person_is_child.reserve(size);
-        e->person_ids.reserve(size);
-        e->person_birth_year.reserve(size);
+        reserve_one_more(e->person_sex);
+        reserve_one_more(e->person_is_child);
+        reserve_one_more(e->person_ids);
+        reserve_one_more(e->person_birth_year);
         std::string table_id = id;
         Code c = Code::Ok;
         if (!e->persons.add_node(id, sex, c)) return Code::Inconsistent;
@@ -362,7 +369,7 @@ void engine_change_alleles(kinship_engine* e, int system, int new_count, const d
             }
             if (!weights.empty()) kept.push_back({g.person, weights.front().allele1, weights.front().allele2, weights, {}});
         }
-        s.genotypes = std::move(kept);
+        s.replace_genotypes(std::move(kept));
         s.allele_ids = std::move(ids);
         s.frequencies = std::move(new_frequencies);
         s.has_silent = silent == 1;

@@ -33,16 +33,15 @@ public:
           mother_(n_, -1), father_(n_, -1), known_mother_(named_, 0), known_father_(named_, 0),
           up_(n_), down_(n_) {
         for (int c = 0; c < named_; ++c)
-            for (int p = 0; p < named_; ++p)
-                if (set.relations[p + c * named_] != 0) {
-                    if (set.sex[p] == 1) {
-                        father_[c] = p;
-                        known_father_[c] = 1;
-                    } else {
-                        mother_[c] = p;
-                        known_mother_[c] = 1;
-                    }
+            for (int p : set.known_parents[c]) {
+                if (set.sex[p] == 1) {
+                    father_[c] = p;
+                    known_father_[c] = 1;
+                } else {
+                    mother_[c] = p;
+                    known_mother_[c] = 1;
                 }
+            }
         // What is already in the set, in the same canonical numbering as what we generate, so
         // that a pedigree differing only in the numbering of its extras is not added again.
         for (Pedigree* p = set.first; p != nullptr; p = p->next) {

@@ -58,6 +58,14 @@ void insert_person(Pedigree* p, int at, int sex) {
     ++p->total;
 }
 
+// Makes room for one more element ahead of a change that must not fail halfway: growing by half
+// at a time, so that adding persons one by one stays linear.
+template <class T>
+void reserve_one_more(std::vector<T>& v) {
+    if (v.size() < v.capacity()) return;
+    v.reserve(v.size() + v.size() / 2 + 1);
+}
+
 void relink(pedigree_set* set) {
     set->pedigree_count = static_cast<int>(set->owned.size());
     set->first = set->owned.empty() ? nullptr : set->owned.front().get();
@@ -198,7 +206,7 @@ void pedigree_set_init(pedigree_set* set) { pedigree_set_clear(set); }
 void pedigree_set_clear(pedigree_set* set) {
     set->named_count = 0;
     set->sex.clear();
-    set->relations.clear();
+    set->known_parents.clear();
     set->owned.clear();
     relink(set);
 }
@@ -210,20 +218,17 @@ Pedigree* pedigree_set_at(const pedigree_set* set, int n) {
 
 bool pedigree_set_add_person(pedigree_set* set, int sex) {
     if (sex != 0 && sex != 1) return false;
-    const int n = set->named_count;
-    std::vector<int> grown(static_cast<size_t>(n + 1) * (n + 1), 0);
-    for (int c = 0; c < n; ++c)
-        for (int p = 0; p < n; ++p) grown[p + c * (n + 1)] = set->relations[p + c * n];
     // Every allocation happens before the first change, so running out of memory changes nothing.
-    set->sex.reserve(set->sex.size() + 1);
+    reserve_one_more(set->sex);
+    reserve_one_more(set->known_parents);
     for (auto& pedigree : set->owned) {
-        pedigree->sex.reserve(pedigree->sex.size() + 1);
-        pedigree->father.reserve(pedigree->father.size() + 1);
-        pedigree->mother.reserve(pedigree->mother.size() + 1);
+        reserve_one_more(pedigree->sex);
+        reserve_one_more(pedigree->father);
+        reserve_one_more(pedigree->mother);
     }
-    set->relations = std::move(grown);
+    set->known_parents.emplace_back();
     set->sex.push_back(sex);
-    set->named_count = n + 1;
+    ++set->named_count;
     for (auto& pedigree : set->owned) pedigree_insert_named_person(pedigree.get(), sex);
     return true;
 }
@@ -231,14 +236,17 @@ bool pedigree_set_add_person(pedigree_set* set, int sex) {
 void pedigree_set_remove_person(pedigree_set* set, int a) {
     const int n = set->named_count;
     if (a < 0 || a >= n) return;
-    std::vector<int> shrunk;
-    shrunk.reserve(static_cast<size_t>(n - 1) * (n - 1));
+    std::vector<std::vector<int>> kept;
+    kept.reserve(static_cast<size_t>(n - 1));
     for (int c = 0; c < n; ++c) {
         if (c == a) continue;
-        for (int p = 0; p < n; ++p)
-            if (p != a) shrunk.push_back(set->relations[p + c * n]);
+        std::vector<int> parents;
+        parents.reserve(set->known_parents[c].size());
+        for (int p : set->known_parents[c])
+            if (p != a) parents.push_back(p > a ? p - 1 : p);
+        kept.push_back(std::move(parents));
     }
-    set->relations = std::move(shrunk);
+    set->known_parents = std::move(kept);
     set->sex.erase(set->sex.begin() + a);
     set->named_count = n - 1;
     for (auto& pedigree : set->owned) pedigree_remove_person(pedigree.get(), a);
@@ -248,7 +256,7 @@ void pedigree_set_add_relation(int child, pedigree_set* set, int parent, int* re
     const int n = set->named_count;
     const int count = set->pedigree_count;
     const bool valid = child >= 0 && child < n && parent >= 0 && parent < n;
-    if (!valid || set->relations[parent + child * n] != 0) {
+    if (!valid || pedigree_set_is_known_relation(set, parent, child)) {
         if (refusal != nullptr) std::fill(refusal, refusal + count, valid ? 0 : 1);
         return;
     }
@@ -264,7 +272,8 @@ void pedigree_set_add_relation(int child, pedigree_set* set, int parent, int* re
     }
     std::vector<std::unique_ptr<Pedigree>> kept;
     kept.reserve(static_cast<size_t>(count));
-    set->relations[parent + child * n] = 1;
+    std::vector<int>& parents = set->known_parents[child];
+    parents.insert(std::lower_bound(parents.begin(), parents.end(), parent), parent);
     for (int i = 0; i < count; ++i) {
         if (refusal != nullptr) refusal[i] = codes[i];
         if (codes[i] != 0) continue;
@@ -278,14 +287,16 @@ void pedigree_set_add_relation(int child, pedigree_set* set, int parent, int* re
 
 void pedigree_set_remove_relation(pedigree_set* set, int child, int parent) {
     if (!pedigree_set_is_known_relation(set, parent, child)) return;
-    set->relations[parent + child * set->named_count] = 0;
+    std::vector<int>& parents = set->known_parents[child];
+    parents.erase(std::lower_bound(parents.begin(), parents.end(), parent));
     for (auto& pedigree : set->owned) pedigree_remove_parent(pedigree.get(), child, parent);
 }
 
 bool pedigree_set_is_known_relation(const pedigree_set* set, int parent, int child) {
     const int n = set->named_count;
-    return child >= 0 && child < n && parent >= 0 && parent < n &&
-           set->relations[parent + child * n] != 0;
+    if (child < 0 || child >= n || parent < 0 || parent >= n) return false;
+    const std::vector<int>& parents = set->known_parents[child];
+    return std::binary_search(parents.begin(), parents.end(), parent);
 }
 
 int pedigree_set_add_pedigree(pedigree_set* set, int extra_females, int extra_males) {
@@ -294,8 +305,7 @@ int pedigree_set_add_pedigree(pedigree_set* set, int extra_females, int extra_ma
                                                set->sex.data(), nullptr);
     const int n = set->named_count;
     for (int c = 0; c < n; ++c)
-        for (int p = 0; p < n; ++p)
-            if (set->relations[p + c * n] != 0) (set->sex[p] == 1 ? pedigree->father : pedigree->mother)[c] = p;
+        for (int p : set->known_parents[c]) (set->sex[p] == 1 ? pedigree->father : pedigree->mother)[c] = p;
     return pedigree_set_append(set, std::move(pedigree));
 }
 

@@ -5,8 +5,8 @@
 // 0 .. named-1 are the named persons in the engine's order, then the pedigree's own extra
 // females, then its extra males. Extra persons exist only inside their pedigree.
 //
-// The pedigree_set holds the named persons' sexes, the matrix of known relations that every
-// pedigree contains, and the pedigrees as a singly linked list (first .. next .. last) numbered
+// The pedigree_set holds the named persons' sexes, the known relations that every pedigree
+// contains, and the pedigrees as a singly linked list (first .. next .. last) numbered
 // 0.. in list order. Callers walk the list and read the fields directly; all changes go through
 // the operations below, which keep the list, the count and the owned storage in step.
 //
@@ -90,8 +90,10 @@ int pedigree_ancestry_depth(const Pedigree* pedigree, int x);
 struct pedigree_set {
     int named_count = 0;          // number of named persons (the engine's person_count)
     std::vector<int> sex;         // named_count entries
-    std::vector<int> relations;   // named_count x named_count: [parent + child * named_count] = 1
-                                  // when the relation is known
+    // named_count entries: each named person's known parents, ascending. Held per child rather than
+    // as a persons x persons matrix, so that a case of many persons opens in time and memory
+    // linear in its persons and relations.
+    std::vector<std::vector<int>> known_parents;
     int pedigree_count = 0;
     Pedigree* first = nullptr;    // first pedigree, or none
     Pedigree* last = nullptr;     // last pedigree (appends go here), or none
@@ -111,7 +113,7 @@ Pedigree* pedigree_set_at(const pedigree_set* set, int n);
 // pedigree. Returns false (nothing changed) when sex is not 0 or 1.
 bool pedigree_set_add_person(pedigree_set* set, int sex);
 
-// Removes named person a from the set, its relation row and column, and from every pedigree.
+// Removes named person a from the set, its known relations, and from every pedigree.
 void pedigree_set_remove_person(pedigree_set* set, int a);
 
 // Sets the known relation parent -> child and adds the link to every pedigree. refusal (one entry

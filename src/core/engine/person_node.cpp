@@ -1,6 +1,7 @@
 #include "core/engine/person_node.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -19,9 +20,8 @@ bool is_ancestor_or_self(const person_node* a, const person_node* b) {
 }
 
 person_node* person_list::find(std::string_view id) const {
-    for (const auto& n : nodes_)
-        if (n->id == id) return n.get();
-    return nullptr;
+    const auto it = by_id_.find(id);
+    return it == by_id_.end() ? nullptr : it->second;
 }
 
 bool person_list::add_node(std::string_view id, int sex, Code& code) {
@@ -32,18 +32,28 @@ bool person_list::add_node(std::string_view id, int sex, Code& code) {
     auto node = std::make_unique<person_node>();
     node->id = std::string(id);
     node->sex = sex;
+    person_node* added = node.get();
     nodes_.push_back(std::move(node));
+    try {
+        by_id_.emplace(added->id, added);
+    } catch (...) {
+        nodes_.pop_back();
+        throw;
+    }
     return true;
 }
 
 std::unique_ptr<person_node> person_list::unlink_node(std::string_view id, int sex, Code& code) {
-    auto it = std::find_if(nodes_.begin(), nodes_.end(), [&](const auto& n) { return n->id == id; });
-    if (it == nodes_.end() || (*it)->sex != sex) {
+    person_node* found = find(id);
+    if (found == nullptr || found->sex != sex) {
         code = Code::BadArgument;
         return nullptr;
     }
+    // Usually one of the last added: a pass's extra persons go again in the order they came.
+    const auto it = std::find_if(nodes_.rbegin(), nodes_.rend(), [&](const auto& n) { return n.get() == found; });
     std::unique_ptr<person_node> node = std::move(*it);
-    nodes_.erase(it);
+    nodes_.erase(std::next(it).base());
+    by_id_.erase(node->id);
     erase_child(node->mother, node.get());
     erase_child(node->father, node.get());
     for (person_node* child : node->children) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/engine/engine_code.h"
@@ -20,7 +21,8 @@ struct person_node {
     std::vector<person_node*> children;  // most recently linked first
 };
 
-// The person list: owns its nodes, keeps them in the order added.
+// The person list: owns its nodes, keeps them in the order added, and finds them by id in
+// constant time (a case may hold a hundred thousand persons).
 class person_list {
 public:
     person_list() = default;
@@ -48,10 +50,15 @@ public:
     bool empty() const { return nodes_.empty(); }
     person_node& at(std::size_t i) const { return *nodes_[i]; }
     const std::vector<std::unique_ptr<person_node>>& nodes() const { return nodes_; }
-    void clear() { nodes_.clear(); }
+    void clear() {
+        by_id_.clear();
+        nodes_.clear();
+    }
 
 private:
     std::vector<std::unique_ptr<person_node>> nodes_;
+    // Every node by its id (the key views the node's own id, which never changes).
+    std::unordered_map<std::string_view, person_node*> by_id_;
 };
 
 // True when a is b or an ancestor of b (following mother and father links).

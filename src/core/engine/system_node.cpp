@@ -85,15 +85,39 @@ Code system_node::remove_allele(std::string_view allele_id) {
     return Code::Ok;
 }
 
+std::size_t system_node::position_of(const person_node* person) {
+    if (!index_valid()) {
+        std::unordered_map<const person_node*, std::size_t> index;
+        index.reserve(genotypes.size());
+        for (std::size_t i = 0; i < genotypes.size(); ++i) index.emplace(genotypes[i].person, i);
+        // A person entered twice from outside would leave the index short: it then stays invalid
+        // and the lookup walks the vector, as the first entry is the one that counts.
+        genotype_position_ = std::move(index);
+        indexed_storage_ = genotypes.data();
+        if (!index_valid()) {
+            const auto it = std::find_if(genotypes.begin(), genotypes.end(),
+                                         [&](const genotype_node& g) { return g.person == person; });
+            return static_cast<std::size_t>(it - genotypes.begin());
+        }
+    }
+    const auto it = genotype_position_.find(person);
+    return it == genotype_position_.end() ? genotypes.size() : it->second;
+}
+
 const genotype_node* system_node::genotype_of(const person_node* person) const {
+    if (index_valid()) {
+        const auto it = genotype_position_.find(person);
+        return it == genotype_position_.end() ? nullptr : &genotypes[it->second];
+    }
     for (const genotype_node& g : genotypes)
         if (g.person == person) return &g;
     return nullptr;
 }
 
 bool system_node::set_genotype(person_node* person, int allele1, int allele2) {
-    for (genotype_node& g : genotypes) {
-        if (g.person != person) continue;
+    const std::size_t at = position_of(person);
+    if (at < genotypes.size()) {
+        genotype_node& g = genotypes[at];
         if (g.weights.empty() &&
             ((g.allele1 == allele1 && g.allele2 == allele2) || (g.allele1 == allele2 && g.allele2 == allele1)))
             return false;
@@ -104,15 +128,15 @@ bool system_node::set_genotype(person_node* person, int allele1, int allele2) {
         rebuild = true;
         return true;
     }
-    genotypes.push_back({person, allele1, allele2, {}, {}});
-    rebuild = true;
+    append_genotype({person, allele1, allele2, {}, {}});
     return true;
 }
 
 bool system_node::set_genotype_weights(person_node* person, std::vector<genotype_weight> weights) {
     const int a = weights.front().allele1, b = weights.front().allele2;
-    for (genotype_node& g : genotypes) {
-        if (g.person != person) continue;
+    const std::size_t at = position_of(person);
+    if (at < genotypes.size()) {
+        genotype_node& g = genotypes[at];
         g.allele1 = a;
         g.allele2 = b;
         g.weights = std::move(weights);
@@ -120,15 +144,39 @@ bool system_node::set_genotype_weights(person_node* person, std::vector<genotype
         rebuild = true;
         return true;
     }
-    genotypes.push_back({person, a, b, std::move(weights), {}});
-    rebuild = true;
+    append_genotype({person, a, b, std::move(weights), {}});
     return true;
 }
 
+void system_node::append_genotype(genotype_node g) {
+    const bool indexed = index_valid();
+    const person_node* person = g.person;
+    genotypes.push_back(std::move(g));
+    if (indexed) {
+        try {
+            genotype_position_.emplace(person, genotypes.size() - 1);
+            indexed_storage_ = genotypes.data();
+        } catch (...) {
+            genotypes.pop_back();
+            throw;
+        }
+    }
+    rebuild = true;
+}
+
+void system_node::replace_genotypes(std::vector<genotype_node> replacement) noexcept {
+    genotypes = std::move(replacement);
+    genotype_position_.clear();
+    indexed_storage_ = nullptr;
+}
+
 bool system_node::remove_genotype(const person_node* person) {
-    auto it = std::find_if(genotypes.begin(), genotypes.end(), [&](const genotype_node& g) { return g.person == person; });
-    if (it == genotypes.end()) return false;
-    genotypes.erase(it);
+    const std::size_t at = position_of(person);
+    if (at >= genotypes.size()) return false;
+    genotypes.erase(genotypes.begin() + static_cast<std::ptrdiff_t>(at));
+    // The positions behind it moved: built again at the next lookup.
+    genotype_position_.clear();
+    indexed_storage_ = nullptr;
     rebuild = true;
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/engine/engine_code.h"
@@ -114,6 +115,21 @@ public:
     bool set_genotype_weights(person_node* person, std::vector<genotype_weight> weights);
     bool remove_genotype(const person_node* person);
     const genotype_node* genotype_of(const person_node* person) const;
+    // Replaces every genotype at once, in the order given; cannot fail.
+    void replace_genotypes(std::vector<genotype_node> replacement) noexcept;
+
+private:
+    // Position in `genotypes` of each person's genotype, so that entering the typings of a case of
+    // many persons stays linear. It stands for the vector whose storage and length it recorded;
+    // when `genotypes` was replaced or changed from outside it is built again before use.
+    std::unordered_map<const person_node*, std::size_t> genotype_position_;
+    const genotype_node* indexed_storage_ = nullptr;
+    bool index_valid() const {
+        return indexed_storage_ == genotypes.data() && genotype_position_.size() == genotypes.size();
+    }
+    // The position of the person's genotype, or genotypes.size() when it has none.
+    std::size_t position_of(const person_node* person);
+    void append_genotype(genotype_node g);
 };
 
 // Range of an argument check shared by adding a system and changing its alleles: a side whose rate is 0

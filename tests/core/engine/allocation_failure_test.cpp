@@ -59,7 +59,7 @@ std::string snapshot(const kinship_engine& e) {
     const pedigree_set& set = e.pedigrees;
     out << "set " << set.named_count << " pedigrees " << set.pedigree_count << " owned " << set.owned.size() << "\n";
     put(out, "set sex", set.sex);
-    put(out, "relations", set.relations);
+    for (const std::vector<int>& parents : set.known_parents) put(out, "known parents", parents);
     for (const Pedigree* p = set.first; p != nullptr; p = p->next) {
         out << "pedigree " << p->total << " " << p->named << "\n";
         put(out, " sex", p->sex);

@@ -341,6 +341,59 @@ TEST(EngineSystems, GenotypeChecksAndRemoval) {
     EXPECT_TRUE(e.systems[0]->rebuild);
 }
 
+// The lookups by person (the persons' ids, each system's genotype per person) must follow every
+// change of the tables behind them: a person removed from the middle, genotypes dropped by a
+// change of alleles, a person added again after a removal.
+TEST(EngineSystems, GenotypesAndPersonsAreFoundAfterRemovalsAndReplacements) {
+    CaseEngine ce;
+    kinship_engine& e = ce.e;
+    for (int i = 0; i < 6; ++i) add_person(e, i % 2);
+    const int s = add_system(e, {0.2, 0.3, 0.5});
+    int code = -1;
+    for (int i = 0; i < 6; ++i) engine_set_genotype(&e, i, s, i % 3, (i + 1) % 3, &code);
+    auto genotype_of = [&](int person) -> std::pair<int, int> {
+        const person_node* node = e.persons.find(e.person_ids[static_cast<std::size_t>(person)]);
+        int found = 0;
+        std::pair<int, int> alleles{-1, -1};
+        for (const genotype_node& g : e.systems[0]->genotypes)
+            if (g.person == node) {
+                ++found;
+                alleles = {g.allele1, g.allele2};
+            }
+        EXPECT_LE(found, 1) << "person " << person;
+        return alleles;
+    };
+
+    engine_remove_genotype(&e, e.system_ids[0], e.person_ids[1], &code);  // a genotype from the middle
+    ASSERT_EQ(code, 0);
+    engine_set_genotype(&e, 4, s, 2, 2, &code);  // moved forward: changed in place, not added
+    EXPECT_EQ(genotype_of(4), std::make_pair(2, 2));
+    EXPECT_EQ(e.systems[0]->genotypes.size(), 5u);
+
+    engine_remove_person(&e, 2, &code);  // persons 3, 4, 5 move to 2, 3, 4
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(e.persons.find(e.person_ids[2])->id, e.person_ids[2]);
+    EXPECT_EQ(genotype_of(3), std::make_pair(2, 2));
+    engine_set_genotype(&e, 3, s, 0, 0, &code);
+    EXPECT_EQ(genotype_of(3), std::make_pair(0, 0));
+    EXPECT_EQ(e.systems[0]->genotypes.size(), 4u);
+
+    // Dropping allele 0 drops every genotype that uses it: all but person 1's, which moves to the front.
+    engine_set_genotype(&e, 1, s, 2, 1, &code);
+    const double kept[] = {0.4, 0.6};
+    const int map[] = {-1, 0, 1};
+    engine_change_alleles(&e, s, 2, kept, map, 0, 0, 0, 0.0, 0.0, 0.5, 0.5, 0.0, &code);
+    ASSERT_EQ(code, 0);
+    ASSERT_EQ(e.systems[0]->genotypes.size(), 1u);
+    EXPECT_EQ(genotype_of(1), std::make_pair(1, 0));
+    EXPECT_EQ(genotype_of(3), std::make_pair(-1, -1));
+    engine_set_genotype(&e, 3, s, 1, 1, &code);  // entered anew
+    engine_set_genotype(&e, 1, s, 0, 0, &code);  // changed in place
+    EXPECT_EQ(genotype_of(3), std::make_pair(1, 1));
+    EXPECT_EQ(genotype_of(1), std::make_pair(0, 0));
+    EXPECT_EQ(e.systems[0]->genotypes.size(), 2u);
+}
+
 TEST(EngineSystems, MinimumFrequency) {
     CaseEngine ce;
     kinship_engine& e = ce.e;

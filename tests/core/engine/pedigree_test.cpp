@@ -174,7 +174,10 @@ TEST(PedigreeSet, AddPersonsRelationsAndPedigrees) {
     // A third named person keeps the relation at its place in the grown matrix.
     pedigree_set_add_person(&set, 0);
     EXPECT_TRUE(pedigree_set_is_known_relation(&set, 0, 1));
-    EXPECT_EQ(set.relations, (std::vector<int>{0, 0, 0, 1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(set.known_parents, (std::vector<std::vector<int>>{{}, {0}, {}}));
+    for (int parent = 0; parent < 3; ++parent)
+        for (int child = 0; child < 3; ++child)
+            EXPECT_EQ(pedigree_set_is_known_relation(&set, parent, child), parent == 0 && child == 1);
     EXPECT_EQ(set.first->sex, (std::vector<int>{1, 0, 0, 0}));  // the extra female follows
     EXPECT_EQ(set.last->sex, (std::vector<int>{1, 0, 0, 1}));
 
