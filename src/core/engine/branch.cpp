@@ -15,16 +15,6 @@ void branch::remove(peeling_element* e) {
     if (e->owner == this) e->owner = nullptr;
 }
 
-bool branch::prepare(int n) {
-    for (peeling_element* e : elements)
-        if (!e->prepare(n)) return false;
-    return true;
-}
-
-void branch::release() {
-    for (peeling_element* e : elements) e->release();
-}
-
 void branch::clear_observations() {
     for (peeling_element* e : elements) e->clear_observations();
 }
@@ -33,7 +23,6 @@ void branch::reorder() {
     bool passed_untyped = false;
     for (std::size_t i = 0; i < elements.size(); ++i) {
         peeling_element* e = elements[i];
-        e->reorder();
         if (!e->is_typed())
             passed_untyped = true;
         else if (passed_untyped)

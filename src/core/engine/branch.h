@@ -3,24 +3,19 @@
 #include <cstddef>
 #include <vector>
 
-class cutset;
 class peeling_element;
 struct system_context;
 
-// An ordered list of elements whose genotype sums are nested one inside the other. Every branch
-// belongs to a cut set and is connected to the rest of the structure only through its cut persons.
-// The branch does not own its elements: the peeling structure owns every element.
+// An ordered list of elements whose genotype sums are nested one inside the other. The branch does
+// not own its elements: the peeling structure owns every element.
 class branch {
 public:
-    cutset* owner = nullptr;  // the cut set whose branch list holds this branch
     std::vector<peeling_element*> elements;
 
     bool empty() const { return elements.empty(); }
     void push_front(peeling_element* e);
     void remove(peeling_element* e);
 
-    bool prepare(int n);
-    void release();
     void clear_observations();
     // Typed elements go to the front (walking the branch once), so their few genotypes are fixed
     // before the untyped persons' full sums.

@@ -23,50 +23,6 @@ std::string extra_person_prefix(const kinship_engine& e) {
     }
 }
 
-std::vector<int> pedigree_cut_persons(const Pedigree* pedigree) {
-    const int total = pedigree->total;
-    std::vector<int> mark = pedigree_redundant_extras(pedigree);
-    mark.resize(total, 0);
-    for (int& m : mark) m = m == 1 ? 1 : 0;
-    std::vector<std::vector<int>> children(total);
-    for (int c = 0; c < total; ++c) {
-        const int f = pedigree->father[c];
-        const int m = pedigree->mother[c];
-        if (f >= 0 && f < total) children[f].push_back(c);
-        if (m >= 0 && m < total && m != f) children[m].push_back(c);
-    }
-    auto usable = [&](int p) { return p >= 0 && p < total && mark[p] != 1; };
-    for (int x = 0; x < total; ++x) {
-        if (mark[x] == 1) continue;
-        int k = -1;
-        for (int c : children[x])
-            if (usable(c)) { k = c; break; }
-        if (k < 0 && usable(pedigree->father[x])) k = pedigree->father[x];
-        if (k < 0 && usable(pedigree->mother[x])) k = pedigree->mother[x];
-        if (k < 0) continue;
-        std::vector<char> visited(total, 0);
-        visited[x] = 1;
-        std::vector<int> stack{k};
-        visited[k] = 1;
-        while (!stack.empty()) {
-            const int p = stack.back();
-            stack.pop_back();
-            std::vector<int> next = children[p];
-            next.push_back(pedigree->father[p]);
-            next.push_back(pedigree->mother[p]);
-            for (int q : next) {
-                if (!usable(q) || visited[q]) continue;
-                visited[q] = 1;
-                stack.push_back(q);
-            }
-        }
-        // Redundant extras are never visited, so they count as cut off; marking more cut persons
-        // than needed only costs work, the cut sets that separate nothing dissolve again.
-        if (std::find(visited.begin(), visited.end(), 0) != visited.end()) mark[x] = 2;
-    }
-    return mark;
-}
-
 namespace {
 
 // Enters a genotype into the structure, building the structure first when there is none.
@@ -168,13 +124,12 @@ Code evaluate_by_enumeration(kinship_engine& e, const system_node& s, double& va
     }
     system_context& ctx = e.structure->context();
     make_system_context(s, ctx);
+    if (ctx.n < 1) return Code::BadArgument;  // no allele to sum over
     bool entered = true;
     for (const genotype_node& g : s.genotypes) entered = entered && observe_genotype(e, s, g, ctx);
-    const bool ok = entered && evaluate_structure(e.structure->root(), ctx, value);
-    e.structure->root().clear_observations();
-    if (!entered) return Code::Inconsistent;
-    if (!ok) return Code::BadArgument;
-    return Code::Ok;
+    value = entered ? evaluate_branches(e.structure->branches(), ctx) : 1.0;
+    e.structure->clear_observations();
+    return entered ? Code::Ok : Code::Inconsistent;
 }
 
 // Each system by whichever method costs less for it: a closed sum when everyone is typed, variable
@@ -206,7 +161,7 @@ Code evaluate_system(kinship_engine& e, const system_node& s, std::vector<allele
     }
     switch (r) {
         case elimination_result::ok: return Code::Ok;
-        // A table too large to hold is a failed pass, as a memo table over its limit was.
+        // A table too large to hold is a failed pass.
         case elimination_result::too_large: return Code::BadArgument;
         case elimination_result::not_worthwhile: break;
     }
@@ -244,7 +199,6 @@ struct pass_additions {
 };
 
 void undo_pass(kinship_engine& e, const pass_additions& added) {
-    e.cut_persons_set = 0;
     e.structure.reset();
     for (const auto& [parent, child] : added.links) {
         Code c = Code::Ok;
@@ -308,7 +262,7 @@ Code run_pass(kinship_engine& e, const Pedigree& ped, const std::string& prefix,
         };
         if (!holds(node->father, ped.father[p]) || !holds(node->mother, ped.mother[p])) return Code::Inconsistent;
     }
-    const bool reusable = e.needs_recompute == 0 && e.cut_persons_set == 0 && e.stored_system == system &&
+    const bool reusable = e.needs_recompute == 0 && e.stored_system == system &&
                           std::none_of(e.systems.begin(), e.systems.end(), [](const auto& s) { return s->rebuild; });
     if (!reusable) {
         if (e.persons.empty()) return Code::Inconsistent;

@@ -11,10 +11,6 @@ struct Pedigree;
 // Prefix of the ids given to extra persons during a pass: the first "E<n>" that begins no named id.
 std::string extra_person_prefix(const kinship_engine& e);
 
-// Per person of the pedigree: 1 for a redundant extra person, 2 for a person whose removal leaves
-// some person unreachable from one of its neighbours (a cut person), 0 otherwise.
-std::vector<int> pedigree_cut_persons(const Pedigree* pedigree);
-
 // Evaluates every system (or only `system`, the others storing 0) over the current person list and
 // stores each value in the system: at theta 0 by variable elimination over the persons' alleles,
 // above 0 by the nested enumeration. Fails with BadArgument when a table would exceed its limit and

@@ -51,7 +51,6 @@ void reset(kinship_engine& e) {
     e.persons.clear();
     e.systems.clear();
     e.needs_recompute = 1;
-    e.cut_persons_set = 0;
     e.theta = -1.0;
     e.person_count = 0;
     e.person_sex.clear();

@@ -25,7 +25,6 @@ struct kinship_engine {
     std::unique_ptr<peeling_structure> structure;  // only during a likelihood pass
     std::vector<std::unique_ptr<system_node>> systems;  // in the order added
     int needs_recompute = 1;  // 1 after any change that can alter a likelihood
-    int cut_persons_set = 0;  // 1 while the current pass has marked cut persons
     double theta = -1.0;      // theta last handed to the systems by engine_compute
 
     int person_count = 0;

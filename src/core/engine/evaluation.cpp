@@ -3,7 +3,6 @@
 #include <bit>
 
 #include "core/engine/branch.h"
-#include "core/engine/cutset.h"
 #include "core/engine/pers.h"
 #include "core/engine/system_node.h"
 
@@ -233,17 +232,6 @@ double enumerate_genotypes(system_context& ctx, pers& p, Rest&& rest) {
     return sum;
 }
 
-// Cut person k of the cut set, the earlier ones forming the more significant digits of the memo index.
-double enumerate_cut(system_context& ctx, cutset& c, std::size_t k, const branch& owner_branch, std::size_t index,
-                     std::size_t memo_index) {
-    const std::size_t n = static_cast<std::size_t>(ctx.n);
-    return enumerate_genotypes<false>(ctx, *c.cut_persons[k], [&](int a, int b) {
-        const std::size_t m = static_cast<std::size_t>(a) * n + static_cast<std::size_t>(b) + n * n * memo_index;
-        if (k + 1 < c.cut_persons.size()) return enumerate_cut(ctx, c, k + 1, owner_branch, index, m);
-        return c.value(ctx, owner_branch, index, m);
-    });
-}
-
 }  // namespace
 
 double pers::execute(system_context& ctx, const branch& owner_branch, std::size_t index) {
@@ -251,33 +239,9 @@ double pers::execute(system_context& ctx, const branch& owner_branch, std::size_
     return enumerate_genotypes<false>(ctx, *this, [&](int, int) { return owner_branch.execute_from(ctx, index + 1); });
 }
 
-double cutset::execute(system_context& ctx, const branch& owner_branch, std::size_t index) {
-    if (cut_persons.empty()) return value(ctx, owner_branch, index, 0);
-    return enumerate_cut(ctx, *this, 0, owner_branch, index, 0);
-}
-
-double cutset::value(system_context& ctx, const branch& owner_branch, std::size_t index, std::size_t memo_index) {
-    // Valid only because cut sets exist only with theta 0: the branches then depend on nothing
-    // outside but the cut persons' genotypes.
-    double& m = memo[memo_index];
-    if (m < 0.0) {
-        double product = 1.0;
-        for (branch* b : branches) product *= b->execute_from(ctx, 0);
-        m = product;
-    }
-    return m * owner_branch.execute_from(ctx, index + 1);
-}
-
-bool evaluate_structure(cutset& root, system_context& ctx, double& value) {
-    value = 1.0;
-    if (!root.prepare(ctx.n)) {
-        root.release();
-        return false;
-    }
-    root.reorder();
+double evaluate_branches(const std::vector<branch*>& branches, system_context& ctx) {
+    for (branch* b : branches) b->reorder();
     double product = 1.0;
-    for (branch* b : root.branches) product *= b->execute_from(ctx, 0);
-    root.release();
-    value = product;
-    return true;
+    for (branch* b : branches) product *= b->execute_from(ctx, 0);
+    return product;
 }

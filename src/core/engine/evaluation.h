@@ -2,7 +2,7 @@
 
 #include <vector>
 
-class cutset;
+class branch;
 class system_node;
 
 // What the enumeration needs of the system being evaluated.
@@ -27,6 +27,6 @@ system_context make_system_context(const system_node& s);
 // The same into an existing context, reusing its storage.
 void make_system_context(const system_node& s, system_context& ctx);
 
-// Probability of the observations entered into the structure under `root`; false (value 1) when a
-// memo table would exceed its limit or could not be allocated.
-bool evaluate_structure(cutset& root, system_context& ctx, double& value);
+// Probability of the observations entered into the persons of the branches: the product of the
+// branches' nested sums, typed persons first in each branch.
+double evaluate_branches(const std::vector<branch*>& branches, system_context& ctx);

@@ -5,8 +5,8 @@
 class branch;
 struct system_context;
 
-// An element of a branch of a peeling structure: a person (`pers`) or a cut set (`cutset`).
-// The elements of a branch are summed over in order, each sum nested inside the one before.
+// An element of a branch of a peeling structure. The elements of a branch are summed over in
+// order, each sum nested inside the one before.
 class peeling_element {
 public:
     peeling_element() = default;
@@ -16,15 +16,10 @@ public:
 
     // Moves into this element's branch every element of `source` that is connected to this element.
     virtual void collect_from(branch& source) = 0;
-    // Allocates the memo tables below for n working alleles; false when a table would be too large.
-    virtual bool prepare(int n) = 0;
-    virtual void release() = 0;
     virtual void clear_observations() = 0;
     // The value of this element and of every element after it in `owner_branch` (this one at `index`).
     virtual double execute(system_context& ctx, const branch& owner_branch, std::size_t index) = 0;
-    // Moves typed elements to the front of every branch below.
-    virtual void reorder() = 0;
     virtual bool is_typed() const = 0;
 
-    branch* owner = nullptr;  // the branch that holds this element; none for a cut person
+    branch* owner = nullptr;  // the branch that holds this element
 };

@@ -4,7 +4,6 @@
 
 #include "core/engine/peeling_element.h"
 
-class cutset;
 struct person_node;
 
 // One person inside a peeling structure: the person's links translated to the structure's own
@@ -19,8 +18,6 @@ public:
     pers* father = nullptr;
     std::vector<pers*> children;  // children through this person's own parent slot
 
-    cutset* cut_of = nullptr;  // the cut set when this person is one of its cut persons
-
     bool typed = false;
     int observed_a = 0;  // working alleles of the observed genotype
     int observed_b = 0;
@@ -30,19 +27,11 @@ public:
     bool busy = false;  // 1 while the genotype is fixed by a running enumeration
     std::vector<int> fixed_child_alleles;  // scratch of the enumeration: alleles the fixed children got from this person
 
-    // The branch this person lies in: its own, or, for a cut person, the branch holding its cut set.
-    branch* home() const;
-    // The element that holds this person in its branch: itself, or its cut set.
-    peeling_element* holder();
-
     void collect_from(branch& source) override;
-    bool prepare(int) override { return true; }
-    void release() override {}
     void clear_observations() override {
         typed = false;
         weights = nullptr;
     }
     double execute(system_context& ctx, const branch& owner_branch, std::size_t index) override;
-    void reorder() override {}
     bool is_typed() const override { return typed; }
 };

@@ -1,4 +1,4 @@
-// The likelihood pass: cut persons, extra-person ids, restoring the person list, reuse of stored values.
+// The likelihood pass: extra-person ids, restoring the person list, reuse of stored values.
 
 #include <gtest/gtest.h>
 
@@ -34,27 +34,6 @@ std::vector<double> compute(kinship_engine& e, double theta, int* code_out = nul
     return values;
 }
 
-TEST(CutPersons, TrioChildSeparatesTheParents) {
-    Pedigree p(0, 0, 3, std::vector<int>{1, 0, 0}.data(), nullptr);
-    p.father[2] = 0;
-    p.mother[2] = 1;
-    EXPECT_EQ(pedigree_cut_persons(&p), (std::vector<int>{0, 0, 2}));
-}
-
-TEST(CutPersons, NoCutPersonInsideALoopButRedundantExtrasAreMarked) {
-    // Extras: 2 mother and 3 father of both named persons 0 and 1 (full siblings), and 4 a
-    // childless extra male (redundant).
-    Pedigree p(1, 2, 2, std::vector<int>{1, 0}.data(), nullptr);
-    for (int c : {0, 1}) {
-        p.mother[c] = 2;
-        p.father[c] = 3;
-    }
-    const std::vector<int> marks = pedigree_cut_persons(&p);
-    EXPECT_EQ(marks[4], 1);
-    // The childless extra counts as cut off, so the others are marked; the cut sets dissolve again.
-    for (int i = 0; i < 4; ++i) EXPECT_NE(marks[i], 1);
-}
-
 TEST(ComputePass, ExtraPersonPrefixAvoidsNamedIds) {
     CaseEngine ce;
     kinship_engine& e = ce.e;
@@ -80,7 +59,6 @@ TEST(ComputePass, ThePersonListIsRestoredAfterEveryPedigree) {
     EXPECT_EQ(e.persons.at(0).mother, nullptr);
     EXPECT_TRUE(e.persons.at(0).children.empty());
     EXPECT_EQ(e.structure, nullptr);
-    EXPECT_EQ(e.cut_persons_set, 0);
 }
 
 TEST(ComputePass, UnchangedDataAreNotEvaluatedAgain) {

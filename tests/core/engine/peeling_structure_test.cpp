@@ -1,4 +1,4 @@
-// Building peeling structures: components, cut sets and memo table limits.
+// Building peeling structures: one branch per connected component.
 
 #include <gtest/gtest.h>
 
@@ -33,10 +33,8 @@ struct Family {
 std::vector<std::string> names(const branch& b) {
     std::vector<std::string> out;
     for (peeling_element* e : b.elements) {
-        if (auto* p = dynamic_cast<pers*>(e))
-            out.push_back(p->node->id);
-        else
-            out.push_back("cutset");
+        auto* p = dynamic_cast<pers*>(e);
+        out.push_back(p != nullptr ? p->node->id : "?");
     }
     return out;
 }
@@ -46,74 +44,19 @@ TEST(PeelingStructure, SplitGivesOneBranchPerFamily) {
     Family f({{{1, -1, -1}}, {{0, -1, -1}}, {{0, 0, 1}}, {{1, -1, -1}}, {{0, 3, -1}}});
     {
         peeling_structure whole(f.persons, false);
-        ASSERT_EQ(whole.root().branches.size(), 1u);
-        EXPECT_EQ(names(*whole.root().branches[0]), (std::vector<std::string>{"P4", "P3", "P2", "P1", "P0"}));
+        ASSERT_EQ(whole.branches().size(), 1u);
+        EXPECT_EQ(names(*whole.branches()[0]), (std::vector<std::string>{"P4", "P3", "P2", "P1", "P0"}));
     }
     EXPECT_EQ(f.el(0), nullptr);  // the structure's end clears the persons' elements
     peeling_structure split(f.persons, true);
-    ASSERT_EQ(split.root().branches.size(), 2u);
-    std::size_t total = 0;
-    for (branch* b : split.root().branches) {
-        total += b->elements.size();
-        EXPECT_EQ(b->owner, &split.root());
+    ASSERT_EQ(split.branches().size(), 2u);
+    std::set<std::set<std::string>> families;
+    for (branch* b : split.branches()) {
+        const std::vector<std::string> n = names(*b);
+        for (peeling_element* e : b->elements) EXPECT_EQ(e->owner, b);
+        families.insert(std::set<std::string>(n.begin(), n.end()));
     }
-    EXPECT_EQ(total, 5u);
-}
-
-TEST(PeelingStructure, ALeafCutPersonDissolves) {
-    // 0 father of 1; 1 has no children.
-    Family f({{{1, -1, -1}}, {{0, 0, -1}}});
-    peeling_structure s(f.persons, true);
-    ASSERT_TRUE(s.add_cut_person(*f.el(1)));
-    s.close_cut_set();
-    ASSERT_EQ(s.root().branches.size(), 1u);
-    EXPECT_EQ(names(*s.root().branches[0]), (std::vector<std::string>{"P1", "P0"}));
-    EXPECT_EQ(f.el(1)->cut_of, nullptr);
-}
-
-TEST(PeelingStructure, ACutPersonBetweenTwoPartsMakesACutSet) {
-    // 0 and 1 are the parents of 2: the child separates father and mother.
-    Family f({{{1, -1, -1}}, {{0, -1, -1}}, {{0, 0, 1}}});
-    peeling_structure s(f.persons, true);
-    ASSERT_TRUE(s.add_cut_person(*f.el(2)));
-    s.close_cut_set();
-    ASSERT_EQ(s.root().branches.size(), 1u);
-    const branch& outer = *s.root().branches[0];
-    ASSERT_EQ(outer.elements.size(), 2u);
-    auto* cut = dynamic_cast<cutset*>(outer.elements[1]);
-    ASSERT_NE(cut, nullptr);
-    EXPECT_EQ(cut->cut_persons, std::vector<pers*>{f.el(2)});
-    ASSERT_EQ(cut->branches.size(), 1u);
-    EXPECT_EQ(cut->branches[0]->elements.size(), 1u);
-    // The part with the branch's first element stays beside the cut set, the other goes inside it.
-    const std::set<std::string> parts{names(outer)[0], names(*cut->branches[0])[0]};
-    EXPECT_EQ(parts, (std::set<std::string>{"P0", "P1"}));
-    EXPECT_EQ(f.el(2)->home(), &outer);
-}
-
-TEST(PeelingStructure, AnotherCutPersonOfTheSameBranchWaitsForTheClose) {
-    Family f({{{1, -1, -1}}, {{0, -1, -1}}, {{0, 0, 1}}, {{1, -1, -1}}});
-    peeling_structure s(f.persons, false);
-    ASSERT_TRUE(s.add_cut_person(*f.el(2)));
-    EXPECT_TRUE(s.add_cut_person(*f.el(2)));  // already in the cut set under construction
-    s.close_cut_set();
-    EXPECT_FALSE(s.add_cut_person(*f.el(2)));  // a cut person of another cut set
-}
-
-TEST(PeelingStructure, MemoTableLimit) {
-    Family f({{{1, -1, -1}}, {{0, -1, -1}}, {{0, 0, 1}}});
-    peeling_structure s(f.persons, true);
-    ASSERT_TRUE(s.add_cut_person(*f.el(2)));
-    s.close_cut_set();
-    cutset* cut = f.el(2)->cut_of;
-    ASSERT_NE(cut, nullptr);
-    EXPECT_FALSE(s.root().prepare(182));
-    s.root().release();
-    ASSERT_TRUE(s.root().prepare(181));
-    EXPECT_EQ(cut->memo.size(), 32761u);
-    EXPECT_EQ(cut->memo[100], -1.0);
-    s.root().release();
-    EXPECT_TRUE(cut->memo.empty());
+    EXPECT_EQ(families, (std::set<std::set<std::string>>{{"P0", "P1", "P2"}, {"P3", "P4"}}));
 }
 
 }  // namespace
