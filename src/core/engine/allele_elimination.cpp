@@ -59,8 +59,11 @@ founder_setup frequency_founders(const std::vector<allele_person>& persons, cons
 class eliminator {
 public:
     eliminator(const std::vector<allele_person>& persons, const allele_model& model, const founder_setup& founders,
-               elimination_plans* plans)
-        : persons_(persons), model_(model), founders_(founders), plans_(plans) {}
+               elimination_cache* cache)
+        : persons_(persons), model_(model), founders_(founders), cache_(cache) {}
+    ~eliminator();
+    eliminator(const eliminator&) = delete;
+    eliminator& operator=(const eliminator&) = delete;
 
     elimination_result run(double& value);
     // Total work of the planned elimination (entries touched), for choosing between methods.
@@ -70,6 +73,9 @@ private:
     int paternal(int person) const { return 2 * person; }
     int maternal(int person) const { return 2 * person + 1; }
     int size(int var) const { return static_cast<int>(domain_[var].size()); }
+    // A table of zeros, on the cache's spare storage where there is some; done with a table.
+    std::vector<double> new_table(std::size_t entries) const;
+    void recycle(std::vector<double>& table) const;
 
     void make_domains();
     template <class F>
@@ -86,6 +92,7 @@ private:
     int rep(int var) const { return founders_.representative[var]; }
     bool setup();
     elimination_result eliminate(int var);
+    elimination_result eliminate_group(int var, std::vector<factor>& group);
     bool eliminate_through_transmission(int var, std::vector<factor>& group, std::size_t t);
     bool transmission_pays(int var, const std::vector<factor>& group, std::size_t t) const;
     bool eliminate_founder_pair(int var, std::vector<factor>& group);
@@ -93,12 +100,26 @@ private:
     const std::vector<allele_person>& persons_;
     const allele_model& model_;
     const founder_setup& founders_;
-    elimination_plans* plans_;
+    elimination_cache* cache_;
     bool empty_domain_ = false;  // some variable can take no allele: the value is 0
     bool too_large_ = false;  // a table of the model itself would exceed the limit
     std::vector<std::vector<int>> domain_;  // per variable: the alleles it may take, ascending
     std::vector<factor> factors_;
+    std::vector<factor> group_;  // the factors over the variable being eliminated
 };
+
+eliminator::~eliminator() {
+    for (factor& f : factors_) recycle(f.table);
+    for (factor& f : group_) recycle(f.table);
+}
+
+std::vector<double> eliminator::new_table(std::size_t entries) const {
+    return cache_ != nullptr ? cache_->take_table(entries) : std::vector<double>(entries);
+}
+
+void eliminator::recycle(std::vector<double>& table) const {
+    if (cache_ != nullptr) cache_->give_back(std::move(table));
+}
 
 // Alleles a typed person may carry on either side: the observed pair, and with a silent allele an
 // observed homozygote may hide it.
@@ -156,7 +177,7 @@ void eliminator::add_factor(std::vector<int> vars, F&& weight) {
         too_large_ = true;
         return;
     }
-    f.table.resize(total);
+    f.table = new_table(total);
     std::vector<int> index(u, 0);
     std::vector<int> alleles(k);
     for (std::size_t t = 0; t < total; ++t) {
@@ -208,7 +229,7 @@ void eliminator::build_transmission(factor& f) const {
         (v == f.first ? stride[0] : v == f.second ? stride[1] : stride[2]) = s;
         s *= static_cast<std::size_t>(size(v));
     }
-    f.table.resize(s);
+    f.table = new_table(s);
     const std::vector<int>& d1 = domain_[f.first];
     const std::vector<int>& d2 = domain_[f.second];
     const std::vector<int>& dc = domain_[f.child];
@@ -352,7 +373,7 @@ void eliminator::restrict_factors(const std::vector<std::vector<char>>& live) {
             stride *= domain_[f.vars[s]].size();
             total *= kept[f.vars[s]].size();
         }
-        std::vector<double> table(total);
+        std::vector<double> table = new_table(total);
         std::vector<std::size_t> index(k, 0);
         for (std::size_t t = 0; t < total; ++t) {
             std::size_t old = 0;
@@ -363,6 +384,7 @@ void eliminator::restrict_factors(const std::vector<std::vector<char>>& live) {
                 index[s] = 0;
             }
         }
+        recycle(f.table);
         f.table = std::move(table);
     }
     for (std::size_t v = 0; v < domain_.size(); ++v) {
@@ -534,7 +556,7 @@ std::vector<int> eliminator::plan_order(double& largest, double& least_work) con
 // The order from the plans when the same variable sets over the same domain sizes were planned
 // before, else planned now (and kept).
 std::vector<int> eliminator::planned_order(double& largest, double& work) const {
-    if (plans_ == nullptr) return plan_order(largest, work);
+    if (cache_ == nullptr) return plan_order(largest, work);
     std::vector<int> key;
     key.reserve(1 + domain_.size() + 3 * factors_.size());
     key.push_back(static_cast<int>(domain_.size()));
@@ -543,11 +565,11 @@ std::vector<int> eliminator::planned_order(double& largest, double& work) const 
         key.push_back(-1 - static_cast<int>(f.vars.size()));
         key.insert(key.end(), f.vars.begin(), f.vars.end());
     }
-    const elimination_plans::plan* p = plans_->find(key);
+    const elimination_cache::plan* p = cache_->find(key);
     if (p == nullptr) {
-        elimination_plans::plan fresh;
+        elimination_cache::plan fresh;
         fresh.order = plan_order(fresh.largest, fresh.work);
-        p = &plans_->store(key, std::move(fresh));
+        p = &cache_->store(key, std::move(fresh));
     }
     largest = p->largest;
     work = p->work;
@@ -612,16 +634,25 @@ void sum_out(const double* const* tables, const std::size_t* stride, const std::
 // Multiplies the factors that hold `var` and sums it out, leaving one factor over the other
 // variables they held.
 elimination_result eliminator::eliminate(int var) {
-    std::vector<factor> group;
-    std::vector<factor> rest;
-    for (factor& f : factors_) {
+    // The factors over var move to the group, the others close up, both in their order.
+    group_.clear();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < factors_.size(); ++i) {
+        factor& f = factors_[i];
         if (std::binary_search(f.vars.begin(), f.vars.end(), var))
-            group.push_back(std::move(f));
-        else
-            rest.push_back(std::move(f));
+            group_.push_back(std::move(f));
+        else if (kept++ != i)
+            factors_[kept - 1] = std::move(f);
     }
-    factors_ = std::move(rest);
-    if (group.empty()) return elimination_result::ok;
+    factors_.resize(kept);
+    if (group_.empty()) return elimination_result::ok;
+    const elimination_result r = eliminate_group(var, group_);
+    for (factor& f : group_) recycle(f.table);
+    group_.clear();
+    return r;
+}
+
+elimination_result eliminator::eliminate_group(int var, std::vector<factor>& group) {
     if (eliminate_founder_pair(var, group)) return elimination_result::ok;
     // The allele a parent passes, summed out through the transmission's own form where no other
     // factor holds the parent's alleles.
@@ -679,7 +710,7 @@ elimination_result eliminator::eliminate(int var) {
         tables[j] = group[j].table.data();
     }
 
-    out.table.resize(total);
+    out.table = new_table(total);
     switch (g) {
         case 1: sum_out<1>(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table); break;
         case 2: sum_out<2>(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table); break;
@@ -792,7 +823,7 @@ bool eliminator::eliminate_through_transmission(int var, std::vector<factor>& gr
     const std::size_t second_pos = static_cast<std::size_t>(
         std::lower_bound(out.vars.begin(), out.vars.end(), tr.second) - out.vars.begin());
     const std::size_t total = rest_total * d1 * d2;
-    out.table.resize(total);
+    out.table = new_table(total);
     std::vector<int> at(ko, 0);
     std::size_t r = 0;
     for (std::size_t e = 0; e < total; ++e) {
@@ -912,7 +943,7 @@ bool eliminator::eliminate_founder_pair(int var, std::vector<factor>& group) {
 
     factor out;
     for (const child_link& c : children) out.vars.push_back(c.var);
-    out.table.assign(static_cast<std::size_t>(total), 0.0);
+    out.table = new_table(static_cast<std::size_t>(total));
     const std::size_t all = subsets - 1;
     std::vector<std::size_t> in_x(k), in_y(k);  // each child's stride in g_x(S) and g_y(rest)
     std::vector<int> at(k);
@@ -986,17 +1017,34 @@ elimination_result eliminator::run(double& value) {
 
 }  // namespace
 
-const elimination_plans::plan* elimination_plans::find(const std::vector<int>& key) const {
+const elimination_cache::plan* elimination_cache::find(const std::vector<int>& key) const {
     const auto it = plans_.find(key);
     return it == plans_.end() ? nullptr : &it->second;
 }
 
-const elimination_plans::plan& elimination_plans::store(const std::vector<int>& key, plan p) {
+const elimination_cache::plan& elimination_cache::store(const std::vector<int>& key, plan p) {
     if (plans_.size() >= kMaxPlans) plans_.clear();
     return plans_.insert_or_assign(key, std::move(p)).first->second;
 }
 
-std::size_t elimination_plans::key_hash::operator()(const std::vector<int>& key) const {
+std::vector<double> elimination_cache::take_table(std::size_t entries) {
+    if (spare_.empty()) return std::vector<double>(entries);
+    std::vector<double> table = std::move(spare_.back());
+    spare_.pop_back();
+    table.assign(entries, 0.0);  // the contents of a new table
+    return table;
+}
+
+void elimination_cache::give_back(std::vector<double>&& table) noexcept {
+    if (table.capacity() == 0 || table.capacity() > kMaxSpareEntries || spare_.size() >= kMaxSpareTables) return;
+    try {
+        spare_.push_back(std::move(table));
+    } catch (...) {
+        // Not kept: the storage is simply freed.
+    }
+}
+
+std::size_t elimination_cache::key_hash::operator()(const std::vector<int>& key) const {
     std::uint64_t h = 0xcbf29ce484222325ull;
     for (int v : key) {
         h ^= static_cast<std::uint32_t>(v);
@@ -1006,9 +1054,9 @@ std::size_t elimination_plans::key_hash::operator()(const std::vector<int>& key)
 }
 
 elimination_result eliminate_alleles(const std::vector<allele_person>& persons, const allele_model& model,
-                                     double& value, elimination_plans* plans) {
+                                     double& value, elimination_cache* cache) {
     const founder_setup founders = frequency_founders(persons, model);
-    eliminator e(persons, model, founders, plans);
+    eliminator e(persons, model, founders, cache);
     return e.run(value);
 }
 
@@ -1024,7 +1072,7 @@ constexpr double kPartitionImageCost = 2.0;
 elimination_result eliminate_alleles_theta(const std::vector<allele_person>& persons, const allele_model& model,
                                            double theta, double cost_limit, double& value,
                                            const std::function<bool(double)>& prefer_other,
-                                           elimination_plans* plans) {
+                                           elimination_cache* cache) {
     value = 1.0;
     const int n = model.n;
     const double* freq = model.frequencies;
@@ -1094,7 +1142,7 @@ elimination_result eliminate_alleles_theta(const std::vector<allele_person>& per
     // every partition that finds them.
     for (int v : free_slots) founders.weight[v] = first_weight.data();
     {
-        eliminator probe(persons, model, founders, plans);
+        eliminator probe(persons, model, founders, cache);
         const double work = probe.planned_work();
         const double orbits = founder_partition_orbits(u, exchanges.size());
         const double walk = founder_partition_count(u) *
@@ -1131,7 +1179,7 @@ elimination_result eliminate_alleles_theta(const std::vector<allele_person>& per
         double coefficient = static_cast<double>(multiplicity);
         for (std::size_t b = 0; b <= u; ++b)
             if (block_size[b] > 1) coefficient *= factorial[block_size[b] - 1] * theta_power[block_size[b] - 1];
-        eliminator e(persons, model, founders, plans);
+        eliminator e(persons, model, founders, cache);
         double part = 0.0;
         too_large = e.run(part) == elimination_result::too_large;
         sum += coefficient * part;

@@ -52,12 +52,14 @@ enum class elimination_result { ok, too_large, not_worthwhile };
 constexpr double kEliminationOverhead = 10000.0;
 constexpr double kEliminationEntryCost = 4.0;
 
-// Elimination orders already planned. The planning reads only the factors' variable sets and the
-// sizes of the variables' domains, so an order is kept under exactly those: the markers of one
-// pedigree with the same pattern of typed persons plan once, and a marker whose typing prunes
-// differently plans its own. Reusing an order gives the very value planning anew gives. One per
-// engine (it is not shared between threads); holds at most kMaxPlans orders.
-class elimination_plans {
+// What one elimination leaves for the next ones of the same engine (not shared between threads).
+// Elimination orders: the planning reads only the factors' variable sets and the sizes of the
+// variables' domains, so an order is kept under exactly those; the markers of one pedigree with
+// the same pattern of typed persons plan once, a marker whose typing prunes differently plans its
+// own, and reusing an order gives the very value planning anew gives. At most kMaxPlans orders.
+// Tables: the storage of the factor tables an elimination is done with, handed to the next ones
+// instead of allocating a new vector for every table (tables above kMaxSpareEntries are freed).
+class elimination_cache {
 public:
     struct plan {
         std::vector<int> order;
@@ -65,24 +67,36 @@ public:
         double work = 0.0;
     };
     static constexpr std::size_t kMaxPlans = 256;
+    static constexpr std::size_t kMaxSpareTables = 64;
+    static constexpr std::size_t kMaxSpareEntries = std::size_t{1} << 16;
 
     const plan* find(const std::vector<int>& key) const;
     const plan& store(const std::vector<int>& key, plan p);
     std::size_t size() const { return plans_.size(); }
-    void clear() { plans_.clear(); }
+
+    // A table of `entries` zeros, on spare storage when there is some.
+    std::vector<double> take_table(std::size_t entries);
+    // Keeps a table's storage for a later take_table.
+    void give_back(std::vector<double>&& table) noexcept;
+
+    void clear() {
+        plans_.clear();
+        spare_.clear();
+    }
 
 private:
     struct key_hash {
         std::size_t operator()(const std::vector<int>& key) const;
     };
     std::unordered_map<std::vector<int>, plan, key_hash> plans_;
+    std::vector<std::vector<double>> spare_;
 };
 
 // Probability of the observations at theta 0. Parents must come from the same vector and the links
 // must form no cycle. On too_large the value is left 1.
-// With `plans`, orders are taken from and kept there.
+// With `cache`, orders and table storage are taken from and kept there.
 elimination_result eliminate_alleles(const std::vector<allele_person>& persons, const allele_model& model,
-                                     double& value, elimination_plans* plans = nullptr);
+                                     double& value, elimination_cache* cache = nullptr);
 
 // The same under theta above 0 (founder alleles drawn with the sampling correction). The founder
 // alleles' joint probability depends only on how many of each allele were drawn: the typed
@@ -94,4 +108,4 @@ elimination_result eliminate_alleles(const std::vector<allele_person>& persons, 
 elimination_result eliminate_alleles_theta(const std::vector<allele_person>& persons, const allele_model& model,
                                            double theta, double cost_limit, double& value,
                                            const std::function<bool(double)>& prefer_other = {},
-                                           elimination_plans* plans = nullptr);
+                                           elimination_cache* cache = nullptr);

@@ -44,7 +44,7 @@ struct kinship_engine {
     // Stored likelihoods are reused only for the same system selection (-1 all); -2: nothing stored.
     int stored_system = -2;
     // Elimination orders planned so far, reused by every marker and pedigree with the same shape.
-    elimination_plans plans;
+    elimination_cache plans;
     // Number of system evaluations run so far (lets a caller see that stored values were reused).
     long evaluation_count = 0;
 };

@@ -306,7 +306,7 @@ TEST(ValuePerSystem, IsBitIdenticalAloneWithOthersAndInAnotherOrder) {
 // also when the typings prune the domains differently (homozygotes beside a silent allele, pairs
 // that share an allele with a relative or not), and the plans must really be reused.
 TEST(EliminationPlans, ReusedOrderGivesTheBitsOfAFreshPlan) {
-    elimination_plans plans;  // one for every pedigree and setting, as an engine keeps it
+    elimination_cache plans;  // one for every pedigree and setting, as an engine keeps it
     int evaluations = 0;
     for (const Casework& cw : casework()) {
         for (int model : {-1, 2, 1}) {
