@@ -323,32 +323,69 @@ bool eliminator::prune() {
     for (factor& f : factors_) build_transmission(f);
     std::vector<std::vector<char>> live(domain_.size());
     for (std::size_t v = 0; v < domain_.size(); ++v) live[v].assign(domain_[v].size(), 1);
+    // What survives does not depend on the order the factors are looked at, so a factor is looked
+    // at again only when one of its variables lost an allele since it was last looked at.
+    std::vector<std::size_t> changed_at(domain_.size(), 1);  // step of each variable's last loss
+    std::vector<std::size_t> seen_at(factors_.size(), 0);    // step at which each factor was looked at
+    std::size_t step = 1;
+    std::vector<char> supported;
+    std::vector<std::size_t> offset;
+    std::vector<int> index;
+    std::vector<const char*> live_of;
     bool changed = true;
     bool any_removed = false;
     while (changed) {
         changed = false;
-        for (const factor& f : factors_) {
+        for (std::size_t i = 0; i < factors_.size(); ++i) {
+            const factor& f = factors_[i];
             const std::size_t k = f.vars.size();
-            std::vector<std::vector<char>> supported(k);
-            for (std::size_t s = 0; s < k; ++s) supported[s].assign(domain_[f.vars[s]].size(), 0);
-            std::vector<int> index(k, 0);
-            for (std::size_t t = 0; t < f.table.size(); ++t) {
+            if (std::none_of(f.vars.begin(), f.vars.end(), [&](int v) { return changed_at[v] > seen_at[i]; }))
+                continue;
+            seen_at[i] = ++step;
+            offset.assign(k + 1, 0);
+            for (std::size_t s = 0; s < k; ++s) offset[s + 1] = offset[s] + domain_[f.vars[s]].size();
+            supported.assign(offset[k], 0);
+            index.assign(k, 0);
+            live_of.resize(k);
+            for (std::size_t s = 0; s < k; ++s) live_of[s] = live[f.vars[s]].data();
+            if (k == 3) {
+                // The common case (a transmission) without the general walk: the same entries.
+                const std::size_t d0 = offset[1], d1 = offset[2] - offset[1], d2 = offset[3] - offset[2];
+                char* s0 = supported.data();
+                char* s1 = s0 + d0;
+                char* s2 = s1 + d1;
+                const double* row = f.table.data();
+                for (std::size_t x = 0; x < d0; ++x)
+                    for (std::size_t y = 0; y < d1; ++y, row += d2) {
+                        if (!live_of[0][x] || !live_of[1][y]) continue;
+                        for (std::size_t z = 0; z < d2; ++z)
+                            if (row[z] != 0.0 && live_of[2][z]) {
+                                s0[x] = 1;
+                                s1[y] = 1;
+                                s2[z] = 1;
+                            }
+                    }
+            }
+            for (std::size_t t = 0; k != 3 && t < f.table.size(); ++t) {
                 bool usable = f.table[t] != 0.0;
-                for (std::size_t s = 0; s < k && usable; ++s) usable = live[f.vars[s]][index[s]] != 0;
+                for (std::size_t s = 0; s < k && usable; ++s) usable = live_of[s][index[s]] != 0;
                 if (usable)
-                    for (std::size_t s = 0; s < k; ++s) supported[s][index[s]] = 1;
+                    for (std::size_t s = 0; s < k; ++s) supported[offset[s] + static_cast<std::size_t>(index[s])] = 1;
                 for (std::size_t s = k; s-- > 0;) {
                     if (++index[s] < size(f.vars[s])) break;
                     index[s] = 0;
                 }
             }
-            for (std::size_t s = 0; s < k; ++s)
-                for (std::size_t x = 0; x < supported[s].size(); ++x)
-                    if (live[f.vars[s]][x] && !supported[s][x]) {
-                        live[f.vars[s]][x] = 0;
+            for (std::size_t s = 0; s < k; ++s) {
+                std::vector<char>& l = live[f.vars[s]];
+                for (std::size_t x = 0; x < l.size(); ++x)
+                    if (l[x] && !supported[offset[s] + x]) {
+                        l[x] = 0;
+                        changed_at[f.vars[s]] = ++step;
                         changed = true;
                         any_removed = true;
                     }
+            }
         }
     }
     for (const std::vector<char>& l : live)
