@@ -130,4 +130,30 @@ BENCHMARK(BM_UntypedLine)
     ->Args({3, 10, 20})
     ->Unit(benchmark::kMicrosecond);
 
+// A chain of k untyped men between two typed men (the first man's father, grandfather, ...; the
+// second man a son of the last), 24 markers, proportional mutation. The two men share an allele
+// at every marker, so each marker keeps only three working alleles: the case where the choice of
+// method matters, the sum over the chain being small but not tiny.
+void BM_UntypedChainProportional(benchmark::State& state) {
+    const int k = static_cast<int>(state.range(0));
+    constexpr int alleles = 20;
+    kinship_engine e;
+    engine_init(&e);
+    int pos = 0, code = 0;
+    engine_add_person(&e, 1, -1, 0, &pos, &code);
+    engine_add_person(&e, 1, -1, 0, &pos, &code);
+    pedigree_set_add_pedigree(&e.pedigrees, 0, k);  // extras 2 .. k+1
+    engine_add_pedigree_relation(&e, 0, 2, 0, &code);
+    for (int i = 2; i < k + 1; ++i) engine_add_pedigree_relation(&e, 0, i + 1, i, &code);
+    engine_add_pedigree_relation(&e, 0, k + 1, 1, &code);
+    for (int m = 0; m < kMarkers; ++m) {
+        const int s = add_marker(e, alleles, 0.0);
+        genotype(e, 0, s, m % alleles, (m + 1) % alleles);
+        genotype(e, 1, s, (m + 1) % alleles, (m + 1) % alleles);
+    }
+    run(state, e, 0.0, kMarkers);
+    engine_clear(&e);
+}
+BENCHMARK(BM_UntypedChainProportional)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

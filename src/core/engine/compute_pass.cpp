@@ -112,6 +112,18 @@ double enumeration_cost(const std::vector<allele_person>& persons, const allele_
     return leaves;
 }
 
+// Measured on small pedigrees at theta 0: a leaf of the nested enumeration costs about 4 ns; an
+// elimination about 1.5 us to set up and 0.35 us per person, whatever its few alleles. Above
+// kEliminationOverhead leaves the elimination is taken in any case.
+constexpr double kEnumerationLeafCost = 4.0;
+constexpr double kEliminationSetupCost = 1500.0;
+constexpr double kEliminationPersonCost = 350.0;
+
+bool elimination_cheaper(double leaves, std::size_t persons) {
+    return leaves > kEliminationOverhead ||
+           leaves * kEnumerationLeafCost > kEliminationSetupCost + kEliminationPersonCost * static_cast<double>(persons);
+}
+
 // The nested enumeration, over one structure per pass (split into components at theta 0) whose
 // order is restored before each system.
 Code evaluate_by_enumeration(kinship_engine& e, const system_node& s, double& value) {
@@ -143,9 +155,9 @@ Code evaluate_system(kinship_engine& e, const system_node& s, std::vector<allele
     if (typed_pedigree_likelihood(persons, model, s.theta, value)) return Code::Ok;
     const double enumeration = enumeration_cost(persons, model);
     elimination_result r = elimination_result::not_worthwhile;
-    if (enumeration > kEliminationOverhead && s.theta == 0.0) {
+    if (s.theta == 0.0 && elimination_cheaper(enumeration, persons.size())) {
         r = eliminate_alleles(persons, model, value, &e.plans);
-    } else if (enumeration > kEliminationOverhead) {
+    } else if (s.theta != 0.0 && enumeration > kEliminationOverhead) {
         // Under theta the partitions of the founder alleles multiply the elimination; following the
         // observed alleles up to their founder alleles partitions only those reached. The descents
         // are counted only up to the cheaper of the other two ways.
