@@ -13,6 +13,14 @@ double int_power(double r, int n) {
 
 namespace {
 
+// r^0 .. r^n, each by the same products int_power takes (so the very same values), in one pass
+// instead of one pass per entry of a matrix.
+std::vector<double> powers(double r, int n) {
+    std::vector<double> pw(static_cast<std::size_t>(std::max(n, 0)) + 1, 1.0);
+    for (int i = 1; i <= n; ++i) pw[static_cast<std::size_t>(i)] = pw[static_cast<std::size_t>(i) - 1] * r;
+    return pw;
+}
+
 std::vector<double> model0(double K, int q, int J, bool lumped) {
     std::vector<double> M(static_cast<std::size_t>(q) * q, 0.0);
     if (J <= 1) {  // one allele: nothing to mutate to
@@ -43,12 +51,13 @@ std::vector<double> model1(double K, const std::vector<double>& p, const std::ve
 
 std::vector<double> model2(double K, double r, int q) {
     std::vector<double> M(static_cast<std::size_t>(q) * q, 0.0);
+    const std::vector<double> pw = powers(r, q);
     for (int j = 0; j < q; ++j) {
         M[j * q + j] = 1.0 - K;
         if (q < 2) continue;
-        const double scale = K * (1.0 - r) / r / (2.0 - int_power(r, j) - int_power(r, q - 1 - j));
+        const double scale = K * (1.0 - r) / r / (2.0 - pw[j] - pw[q - 1 - j]);
         for (int k = 0; k < q; ++k)
-            if (k != j) M[j * q + k] = scale * int_power(r, std::abs(j - k));
+            if (k != j) M[j * q + k] = scale * pw[std::abs(j - k)];
     }
     return M;
 }
@@ -56,12 +65,13 @@ std::vector<double> model2(double K, double r, int q) {
 std::vector<double> model3(double K, double r, const std::vector<double>& p) {
     const int q = static_cast<int>(p.size());
     std::vector<double> M(static_cast<std::size_t>(q) * q, 0.0);
-    const double C = q < 2 ? 0.0 : K * (1.0 - r) * (1.0 - r) / (2.0 * r * (int_power(r, q) + q - q * r - 1.0));
+    const std::vector<double> pw = powers(r, q);
+    const double C = q < 2 ? 0.0 : K * (1.0 - r) * (1.0 - r) / (2.0 * r * (pw[q] + q - q * r - 1.0));
     for (int j = 0; j < q; ++j) {
         double others = 0.0;
         for (int k = 0; k < q; ++k) {
             if (k == j) continue;
-            M[j * q + k] = C * int_power(r, std::abs(j - k)) / p[j];
+            M[j * q + k] = C * pw[std::abs(j - k)] / p[j];
             others += M[j * q + k];
         }
         M[j * q + j] = 1.0 - others;
