@@ -861,16 +861,27 @@ bool eliminator::eliminate_through_transmission(int var, std::vector<factor>& gr
         std::lower_bound(out.vars.begin(), out.vars.end(), tr.second) - out.vars.begin());
     const std::size_t total = rest_total * d1 * d2;
     out.table = new_table(total);
+    // Each entry 1/2 h1(r, first) + 1/2 h2(r, second); a run along the last variable at a time,
+    // whose index steps through h1 and h2 by fixed strides.
+    std::vector<std::size_t> step1(ko), step2(ko);  // per output variable: step in h1 and in h2
+    for (std::size_t m = 0; m < ko; ++m) {
+        step1[m] = rest_stride[m] * d1 + (m == first_pos ? 1 : 0);
+        step2[m] = rest_stride[m] * d2 + (m == second_pos ? 1 : 0);
+    }
+    const std::size_t last = ko - 1;
+    const std::size_t run = static_cast<std::size_t>(size(out.vars[last]));
     std::vector<int> at(ko, 0);
-    std::size_t r = 0;
-    for (std::size_t e = 0; e < total; ++e) {
-        const std::size_t i1 = static_cast<std::size_t>(at[first_pos]);
-        const std::size_t i2 = static_cast<std::size_t>(at[second_pos]);
-        out.table[e] = 0.5 * h1[r * d1 + i1] + 0.5 * h2[r * d2 + i2];
-        for (std::size_t m = ko; m-- > 0;) {
-            r += rest_stride[m];
+    std::size_t base1 = 0, base2 = 0;
+    for (std::size_t e = 0; e < total; e += run) {
+        double* target = out.table.data() + e;
+        for (std::size_t x = 0; x < run; ++x)
+            target[x] = 0.5 * h1[base1 + x * step1[last]] + 0.5 * h2[base2 + x * step2[last]];
+        for (std::size_t m = last; m-- > 0;) {
+            base1 += step1[m];
+            base2 += step2[m];
             if (++at[m] < size(out.vars[m])) break;
-            r -= rest_stride[m] * static_cast<std::size_t>(size(out.vars[m]));
+            base1 -= step1[m] * static_cast<std::size_t>(size(out.vars[m]));
+            base2 -= step2[m] * static_cast<std::size_t>(size(out.vars[m]));
             at[m] = 0;
         }
     }
