@@ -102,8 +102,8 @@ BENCHMARK(BM_FullSiblingsUntypedParents)
 
 // Growth with the number of untyped persons: two typed men related through a line of k untyped
 // men (the first man's father, grandfather, ...; the second man is a son of the last of them).
-// One pedigree, one marker. With theta 0 every untyped man is a cut person; with theta above 0
-// the genotype sums are nested over all of them.
+// One pedigree, one marker. With theta 0 the untyped men are summed out one at a time (or, for
+// one man, nested); with theta above 0 the founder alleles' partitions come in.
 void BM_UntypedLine(benchmark::State& state) {
     const int k = static_cast<int>(state.range(0));
     const int alleles = static_cast<int>(state.range(1));
