@@ -961,27 +961,41 @@ bool eliminator::eliminate_founder_pair(int var, std::vector<factor>& group) {
     }
     std::vector<std::vector<double>> products(subsets);
     for (std::size_t set = 0; set < subsets; ++set) products[set].resize(entries[set]);
+    // Each child's matrix row for the parent's allele, over the child's domain, laid out once per
+    // allele so that the products below read it straight.
+    std::vector<std::size_t> row_at(k + 1, 0);
+    for (std::size_t i = 0; i < k; ++i) row_at[i + 1] = row_at[i] + domain_[children[i].var].size();
+    std::vector<double> rows(row_at[k]);
     auto passed = [&](int parent, const std::vector<double>& w) {
         const std::vector<int>& dp = domain_[parent];
         std::vector<std::vector<double>> g(subsets);
         for (std::size_t set = 0; set < subsets; ++set) g[set].assign(entries[set], 0.0);
         for (std::size_t a = 0; a < dp.size(); ++a) {
             if (w[a] == 0.0) continue;
+            for (std::size_t i = 0; i < k; ++i) {
+                const double* m = children[i].matrix + static_cast<std::size_t>(dp[a]) * static_cast<std::size_t>(n);
+                const std::vector<int>& dc = domain_[children[i].var];
+                for (std::size_t c = 0; c < dc.size(); ++c) rows[row_at[i] + c] = m[dc[c]];
+            }
             products[0][0] = w[a];
             g[0][0] += w[a];
             for (std::size_t set = 1; set < subsets; ++set) {
                 const std::size_t last = static_cast<std::size_t>(std::bit_width(set) - 1);
                 const std::vector<double>& before = products[set ^ (std::size_t{1} << last)];
-                const double* m = children[last].matrix + static_cast<std::size_t>(dp[a]) * static_cast<std::size_t>(n);
-                const std::vector<int>& dc = domain_[children[last].var];
+                const double* m = rows.data() + row_at[last];
+                const std::size_t width = row_at[last + 1] - row_at[last];
                 double* now = products[set].data();
                 double* sum = g[set].data();
-                for (std::size_t r = 0; r < before.size(); ++r)
-                    for (std::size_t c = 0; c < dc.size(); ++c) {
-                        const double x = before[r] * m[dc[c]];
-                        now[r * dc.size() + c] = x;
-                        sum[r * dc.size() + c] += x;
+                for (std::size_t r = 0; r < before.size(); ++r) {
+                    const double b = before[r];
+                    double* now_r = now + r * width;
+                    double* sum_r = sum + r * width;
+                    for (std::size_t c = 0; c < width; ++c) {
+                        const double x = b * m[c];
+                        now_r[c] = x;
+                        sum_r[c] += x;
                     }
+                }
             }
         }
         return g;
