@@ -138,7 +138,9 @@ class CGenariumApp : public ui::App {
   void InstallProject(std::unique_ptr<ProjectData> project);
   // Reads a project file's text into a new project. The project is null after a failure (the
   // reader showed its message). is_dvi_file and the reader's result come back.
-  std::unique_ptr<ProjectData> ReadIntoNewProject(const std::string& text, bool& is_dvi_file, int& result);
+  // path: the file read, named in the reader's messages.
+  std::unique_ptr<ProjectData> ReadIntoNewProject(const std::string& text, bool& is_dvi_file, int& result,
+                                                  const std::string& path);
   // Makes a project read from `path` the program's: no file path yet, the file's name as its
   // name, its notes in the notes dialog, the title.
   void OpenReadProject(std::unique_ptr<ProjectData> project, const std::string& path);

@@ -1,6 +1,7 @@
 // The application's commands on the project as a whole: New Project, Open, the command-line
 // project, the recent files, Save, Save As, the two imports, Case notes and Exit.
 
+#include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -68,7 +69,7 @@ void CGenariumApp::OnNewProject() {
 }
 
 std::unique_ptr<ProjectData> CGenariumApp::ReadIntoNewProject(const std::string& text, bool& is_dvi_file,
-                                                             int& result) {
+                                                             int& result, const std::string& path) {
   // The file is read into a project of its own, so a file the reader refuses leaves the
   // program's project as it was.
   auto project = MakeNewProject();
@@ -76,7 +77,7 @@ std::unique_ptr<ProjectData> CGenariumApp::ReadIntoNewProject(const std::string&
   project->SetMode(0);
   std::istringstream in(text);
   is_dvi_file = false;
-  result = ReadProjectFile(in, is_dvi_file, *project);
+  result = ReadProjectFile(in, is_dvi_file, *project, std::filesystem::path(path).filename().string());
   if (result != 1) return nullptr;
   return project;
 }
@@ -100,7 +101,7 @@ void CGenariumApp::OnFileOpen() {
   if (!text) return;
   bool is_dvi_file = false;
   int result = 0;
-  std::unique_ptr<ProjectData> project = ReadIntoNewProject(*text, is_dvi_file, result);
+  std::unique_ptr<ProjectData> project = ReadIntoNewProject(*text, is_dvi_file, result, current_path_);
   if (!project) return;  // the reader has said why
   if (project->GetMode() == 0 && HasCase(*project)) project->SetMode(1);
   OpenReadProject(std::move(project), current_path_);
@@ -111,7 +112,7 @@ int CGenariumApp::OpenProjectPath(const std::string& path) {
   if (!text) return 0;
   bool is_dvi_file = false;
   int result = 0;
-  std::unique_ptr<ProjectData> project = ReadIntoNewProject(*text, is_dvi_file, result);
+  std::unique_ptr<ProjectData> project = ReadIntoNewProject(*text, is_dvi_file, result, path);
   if (!project) return 0;  // the program goes on with the start-up project
   // Only a file that opened is worth offering again.
   recent_.Add(path);
@@ -147,7 +148,7 @@ void CGenariumApp::OnRecentFile(int id) {
   }
   bool is_dvi_file = false;
   int result = 0;
-  std::unique_ptr<ProjectData> project = ReadIntoNewProject(*text, is_dvi_file, result);
+  std::unique_ptr<ProjectData> project = ReadIntoNewProject(*text, is_dvi_file, result, *path);
   if (!project) {
     drop_entry();
     if (result == -1) ui::MessageBox(res::kFileNotFound, {}, ui::MB_OK, frame_.get());

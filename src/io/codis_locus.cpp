@@ -12,9 +12,11 @@ void CodisLocus::Start(const std::string& locus_name, int system_position) {
 
 bool IsCodisY(const std::string& text) { return text == "Y" || text == "y"; }
 
-void AddCodisAllele(CodisLocus& locus, const AlleleSystem& system, const std::string& value,
-                    const std::string& specimen, DnaImportStage& stage, ImportQuestions& questions) {
-    if (value.empty()) return;  // an empty element names no allele
+void AddCodisAllele(CodisLocus& locus, const AlleleSystem& system, const std::string& read,
+                    const std::string& specimen, DnaImportStage& stage, ImportQuestions& questions,
+                    const std::string& file, long long line) {
+    if (read.empty()) return;  // an empty element names no allele
+    const std::string value = stage.HeldName(system, locus.system, read, file, line);
     if (!stage.KnowsAllele(system, locus.system, value) &&
         !stage.AskAndStageAllele(system, locus.system, value, specimen, questions))
         return;

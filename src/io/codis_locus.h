@@ -27,9 +27,11 @@ struct CodisLocus {
 bool IsCodisY(const std::string& text);
 
 // Adds one allele value at a locus with a system, asking for an allele the system lacks (Cancel
-// skips the value). The third and later values only join the allele list.
+// skips the value). The third and later values only join the allele list. `file` and `line` name where
+// the value was read, for the note on a name taken in its held form.
 void AddCodisAllele(CodisLocus& locus, const AlleleSystem& system, const std::string& value,
-                    const std::string& specimen, DnaImportStage& stage, ImportQuestions& questions);
+                    const std::string& specimen, DnaImportStage& stage, ImportQuestions& questions,
+                    const std::string& file, long long line);
 
 // The typing of a finished locus, or false when it read no allele. With `repeat_homozygous`
 // a single allele is listed twice in the allele list.

@@ -1,6 +1,7 @@
 #include "io/codis_profiles.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -60,7 +61,8 @@ int ReadCodisProfiles(ProjectData& project, const std::string& path, ImportQuest
         } else if (line.tag == "ALLELEVALUE" && locus.open) {
             const std::string value = CodisAlleleValue(lines[n]);
             if (locus.system > 0) {
-                AddCodisAllele(locus, *systems->GetAt(locus.system), value, specimen, stage, questions);
+                AddCodisAllele(locus, *systems->GetAt(locus.system), value, specimen, stage, questions,
+                               std::filesystem::path(path).filename().string(), static_cast<long long>(n) + 1);
                 continue;
             }
             (locus.first_set ? locus.second_text : locus.first_text) = value;

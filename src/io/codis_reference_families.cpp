@@ -1,6 +1,7 @@
 #include "io/codis_reference_families.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <deque>
 #include <map>
 #include <memory>
@@ -229,7 +230,8 @@ int ReadCodisReferenceFamilies(const std::string& path, ImportQuestions& questio
         } else if (line.tag == "ALLELEVALUE" && locus.open) {
             const std::string& value = line.value;
             if (locus.system > 0) {
-                AddCodisAllele(locus, *systems->GetAt(locus.system), value, specimen_id, stage, questions);
+                AddCodisAllele(locus, *systems->GetAt(locus.system), value, specimen_id, stage, questions,
+                               std::filesystem::path(path).filename().string(), static_cast<long long>(n) + 1);
                 continue;
             }
             (locus.first_set ? locus.second_text : locus.first_text) = value;

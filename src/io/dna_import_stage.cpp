@@ -18,6 +18,14 @@ bool DnaImportStage::KnowsAllele(const AlleleSystem& system, int system_position
     });
 }
 
+std::string DnaImportStage::HeldName(const AlleleSystem& system, int system_position, const std::string& text,
+                                     const std::string& file, long long line) {
+    if (KnowsAllele(system, system_position, text)) return text;
+    std::string held = HeldAlleleName(text);
+    if (held != text) name_changes.Note(FileLine(file, line), system.name, text, held);
+    return held;
+}
+
 void DnaImportStage::StageAllele(int system_position, const std::string& name, double frequency) {
     new_alleles.push_back({system_position, name, frequency});
 }
@@ -96,6 +104,7 @@ void CommitDnaImport(ProjectData& project, ItemList<PersonRecord>& target, DnaIm
     ItemList<AlleleSystem>* systems = project.GetActiveSystems();
     if (systems == nullptr) return;
     bool changed = false;
+    if (!stage.name_changes.Empty()) user.Tell(stage.name_changes.Message());
 
     ItemList<PersonRecord>* extra = ProjectWalksList(project, target) ? nullptr : &target;
     for (const StagedNewAllele& allele : stage.new_alleles) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/project/allele_name.h"
 #include "core/project/item_list.h"
 #include "core/project/person_record.h"
 #include "core/project/user_messages.h"
@@ -51,6 +52,13 @@ struct DnaImportStage {
     std::vector<StagedNewAllele> new_alleles;  // in the order the user accepted them
     std::vector<StagedPerson> persons;          // new and existing persons in file order
 
+    // The name under which the system holds, or is to hold, the allele read as `text`: the text itself
+    // when the system holds it or this import has staged it, else its held form (HeldAlleleName); a
+    // change is noted for the user, naming the file and line.
+    std::string HeldName(const AlleleSystem& system, int system_position, const std::string& text,
+                         const std::string& file, long long line);
+    AlleleNameChanges name_changes;
+
     // True when the system holds the allele or this import has already staged it.
     bool KnowsAllele(const AlleleSystem& system, int system_position, const std::string& name) const;
     void StageAllele(int system_position, const std::string& name, double frequency);
@@ -66,7 +74,7 @@ struct DnaImportStage {
 // names a family or an import target that does not exist.
 ItemList<PersonRecord>* DnaImportTargetList(ProjectData& project, int kind);
 
-// Applies a staged import: inserts the new alleles into the active database and both engines
+// Applies a staged import: tells the allele names it changed, inserts the new alleles into the active database and both engines
 // (shifting the stored allele positions), then adds the typings to the existing persons and
 // appends the new persons to the target. A typing equal to one the person already holds is not
 // added again, nor one without any allele. New persons with an empty name are dropped; with

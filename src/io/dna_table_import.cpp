@@ -40,10 +40,12 @@ private:
     ImportQuestions& questions_;
     std::string file_name_;
     std::map<PersonRecord*, std::size_t> existing_;  // staged entry of each existing person
+    int line_number_ = 0;                            // the row being staged
 };
 
-bool TableReader::ResolveAllele(int s, const std::string& text, const std::string& sample, StagedAlleleName& out) {
+bool TableReader::ResolveAllele(int s, const std::string& read, const std::string& sample, StagedAlleleName& out) {
     const AlleleSystem& system = *systems_.GetAt(s);
+    const std::string text = stage.HeldName(system, s, read, file_name_, line_number_);
     if (stage.KnowsAllele(system, s, text)) {
         out = text;
         return true;
@@ -60,6 +62,7 @@ bool TableReader::ResolveAllele(int s, const std::string& text, const std::strin
 bool TableReader::StageRow(const std::vector<std::string>& fields, int line_number, const DnaTableLayout& layout,
                            const std::vector<int>& column_map, const std::vector<PersonRecord*>& noted) {
     const std::string sample = fields.empty() ? std::string() : fields[0];
+    line_number_ = line_number;
 
     PersonRecord* existing = nullptr;
     bool asked_any = false;

@@ -3,10 +3,12 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 
 #include "core/engine/engine.h"
+#include "core/project/allele_name.h"
 #include "core/project/allele_system.h"
 #include "core/project/decimal_text.h"
 #include "core/project/import_options.h"
@@ -32,26 +34,6 @@ void ApplyDefaults(AlleleSystem& system, const DefaultMutationSettings& d) {
     system.male_range = d.range;
     system.female_second_rate = d.female_second_rate;
     system.male_second_rate = d.male_second_rate;
-}
-
-// The "," question: asked once; Yes changes later names without asking, No ends the questions.
-struct CommaAnswer {
-    bool asked = false;
-    bool change_all = false;
-};
-
-void FixComma(std::string& name, CommaAnswer& answer, ImportQuestions& questions) {
-    const std::size_t comma = name.find(',');
-    if (comma == std::string::npos) return;
-    if (answer.change_all) {
-        name[comma] = '.';
-        return;
-    }
-    if (answer.asked) return;  // No was answered: later names keep their ","
-    answer.asked = true;
-    answer.change_all =
-        questions.AskYesNo("Detected ',' in allele name (). Change to '.' instead for all future alleles?");
-    name[comma] = '.';
 }
 
 std::string Where(const std::string& file, int line) { return file + ", line " + std::to_string(line) + ": "; }
@@ -83,8 +65,8 @@ FrequencyReading ReadFrequency(const std::string& text) {
 // frequency that is no number cannot be told apart from a mistake and stops the import, as does
 // a negative one.
 bool BuildSystems(const FrequencyTable& table, const DefaultMutationSettings& defaults, const std::string& file,
-                  ImportQuestions& questions, std::vector<std::unique_ptr<AlleleSystem>>& built, int& result) {
-    CommaAnswer comma;
+                  ImportQuestions& questions, std::vector<std::unique_ptr<AlleleSystem>>& built,
+                  AlleleNameChanges& changes, int& result) {
     for (std::size_t b = 0; b < table.blocks.size(); ++b) {
         const FrequencyTableBlock& block = table.blocks[b];
         // One system per name, as the DNA imports find systems by name ignoring letter case.
@@ -97,6 +79,7 @@ bool BuildSystems(const FrequencyTable& table, const DefaultMutationSettings& de
             return false;
         }
         auto system = std::make_unique<AlleleSystem>(block.name);
+        std::map<std::string, std::string> spelled;  // each allele's held name and the spelling read
         ApplyDefaults(*system, defaults);
         std::vector<FrequencyReading> readings;
         bool block_has_numbers = false;
@@ -118,9 +101,15 @@ bool BuildSystems(const FrequencyTable& table, const DefaultMutationSettings& de
                 return false;
             }
             if (unreadable) frequency = 1.0;  // a block without numbers: equal shares
-            std::string name = line.name;
-            FixComma(name, comma, questions);
+            const std::string name = HeldAlleleName(line.name);
             if (frequency == 0.0) continue;
+            if (const auto met = spelled.find(name); met != spelled.end() && met->second != line.name) {
+                // Two spellings of one allele ("16" and "16.0"): which frequency is meant cannot be told.
+                questions.Tell(CollapsedAlleleMessage(FileLine(file, line.line), block.name, line.name, name) +
+                               " The database was not imported.");
+                result = kDatabaseImportFailed;
+                return false;
+            }
             if (system->FindAllele(name) > 0) {
                 if (questions.AskYesNo("Detected duplicate alleles, abort import?")) {
                     result = kDatabaseImportAborted;
@@ -128,6 +117,8 @@ bool BuildSystems(const FrequencyTable& table, const DefaultMutationSettings& de
                 }
                 continue;
             }
+            if (name != line.name) changes.Note(FileLine(file, line.line), block.name, line.name, name);
+            spelled.emplace(name, line.name);
             const int place = TableAllelePlace(system->alleles, name);
             system->alleles.InsertAt(place, std::make_unique<AlleleRecord>(name, frequency));
         }
@@ -190,12 +181,15 @@ bool SkipHeldSystems(const FrequencyDatabase& database, const FrequencyTable& ta
 // A project file read as a database gives its frequency databases and nothing else: the open
 // project's mode, notes, persons, pedigrees, unidentified persons and families stay as they are.
 // The file is read into a project of its own, so a file the reader refuses changes nothing.
-int ImportProjectDatabases(ProjectData& project, const std::string& text, ImportQuestions& questions) {
+int ImportProjectDatabases(ProjectData& project, const std::string& text, const std::string& file_name,
+                           ImportQuestions& questions) {
     ProjectData read;
     read.SetMode(0);
     std::istringstream in(text);
     bool is_dvi_file = false;
-    if (ReadProjectFile(in, is_dvi_file, read) != 1) return kDatabaseImportFailed;  // the reader has said why
+    // The reader has said why; its -2 (an allele twice in a system) is passed on.
+    if (const int code = ReadProjectFile(in, is_dvi_file, read, file_name); code != 1)
+        return code == -2 ? kDatabaseImportAborted : kDatabaseImportFailed;
     if (read.databases.IsEmpty()) return kDatabaseProjectFileRead;
 
     // A project whose active database has systems keeps it; otherwise the file's first database
@@ -241,7 +235,8 @@ int ImportDatabaseFile(const DefaultMutationSettings& defaults, ProjectData& pro
     std::string text;
     if (!ReadImportFile(path, questions, text, TextCheck::kNoNul)) return kDatabaseImportFailed;
     const FrequencyTable table = ParseFrequencyTable(text);
-    if (table.is_project_file) return ImportProjectDatabases(project, text, questions);
+    if (table.is_project_file)
+        return ImportProjectDatabases(project, text, std::filesystem::path(path).filename().string(), questions);
 
     const std::string file_name = std::filesystem::path(path).filename().string();
     if (const std::string refusal = ControlCharacterRefusal(text, file_name); !refusal.empty()) {
@@ -291,6 +286,7 @@ int ImportDatabaseFile(const DefaultMutationSettings& defaults, ProjectData& pro
         return kDatabaseImportFailed;
     }
     if (created || !built.empty()) project.SetModified();
+    if (!changes.Empty()) questions.Tell(changes.Message());
     return kDatabaseTableRead;
 }
 

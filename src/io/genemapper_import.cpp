@@ -78,6 +78,7 @@ int ReadGenemapperTypedSamples(ProjectData&, const std::string& path, ItemList<P
 
     auto blank = [](const std::string& t) { return t.empty() || t == " " || t == "\t"; };
     TypedSampleStage stage(samples, markers);
+    stage.SetFileName(file_name);
     const int lines = table.lines.empty() ? 1 : table.lines.back().line;
     for (const GenemapperLine& line : table.lines) {
         if (progress != nullptr && !progress->Row(line.line, lines)) return kTypedImportCancelled;
@@ -92,7 +93,7 @@ int ReadGenemapperTypedSamples(ProjectData&, const std::string& path, ItemList<P
         if (marker < 0) marker = stage.MarkerFor(line.marker);
         if (blank(line.allele1) || blank(line.allele2)) continue;
         if (stage.IsAppend(sample) && stage.HasTyping(sample, marker)) continue;
-        stage.AddTyping(sample, marker, line.allele1, line.allele2);
+        stage.AddTyping(sample, marker, line.allele1, line.allele2, line.line);
     }
     if (!stage.FitsPackedForm()) {
         questions.Tell(file_name + " holds more markers, or more alleles of one marker, than a database sample can hold (" +
@@ -105,6 +106,7 @@ int ReadGenemapperTypedSamples(ProjectData&, const std::string& path, ItemList<P
                        (appended == 1 ? " sample already exists" : " samples already exist") +
                        ", new data are appended (existing data will not be replaced)");
     if (!stage.Commit(ledger)) return kGenemapperMalformed;
+    if (!stage.NameChanges().Empty()) questions.Tell(stage.NameChanges().Message());
     return 1;
 }
 
@@ -135,6 +137,7 @@ int ReadGenemapperExport(int kind, ItemList<PersonRecord>* samples, ProjectData&
     if (target == nullptr || marker_list == nullptr) return -2;
 
     DnaImportStage stage;
+    const std::string file_name = std::filesystem::path(path).filename().string();
     std::vector<StagedPerson> read;  // one per picked sample, in the order of its first line
     UnimportedSystems not_imported;
     std::unordered_map<std::string, std::size_t> read_index;
@@ -153,8 +156,9 @@ int ReadGenemapperExport(int kind, ItemList<PersonRecord>* samples, ProjectData&
         }
 
         const AlleleSystem& system = *marker_list->GetAt(s);
-        auto resolve = [&](const std::string& allele) -> StagedAlleleName {
-            if (allele.empty()) return std::nullopt;
+        auto resolve = [&](const std::string& read_name) -> StagedAlleleName {
+            if (read_name.empty()) return std::nullopt;
+            const std::string allele = stage.HeldName(system, s, read_name, file_name, line.line);
             if (stage.KnowsAllele(system, s, allele)) return allele;
             if (!stage.AskAndStageAllele(system, s, allele, line.sample, questions)) return std::nullopt;
             return allele;

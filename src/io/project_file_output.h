@@ -27,6 +27,9 @@ private:
 
 // A name or text on a quoted line.
 std::string Quoted(std::string_view text);
+// An allele name as the file holds it (encoded, TABs escaped on request), marked so that it reads back
+// exactly as it is even where it is not in its held form.
+std::string AlleleNameText(std::string_view name, bool escape_tab);
 // "#TRUE#" / "#FALSE#".
 const char* Flag(bool value);
 // A system name, allele name and so on after a key: encoded so that it stays on its line.

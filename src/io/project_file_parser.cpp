@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/project/allele_name.h"
 #include "io/project_file_number.h"
 #include "io/project_file_text.h"
 
@@ -142,6 +143,7 @@ public:
         : text_(text), in_(text), dialogs_(dialogs), content_(content) {}
 
     bool is_dvi_file() const { return is_dvi_; }
+    const AlleleNameChanges& changes() const { return changes_; }
     void Run();
 
 private:
@@ -189,9 +191,16 @@ private:
     }
     // A count of items that follow in the file. The writer never writes a negative one: reading it as none
     // would leave the items' lines unread and lose what follows them, so the file is malformed.
+    // A count: a whole number that is not negative. A number that goes on as a real one ("3.5", "2e3")
+    // is no count, and neither is one above what an int holds.
     long long NeedCount(const char* what) {
         const long long v = NeedInteger(what);
-        if (v < 0) Malformed(what, std::to_string(v));
+        const std::size_t at = in_.Offset();
+        const char next = at < text_.size() ? text_[at] : '\n';
+        if (v < 0 || v > std::numeric_limits<int>::max() || next == '.' || next == ',' || next == 'e' || next == 'E')
+            Malformed(what, std::to_string(v) + (next == '.' || next == ',' || next == 'e' || next == 'E'
+                                                     ? std::string(1, next) + "..."
+                                                     : std::string()));
         return v;
     }
     // A quoted value on a line of its own. One without its closing quote (a lone quote included) is a line
@@ -231,7 +240,11 @@ private:
     void Pedigrees();
     void DatabaseLine();
     void CaseSystems();
-    std::string AlleleNameRules(std::string name, bool case_part);
+    // The held form of an allele name read (still encoded) on `line`; a change is noted for the user.
+    std::string AlleleNameRules(std::string_view raw, const std::string& system, long long line);
+    // Refuses a name that a system already holds, naming the line (and the held form when it changed).
+    [[noreturn]] void DuplicateAllele(const std::string& system, std::string_view raw, const std::string& held,
+                                      long long line) const;
     void ResolveCaseDna();
     void OtherDatabases();
     void Dvi();
@@ -260,9 +273,7 @@ private:
     long long pedigrees_read_ = 0;
     std::vector<std::vector<RawEntry>> raw_dna_;        // per person of the person block
     std::vector<std::vector<int>> position_maps_;       // per case-part system: file order -> sorted position
-    bool comma_answer_yes_ = true;                      // the last answer (Yes before any question)
-    bool comma_asked_ = false;
-    bool comma_without_asking_ = false;
+    AlleleNameChanges changes_;                         // allele names read in another form than held
     std::optional<NameIndex> names_;                    // built when a keyed section first names an allele
     std::string system_name_;                           // one typing's system name (reused)
     std::deque<std::string> allele_names_;              // one typing's decoded allele names (reused; a
@@ -509,27 +520,21 @@ void Parser::DatabaseLine() {
     }
 }
 
-std::string Parser::AlleleNameRules(std::string name, bool case_part) {
-    const std::size_t comma = name.find(',');
-    if (comma != std::string::npos) {
-        if (comma_without_asking_) {
-            name[comma] = '.';
-        } else if (!(comma_asked_ && !comma_answer_yes_)) {
-            const std::string question =
-                case_part ? "Detected ',' in allele name (" + name + "). Change to '.' instead for all alleles?"
-                          : "Detected ',' in allele name (). Change to '.' instead for all alleles?";
-            comma_answer_yes_ = dialogs_.ask_yes_no ? dialogs_.ask_yes_no(question) : true;
-            comma_asked_ = true;
-            if (comma_answer_yes_) comma_without_asking_ = true;
-            name[comma] = '.';
-        }
-    }
-    const double number = ParseNumber(name);
-    if (number != -1.0 && comma_answer_yes_ && !(case_part && StartsWith(name, "0"))) {
-        const std::string formatted = FormatGeneral(number, 6);
-        if (!formatted.empty()) name = formatted;
-    }
-    return name;
+std::string Parser::AlleleNameRules(std::string_view raw, const std::string& system, long long line) {
+    std::string name = DecodeText(raw);
+    // The writer marks a name the rule would change with a leading escape: it was held that way.
+    if (!raw.empty() && raw.front() == '\x1b') return name;
+    std::string held = HeldAlleleName(name);
+    if (held == name) return name;
+    changes_.Note(FileLine(dialogs_.file_name, line), system, name, held);
+    return held;
+}
+
+void Parser::DuplicateAllele(const std::string& system, std::string_view raw, const std::string& held,
+                             long long line) const {
+    throw Failure{-2, std::string(kDuplicateAllele) + ". " +
+                          CollapsedAlleleMessage(FileLine(dialogs_.file_name, line), Shorten(system),
+                                                 Shorten(DecodeText(raw)), Shorten(held))};
 }
 
 // The place of a new allele among sorted ones: text order when either name is no number or zero, numeric
@@ -625,11 +630,13 @@ void Parser::CaseSystems() {
             if (line.size() < 3) break;  // the format's end of an allele list
             if (line.front() == '"' && line.back() != '"') Malformed("an allele name in quotes", line);
             map.push_back(static_cast<int>(k));
-            const std::string name = AlleleNameRules(DecodeText(QuotedText(line)), true);
+            const long long line_number = in_.LineNumber() - 1;
+            const std::string raw = QuotedText(line);
+            const std::string name = AlleleNameRules(raw, s.name, line_number);
             const double frequency = NeedReal("an allele frequency");
             in_.Rest();
             for (const Allele& a : s.alleles)
-                if (a.name == name) throw Failure{-2, std::string(kDuplicateAllele)};
+                if (a.name == name) DuplicateAllele(s.name, raw, name, line_number);
             const std::size_t place = SortedPlace(s.alleles, name);
             const int q = static_cast<int>(place) + 1;
             if (place < s.alleles.size()) {
@@ -733,7 +740,7 @@ void Parser::OtherDatabases() {
             for (long long k = 0; k < a; ++k) {
                 auto raw = in_.UntilTab();
                 if (!raw) Malformed("an allele name and a TAB", in_.AtEnd() ? "the end of the file" : PeekLine());
-                std::string name = AlleleNameRules(DecodeText(*raw), false);
+                std::string name = AlleleNameRules(*raw, s.name, in_.LineNumber());
                 const double frequency = NeedReal("an allele frequency");
                 in_.Rest();
                 bool duplicate = false;
@@ -741,7 +748,15 @@ void Parser::OtherDatabases() {
                     if (x.name == name) duplicate = true;
                 if (duplicate) {
                     if (dialogs_.tell) dialogs_.tell(std::string(kDuplicateInDatabases));
-                    s.alleles.push_back(Allele{name + " x", frequency});
+                    // Marked until it is unique, so that the list never holds one name twice.
+                    std::string marked = name + " x";
+                    auto taken = [&s](const std::string& n) {
+                        for (const Allele& x : s.alleles)
+                            if (x.name == n) return true;
+                        return false;
+                    };
+                    while (taken(marked)) marked += " x";
+                    s.alleles.push_back(Allele{marked, frequency});
                 } else {
                     s.alleles.insert(s.alleles.begin() + static_cast<std::ptrdiff_t>(SortedPlace(s.alleles, name)),
                                      Allele{name, frequency});
@@ -791,12 +806,8 @@ int Parser::NamedAllele(int s, std::string_view name) {
     const System& system = content_.databases.front().systems[static_cast<std::size_t>(s - 1)];
     int a = Names().AlleleOf(s, name);
     if (a < 1) {
-        // The case part changes some names as it reads them (a comma, a number's notation); these names
-        // went through the same rules when the file was written from a project that held them.
-        std::string changed(name);
-        if (const std::size_t comma = changed.find(','); comma != std::string::npos) changed[comma] = '.';
-        if (const double number = ParseNumber(changed); number != -1.0) changed = FormatGeneral(number, 6);
-        a = Names().AlleleOf(s, changed);
+        // Older files name an allele as it was typed, where the project holds it in its held form.
+        a = Names().AlleleOf(s, HeldAlleleName(name));
     }
     if (a < 1) Malformed("an allele of allele system \"" + Shorten(system.name) + "\"", std::string(name));
     return a;
@@ -813,7 +824,20 @@ Observation Parser::NamedObservation(const std::string& system_name, const std::
 
 void Parser::Dvi() {
     content_.mode = kModeDvi;
-    SkipLinesUntil("[[Reference Families]]", "the line [[Reference Families]]");
+    // The unidentified persons are those of the person block; their section repeats them by name and
+    // is not read back, but its count must be theirs.
+    for (;;) {
+        auto line = in_.Line();
+        if (!line) Malformed("the line [[Reference Families]]", "the end of the file");
+        if (*line == "[[Reference Families]]") break;
+        if (*line != "[[Unidentified persons]]") continue;
+        NeedWord("the key nPersons=");
+        const long long listed = NeedCount("the number of unidentified persons");
+        if (listed != static_cast<long long>(content_.persons.size()))
+            Malformed("the number of unidentified persons, " + std::to_string(content_.persons.size()),
+                      std::to_string(listed));
+        in_.Rest();
+    }
     NeedWord("the key nFamilies=");
     const long long families = NeedCount("the number of reference families");
     in_.Rest();
@@ -1020,6 +1044,7 @@ ParseResult ParseProjectFile(std::string_view text, const ReaderDialogs& dialogs
         return result;
     }
     result.is_dvi_file = parser.is_dvi_file();
+    if (!parser.changes().Empty() && dialogs.tell) dialogs.tell(parser.changes().Message());
     return result;
 }
 

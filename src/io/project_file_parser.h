@@ -17,6 +17,7 @@ namespace project_file {
 struct ReaderDialogs {
     std::function<bool(const std::string&)> ask_yes_no;
     std::function<void(const std::string&)> tell;
+    std::string file_name;  // names the file in messages; may be empty
 };
 
 struct ParseResult {

@@ -39,7 +39,7 @@ std::string WholeText(std::istream& in) {
 
 }  // namespace
 
-int ReadProjectFile(std::istream& in, bool& is_dvi_file, ProjectData& project) {
+int ReadProjectFile(std::istream& in, bool& is_dvi_file, ProjectData& project, const std::string& file_name) {
     is_dvi_file = false;
     std::string text = WholeText(in);
 
@@ -48,6 +48,7 @@ int ReadProjectFile(std::istream& in, bool& is_dvi_file, ProjectData& project) {
         return ui::MessageBox(question, {}, ui::MB_YESNO) == ui::IDYES;
     };
     dialogs.tell = [](const std::string& message) { ui::MessageBox(message); };
+    dialogs.file_name = file_name;
 
     // The reader runs on the user-interface thread: the database switches speak through the windows.
     const UserMessages user = WindowMessages();

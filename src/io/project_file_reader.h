@@ -2,6 +2,7 @@
 // Reading a project file into a project object and its two engines.
 
 #include <istream>
+#include <string>
 
 class ProjectData;
 
@@ -16,4 +17,5 @@ class ProjectData;
 // Returns 1 when read; -1 for a file that is not a project file, is malformed or holds an allele system
 // the engines refuse; -2 when an allele name occurs twice in an allele system of the case part.
 // is_dvi_file: true for a file marked as a DVI file (its persons went to the unidentified persons).
-int ReadProjectFile(std::istream& in, bool& is_dvi_file, ProjectData& project);
+// file_name: names the file in the messages.
+int ReadProjectFile(std::istream& in, bool& is_dvi_file, ProjectData& project, const std::string& file_name = {});

@@ -37,7 +37,7 @@ void WriteKeyedSystem(const System& system, TextOutput& out) {
     out.Line("[[[Alleles]]]");
     out.Line("nAlleles= " + std::to_string(system.alleles.size()));
     out.Line("Name\tFrequency");
-    for (const Allele& allele : system.alleles) out.Line(EncodeText(allele.name, true) + "\t" + out.Real(allele.frequency));
+    for (const Allele& allele : system.alleles) out.Line(AlleleNameText(allele.name, true) + "\t" + out.Real(allele.frequency));
 }
 
 // The observations of a DVI person that name a system and two alleles of the active database.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/project/allele_name.h"
 #include "io/project_file_output.h"
 #include "io/project_file_text.h"
 
@@ -36,7 +37,7 @@ void WriteSystem(const System& system, TextOutput& out) {
     for (const Allele& allele : system.alleles) {
         // A quoted line shorter than three characters ends the allele list on reading: an empty name is
         // written as ESC "e", which reads back as nothing.
-        out.Line(allele.name.empty() ? "\"\x1b" "e\"" : Quoted(allele.name));
+        out.Line(allele.name.empty() ? "\"\x1b" "e\"" : "\"" + AlleleNameText(allele.name, false) + "\"");
         out.FrequenciesStart();
         out.Line(out.Real(allele.frequency));
     }
@@ -62,6 +63,14 @@ void WritePerson(const Person& person, const Database* db, bool peaks, TextOutpu
 }  // namespace
 
 std::string TextOutput::Real(double value) const { return FormatGeneral(value, digits_); }
+
+std::string AlleleNameText(std::string_view name, bool escape_tab) {
+    std::string encoded = EncodeText(name, escape_tab);
+    // A name the reader would bring to its held form is marked with a leading escape (ESC "e" stands for
+    // nothing), which tells the reader to keep it as written.
+    if (!IsHeldAlleleName(name) && (encoded.empty() || encoded.front() != '\x1b')) encoded.insert(0, "\x1b" "e");
+    return encoded;
+}
 
 std::string Quoted(std::string_view text) { return "\"" + EncodeText(text) + "\""; }
 

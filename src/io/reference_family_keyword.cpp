@@ -37,6 +37,7 @@ private:
     ItemList<AlleleSystem>& systems_;
     ImportQuestions& questions_;
     std::string file_name_;
+    int line_number_ = 0;  // the line being staged
     std::vector<int> column_map_;
     std::vector<std::string> column_names_;
 };
@@ -64,9 +65,10 @@ bool KeywordFileReader::ReadHeader(const std::string& header) {
     return error.empty();
 }
 
-std::optional<std::string> KeywordFileReader::Allele(int s, const std::string& text, const std::string& sample,
+std::optional<std::string> KeywordFileReader::Allele(int s, const std::string& read, const std::string& sample,
                                                      bool& cancelled) {
     const AlleleSystem& system = *systems_.GetAt(s);
+    const std::string text = alleles.HeldName(system, s, read, file_name_, line_number_);
     if (alleles.KnowsAllele(system, s, text)) return text;
     if (text.empty() || text == "0" || text == "-" || text == "*") return std::nullopt;
     if (!alleles.AskAndStageAllele(system, s, text, sample, questions_)) {
@@ -78,6 +80,7 @@ std::optional<std::string> KeywordFileReader::Allele(int s, const std::string& t
 
 bool KeywordFileReader::StageDnaLine(const std::string& line, int line_number, const std::string& relation_text,
                                      StagedFamily& family) {
+    line_number_ = line_number;
     const std::vector<std::string> cells = SplitTabFields(line);
     const std::string sample = FieldAt(cells, 0);
 

@@ -75,6 +75,7 @@ private:
     ItemList<AlleleSystem>& systems_;
     ImportQuestions& questions_;
     std::string file_name_;
+    int line_number_ = 0;  // the line being staged
     bool relations_;
     TableLayout layout_;
     int gender_ = kNoGender;
@@ -131,9 +132,10 @@ StagedFamily& FamilyTableReader::FamilyNamed(const std::string& name) {
     return families.back();
 }
 
-std::optional<std::string> FamilyTableReader::Allele(int s, const std::string& text, const std::string& sample,
+std::optional<std::string> FamilyTableReader::Allele(int s, const std::string& read, const std::string& sample,
                                                      bool& cancelled) {
     const AlleleSystem& system = *systems_.GetAt(s);
+    const std::string text = alleles.HeldName(system, s, read, file_name_, line_number_);
     if (alleles.KnowsAllele(system, s, text)) return text;
     if (IsNoAlleleText(text)) return std::nullopt;
     if (!alleles.AskAndStageAllele(system, s, text, sample, questions_)) {
@@ -144,6 +146,7 @@ std::optional<std::string> FamilyTableReader::Allele(int s, const std::string& t
 }
 
 bool FamilyTableReader::StageRow(const std::vector<std::string>& cells, int line_number) {
+    line_number_ = line_number;
     StagedFamily& family = FamilyNamed(FieldAt(cells, 0));
     const std::string relation = relations_ ? FieldAt(cells, 1) : std::string();
     const std::string sample = FieldAt(cells, layout_.leading - 1);

@@ -68,6 +68,7 @@ int ReadTypedSampleTable(std::string_view text, const std::string& file_name, It
     const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
 
     TypedSampleStage stage(samples, markers);
+    stage.SetFileName(file_name);
     std::vector<int> column_marker;  // 0 for the gender column
     for (std::size_t k = 0; k < layout.column_names.size(); ++k)
         column_marker.push_back(static_cast<int>(k) == layout.gender_column ? 0 : stage.MarkerFor(layout.column_names[k]));
@@ -111,7 +112,7 @@ int ReadTypedSampleTable(std::string_view text, const std::string& file_name, It
                 continue;
             }
             if (append && stage.HasTyping(sample, marker)) continue;
-            stage.AddTyping(sample, marker, cell.first, cell.second);
+            stage.AddTyping(sample, marker, cell.first, cell.second, line_number);
         }
         if (progress != nullptr && !progress->Row(line_number, lines)) return kTypedImportCancelled;
     }
@@ -127,6 +128,7 @@ int ReadTypedSampleTable(std::string_view text, const std::string& file_name, It
     }
     TellAppended(questions, file_name, stage.AppendedSamples());
     if (!stage.Commit(ledger)) return kTypedImportNothing;
+    if (!stage.NameChanges().Empty()) questions.Tell(stage.NameChanges().Message());
     return kTypedImportRead;
 }
 

@@ -115,12 +115,19 @@ void TypedSampleStage::PrepareIds(Marker& marker) {
     marker.added.assign(static_cast<std::size_t>(id), 0);
 }
 
-int TypedSampleStage::AlleleId(Marker& marker, std::string_view text) {
+int TypedSampleStage::AlleleId(Marker& marker, std::string_view text, int line) {
     if (IsNoAlleleText(text)) return 0;
     PrepareIds(marker);
-    auto [it, inserted] = marker.ids.try_emplace(std::string(text), 0);
+    std::string name(text);
+    if (marker.ids.find(name) == marker.ids.end()) {
+        name = HeldAlleleName(text);
+        if (name != text)
+            name_changes_.Note(FileLine(file_name_, line), marker.existing ? marker.existing->name : marker.name,
+                               std::string(text), name);
+    }
+    auto [it, inserted] = marker.ids.try_emplace(name, 0);
     if (inserted) {
-        marker.new_alleles.emplace_back(text);
+        marker.new_alleles.emplace_back(name);
         marker.added.push_back(0);
         it->second = marker.existing_count + static_cast<int>(marker.new_alleles.size());
     }
@@ -161,13 +168,13 @@ bool TypedSampleStage::HasTyping(int sample, int marker) {
     return s.typed.count(marker) > 0;
 }
 
-bool TypedSampleStage::AddTyping(int sample, int marker, std::string_view a, std::string_view b) {
+bool TypedSampleStage::AddTyping(int sample, int marker, std::string_view a, std::string_view b, int line) {
     if (IsNoAlleleText(a) && IsNoAlleleText(b)) return false;
     Marker& m = MarkerAt(marker);
     Typing typing;
     typing.marker = marker;
-    typing.id1 = AlleleId(m, a);
-    typing.id2 = AlleleId(m, b);
+    typing.id1 = AlleleId(m, a, line);
+    typing.id2 = AlleleId(m, b, line);
     typing.single = typing.id1 == 0 || typing.id2 == 0;
     if (typing.id1 == 0) typing.id1 = typing.id2;
     if (typing.id2 == 0) typing.id2 = typing.id1;

@@ -16,6 +16,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/project/allele_name.h"
 #include "core/project/allele_record.h"
 #include "core/project/item_list.h"
 #include "core/project/packed_typings.h"
@@ -73,7 +74,12 @@ public:
     // Adds the pair (a, b) of texts at a marker, counting every text that names an allele; a
     // no-allele text ("*", "-", "0", "x") takes the other's allele. False (nothing added) when
     // both are no-allele texts.
-    bool AddTyping(int sample, int marker, std::string_view a, std::string_view b);
+    // An allele text is taken in its held form (HeldAlleleName) unless the marker holds it as it is;
+    // a change is noted with the file name and `line`.
+    bool AddTyping(int sample, int marker, std::string_view a, std::string_view b, int line = 0);
+    void SetFileName(std::string file_name) { file_name_ = std::move(file_name); }
+    // The allele names taken in another form than read.
+    const AlleleNameChanges& NameChanges() const { return name_changes_; }
 
     // Number of samples in append mode (for the one notice per file).
     int AppendedSamples() const;
@@ -119,7 +125,7 @@ private:
 
     Marker& MarkerAt(int position);
     void PrepareIds(Marker& marker);
-    int AlleleId(Marker& marker, std::string_view text);
+    int AlleleId(Marker& marker, std::string_view text, int line);
 
     ItemList<PersonRecord>& sample_list_;
     ItemList<AlleleSystem>& marker_list_;
@@ -132,4 +138,6 @@ private:
     std::vector<Sample> samples_;
     std::unordered_map<std::string, int> sample_names_;     // name -> index in samples_
     std::unordered_map<std::string, PersonRecord*> listed_; // names in the sample list
+    std::string file_name_;
+    AlleleNameChanges name_changes_;
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/engine/engine.h"
+#include "core/project/allele_name.h"
 #include "core/project/mutation_matrix.h"
 #include "core/project/mutation_model.h"
 #include "core/project/system_registration.h"
@@ -79,6 +80,13 @@ int InsertAlleleIntoSystem(const std::string& name, double frequency, ItemList<A
                            kinship_engine* first, kinship_engine* second, const UserMessages& user) {
     AlleleSystem* system = systems ? systems->GetAt(s) : nullptr;
     if (system == nullptr) return 0;
+    // Two spellings of one allele ("16" and "16.0") never stand side by side in a system.
+    const std::string held = HeldAlleleName(name);
+    if (system->FindAllele(name) > 0 || system->FindAllele(held) > 0) {
+        user.Tell("Allele " + name + (held != name ? " (held as " + held + ")" : std::string()) +
+                  " is already an allele of the allele system " + system->name + "; it was not added again.");
+        return 0;
+    }
     const int n = system->alleles.GetCount();
     const bool silent = system->HasSilentAllele();
 

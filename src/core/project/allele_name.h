@@ -1,0 +1,44 @@
+#pragma once
+// The one form in which the project holds an allele name. Every door through which a name enters the
+// project (the project file, the DNA, frequency, reference-family and typed-sample imports, the
+// new-allele dialog) passes it through HeldAlleleName, so that two spellings of one allele ("16" and
+// "16.0", "17,2" and "17.2") can never stand side by side in a system, and a name once held is read back
+// from a project file exactly as it was written.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The form a name is held in: every comma becomes a point (a decimal mark), and a name that starts with
+// a number (leading blanks skipped) is that number in six significant digits, in the notation project
+// files have always used ("9.30" is "9.3", "16.0" is "16", "3000000000" is "3e+09", "15a" is "15").
+// A name that starts with "0" keeps its notation ("07" stays "07"), and so does "-1". Applying it twice
+// gives what applying it once gave.
+std::string HeldAlleleName(std::string_view name);
+
+// True when HeldAlleleName leaves the name as it is.
+bool IsHeldAlleleName(std::string_view name);
+
+// The names a reading changed, told to the user once at its end, each with its file and line.
+class AlleleNameChanges {
+public:
+    // `where` names the file and line ("freq.txt, line 12"); `system` the allele system.
+    void Note(const std::string& where, const std::string& system, const std::string& read,
+              const std::string& held);
+    bool Empty() const { return lines_.empty(); }
+    std::size_t Count() const { return lines_.size(); }
+    // The message: a line per change (the first twenty, then how many more).
+    std::string Message() const;
+
+private:
+    std::vector<std::string> lines_;
+};
+
+// "file, line n" (or "line n" without a file name), for the messages of the readers.
+std::string FileLine(const std::string& file, long long line);
+
+// The message for a name refused because its held form is an allele the system already has (or one
+// met earlier in the same file).
+std::string CollapsedAlleleMessage(const std::string& where, const std::string& system, const std::string& read,
+                                   const std::string& held);
