@@ -198,9 +198,8 @@ private:
         const std::size_t at = in_.Offset();
         const char next = at < text_.size() ? text_[at] : '\n';
         if (v < 0 || v > std::numeric_limits<int>::max() || next == '.' || next == ',' || next == 'e' || next == 'E')
-            Malformed(what, std::to_string(v) + (next == '.' || next == ',' || next == 'e' || next == 'E'
-                                                     ? std::string(1, next) + "..."
-                                                     : std::string()));
+            Malformed(what, std::to_string(v) + std::string(text_.substr(std::min(at, text_.size()),
+                                                                         text_.find('\n', at) - std::min(at, text_.size()))));
         return v;
     }
     // A quoted value on a line of its own. One without its closing quote (a lone quote included) is a line

@@ -91,22 +91,19 @@ TEST(FrequencyTable, ExportThenImportGivesTheSameDatabase) {
     EXPECT_EQ(xs.str().substr(0, 12), "D3S1358\n14\t0");
 }
 
-TEST(FrequencyTable, SortingAndQuestions) {
+TEST(FrequencyTable, SortingAndCommas) {
     auto project = EmptyDatabaseProject();
-    TempFile file("Sys\n10\t1\n9\t1\n9.3\t1\nOL\t1\nY\t1\nX\t1\n\nComma\n1,1\t1\n2,2\t1\n");
-    ScriptedQuestions q;
-    q.Answer("Detected ',' in allele name (). Change to '.' instead for all future alleles?", true);
+    TempFile file("Sys\n10\t1\n9\t1\n9.3\t1\nOL\t1\nY\t1\nX\t1\n\nComma\n1,1\t1\n2,2\t1\n", "freq.txt");
+    ScriptedQuestions q;  // a comma is a decimal mark: nothing to ask, the user is told
     ASSERT_EQ(ImportDatabaseFile(DefaultMutationSettings{}, *project, file.path(), 1, q), 0);
     q.ExpectDone();
     EXPECT_EQ(DatabaseText(*project, 1),
               "Sys: OL=0.166667 X=0.166667 Y=0.166667 9=0.166667 9.3=0.166667 10=0.166667\n"
               "Comma: 1.1=0.5 2.2=0.5\n");
-
-    auto other = EmptyDatabaseProject();
-    ScriptedQuestions no;
-    no.Answer("Detected ',' in allele name (). Change to '.' instead for all future alleles?", false);
-    ImportDatabaseFile(DefaultMutationSettings{}, *other, file.path(), 1, no);
-    EXPECT_EQ(DatabaseText(*other, 1).substr(DatabaseText(*other, 1).find("Comma")), "Comma: 1.1=0.5 2,2=0.5\n");
+    ASSERT_EQ(q.told.size(), 1u);
+    EXPECT_NE(q.told[0].find("freq.txt, line 10: allele \"1,1\" of \"Comma\" is held as \"1.1\""), std::string::npos)
+        << q.told[0];
+    EXPECT_NE(q.told[0].find("freq.txt, line 11: allele \"2,2\""), std::string::npos) << q.told[0];
 }
 
 TEST(FrequencyTable, DuplicateAllele) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -176,39 +178,103 @@ TEST(ProjectFileParser, VersionsDecideNotesAndSecondRates) {
     EXPECT_NE(r.message.find("[Databases]"), std::string::npos) << r.message;
 }
 
-TEST(ProjectFileParser, DuplicateAlleleInCasePartIsMinusTwo) {
-    const std::string t =
+// A case-part file holding these allele names (each with frequency 1) in one system "S".
+std::string CaseFileWithAlleles(const std::vector<std::string>& names) {
+    std::string t =
         "\"Output from Genarium, version 3.1.9.2\"\n\"DO NOT EDIT!\"\n3.1.9.2\n\"\"\n0\n\"Known relations\"\n0\n0\n0\n0\n"
-        "#FALSE# (#Databases: 1 ;Theta/Kinship/Fst: 0 )\n1\n#TRUE#\n\"db\"\n\"S\"\n0\n0\n0\n0\n2\n0.1\n0.1\n0.0\n0.0\n"
-        "#FALSE#\n0\n2\t(DatabaseSize = 2500 , Dropout probability = 0 , Minor allele frequency = 0 )\n"
-        "\"12\"\n0.5\n\"12\"\n0.5\n";
-    Content c;
-    const ParseResult r = Parse(t, c);
-    EXPECT_EQ(r.code, -2);
-    EXPECT_EQ(r.message, "Allele name already exists");
+        "#FALSE# (#Databases: 1 ;Theta/Kinship/Fst: 0 )\n1\n#TRUE#\n\"db\"\n\"S\"\n0\n0\n0\n0\n" +
+        std::to_string(names.size()) + "\n0.1\n0.1\n0.0\n0.0\n#FALSE#\n0\n" + std::to_string(names.size()) +
+        "\t(DatabaseSize = 2500 , Dropout probability = 0 , Minor allele frequency = 0 )\n";
+    for (const std::string& n : names) t += "\"" + n + "\"\n1\n";
+    return t;  // the first allele name is on line 28, the next on 30
 }
 
-TEST(ProjectFileParser, CommaQuestionAskedOnceAndNumberRule) {
-    const std::string t =
-        "\"Output from Genarium, version 3.1.9.2\"\n\"DO NOT EDIT!\"\n3.1.9.2\n\"\"\n0\n\"Known relations\"\n0\n0\n0\n0\n"
-        "#FALSE# (#Databases: 1 ;Theta/Kinship/Fst: 0 )\n1\n#TRUE#\n\"db\"\n\"S\"\n0\n0\n0\n0\n3\n0.1\n0.1\n0.0\n0.0\n"
-        "#FALSE#\n0\n3\t(DatabaseSize = 2500 , Dropout probability = 0 , Minor allele frequency = 0 )\n"
-        "\"9,30\"\n0.5\n\"10,1\"\n0.25\n\"07\"\n0.25\n";
+TEST(ProjectFileParser, DuplicateAlleleInCasePartIsMinusTwo) {
+    // Spelled alike, or alike once held: "16.0" is the allele 16. The message names the line.
+    struct Case { std::vector<std::string> names; const char* where; };
+    const Case cases[] = {{{"12", "12"}, "x.gnr, line 30: allele \"12\" of \"S\" is already"},
+                          {{"16", "16.0"}, "x.gnr, line 30: allele \"16.0\" of \"S\" is held as \"16\""},
+                          {{"17,2", "17.2"}, "x.gnr, line 30: allele \"17.2\""}};
+    for (const Case& k : cases) {
+        ReaderDialogs d = Silent();
+        d.file_name = "x.gnr";
+        Content c;
+        const ParseResult r = ParseProjectFile(CaseFileWithAlleles(k.names), d, c);
+        EXPECT_EQ(r.code, -2);
+        EXPECT_EQ(r.message.rfind("Allele name already exists", 0), 0u) << r.message;
+        EXPECT_NE(r.message.find(k.where), std::string::npos) << r.message;
+    }
+}
+
+TEST(ProjectFileParser, NamesTakeTheirHeldFormAndTheUserIsToldOnce) {
     int asked = 0;
+    std::vector<std::string> told;
     ReaderDialogs d;
-    d.ask_yes_no = [&](const std::string& q) {
-        ++asked;
-        EXPECT_EQ(q, "Detected ',' in allele name (9,30). Change to '.' instead for all alleles?");
-        return true;
-    };
+    d.ask_yes_no = [&](const std::string&) { return ++asked, true; };
+    d.tell = [&](const std::string& m) { told.push_back(m); };
+    d.file_name = "old.gnr";
     Content c;
-    ASSERT_EQ(ParseProjectFile(t, d, c).code, 1);
-    EXPECT_EQ(asked, 1);
+    ASSERT_EQ(ParseProjectFile(CaseFileWithAlleles({"9,30", "10,1", "07", "15a"}), d, c).code, 1);
+    EXPECT_EQ(asked, 0);  // no question: a comma is a decimal mark
     const auto& a = c.databases[0].systems[0].alleles;
-    ASSERT_EQ(a.size(), 3u);
-    EXPECT_EQ(a[0].name, "07");  // a leading 0 keeps its notation in the case part
+    ASSERT_EQ(a.size(), 4u);
+    EXPECT_EQ(a[0].name, "07");  // a leading 0 keeps its notation
     EXPECT_EQ(a[1].name, "9.3");
     EXPECT_EQ(a[2].name, "10.1");
+    EXPECT_EQ(a[3].name, "15");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("old.gnr, line 28: allele \"9,30\" of \"S\" is held as \"9.3\""), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("old.gnr, line 34: allele \"15a\" of \"S\" is held as \"15\""), std::string::npos);
+    EXPECT_EQ(told[0].find("07"), std::string::npos);
+}
+
+TEST(ProjectFileParser, EveryAlleleNameIsWrittenSoThatItReadsBackAsItIs) {
+    // Names the reader's rule would change, held by a project that got them before the rule (or from a
+    // database part's duplicate mark): written marked, they read back unchanged, in both parts.
+    Content c;
+    Database db;
+    db.name = "db";
+    System s;
+    s.name = "S";
+    s.alleles = {{"15a", 0.2}, {"16", 0.2}, {"16.0", 0.2}, {"17,2", 0.2}, {"3000000000", 0.2}};
+    db.systems.push_back(s);
+    c.databases = {db, db};
+    c.databases[1].name = "other";
+    Content back;
+    ASSERT_EQ(Parse(RenderProjectFile(c), back).code, 1);
+    for (const Database& d : back.databases) {
+        std::vector<std::string> names;
+        for (const Allele& a : d.systems.at(0).alleles) names.push_back(a.name);
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"15a", "16", "16.0", "17,2", "3000000000"})) << d.name;
+    }
+}
+
+TEST(ProjectFileParser, CountsThatAreNoWholeNumbersAreRefusedWithTheirLine) {
+    // A familial-search file whose database count reads 3.5, and a DVI file whose unidentified-person
+    // section counts two thousand million persons where the person block has none.
+    const std::string head = "\"Output from Genarium, version 3.1.9.2";
+    const std::string tail =
+        "\"\n\"DO NOT EDIT!\"\n3.1.9.2 X\n\"\"\n0\n\"Known relations\"\n0\n0\n0\n0\n"
+        "#FALSE# (#Databases: 1 ;Theta/Kinship/Fst: 0 )\n0\n#TRUE#\n\"db\"\n";
+    std::string familial = head + tail;
+    familial.replace(familial.find("3.1.9.2 X"), 9, "3.1.9.2 (FS)");
+    familial += "[Familial searching]\n[[Database]]\nNumberOfElements= 3.5\n";
+    std::string dvi = head + tail;
+    dvi.replace(dvi.find("3.1.9.2 X"), 9, "3.1.9.2 (DVI)");
+    dvi += "[DVI]\n[[Unidentified persons]]\nnPersons= 2000000000\n[[Reference Families]]\nnFamilies= 0\n";
+    for (const std::string& text : {familial, dvi}) {
+        Content c;
+        const ParseResult r = Parse(text, c);
+        EXPECT_EQ(r.code, -1) << text;
+        EXPECT_NE(r.message.find("line 17"), std::string::npos) << r.message;
+    }
+    // The same files with counts that hold read.
+    familial.replace(familial.find("3.5"), 3, "0\n[[Profiles]]\nNumberOfProfiles= 0");
+    dvi.replace(dvi.find("2000000000"), 10, "0");
+    Content c;
+    EXPECT_EQ(Parse(familial, c).code, 1) << Parse(familial, c).message;
+    EXPECT_EQ(Parse(dvi, c).code, 1) << Parse(dvi, c).message;
 }
 
 Content SmallContent() {

@@ -1,0 +1,86 @@
+// Allele names from every import take the form the project holds them in, a name that would stand
+// beside another spelling of the same allele is refused, and whatever was accepted saves and reopens
+// as it was.
+#include <gtest/gtest.h>
+
+#include "../project_round_trip.h"
+#include "../project_snapshot.h"
+#include "core/project/import_options.h"
+#include "io/dna_import.h"
+#include "io/frequency_table.h"
+#include "import_temp_file.h"
+#include "import_test_support.h"
+#include "ui/headless/headless_host.h"
+
+using namespace import_test;
+using V = std::vector<std::string>;
+
+namespace {
+
+std::vector<std::string> AlleleNames(const ProjectData& project, int system) {
+    std::vector<std::string> names;
+    for (const AlleleRecord& a : project.GetActiveSystems()->GetAt(system)->alleles) names.push_back(a.name);
+    return names;
+}
+
+std::unique_ptr<ProjectData> EmptyDatabaseProject() {
+    auto project = std::make_unique<ProjectData>();
+    project->databases.Append(std::make_unique<FrequencyDatabase>("Database"));
+    project->active_database = 1;
+    return project;
+}
+
+}  // namespace
+
+TEST(AlleleNameImports, FrequencyTableWithTwoSpellingsOfOneAlleleIsRefused) {
+    TempFile file("D3S1358\n15\t0.2\n16\t0.3\n16.0\t0.5\n", "freq.txt");
+    auto project = StandardProject();
+    const std::string before = WholeProjectSnapshot(*project);
+    ScriptedQuestions q;
+    EXPECT_EQ(ImportDatabaseFile(DefaultMutationSettings{}, *project, file.path(), 1, q), kDatabaseImportFailed);
+    q.ExpectDone();
+    ASSERT_EQ(q.told.size(), 1u);
+    EXPECT_NE(q.told[0].find("freq.txt, line 4: allele \"16.0\" of \"D3S1358\" is held as \"16\""), std::string::npos)
+        << q.told[0];
+    EXPECT_EQ(WholeProjectSnapshot(*project), before);
+}
+
+TEST(AlleleNameImports, FrequencyTableNamesAreHeldToldAndSurviveSaveAndOpen) {
+    TempFile file("S\n15a\t0.25\n9.9.9\t0.25\n3000000000\t0.25\n17,2\t0.25\n", "freq.txt");
+    auto project = EmptyDatabaseProject();
+    ScriptedQuestions q;  // no question: a comma is a decimal mark
+    ASSERT_EQ(ImportDatabaseFile(DefaultMutationSettings{}, *project, file.path(), 1, q), kDatabaseTableRead);
+    q.ExpectDone();
+    EXPECT_EQ(AlleleNames(*project, 1), (V{"9.9", "15", "17.2", "3e+09"}));
+    ASSERT_EQ(q.told.size(), 1u);
+    for (const char* change : {"line 2: allele \"15a\"", "line 3: allele \"9.9.9\"", "line 4: allele \"3000000000\"",
+                               "line 5: allele \"17,2\""})
+        EXPECT_NE(q.told[0].find(std::string("freq.txt, ") + change), std::string::npos) << q.told[0];
+    EXPECT_EQ(RoundTripDifference(*project), "");
+}
+
+TEST(AlleleNameImports, DnaTableTypingTwoSpellingsAnsweredAddSavesAndOpens) {
+    // Penta E lacks 16: the typing "16.0,16" names one new allele, asked about once.
+    TempFile file("Sample id\tPenta E\nAnna\t16.0,16\n", "dna.txt");
+    auto project = StandardProject();
+    ScriptedQuestions q;
+    q.NewAlleleAnswer("16", 0.05).NewAlleleAnswer("16.0", 0.05);
+    ImportDnaFile(file.path(), q, 1, *project);
+    EXPECT_EQ(q.asked_alleles, V{"Penta E 16 (Anna)"});
+    EXPECT_EQ(AlleleNames(*project, 4), (V{"5", "7", "12", "16"}));
+    EXPECT_EQ(DescribeList(*project, project->persons), V{"Anna F: Penta E 16/16"});
+    bool told = false;
+    for (const std::string& m : q.told) told = told || m.find("dna.txt, line 2: allele \"16.0\" of \"Penta E\"") != std::string::npos;
+    EXPECT_TRUE(told);
+    EXPECT_EQ(RoundTripDifference(*project), "");
+}
+
+TEST(AlleleNameImports, OddNamesTypedInADnaTableSaveAndOpen) {
+    TempFile file("Sample id\tvWA 1\tvWA 2\nAnna\t15a\t9.9.9\nBert\t3000000000\t17,2\n", "dna.txt");
+    auto project = StandardProject();
+    ScriptedQuestions q;
+    for (const char* n : {"15", "9.9", "3e+09", "17.2", "15a", "9.9.9", "3000000000", "17,2"}) q.NewAlleleAnswer(n, 0.01);
+    ImportDnaFile(file.path(), q, 1, *project);
+    EXPECT_EQ(AlleleNames(*project, 2), (V{"9.9", "15", "16", "17", "17.2", "18", "19", "3e+09"}));
+    EXPECT_EQ(RoundTripDifference(*project), "");
+}

@@ -1,0 +1,90 @@
+#pragma once
+// The round trip a saved project must survive: whatever the project holds is written, read back into
+// a fresh project as File > Open reads it, and written again; the two texts must agree line by line.
+// Numbers agree to the written precision: a frequency read back is divided by the sum of what was
+// written, which can move its last written digit, so two numbers written differently still agree when
+// both are real numbers ("0.333333", "1e-05") within a millionth of each other. A name never does:
+// "16" against "16.0", or "3000000000" against "3e+09", is a difference.
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/project/project_data.h"
+#include "io/project_file_bridge.h"
+#include "io/project_file_parser.h"
+#include "io/project_file_writer_text.h"
+
+namespace round_trip_detail {
+
+inline std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::string field;
+    for (char c : line) {
+        if (c == ' ' || c == '\t') {
+            fields.push_back(field);
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    fields.push_back(field);
+    return fields;
+}
+
+// A whole field that is a real number as the writer writes one (a point or an exponent in it).
+inline bool WrittenReal(const std::string& field, double& value) {
+    if (field.find_first_of(".e") == std::string::npos) return false;
+    char* end = nullptr;
+    value = std::strtod(field.c_str(), &end);
+    return !field.empty() && end == field.c_str() + field.size() && std::isfinite(value);
+}
+
+inline bool SameLine(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    const std::vector<std::string> x = Fields(a), y = Fields(b);
+    if (x.size() != y.size()) return false;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        if (x[i] == y[i]) continue;
+        double u = 0.0, v = 0.0;
+        if (!WrittenReal(x[i], u) || !WrittenReal(y[i], v) || u == v) return false;
+        if (std::fabs(u - v) > 1e-6 * std::fmax(std::fabs(u), std::fabs(v))) return false;
+    }
+    return true;
+}
+
+inline std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace round_trip_detail
+
+// Empty when the project writes and reads back as it is; otherwise what differs (or why the written
+// file was not read back).
+inline std::string RoundTripDifference(const ProjectData& project) {
+    using namespace round_trip_detail;
+    const std::string written = project_file::RenderProjectFile(project_file::ContentFromProject(project));
+    project_file::ReaderDialogs quiet;
+    quiet.ask_yes_no = [](const std::string&) { return true; };
+    quiet.tell = [](const std::string&) {};
+    project_file::Content content;
+    const project_file::ParseResult parsed = project_file::ParseProjectFile(written, quiet, content);
+    if (parsed.code != 1) return "the written file is refused: " + parsed.message;
+    ProjectData again;
+    const project_file::ApplyResult applied = project_file::ApplyContent(content, again, true);
+    if (applied.code != 1) return "the written file does not enter a project: " + applied.message;
+    const std::string rewritten = project_file::RenderProjectFile(project_file::ContentFromProject(again));
+    const std::vector<std::string> a = Lines(written), b = Lines(rewritten);
+    for (std::size_t i = 0; i < a.size() || i < b.size(); ++i) {
+        const std::string x = i < a.size() ? a[i] : "(no line)";
+        const std::string y = i < b.size() ? b[i] : "(no line)";
+        if (!SameLine(x, y))
+            return "line " + std::to_string(i + 1) + " written \"" + x + "\", after reading \"" + y + "\"";
+    }
+    return {};
+}
