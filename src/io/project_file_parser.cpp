@@ -148,8 +148,9 @@ public:
 
 private:
     [[noreturn]] void Malformed(const std::string& expected, const std::string& found = {}) const {
-        std::string message = "Malformed project file, line " + std::to_string(in_.LineNumber()) +
-                              ": expected " + expected;
+        std::string message = "Malformed project file" +
+                              (dialogs_.file_name.empty() ? std::string() : " " + dialogs_.file_name) + ", line " +
+                              std::to_string(in_.LineNumber()) + ": expected " + expected;
         if (!found.empty()) message += ", found \"" + Shorten(found) + "\"";
         throw Failure{-1, message};
     }
