@@ -15,11 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             import_fuzz::FuzzQuestions questions;
             import_fuzz::Require(ReadCodisProfiles(*project, path, questions, kind) == 1, "unexpected result");
             import_fuzz::CheckProject(*project);
+            import_fuzz::CheckRoundTrip(*project);
         }
         auto project = import_fuzz::MakeProject(model);
         import_fuzz::FuzzQuestions questions;
         import_fuzz::Require(ReadCodisReferenceFamilies(path, questions, *project) == 1, "unexpected result");
         import_fuzz::CheckProject(*project);
+        import_fuzz::CheckRoundTrip(*project);
         for (const ReferenceFamily& family : project->reference_families)
             for (const PedigreeRecord& pedigree : family.pedigrees)
                 for (const RelationRecord& r : pedigree.relations) {

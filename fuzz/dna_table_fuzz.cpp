@@ -23,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                      result == kDnaTableBadCell,
                                  "unexpected result");
             import_fuzz::CheckProject(*project);
+            if (result >= 0) import_fuzz::CheckRoundTrip(*project);
             if (result < 0)
                 import_fuzz::Require(import_fuzz::Fingerprint(*project) == before, "a stopped import changed the project");
         }

@@ -22,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const int result = ImportDatabaseFile(DefaultMutationSettings{}, *project, path, n, questions);
             import_fuzz::Require(result >= -2 && result <= 1, "unexpected result");
             import_fuzz::CheckProject(*project);
+            if (result == 0) import_fuzz::CheckRoundTrip(*project);
             if (result != 0) {
                 import_fuzz::Require(project->databases.GetCount() == before, "a failed import left a database");
                 import_fuzz::Require(project->GetActiveSystems()->GetCount() == 4, "a failed import left a system");

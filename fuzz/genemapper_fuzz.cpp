@@ -15,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const int result = ReadGenemapperExport(fields == 4 ? 1 : 4, nullptr, *project, path, questions, nullptr, fields);
             import_fuzz::Require(result == 1 || result == -1 || result == kGenemapperMalformed, "unexpected result");
             import_fuzz::CheckProject(*project);
+            if (result == 1) import_fuzz::CheckRoundTrip(*project);
         }
         auto project = import_fuzz::MakeProject(model);
         import_fuzz::FuzzQuestions questions;

@@ -17,6 +17,7 @@
 
 #include <unistd.h>
 
+#include "../tests/project_round_trip.h"
 #include "core/engine/engine.h"
 #include "core/project/project_data.h"
 #include "io/dna_import_questions.h"
@@ -141,6 +142,21 @@ inline void CheckProject(ProjectData& project) {
                     "engine and database differ in alleles");
         }
     }
+}
+
+// What the project holds after an accepted import saves and reopens as it was, in each mode (the mode
+// decides which lists a file holds).
+inline void CheckRoundTrip(ProjectData& project) {
+    const int mode = project.GetMode();
+    for (int m : {1, 2, 3}) {
+        project.SetMode(m);
+        const std::string difference = RoundTripDifference(project);
+        if (!difference.empty()) {
+            std::fprintf(stderr, "import fuzz: round trip in mode %d: %s\n", m, difference.c_str());
+            std::abort();
+        }
+    }
+    project.SetMode(mode);
 }
 
 // Every relation of every reference family names a member (1-based) or the missing person (-1),

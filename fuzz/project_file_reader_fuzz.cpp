@@ -14,6 +14,9 @@
 #include "io/project_file_parser.h"
 #include "io/project_file_writer_text.h"
 #ifndef GENARIUM_FUZZ_PARSER_ONLY
+#include <cstdio>
+
+#include "../tests/project_round_trip.h"
 #include "core/project/project_data.h"
 #include "io/project_file_bridge.h"
 #endif
@@ -22,16 +25,10 @@ namespace {
 
 bool Near(double a, double b) { return std::fabs(a - b) <= 1e-7 * std::max(1.0, std::fabs(a)); }
 
-// A system's alleles as they compare across a reading: an allele name loses one comma per reading (the
-// format changes only the first), which can also move it in the sorted list.
+// A system's alleles as they compare across a reading: every name exactly as it was.
 std::vector<std::pair<std::string, double>> ReadBackAlleles(const project_file::System& system) {
     std::vector<std::pair<std::string, double>> alleles;
-    for (const auto& a : system.alleles) {
-        std::string name = a.name;
-        std::replace(name.begin(), name.end(), ',', '.');
-        alleles.emplace_back(std::move(name), a.frequency);
-    }
-    std::sort(alleles.begin(), alleles.end());
+    for (const auto& a : system.alleles) alleles.emplace_back(a.name, a.frequency);
     return alleles;
 }
 
@@ -86,8 +83,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (reread.code != 1 || !SameContent(content, again)) std::abort();
 
 #ifndef GENARIUM_FUZZ_PARSER_ONLY
+    // The project the file opens as saves and reopens as it was.
     ProjectData project;
-    project_file::ApplyContent(content, project, true);
+    if (project_file::ApplyContent(content, project, true).code == 1) {
+        const std::string difference = RoundTripDifference(project);
+        if (!difference.empty()) {
+            std::fprintf(stderr, "project file fuzz: round trip: %s\n", difference.c_str());
+            std::abort();
+        }
+    }
 #endif
     return 0;
 }

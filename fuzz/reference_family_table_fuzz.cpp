@@ -26,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                         : ReadReferenceFamilyTable(*project, path, questions);
             import_fuzz::CheckProject(*project);
             import_fuzz::CheckFamilies(*project);
+        if (read) import_fuzz::CheckRoundTrip(*project);
             if (!read)
                 import_fuzz::Require(import_fuzz::Fingerprint(*project) == before, "a stopped import changed the project");
         }

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "../tests/project_round_trip.h"
 #include "core/project/allele_system.h"
 #include "core/project/person_record.h"
 #include "io/dna_import_questions.h"
@@ -100,6 +101,29 @@ std::string Fingerprint(const Lists& l) {
     return text + std::to_string(l.ledger.Size());
 }
 
+// The database the markers' counts make (as database creation makes it) with the samples as the
+// familial-search database saves and reopens as it was. Takes the samples out of the lists.
+void CheckRoundTrip(Lists& l) {
+    ProjectData project;
+    auto database = std::make_unique<FrequencyDatabase>("Created");
+    for (const AlleleSystem& m : l.markers) {
+        auto system = std::make_unique<AlleleSystem>(m);
+        for (AlleleRecord& a : system->alleles)
+            if (m.database_size > 0) a.frequency /= static_cast<double>(m.database_size);
+        database->systems.Append(std::move(system));
+    }
+    project.databases.Append(std::move(database));
+    project.active_database = 1;
+    if (!project.ReloadSystems()) return;  // a database the engines refuse is never created
+    project.fs_database = std::move(l.samples);
+    project.SetMode(3);
+    const std::string difference = RoundTripDifference(project);
+    if (!difference.empty()) {
+        std::fprintf(stderr, "typed sample fuzz: round trip: %s\n", difference.c_str());
+        std::abort();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -126,6 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (again != kTypedImportRead) Require(Fingerprint(seeded) == before, "a stopped import changed the lists");
     const Picture together = Check(seeded);
 
+    if (result == kTypedImportRead) CheckRoundTrip(fresh);
     if (again != result) return 0;
     for (const auto& [name, typings] : alone) {
         if (name == "SEED" || name == "SEED2") continue;  // an existing sample only gains markers
