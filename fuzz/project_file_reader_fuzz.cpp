@@ -80,7 +80,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string written = project_file::RenderProjectFile(content);
     project_file::Content again;
     const project_file::ParseResult reread = project_file::ParseProjectFile(written, dialogs, again);
-    if (reread.code != 1 || !SameContent(content, again)) std::abort();
+    if (reread.code != 1) {
+        std::fprintf(stderr, "project file fuzz: the written file is refused: %s\n", reread.message.c_str());
+        std::abort();
+    }
+    if (!SameContent(content, again)) {
+        std::fprintf(stderr, "project file fuzz: the written file reads back otherwise\n");
+        std::abort();
+    }
 
 #ifndef GENARIUM_FUZZ_PARSER_ONLY
     // The project the file opens as saves and reopens as it was.

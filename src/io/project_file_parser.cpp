@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/project/allele_name.h"
+#include "io/project_file_allele_order.h"
 #include "io/project_file_number.h"
 #include "io/project_file_text.h"
 
@@ -537,21 +538,6 @@ void Parser::DuplicateAllele(const std::string& system, std::string_view raw, co
                                                  Shorten(DecodeText(raw)), Shorten(held))};
 }
 
-// The place of a new allele among sorted ones: text order when either name is no number or zero, numeric
-// order otherwise. Returns the 0-based index to insert before, or the list size to append.
-std::size_t SortedPlace(const std::vector<Allele>& alleles, const std::string& name) {
-    const double v = LeadingNumber(name);
-    for (std::size_t i = 0; i < alleles.size(); ++i) {
-        const double w = LeadingNumber(alleles[i].name);
-        if (v == 0.0 || w == 0.0) {
-            if (alleles[i].name.compare(name) > 0) return i;
-        } else if (v < w) {
-            return i;
-        }
-    }
-    return alleles.size();
-}
-
 void Parser::Normalise(System& system, const std::string& where) {
     // A system that holds no alleles yet is saved as such and has nothing to scale.
     if (system.alleles.empty() && system.silent_frequency == 0.0) return;
@@ -605,6 +591,7 @@ void Parser::CaseSystems() {
         in_.Rest();
         const long long n = NeedCount("the number of alleles");
         const std::string r = in_.Rest();
+        const bool as_written = EndsWith(r, kOrderAsWritten);
         if (!r.empty()) {
             TextCursor rc(r);
             if (rc.SkipPast('=')) {
@@ -637,7 +624,7 @@ void Parser::CaseSystems() {
             in_.Rest();
             for (const Allele& a : s.alleles)
                 if (a.name == name) DuplicateAllele(s.name, raw, name, line_number);
-            const std::size_t place = SortedPlace(s.alleles, name);
+            const std::size_t place = as_written ? s.alleles.size() : SortedPlace(s.alleles, name);
             const int q = static_cast<int>(place) + 1;
             if (place < s.alleles.size()) {
                 for (std::size_t j = 0; j + 1 < map.size(); ++j)
@@ -735,7 +722,7 @@ void Parser::OtherDatabases() {
             NeedLine("the line [[[Alleles]]]");
             NeedWord("the key nAlleles=");
             const long long a = NeedCount("the number of alleles");
-            in_.Rest();
+            const bool as_written = EndsWith(in_.Rest(), kOrderAsWritten);
             NeedLine("the line Name<TAB>Frequency");
             for (long long k = 0; k < a; ++k) {
                 auto raw = in_.UntilTab();
@@ -758,7 +745,8 @@ void Parser::OtherDatabases() {
                     while (taken(marked)) marked += " x";
                     s.alleles.push_back(Allele{marked, frequency});
                 } else {
-                    s.alleles.insert(s.alleles.begin() + static_cast<std::ptrdiff_t>(SortedPlace(s.alleles, name)),
+                    const std::size_t place = as_written ? s.alleles.size() : SortedPlace(s.alleles, name);
+                    s.alleles.insert(s.alleles.begin() + static_cast<std::ptrdiff_t>(place),
                                      Allele{name, frequency});
                 }
             }
@@ -825,18 +813,30 @@ Observation Parser::NamedObservation(const std::string& system_name, const std::
 void Parser::Dvi() {
     content_.mode = kModeDvi;
     // The unidentified persons are those of the person block; their section repeats them by name and
-    // is not read back, but its count must be theirs.
-    for (;;) {
+    // is not read back, but its count must be that of the persons it lists.
+    bool section_read = false;
+    while (!section_read) {
         auto line = in_.Line();
         if (!line) Malformed("the line [[Reference Families]]", "the end of the file");
         if (*line == "[[Reference Families]]") break;
         if (*line != "[[Unidentified persons]]") continue;
         NeedWord("the key nPersons=");
+        const int count_line = in_.LineNumber();
         const long long listed = NeedCount("the number of unidentified persons");
-        if (listed != static_cast<long long>(content_.persons.size()))
-            Malformed("the number of unidentified persons, " + std::to_string(content_.persons.size()),
-                      std::to_string(listed));
         in_.Rest();
+        long long found = 0;
+        for (;;) {
+            auto next = in_.LineView();
+            if (!next) Malformed("the line [[Reference Families]]", "the end of the file");
+            if (*next == "[[Reference Families]]") break;
+            if (StartsWith(*next, "[[[Person ")) ++found;
+        }
+        section_read = true;
+        if (found != listed)
+            throw Failure{-1, "Malformed project file" +
+                                  (dialogs_.file_name.empty() ? std::string() : " " + dialogs_.file_name) + ", line " +
+                                  std::to_string(count_line) + ": expected the number of unidentified persons, " +
+                                  std::to_string(found) + ", found \"" + std::to_string(listed) + "\""};
     }
     NeedWord("the key nFamilies=");
     const long long families = NeedCount("the number of reference families");

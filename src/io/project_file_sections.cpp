@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "io/project_file_allele_order.h"
 #include "io/project_file_text.h"
 #include "io/project_file_writer_text.h"
 
@@ -35,7 +36,8 @@ void WriteKeyedSystem(const System& system, TextOutput& out) {
     out.Line("DatabaseSize= " + std::to_string(system.database_size));
     out.Line("DropoutProbability= " + out.Real(system.dropout_probability));
     out.Line("[[[Alleles]]]");
-    out.Line("nAlleles= " + std::to_string(system.alleles.size()));
+    out.Line("nAlleles= " + std::to_string(system.alleles.size()) +
+             (SortedReadingKeepsOrder(system.alleles) ? "" : std::string(kOrderAsWritten)));
     out.Line("Name\tFrequency");
     for (const Allele& allele : system.alleles) out.Line(AlleleNameText(allele.name, true) + "\t" + out.Real(allele.frequency));
 }

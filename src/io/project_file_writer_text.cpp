@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/project/allele_name.h"
+#include "io/project_file_allele_order.h"
 #include "io/project_file_output.h"
 #include "io/project_file_text.h"
 
@@ -33,7 +34,8 @@ void WriteSystem(const System& system, TextOutput& out) {
     }
     out.Line(std::to_string(system.alleles.size()) + "\t(DatabaseSize = " + std::to_string(system.database_size) +
              " , Dropout probability = " + out.Real(system.dropout_probability) +
-             " , Minor allele frequency = " + out.Real(system.minor_allele_frequency) + " )");
+             " , Minor allele frequency = " + out.Real(system.minor_allele_frequency) + " )" +
+             (SortedReadingKeepsOrder(system.alleles) ? "" : std::string(kOrderAsWritten)));
     for (const Allele& allele : system.alleles) {
         // A quoted line shorter than three characters ends the allele list on reading: an empty name is
         // written as ESC "e", which reads back as nothing.

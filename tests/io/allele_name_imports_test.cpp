@@ -6,6 +6,7 @@
 #include "../project_round_trip.h"
 #include "../project_snapshot.h"
 #include "core/project/import_options.h"
+#include "core/project/mutation_matrix.h"
 #include "io/dna_import.h"
 #include "io/frequency_table.h"
 #include "import_temp_file.h"
@@ -56,6 +57,24 @@ TEST(AlleleNameImports, FrequencyTableNamesAreHeldToldAndSurviveSaveAndOpen) {
     for (const char* change : {"line 2: allele \"15a\"", "line 3: allele \"9.9.9\"", "line 4: allele \"3000000000\"",
                                "line 5: allele \"17,2\""})
         EXPECT_NE(q.told[0].find(std::string("freq.txt, ") + change), std::string::npos) << q.told[0];
+    EXPECT_EQ(RoundTripDifference(*project), "");
+}
+
+TEST(AlleleNameImports, FrequencyTableOrderAndAUserMatrixSurviveSaveAndOpen) {
+    // The table puts OL before the numbers; the project file's reader sorts it after them. A user
+    // mutation matrix is stored by position: reordered alleles would take other alleles' rows.
+    TempFile file("S\n9\t0.25\nOL\t0.25\n10\t0.5\n", "freq.txt");
+    auto project = EmptyDatabaseProject();
+    ScriptedQuestions q;
+    ASSERT_EQ(ImportDatabaseFile(DefaultMutationSettings{}, *project, file.path(), 1, q), kDatabaseTableRead);
+    EXPECT_EQ(AlleleNames(*project, 1), (V{"OL", "9", "10"}));
+    AlleleSystem& s = *project->GetActiveSystems()->GetAt(1);
+    auto matrix = std::make_shared<MutationMatrix>(3);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) matrix->At(i, j) = i == j ? 0.9 : (j == (i + 1) % 3 ? 0.1 : 0.0);
+    s.female_model = s.male_model = 6;
+    s.female_matrix = s.male_matrix = matrix;
+    ASSERT_TRUE(project->ReloadSystems());
     EXPECT_EQ(RoundTripDifference(*project), "");
 }
 
