@@ -5,6 +5,7 @@
 #include "core/project/allele_insertion.h"
 #include "core/project/allele_system.h"
 #include "core/project/project_data.h"
+#include "core/project/text_compare.h"
 #include "io/dna_import_questions.h"
 
 bool StagedPerson::HasTypingOf(int system) const {
@@ -22,6 +23,14 @@ std::string DnaImportStage::HeldName(const AlleleSystem& system, int system_posi
                                      const std::string& file, long long line) {
     if (KnowsAllele(system, system_position, text)) return text;
     std::string held = HeldAlleleName(text);
+    // Project files and database switches find an allele by its name ignoring letter case: "x" beside
+    // "X" would be the same allele there, so it is that allele here.
+    if (const int found = system.FindAlleleIgnoringCase(held); found > 0) {
+        held = system.alleles.GetAt(found)->name;
+    } else {
+        for (const StagedNewAllele& a : new_alleles)
+            if (a.system == system_position && EqualIgnoringCase(a.name, held)) held = a.name;
+    }
     if (held != text) name_changes.Note(FileLine(file, line), system.name, text, held);
     return held;
 }
@@ -87,6 +96,21 @@ bool AddTyping(PersonRecord& person, const ResolvedTyping& t) {
     return true;
 }
 
+bool HoldsSystem(const PersonRecord& person, int system) {
+    if (person.packed)
+        return std::any_of(person.packed_entries.begin(), person.packed_entries.end(),
+                           [&](const PackedTypings::Entry& e) { return e.system() == system; });
+    for (const DnaObservation& o : person.dna)
+        if (o.system == system) return true;
+    return false;
+}
+
+// Removes a new (not yet packed) person's typing of the system.
+void RemoveTypingOf(PersonRecord& person, int system) {
+    for (int k = person.dna.GetCount(); k >= 1; --k)
+        if (person.dna.GetAt(k)->system == system) person.dna.RemoveAt(k);
+}
+
 // True when some person of the list is reached by the project's walk over its person lists, so
 // that shifting allele positions there would shift this list's typings a second time.
 bool ProjectWalksList(ProjectData& project, const ItemList<PersonRecord>& list) {
@@ -145,6 +169,13 @@ void CommitDnaImport(ProjectData& project, ItemList<PersonRecord>& target, DnaIm
                 for (const StagedAlleleName& a : typing.all) t.all.push_back(Resolve(*system, a));
             }
             if (PersonHolds(*person, t)) continue;
+            // A person holds one typing of a system, as the engines do: a second one read for a new person
+            // replaces the first (as the project file's reader takes the later), an existing person's
+            // stored typing stays (the readers pass over such systems).
+            if (HoldsSystem(*person, t.system)) {
+                if (!created) continue;
+                RemoveTypingOf(*person, t.system);
+            }
             if (!AddTyping(*person, t)) {
                 user.Tell("A typing of " + person->name + " names a position above " +
                           std::to_string(PackedTypings::kMaxValue) + " and was not imported.");

@@ -36,6 +36,12 @@ void ApplyDefaults(AlleleSystem& system, const DefaultMutationSettings& d) {
     system.male_second_rate = d.male_second_rate;
 }
 
+std::string LowerAscii(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
 std::string Where(const std::string& file, int line) { return file + ", line " + std::to_string(line) + ": "; }
 
 // How a frequency text reads: a number (possibly zero or negative), or text that is none.
@@ -79,7 +85,8 @@ bool BuildSystems(const FrequencyTable& table, const DefaultMutationSettings& de
             return false;
         }
         auto system = std::make_unique<AlleleSystem>(block.name);
-        std::map<std::string, std::string> spelled;  // each allele's held name and the spelling read
+        // Each allele's held name (in lower case: files find alleles ignoring letter case) and its spelling.
+        std::map<std::string, std::string> spelled;
         ApplyDefaults(*system, defaults);
         std::vector<FrequencyReading> readings;
         bool block_has_numbers = false;
@@ -103,7 +110,7 @@ bool BuildSystems(const FrequencyTable& table, const DefaultMutationSettings& de
             if (unreadable) frequency = 1.0;  // a block without numbers: equal shares
             const std::string name = HeldAlleleName(line.name);
             if (frequency == 0.0) continue;
-            if (const auto met = spelled.find(name); met != spelled.end() && met->second != line.name) {
+            if (const auto met = spelled.find(LowerAscii(name)); met != spelled.end() && met->second != line.name) {
                 // Two spellings of one allele ("16" and "16.0"): which frequency is meant cannot be told.
                 questions.Tell(CollapsedAlleleMessage(FileLine(file, line.line), block.name, line.name, name) +
                                " The database was not imported.");
@@ -118,7 +125,7 @@ bool BuildSystems(const FrequencyTable& table, const DefaultMutationSettings& de
                 continue;
             }
             if (name != line.name) changes.Note(FileLine(file, line.line), block.name, line.name, name);
-            spelled.emplace(name, line.name);
+            spelled.emplace(LowerAscii(name), line.name);
             const int place = TableAllelePlace(system->alleles, name);
             system->alleles.InsertAt(place, std::make_unique<AlleleRecord>(name, frequency));
         }

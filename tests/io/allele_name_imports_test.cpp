@@ -7,6 +7,7 @@
 #include "../project_snapshot.h"
 #include "core/project/import_options.h"
 #include "core/project/mutation_matrix.h"
+#include "io/codis_profiles.h"
 #include "io/dna_import.h"
 #include "io/frequency_table.h"
 #include "import_temp_file.h"
@@ -101,5 +102,29 @@ TEST(AlleleNameImports, OddNamesTypedInADnaTableSaveAndOpen) {
     for (const char* n : {"15", "9.9", "3e+09", "17.2", "15a", "9.9.9", "3000000000", "17,2"}) q.NewAlleleAnswer(n, 0.01);
     ImportDnaFile(file.path(), q, 1, *project);
     EXPECT_EQ(AlleleNames(*project, 2), (V{"9.9", "15", "16", "17", "17.2", "18", "19", "3e+09"}));
+    EXPECT_EQ(RoundTripDifference(*project), "");
+}
+
+TEST(AlleleNameImports, CodisSpecimenTypedTwiceAtOneLocusAndALetterCaseSaveAndOpen) {
+    // A specimen typed twice at vWA keeps the later typing, as the project file holds one per system
+    // and reading keeps the later; "16.0" is the allele 16 and "ol" the allele OL already there.
+    TempFile file(
+        "<?xml version=\"1.0\"?>\n<SPECIMEN>\n<SPECIMENID>S1</SPECIMENID>\n"
+        "<LOCUS>\n<LOCUSNAME>vWA</LOCUSNAME>\n<ALLELEVALUE>16.0</ALLELEVALUE>\n<ALLELEVALUE>17</ALLELEVALUE>\n</LOCUS>\n"
+        "<LOCUS>\n<LOCUSNAME>vWA</LOCUSNAME>\n<ALLELEVALUE>18</ALLELEVALUE>\n<ALLELEVALUE>ol</ALLELEVALUE>\n</LOCUS>\n"
+        "</SPECIMEN>\n",
+        "codis.xml");
+    auto project = StandardProject();
+    project->GetActiveSystems()->GetAt(2)->alleles.GetAt(4)->name = "OL";  // vWA 16, 17, 18, OL
+    ASSERT_TRUE(project->ReloadSystems());
+    ScriptedQuestions q;
+    EXPECT_EQ(ReadCodisProfiles(*project, file.path(), q, 1), 1);
+    EXPECT_EQ(DescribeList(*project, project->persons), V{"S1 F: vWA 18/OL"});
+    EXPECT_EQ(AlleleNames(*project, 2), (V{"16", "17", "18", "OL"}));
+    bool told = false;
+    for (const std::string& m : q.told)
+        told = told || (m.find("codis.xml, line 6: allele \"16.0\" of \"vWA\" is held as \"16\"") != std::string::npos &&
+                        m.find("codis.xml, line 12: allele \"ol\" of \"vWA\" is held as \"OL\"") != std::string::npos);
+    EXPECT_TRUE(told);
     EXPECT_EQ(RoundTripDifference(*project), "");
 }

@@ -80,9 +80,10 @@ int InsertAlleleIntoSystem(const std::string& name, double frequency, ItemList<A
                            kinship_engine* first, kinship_engine* second, const UserMessages& user) {
     AlleleSystem* system = systems ? systems->GetAt(s) : nullptr;
     if (system == nullptr) return 0;
-    // Two spellings of one allele ("16" and "16.0") never stand side by side in a system.
+    // Two spellings of one allele ("16" and "16.0", "x" and "X": files find alleles ignoring letter case)
+    // never stand side by side in a system.
     const std::string held = HeldAlleleName(name);
-    if (system->FindAllele(name) > 0 || system->FindAllele(held) > 0) {
+    if (system->FindAlleleIgnoringCase(name) > 0 || system->FindAlleleIgnoringCase(held) > 0) {
         user.Tell("Allele " + name + (held != name ? " (held as " + held + ")" : std::string()) +
                   " is already an allele of the allele system " + system->name + "; it was not added again.");
         return 0;
