@@ -10,10 +10,12 @@
 
 #include "core/engine/engine.h"
 #include "core/project/allele_insertion.h"
+#include "core/project/allele_name.h"
 #include "core/project/decimal_text.h"
 #include "core/project/mutation_model.h"
 #include "core/project/project_data.h"
 #include "core/project/system_registration.h"
+#include "core/project/text_compare.h"
 #include "core/project/typing_walk.h"
 #include "database/edit_mutation_model_dlg.h"
 #include "database/user_matrix_file.h"
@@ -139,7 +141,9 @@ void CAddAlleleSystemDlg::OnAdd() {
         ui::MessageBox("Cannot add alleles while creating database, only edit mutation models");
         return;
     }
-    const std::string name = GetDlgItemText(res::IDC_SYS_ALLELE);
+    const std::string typed = GetDlgItemText(res::IDC_SYS_ALLELE);
+    // The name the project holds: "16.0" is the allele 16, "9,3" the allele 9.3.
+    const std::string name = HeldAlleleName(typed);
     const std::string frequency_text = GetDlgItemText(res::IDC_SYS_FREQUENCY);
     if (name.empty()) {
         ui::MessageBox("Please specify a name for the allele", "Error");
@@ -174,11 +178,13 @@ void CAddAlleleSystemDlg::OnAdd() {
     ItemList<AlleleRecord>& alleles = working_->alleles;
     int k = 0;
     for (const AlleleRecord& a : alleles) {
-        if (k++ != edited_allele_ && a.name == name) {
+        // Project files find alleles ignoring letter case: "x" beside "X" would be one allele there.
+        if (k++ != edited_allele_ && EqualIgnoringCase(a.name, name)) {
             ui::MessageBox("Allele name already exists", "Error");
             return;
         }
     }
+    if (name != typed) ui::MessageBox("The allele " + typed + " is held as " + name, "Notification");
     AlleleRecord* edited = edited_allele_ >= 0 ? alleles.GetAt(edited_allele_ + 1) : nullptr;
     if (edited != nullptr && edited->name == name) {
         edited->frequency = frequency;

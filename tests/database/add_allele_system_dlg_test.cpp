@@ -111,16 +111,19 @@ TEST(AddAlleleSystemDlg, RefusedAlleles) {
         {"7", "-0.2", "Cannot have negative frequency"},
         {"7", "1.01", "Cannot have a frequency above 1.0"},
         {"8", "0.2", "Allele name already exists"},
+        {"8.0", "0.2", "Allele name already exists"},  // the allele 8, spelled otherwise
     };
     host.script().dialog("New Marker", [&](Driver& d) {
         AddAllele(d, "8", "0.1");
         for (const Case& c : cases) AddAllele(d, c.name, c.frequency);
         AddAllele(d, "9", "1");  // exactly 1 is a frequency
-        EXPECT_EQ(Column(d, 0), (Strings{"8", "9"}));
+        AddAllele(d, "9,30", "0.5");  // held as 9.3
+        EXPECT_EQ(Column(d, 0), (Strings{"8", "9", "9.3"}));
         d.click(res::IDC_SYS_CLOSE);
         d.click(res::IDC_SYS_CLOSE);
     });
     for (const Case& c : cases) host.script().message(c.message).expect_caption("Error").answer(ui::IDOK);
+    host.script().message("The allele 9,30 is held as 9.3").expect_caption("Notification").answer(ui::IDOK);
     host.script().message("Close without saving?").answer(ui::IDCANCEL);
     host.script().message("Close without saving?").answer(ui::IDOK);
     OpenWindow(*project, 0);
