@@ -6,7 +6,9 @@
 #include <array>
 #include <deque>
 #include <limits>
+#include <map>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -241,8 +243,15 @@ private:
     void Pedigrees();
     void DatabaseLine();
     void CaseSystems();
-    // The held form of an allele name read (still encoded) on `line`; a change is noted for the user.
-    std::string AlleleNameRules(std::string_view raw, const std::string& system, long long line);
+    // An allele as read: its name still encoded, its line and frequency.
+    struct ReadAllele {
+        std::string raw;
+        long long line = 0;
+        double frequency = 0.0;
+    };
+    // The names under which one system's alleles are held: each in its held form, except where two names
+    // of the system have one held form; a change is noted for the user.
+    std::vector<std::string> SystemAlleleNames(const std::vector<ReadAllele>& read, const std::string& system);
     // Refuses a name that a system already holds, naming the line (and the held form when it changed).
     [[noreturn]] void DuplicateAllele(const std::string& system, std::string_view raw, const std::string& held,
                                       long long line) const;
@@ -521,14 +530,31 @@ void Parser::DatabaseLine() {
     }
 }
 
-std::string Parser::AlleleNameRules(std::string_view raw, const std::string& system, long long line) {
-    std::string name = DecodeText(raw);
-    // The writer marks a name the rule would change with a leading escape: it was held that way.
-    if (!raw.empty() && raw.front() == '\x1b') return name;
-    std::string held = HeldAlleleName(name);
-    if (held == name) return name;
-    changes_.Note(FileLine(dialogs_.file_name, line), system, name, held);
-    return held;
+std::vector<std::string> Parser::SystemAlleleNames(const std::vector<ReadAllele>& read, const std::string& system) {
+    std::vector<std::string> written, held;
+    std::map<std::string, std::set<std::string>> spellings;  // held form -> the names written for it
+    for (const ReadAllele& a : read) {
+        written.push_back(DecodeText(a.raw));
+        // The writer marks a name the rule would change with a leading escape: it was held that way.
+        const bool marked = !a.raw.empty() && a.raw.front() == '\x1b';
+        held.push_back(marked ? written.back() : HeldAlleleName(written.back()));
+        spellings[held.back()].insert(written.back());
+    }
+    std::vector<std::string> names;
+    for (std::size_t k = 0; k < read.size(); ++k) {
+        if (held[k] == written[k]) {
+            names.push_back(written[k]);
+        } else if (spellings[held[k]].size() > 1) {
+            // An older file holding two spellings of one allele ("16" and "16.0"): both stay as written,
+            // so that the case opens; new imports no longer let such pairs in.
+            changes_.NoteKept(FileLine(dialogs_.file_name, read[k].line), system, written[k], held[k]);
+            names.push_back(written[k]);
+        } else {
+            changes_.Note(FileLine(dialogs_.file_name, read[k].line), system, written[k], held[k]);
+            names.push_back(held[k]);
+        }
+    }
+    return names;
 }
 
 void Parser::DuplicateAllele(const std::string& system, std::string_view raw, const std::string& held,
@@ -611,19 +637,23 @@ void Parser::CaseSystems() {
                 }
             }
         }
-        std::vector<int> map;
+        std::vector<ReadAllele> read;
         for (long long k = 1; k <= n; ++k) {
             const std::string line = NeedLine("an allele name");
             if (line.size() < 3) break;  // the format's end of an allele list
             if (line.front() == '"' && line.back() != '"') Malformed("an allele name in quotes", line);
-            map.push_back(static_cast<int>(k));
             const long long line_number = in_.LineNumber() - 1;
-            const std::string raw = QuotedText(line);
-            const std::string name = AlleleNameRules(raw, s.name, line_number);
             const double frequency = NeedReal("an allele frequency");
             in_.Rest();
+            read.push_back({QuotedText(line), line_number, frequency});
+        }
+        const std::vector<std::string> names = SystemAlleleNames(read, s.name);
+        std::vector<int> map;
+        for (std::size_t k = 0; k < read.size(); ++k) {
+            map.push_back(static_cast<int>(k) + 1);
+            const std::string& name = names[k];
             for (const Allele& a : s.alleles)
-                if (a.name == name) DuplicateAllele(s.name, raw, name, line_number);
+                if (a.name == name) DuplicateAllele(s.name, read[k].raw, name, read[k].line);
             const std::size_t place = as_written ? s.alleles.size() : SortedPlace(s.alleles, name);
             const int q = static_cast<int>(place) + 1;
             if (place < s.alleles.size()) {
@@ -633,7 +663,7 @@ void Parser::CaseSystems() {
             } else {
                 map.back() = static_cast<int>(s.alleles.size()) + 1;
             }
-            s.alleles.insert(s.alleles.begin() + static_cast<std::ptrdiff_t>(place), Allele{name, frequency});
+            s.alleles.insert(s.alleles.begin() + static_cast<std::ptrdiff_t>(place), Allele{name, read[k].frequency});
         }
         s.female_model = female_model + 1;
         s.male_model = male_model + 1;
@@ -724,12 +754,19 @@ void Parser::OtherDatabases() {
             const long long a = NeedCount("the number of alleles");
             const bool as_written = EndsWith(in_.Rest(), kOrderAsWritten);
             NeedLine("the line Name<TAB>Frequency");
+            std::vector<ReadAllele> read;
             for (long long k = 0; k < a; ++k) {
                 auto raw = in_.UntilTab();
                 if (!raw) Malformed("an allele name and a TAB", in_.AtEnd() ? "the end of the file" : PeekLine());
-                std::string name = AlleleNameRules(*raw, s.name, in_.LineNumber());
+                const long long line_number = in_.LineNumber();
                 const double frequency = NeedReal("an allele frequency");
                 in_.Rest();
+                read.push_back({std::move(*raw), line_number, frequency});
+            }
+            const std::vector<std::string> names = SystemAlleleNames(read, s.name);
+            for (std::size_t k = 0; k < read.size(); ++k) {
+                const std::string& name = names[k];
+                const double frequency = read[k].frequency;
                 bool duplicate = false;
                 for (const Allele& x : s.alleles)
                     if (x.name == name) duplicate = true;

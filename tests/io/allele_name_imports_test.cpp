@@ -128,3 +128,19 @@ TEST(AlleleNameImports, CodisSpecimenTypedTwiceAtOneLocusAndALetterCaseSaveAndOp
     EXPECT_TRUE(told);
     EXPECT_EQ(RoundTripDifference(*project), "");
 }
+
+TEST(AlleleNameImports, AnOlderFileWithTwoSpellingsOfOneAlleleOpensSavesAndOpens) {
+    const std::string text =
+        "\"Output from Genarium, version 3.1.9.2\"\n\"DO NOT EDIT!\"\n3.1.9.2\n\"\"\n1\n\"P\"\n#FALSE#\n-1\n#FALSE#\n"
+        "#TRUE#\n1\n1\n0\n0\n\"Known relations\"\n0\n0\n0\n0\n#FALSE# (#Databases: 1 ;Theta/Kinship/Fst: 0 )\n1\n"
+        "#TRUE#\n\"db\"\n\"S\"\n0\n0\n0\n0\n2\n0.1\n0.1\n0.0\n0.0\n#FALSE#\n0\n"
+        "2\t(DatabaseSize = 2500 , Dropout probability = 0 , Minor allele frequency = 0 )\n\"16.0\"\n0.5\n\"16\"\n0.5\n";
+    project_file::ReaderDialogs quiet;
+    project_file::Content content;
+    ASSERT_EQ(project_file::ParseProjectFile(text, quiet, content).code, 1);
+    ProjectData project;
+    ASSERT_EQ(project_file::ApplyContent(content, project, true).code, 1);
+    EXPECT_EQ(AlleleNames(project, 1), (V{"16.0", "16"}));
+    EXPECT_EQ(DescribeList(project, project.persons), V{"P M: S 16/16.0"});
+    EXPECT_EQ(RoundTripDifference(project), "");
+}

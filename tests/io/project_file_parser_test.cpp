@@ -190,20 +190,30 @@ std::string CaseFileWithAlleles(const std::vector<std::string>& names) {
 }
 
 TEST(ProjectFileParser, DuplicateAlleleInCasePartIsMinusTwo) {
-    // Spelled alike, or alike once held: "16.0" is the allele 16. The message names the line.
-    struct Case { std::vector<std::string> names; const char* where; };
-    const Case cases[] = {{{"12", "12"}, "x.gnr, line 30: allele \"12\" of \"S\" is already"},
-                          {{"16", "16.0"}, "x.gnr, line 30: allele \"16.0\" of \"S\" is held as \"16\""},
-                          {{"17,2", "17.2"}, "x.gnr, line 30: allele \"17.2\""}};
-    for (const Case& k : cases) {
-        ReaderDialogs d = Silent();
-        d.file_name = "x.gnr";
-        Content c;
-        const ParseResult r = ParseProjectFile(CaseFileWithAlleles(k.names), d, c);
-        EXPECT_EQ(r.code, -2);
-        EXPECT_EQ(r.message.rfind("Allele name already exists", 0), 0u) << r.message;
-        EXPECT_NE(r.message.find(k.where), std::string::npos) << r.message;
-    }
+    ReaderDialogs d = Silent();
+    d.file_name = "x.gnr";
+    Content c;
+    const ParseResult r = ParseProjectFile(CaseFileWithAlleles({"12", "12"}), d, c);
+    EXPECT_EQ(r.code, -2);
+    EXPECT_EQ(r.message, "Allele name already exists. x.gnr, line 30: allele \"12\" of \"S\" is already an allele of "
+                         "that system; nothing was changed.");
+}
+
+TEST(ProjectFileParser, TwoSpellingsOfOneAlleleInAnOlderFileStayAsWritten) {
+    // Written before every door held names alike: the case opens, with both names as the file has them.
+    std::vector<std::string> told;
+    ReaderDialogs d = Silent();
+    d.tell = [&](const std::string& m) { told.push_back(m); };
+    d.file_name = "x.gnr";
+    Content c;
+    ASSERT_EQ(ParseProjectFile(CaseFileWithAlleles({"16", "16.0", "17,2", "17.2", "18,0"}), d, c).code, 1);
+    std::vector<std::string> names;
+    for (const Allele& a : c.databases[0].systems[0].alleles) names.push_back(a.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"16", "16.0", "17,2", "17.2", "18"}));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("x.gnr, line 30: allele \"16.0\" of \"S\" is kept as written: \"16\" is another allele"),
+              std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("x.gnr, line 36: allele \"18,0\" of \"S\" is held as \"18\""), std::string::npos);
 }
 
 TEST(ProjectFileParser, NamesTakeTheirHeldFormAndTheUserIsToldOnce) {

@@ -17,7 +17,7 @@ TEST(RefusedProjectDatabase, ImportReportsTheReadersRefusal) {
         "#FALSE# (#Databases: 1 ;Theta/Kinship/Fst: 0 )\n1\n#TRUE#\n\"db\"\n\"S\"\n0\n0\n0\n0\n2\n0.1\n0.1\n0.0\n0.0\n"
         "#FALSE#\n0\n2\t(DatabaseSize = 2500 , Dropout probability = 0 , Minor allele frequency = 0 )\n";
     const struct { std::string text; int result; } cases[] = {
-        {head + "\"12\"\n0.5\n\"12.0\"\n0.5\n", kDatabaseImportAborted},  // one allele spelled twice
+        {head + "\"12\"\n0.5\n\"12\"\n0.5\n", kDatabaseImportAborted},  // one allele twice
         {head + "\"12\"\n0.5\n", kDatabaseImportFailed},                  // cut short
     };
     for (const auto& c : cases) {

@@ -42,8 +42,14 @@ void AlleleNameChanges::Note(const std::string& where, const std::string& system
     lines_.push_back(where + ": allele " + Quote(read) + " of " + Quote(system) + " is held as " + Quote(held));
 }
 
+void AlleleNameChanges::NoteKept(const std::string& where, const std::string& system, const std::string& read,
+                                 const std::string& held) {
+    lines_.push_back(where + ": allele " + Quote(read) + " of " + Quote(system) + " is kept as written: " +
+                     Quote(held) + " is another allele read with it");
+}
+
 std::string AlleleNameChanges::Message() const {
-    std::string text = "Allele names were changed to the form the project holds them in:";
+    std::string text = "Allele names were read in another form than the project holds them in:";
     for (std::size_t i = 0; i < lines_.size() && i < kListedChanges; ++i) text += "\n" + lines_[i];
     if (lines_.size() > kListedChanges) text += "\n... and " + std::to_string(lines_.size() - kListedChanges) + " more";
     return text;

@@ -26,6 +26,9 @@ public:
     // `where` names the file and line ("freq.txt, line 12"); `system` the allele system.
     void Note(const std::string& where, const std::string& system, const std::string& read,
               const std::string& held);
+    // A name left as it was read because its held form is that of another allele read with it.
+    void NoteKept(const std::string& where, const std::string& system, const std::string& read,
+                  const std::string& held);
     bool Empty() const { return lines_.empty(); }
     std::size_t Count() const { return lines_.size(); }
     // The message: a line per change (the first twenty, then how many more).
