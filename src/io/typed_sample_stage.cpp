@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <tuple>
 
 #include "core/project/allele_system.h"
 #include "core/project/person_record.h"
@@ -106,11 +107,26 @@ TypedSampleStage::Marker& TypedSampleStage::MarkerAt(int position) {
     return markers_.back();
 }
 
+namespace {
+
+// Alleles are found by name ignoring letter case, as project files find them.
+std::string Folded(std::string_view name) {
+    std::string key(name);
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return key;
+}
+
+}  // namespace
+
 void TypedSampleStage::PrepareIds(Marker& marker) {
     if (marker.ids_ready) return;
     marker.ids_ready = true;
     int id = 0;
-    for (const AlleleRecord& allele : marker.existing->alleles) marker.ids.try_emplace(allele.name, ++id);
+    for (const AlleleRecord& allele : marker.existing->alleles) {
+        marker.ids.try_emplace(Folded(allele.name), ++id);
+        marker.existing_names.push_back(allele.name);
+    }
     marker.existing_count = id;
     marker.added.assign(static_cast<std::size_t>(id), 0);
 }
@@ -118,21 +134,27 @@ void TypedSampleStage::PrepareIds(Marker& marker) {
 int TypedSampleStage::AlleleId(Marker& marker, std::string_view text, int line) {
     if (IsNoAlleleText(text)) return 0;
     PrepareIds(marker);
-    std::string name(text);
-    if (marker.ids.find(name) == marker.ids.end()) {
-        name = HeldAlleleName(text);
-        if (name != text)
-            name_changes_.Note(FileLine(file_name_, line), marker.existing ? marker.existing->name : marker.name,
-                               std::string(text), name);
+    auto it = marker.ids.find(Folded(text));
+    std::string held;
+    if (it == marker.ids.end()) {
+        held = HeldAlleleName(text);
+        bool inserted = false;
+        std::tie(it, inserted) = marker.ids.try_emplace(Folded(held), 0);
+        if (inserted) {
+            marker.new_alleles.push_back(held);
+            marker.added.push_back(0);
+            it->second = marker.existing_count + static_cast<int>(marker.new_alleles.size());
+        }
     }
-    auto [it, inserted] = marker.ids.try_emplace(name, 0);
-    if (inserted) {
-        marker.new_alleles.emplace_back(name);
-        marker.added.push_back(0);
-        it->second = marker.existing_count + static_cast<int>(marker.new_alleles.size());
-    }
-    ++marker.added[static_cast<std::size_t>(it->second - 1)];
-    return it->second;
+    const int id = it->second;
+    const std::string& spelling =
+        id > marker.existing_count ? marker.new_alleles[static_cast<std::size_t>(id - marker.existing_count - 1)]
+                                   : marker.existing_names[static_cast<std::size_t>(id - 1)];
+    if (spelling != text)
+        name_changes_.Note(FileLine(file_name_, line), marker.existing ? marker.existing->name : marker.name,
+                           std::string(text), spelling);
+    ++marker.added[static_cast<std::size_t>(id - 1)];
+    return id;
 }
 
 int TypedSampleStage::SampleFor(const std::string& name, bool rows_are_samples) {

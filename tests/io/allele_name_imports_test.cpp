@@ -10,6 +10,7 @@
 #include "io/codis_profiles.h"
 #include "io/dna_import.h"
 #include "io/frequency_table.h"
+#include "io/typed_sample_import.h"
 #include "import_temp_file.h"
 #include "import_test_support.h"
 #include "ui/headless/headless_host.h"
@@ -143,4 +144,20 @@ TEST(AlleleNameImports, AnOlderFileWithTwoSpellingsOfOneAlleleOpensSavesAndOpens
     EXPECT_EQ(AlleleNames(project, 1), (V{"16.0", "16"}));
     EXPECT_EQ(DescribeList(project, project.persons), V{"P M: S 16/16.0"});
     EXPECT_EQ(RoundTripDifference(project), "");
+}
+
+TEST(AlleleNameImports, TypedSamplesCountOneAlleleUnderOneName) {
+    // "16.0" is the allele 16 and "ol" the allele OL: each marker counts one allele, under one name.
+    const std::string text = "Sample id\tvWA\nS1\t16.0,OL\nS2\t16,ol\n";
+    ItemList<PersonRecord> samples;
+    ItemList<AlleleSystem> markers;
+    ScriptedQuestions q;
+    ASSERT_EQ(ReadTypedSampleTable(text, "typed.txt", samples, markers, q, nullptr), kTypedImportRead);
+    std::string counts;
+    for (const AlleleRecord& a : markers.GetAt(1)->alleles)
+        counts += a.name + "x" + std::to_string(static_cast<int>(a.frequency)) + " ";
+    EXPECT_EQ(counts, "16x2 OLx2 ");
+    ASSERT_EQ(q.told.size(), 1u);
+    EXPECT_NE(q.told[0].find("typed.txt, line 2: allele \"16.0\" of \"vWA\" is held as \"16\""), std::string::npos);
+    EXPECT_NE(q.told[0].find("typed.txt, line 3: allele \"ol\" of \"vWA\" is held as \"OL\""), std::string::npos);
 }
