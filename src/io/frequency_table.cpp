@@ -256,7 +256,8 @@ int ImportDatabaseFile(const DefaultMutationSettings& defaults, ProjectData& pro
 
     std::vector<std::unique_ptr<AlleleSystem>> built;
     int result = kDatabaseTableRead;
-    if (!BuildSystems(table, defaults, file_name, questions, built, result)) return result;
+    AlleleNameChanges changes;
+    if (!BuildSystems(table, defaults, file_name, questions, built, changes, result)) return result;
     if (database != nullptr && !SkipHeldSystems(*database, table, file_name, questions, built))
         return kDatabaseImportAborted;
 

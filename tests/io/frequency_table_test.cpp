@@ -423,7 +423,7 @@ TEST(FrequencyTable, AProjectFileTheReaderRefusesChangesNothing) {
     const std::string before = WholeProjectSnapshot(*project);
     TempFile file("\"Output from Genarium, version 3.1.9.2\"\n\"DO NOT EDIT!\"\n3.1.9.2\n\"notes\"\nmany\n", "bad.gnr");
     ui::headless::HeadlessHost host;
-    host.script().message("Malformed project file, line 5: expected the number of persons, found \"many\"").answer(ui::IDOK);
+    host.script().message("Malformed project file bad.gnr, line 5: expected the number of persons, found \"many\"").answer(ui::IDOK);
     ScriptedQuestions q;
     EXPECT_NE(ImportDatabaseFile(DefaultMutationSettings{}, *project, file.path(), 1, q), kDatabaseTableRead);
     EXPECT_EQ(WholeProjectSnapshot(*project), before);
