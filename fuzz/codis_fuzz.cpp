@@ -13,15 +13,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int kind : {1, 4, 8}) {
             auto project = import_fuzz::MakeProject(model);
             import_fuzz::FuzzQuestions questions;
-            import_fuzz::Require(ReadCodisProfiles(*project, path, questions, kind) == 1, "unexpected result");
+            const std::string before = import_fuzz::Fingerprint(*project);
+            const int result = ReadCodisProfiles(*project, path, questions, kind);
+            // -1: a file whose text is refused (NUL bytes or control characters), which changes nothing.
+            import_fuzz::Require(result == 1 || result == -1, "unexpected result");
             import_fuzz::CheckProject(*project);
-            import_fuzz::CheckRoundTrip(*project);
+            if (result == 1) import_fuzz::CheckRoundTrip(*project);
+            else import_fuzz::Require(import_fuzz::Fingerprint(*project) == before, "a refused file changed the project");
         }
         auto project = import_fuzz::MakeProject(model);
         import_fuzz::FuzzQuestions questions;
-        import_fuzz::Require(ReadCodisReferenceFamilies(path, questions, *project) == 1, "unexpected result");
+        const std::string before = import_fuzz::Fingerprint(*project);
+        const int result = ReadCodisReferenceFamilies(path, questions, *project);
+        import_fuzz::Require(result == 1 || result == -1, "unexpected result");
         import_fuzz::CheckProject(*project);
-        import_fuzz::CheckRoundTrip(*project);
+        if (result == 1) import_fuzz::CheckRoundTrip(*project);
+        else import_fuzz::Require(import_fuzz::Fingerprint(*project) == before, "a refused file changed the project");
         for (const ReferenceFamily& family : project->reference_families)
             for (const PedigreeRecord& pedigree : family.pedigrees)
                 for (const RelationRecord& r : pedigree.relations) {
