@@ -45,13 +45,14 @@ private:
 
 bool TableReader::ResolveAllele(int s, const std::string& read, const std::string& sample, StagedAlleleName& out) {
     const AlleleSystem& system = *systems_.GetAt(s);
+    // A no-allele mark ("x" among them) is one unless the system holds it as it is written.
+    if (IsNoAlleleText(read) && !stage.KnowsAllele(system, s, read)) {
+        out.reset();
+        return true;
+    }
     const std::string text = stage.HeldName(system, s, read, file_name_, line_number_);
     if (stage.KnowsAllele(system, s, text)) {
         out = text;
-        return true;
-    }
-    if (IsNoAlleleText(text)) {
-        out.reset();
         return true;
     }
     if (!stage.AskAndStageAllele(system, s, text, sample, questions_)) return false;

@@ -135,9 +135,10 @@ StagedFamily& FamilyTableReader::FamilyNamed(const std::string& name) {
 std::optional<std::string> FamilyTableReader::Allele(int s, const std::string& read, const std::string& sample,
                                                      bool& cancelled) {
     const AlleleSystem& system = *systems_.GetAt(s);
+    // A no-allele mark ("x" among them) is one unless the system holds it as it is written.
+    if (IsNoAlleleText(read) && !alleles.KnowsAllele(system, s, read)) return std::nullopt;
     const std::string text = alleles.HeldName(system, s, read, file_name_, line_number_);
     if (alleles.KnowsAllele(system, s, text)) return text;
-    if (IsNoAlleleText(text)) return std::nullopt;
     if (!alleles.AskAndStageAllele(system, s, text, sample, questions_)) {
         cancelled = true;
         return std::nullopt;

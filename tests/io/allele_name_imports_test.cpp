@@ -161,3 +161,14 @@ TEST(AlleleNameImports, TypedSamplesCountOneAlleleUnderOneName) {
     EXPECT_NE(q.told[0].find("typed.txt, line 2: allele \"16.0\" of \"vWA\" is held as \"16\""), std::string::npos);
     EXPECT_NE(q.told[0].find("typed.txt, line 3: allele \"ol\" of \"vWA\" is held as \"OL\""), std::string::npos);
 }
+
+TEST(AlleleNameImports, TheNoAlleleMarkStaysOneBesideAnAlleleX) {
+    // "x" marks no allele in a DNA table; an allele "X" of the system does not make it one.
+    TempFile file("Sample id\tvWA 1\tvWA 2\nAnna\t17\tx\n", "dna.txt");
+    auto project = StandardProject();
+    project->GetActiveSystems()->GetAt(2)->alleles.GetAt(4)->name = "X";  // vWA 16, 17, 18, X
+    ASSERT_TRUE(project->ReloadSystems());
+    ScriptedQuestions q;
+    ImportDnaFile(file.path(), q, 1, *project);
+    EXPECT_EQ(DescribeList(*project, project->persons), V{"Anna F: vWA 17/17"});
+}
