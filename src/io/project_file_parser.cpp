@@ -194,17 +194,30 @@ private:
         return static_cast<int>(v);
     }
     // A count of items that follow in the file. The writer never writes a negative one: reading it as none
-    // would leave the items' lines unread and lose what follows them, so the file is malformed.
-    // A count: a whole number that is not negative. A number that goes on as a real one ("3.5", "2e3")
-    // is no count, and neither is one above what an int holds.
+    // would leave the items' lines unread and lose what follows them, so the file is malformed. Nor is a
+    // number that goes on as a real one ("3.5", "2e3") a count, nor one above what an int holds.
     long long NeedCount(const char* what) {
         const long long v = NeedInteger(what);
-        const std::size_t at = in_.Offset();
+        const std::size_t at = std::min(in_.Offset(), text_.size());
         const char next = at < text_.size() ? text_[at] : '\n';
-        if (v < 0 || v > std::numeric_limits<int>::max() || next == '.' || next == ',' || next == 'e' || next == 'E')
-            Malformed(what, std::to_string(v) + std::string(text_.substr(std::min(at, text_.size()),
-                                                                         text_.find('\n', at) - std::min(at, text_.size()))));
+        if (v < 0 || v > std::numeric_limits<int>::max() || next == '.' || next == ',' || next == 'e' || next == 'E') {
+            const std::size_t end = std::min(text_.find('\n', at), text_.size());
+            Malformed(what, std::to_string(v) + std::string(text_.substr(at, end - at)));
+        }
         return v;
+    }
+    // The 1-based line of an offset into the text, counted on from the last one asked for (the readers
+    // ask in file order), so that naming many lines costs one pass.
+    long long LineAt(std::size_t offset) {
+        offset = std::min(offset, text_.size());
+        if (offset < counted_offset_) {
+            counted_offset_ = 0;
+            counted_line_ = 1;
+        }
+        counted_line_ += std::count(text_.begin() + static_cast<std::ptrdiff_t>(counted_offset_),
+                                    text_.begin() + static_cast<std::ptrdiff_t>(offset), '\n');
+        counted_offset_ = offset;
+        return counted_line_;
     }
     // A quoted value on a line of its own. One without its closing quote (a lone quote included) is a line
     // that was cut: reading it would make up a value the file never held.
@@ -243,10 +256,10 @@ private:
     void Pedigrees();
     void DatabaseLine();
     void CaseSystems();
-    // An allele as read: its name still encoded, its line and frequency.
+    // An allele as read: its name still encoded, where its line starts and its frequency.
     struct ReadAllele {
         std::string raw;
-        long long line = 0;
+        std::size_t offset = 0;
         double frequency = 0.0;
     };
     // The names under which one system's alleles are held: each in its held form, except where two names
@@ -254,7 +267,7 @@ private:
     std::vector<std::string> SystemAlleleNames(const std::vector<ReadAllele>& read, const std::string& system);
     // Refuses a name that a system already holds, naming the line (and the held form when it changed).
     [[noreturn]] void DuplicateAllele(const std::string& system, std::string_view raw, const std::string& held,
-                                      long long line) const;
+                                      std::size_t offset);
     void ResolveCaseDna();
     void OtherDatabases();
     void Dvi();
@@ -284,6 +297,8 @@ private:
     std::vector<std::vector<RawEntry>> raw_dna_;        // per person of the person block
     std::vector<std::vector<int>> position_maps_;       // per case-part system: file order -> sorted position
     AlleleNameChanges changes_;                         // allele names read in another form than held
+    std::size_t counted_offset_ = 0;                    // LineAt: the last offset asked for and its line
+    long long counted_line_ = 1;
     std::optional<NameIndex> names_;                    // built when a keyed section first names an allele
     std::string system_name_;                           // one typing's system name (reused)
     std::deque<std::string> allele_names_;              // one typing's decoded allele names (reused; a
@@ -547,10 +562,10 @@ std::vector<std::string> Parser::SystemAlleleNames(const std::vector<ReadAllele>
         } else if (spellings[held[k]].size() > 1) {
             // An older file holding two spellings of one allele ("16" and "16.0"): both stay as written,
             // so that the case opens; new imports no longer let such pairs in.
-            changes_.NoteKept(FileLine(dialogs_.file_name, read[k].line), system, written[k], held[k]);
+            changes_.NoteKept(FileLine(dialogs_.file_name, LineAt(read[k].offset)), system, written[k], held[k]);
             names.push_back(written[k]);
         } else {
-            changes_.Note(FileLine(dialogs_.file_name, read[k].line), system, written[k], held[k]);
+            changes_.Note(FileLine(dialogs_.file_name, LineAt(read[k].offset)), system, written[k], held[k]);
             names.push_back(held[k]);
         }
     }
@@ -558,9 +573,9 @@ std::vector<std::string> Parser::SystemAlleleNames(const std::vector<ReadAllele>
 }
 
 void Parser::DuplicateAllele(const std::string& system, std::string_view raw, const std::string& held,
-                             long long line) const {
+                             std::size_t offset) {
     throw Failure{-2, std::string(kDuplicateAllele) + ". " +
-                          CollapsedAlleleMessage(FileLine(dialogs_.file_name, line), Shorten(system),
+                          CollapsedAlleleMessage(FileLine(dialogs_.file_name, LineAt(offset)), Shorten(system),
                                                  Shorten(DecodeText(raw)), Shorten(held))};
 }
 
@@ -639,13 +654,13 @@ void Parser::CaseSystems() {
         }
         std::vector<ReadAllele> read;
         for (long long k = 1; k <= n; ++k) {
+            const std::size_t offset = in_.Offset();
             const std::string line = NeedLine("an allele name");
             if (line.size() < 3) break;  // the format's end of an allele list
             if (line.front() == '"' && line.back() != '"') Malformed("an allele name in quotes", line);
-            const long long line_number = in_.LineNumber() - 1;
             const double frequency = NeedReal("an allele frequency");
             in_.Rest();
-            read.push_back({QuotedText(line), line_number, frequency});
+            read.push_back({QuotedText(line), offset, frequency});
         }
         const std::vector<std::string> names = SystemAlleleNames(read, s.name);
         std::vector<int> map;
@@ -653,7 +668,7 @@ void Parser::CaseSystems() {
             map.push_back(static_cast<int>(k) + 1);
             const std::string& name = names[k];
             for (const Allele& a : s.alleles)
-                if (a.name == name) DuplicateAllele(s.name, read[k].raw, name, read[k].line);
+                if (a.name == name) DuplicateAllele(s.name, read[k].raw, name, read[k].offset);
             const std::size_t place = as_written ? s.alleles.size() : SortedPlace(s.alleles, name);
             const int q = static_cast<int>(place) + 1;
             if (place < s.alleles.size()) {
@@ -756,12 +771,12 @@ void Parser::OtherDatabases() {
             NeedLine("the line Name<TAB>Frequency");
             std::vector<ReadAllele> read;
             for (long long k = 0; k < a; ++k) {
+                const std::size_t offset = in_.Offset();
                 auto raw = in_.UntilTab();
                 if (!raw) Malformed("an allele name and a TAB", in_.AtEnd() ? "the end of the file" : PeekLine());
-                const long long line_number = in_.LineNumber();
                 const double frequency = NeedReal("an allele frequency");
                 in_.Rest();
-                read.push_back({std::move(*raw), line_number, frequency});
+                read.push_back({std::move(*raw), offset, frequency});
             }
             const std::vector<std::string> names = SystemAlleleNames(read, s.name);
             for (std::size_t k = 0; k < read.size(); ++k) {
