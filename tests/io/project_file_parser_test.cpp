@@ -260,6 +260,22 @@ TEST(ProjectFileParser, EveryAlleleNameIsWrittenSoThatItReadsBackAsItIs) {
     }
 }
 
+TEST(ProjectFileParser, MarkedNamesAndListsReadAsWritten) {
+    // A leading ESC "e" keeps a name as written; "(as written)" after a count keeps the list's order.
+    std::string t = CaseFileWithAlleles({"OL", "16", "\x1b" "e16.0"});
+    t.replace(t.find("Minor allele frequency = 0 )"), 28, "Minor allele frequency = 0 ) (as written)");
+    Content c;
+    ASSERT_EQ(Parse(t, c).code, 1);
+    std::vector<std::string> names;
+    for (const Allele& a : c.databases[0].systems[0].alleles) names.push_back(a.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"OL", "16", "16.0"}));
+    // Unmarked (an older file), the list is sorted and the two spellings of 16 stay as written.
+    EXPECT_EQ(Parse(CaseFileWithAlleles({"OL", "16", "16.0"}), c).code, 1);
+    names.clear();
+    for (const Allele& a : c.databases[0].systems[0].alleles) names.push_back(a.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"16", "16.0", "OL"}));
+}
+
 TEST(ProjectFileParser, CountsThatAreNoWholeNumbersAreRefusedWithTheirLine) {
     // A familial-search file whose database count reads 3.5, and a DVI file whose unidentified-person
     // section counts two thousand million persons where the person block has none.
