@@ -65,7 +65,7 @@ void BM_CalculateGeneratedPedigrees(benchmark::State& state) {
     if (d.cell(res::IDC_PEDS_LIST, 0, 3).empty()) state.SkipWithError("no results in the list");
     d.escape();
   });
-  CPedigreesDlg window(project.get());
+  CPedigreesDlg window(project.get(), {});
   window.DoModal();
 }
 BENCHMARK(BM_CalculateGeneratedPedigrees)->Unit(benchmark::kMillisecond);

@@ -32,8 +32,7 @@ void CGenariumApp::OnKnownRelations() {
 
 void CGenariumApp::OnPedigrees() {
   // The simulation's library is built after the case dialogs' one, so the program hands it over.
-  CPedigreesDlg::SetSimulationOpener(&OpenSimulationDialog);
-  CPedigreesDlg dialog(project_.get(), frame_.get());
+  CPedigreesDlg dialog(project_.get(), &OpenSimulationDialog, frame_.get());
   dialog.DoModal();
 }
 
@@ -68,12 +67,11 @@ void CheckTypedSamples(const DataCheckInputs& in) {
 }  // namespace
 
 void CGenariumApp::OnCreateDatabase() {
-  // The blind-search window's library is built after the database windows' one.
-  CCreateDatabaseDlg::SetDataCheckRunner(&CheckTypedSamples);
   auto ask_save = [this] { return SaveModifiedProject(res::kSaveCurrentProject, ui::MB_YESNOCANCEL); };
   bool created = false;
   {
-    CCreateDatabaseDlg dialog(project_.get(), MutationDefaults(), ask_save, frame_.get());
+    // The blind-search window's library is built after the database windows' one.
+    CCreateDatabaseDlg dialog(project_.get(), MutationDefaults(), ask_save, &CheckTypedSamples, frame_.get());
     dialog.DoModal();
     created = dialog.Created();
   }
@@ -101,8 +99,7 @@ void ViewMutationMatrix(ProjectData& project, ui::Window* parent) {
 
 void CGenariumApp::OnAdvanced() {
   // The viewer's library is built after the case dialogs' one, so the program hands it over.
-  CAdvancedDlg::SetMatrixViewer(&ViewMutationMatrix);
-  CAdvancedDlg dialog(frame_.get());
+  CAdvancedDlg dialog(&ViewMutationMatrix, frame_.get());
   dialog.SetProject(project_.get());
   dialog.DoModal();
 }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "core/project/calculation_parameters.h"
 #include "core/project/decimal_text.h"
@@ -12,11 +13,6 @@
 #include "ui/typed_number.h"
 
 namespace {
-
-CAdvancedDlg::MatrixViewer& Viewer() {
-  static CAdvancedDlg::MatrixViewer viewer;
-  return viewer;
-}
 
 // The largest number of decimals worth asking for: a double holds 17 significant digits.
 constexpr int kMaxDecimals = 17;
@@ -45,15 +41,8 @@ std::string FormatFixed(double value) {
 
 }  // namespace
 
-void CAdvancedDlg::SetMatrixViewer(MatrixViewer viewer) {
-  Viewer() = std::move(viewer);
-}
-
-bool CAdvancedDlg::HasMatrixViewer() {
-  return static_cast<bool>(Viewer());
-}
-
-CAdvancedDlg::CAdvancedDlg(ui::Window* parent) : Dialog(res::AdvancedTemplate(), parent) {}
+CAdvancedDlg::CAdvancedDlg(MatrixViewer view_matrix, ui::Window* parent)
+    : Dialog(res::AdvancedTemplate(), parent), view_matrix_(std::move(view_matrix)) {}
 
 void CAdvancedDlg::DoDataExchange(ui::DataExchange& dx) {
   dx.Text(res::IDC_ADV_DECIMALS, decimals_);
@@ -111,7 +100,7 @@ bool CAdvancedDlg::OnInitDialog() {
   EnableDlgItem(res::IDC_ADV_BETA0, use_logistic_ != 0);
   EnableDlgItem(res::IDC_ADV_BETA1, use_logistic_ != 0);
   EnableDlgItem(res::IDC_ADV_MISMATCHES, quick_search_ != 0);
-  EnableDlgItem(res::IDC_ADV_VIEW_MATRIX, HasMatrixViewer());
+  EnableDlgItem(res::IDC_ADV_VIEW_MATRIX, static_cast<bool>(view_matrix_));
   return true;
 }
 
@@ -152,7 +141,7 @@ void CAdvancedDlg::OnForceMinor() {
 }
 
 void CAdvancedDlg::OnViewMatrix() {
-  if (Viewer()) Viewer()(*project_, this);
+  if (view_matrix_) view_matrix_(*project_, this);
 }
 
 bool CAdvancedDlg::ReadProbability(const std::string& text, const char* what, double& value) {

@@ -8,7 +8,7 @@
 // asks "Close without saving?".
 //
 // "View mutation matrix" opens the mutation matrix viewer, which lives with the database windows
-// (built after this library): the program registers it with SetMatrixViewer; until then the
+// (built after this library): whoever makes the window hands the viewer over; without one the
 // button is greyed.
 
 #include <functional>
@@ -22,10 +22,8 @@ class CAdvancedDlg : public ui::Dialog {
  public:
   // Runs the mutation matrix viewer over the project, modally.
   using MatrixViewer = std::function<void(ProjectData& project, ui::Window* parent)>;
-  static void SetMatrixViewer(MatrixViewer viewer);
-  static bool HasMatrixViewer();
 
-  explicit CAdvancedDlg(ui::Window* parent = nullptr);
+  explicit CAdvancedDlg(MatrixViewer view_matrix, ui::Window* parent = nullptr);
   void SetProject(ProjectData* project) { project_ = project; }
 
   bool OnInitDialog() override;
@@ -45,6 +43,7 @@ class CAdvancedDlg : public ui::Dialog {
   // Reads a probability for step 9 to 11 of Save; false (after the message) when refused.
   bool ReadProbability(const std::string& text, const char* what, double& value);
 
+  MatrixViewer view_matrix_;
   ProjectData* project_ = nullptr;
   std::string decimals_;
   std::string mismatches_;

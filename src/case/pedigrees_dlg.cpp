@@ -20,11 +20,6 @@
 
 namespace {
 
-CPedigreesDlg::SimulationOpener& Opener() {
-  static CPedigreesDlg::SimulationOpener opener;
-  return opener;
-}
-
 // A value that is not a number is never shown as "nan".
 std::string Shown(double value, int precision) {
   if (std::isnan(value)) return "-";
@@ -40,12 +35,10 @@ std::string ShownLr(const PedigreeRecord& record, int precision) {
 
 }  // namespace
 
-CPedigreesDlg::CPedigreesDlg(ProjectData* project, ui::Window* parent)
-    : Dialog(res::PedigreesTemplate(), parent), project_(project) {}
+CPedigreesDlg::CPedigreesDlg(ProjectData* project, SimulationOpener simulate, ui::Window* parent)
+    : Dialog(res::PedigreesTemplate(), parent), project_(project), simulate_(std::move(simulate)) {}
 
 CPedigreesDlg::~CPedigreesDlg() { CloseIncludedSystems(); }
-
-void CPedigreesDlg::SetSimulationOpener(SimulationOpener opener) { Opener() = std::move(opener); }
 
 const ui::MessageMap& CPedigreesDlg::Messages() const {
   static const ui::MessageMap map{
@@ -334,6 +327,6 @@ void CPedigreesDlg::OnSimulate() {
     MessageBox("Please specify at least one pedigree containing relations");
     return;
   }
-  if (Opener()) Opener()(*project_, this);
+  if (simulate_) simulate_(*project_, this);
   else MessageBox(res::kNotImplemented);
 }

@@ -17,7 +17,12 @@ class CIncludedSystemsDlg;
 
 class CPedigreesDlg : public ui::Dialog, public ResultColumnsOwner {
  public:
-  explicit CPedigreesDlg(ProjectData* project, ui::Window* parent = nullptr);
+  // The Simulate button's work once its checks pass. The simulation's library is built after
+  // this one, so whoever makes the window hands it over; without one the window says that the
+  // simulation is not available.
+  using SimulationOpener = std::function<void(ProjectData&, ui::Window*)>;
+
+  CPedigreesDlg(ProjectData* project, SimulationOpener simulate, ui::Window* parent = nullptr);
   ~CPedigreesDlg() override;
 
   // Rebuilds the rows (with results when they are available) and the pedigree count.
@@ -34,11 +39,6 @@ class CPedigreesDlg : public ui::Dialog, public ResultColumnsOwner {
   void IncludedSystemsClosed();
   bool ResultsAvailableFlag() const { return results_available_; }
   CIncludedSystemsDlg* IncludedSystemsWindow() const { return included_.get(); }
-
-  // The Simulate button's work once its checks pass; until the simulation exists the window says
-  // that it is not available.
-  using SimulationOpener = std::function<void(ProjectData&, ui::Window*)>;
-  static void SetSimulationOpener(SimulationOpener opener);
 
   // The result-columns dialog's view of the pedigree list.
   ui::ListView ResultList() override;
@@ -75,6 +75,7 @@ class CPedigreesDlg : public ui::Dialog, public ResultColumnsOwner {
   void CloseIncludedSystems();
 
   ProjectData* project_;
+  SimulationOpener simulate_;
   std::unique_ptr<CIncludedSystemsDlg> included_;
   std::unique_ptr<CIncludedSystemsDlg> retired_;  // closed, awaiting destruction
   bool results_available_ = false;

@@ -22,11 +22,6 @@
 
 namespace {
 
-CCreateDatabaseDlg::DataCheckRunner& Runner() {
-    static CCreateDatabaseDlg::DataCheckRunner runner;
-    return runner;
-}
-
 std::string JoinNames(const std::vector<std::string>& names) {
     std::string text;
     for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
@@ -42,14 +37,14 @@ std::vector<int> SelectedRowsLastFirst(ui::ListView list) {
 
 }  // namespace
 
-void CCreateDatabaseDlg::SetDataCheckRunner(DataCheckRunner runner) { Runner() = std::move(runner); }
-
 CCreateDatabaseDlg::CCreateDatabaseDlg(ProjectData* project, const DefaultMutationSettings& defaults,
-                                       std::function<bool()> ask_save_project, ui::Window* parent)
+                                       std::function<bool()> ask_save_project, DataCheckRunner check_data,
+                                       ui::Window* parent)
     : ui::Dialog(res::CreateDatabaseTemplate(), parent),
       project_(project),
       defaults_(defaults),
-      ask_save_project_(std::move(ask_save_project)) {}
+      ask_save_project_(std::move(ask_save_project)),
+      check_data_(std::move(check_data)) {}
 
 CCreateDatabaseDlg::~CCreateDatabaseDlg() = default;
 
@@ -64,7 +59,7 @@ bool CCreateDatabaseDlg::OnInitDialog() {
     markers.InsertColumn(0, "Marker", ui::Align::Left, 75);
     markers.InsertColumn(1, "Alleles", ui::Align::Left, 73);
     markers.InsertColumn(2, "Observations", ui::Align::Left, 80);
-    EnableDlgItem(res::IDC_CDB_CHECK, static_cast<bool>(Runner()));
+    EnableDlgItem(res::IDC_CDB_CHECK, static_cast<bool>(check_data_));
     RefillLists();
     return true;
 }
@@ -294,7 +289,7 @@ bool CCreateDatabaseDlg::AddSystemsToEngine(kinship_engine* engine, ItemList<All
 }
 
 void CCreateDatabaseDlg::OnCheckData() {
-    if (!Runner()) return;
+    if (!check_data_) return;
     CheckDataSet set = CheckDataFromCounts(markers_, samples_);
     EnginePtr engine = MakeEngine();
     ProjectData temporary;
@@ -310,7 +305,7 @@ void CCreateDatabaseDlg::OnCheckData() {
     inputs.project = &temporary;
     inputs.parameters = temporary.GetParametersHolder();
     inputs.parent = this;
-    Runner()(inputs);
+    check_data_(inputs);
 }
 
 void CCreateDatabaseDlg::OnStatistics() { WriteMarkerStatistics(); }

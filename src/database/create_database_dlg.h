@@ -44,15 +44,16 @@ public:
     static constexpr int kClosed = 5;
     static constexpr int kCreated = 1;
 
-    // The blind-search results window is built in a later library; the program hands it over.
-    // Without one, "Check data" stays greyed.
+    // Check data's work: the blind-search results window, built in a later library.
     using DataCheckRunner = std::function<void(const DataCheckInputs&)>;
-    static void SetDataCheckRunner(DataCheckRunner runner);
 
     // ask_save_project: the save question of New Project for a modified project, asked before
     // Create replaces it; false stops Create. Null: nothing is asked.
+    // check_data: whoever makes the window hands the data check over; without one, "Check data"
+    // stays greyed.
     CCreateDatabaseDlg(ProjectData* project, const DefaultMutationSettings& defaults,
-                       std::function<bool()> ask_save_project, ui::Window* parent = nullptr);
+                       std::function<bool()> ask_save_project, DataCheckRunner check_data,
+                       ui::Window* parent = nullptr);
     ~CCreateDatabaseDlg() override;
 
     // The questions of the imports (tests script them; default: the program's dialogs).
@@ -95,6 +96,7 @@ private:
     ProjectData* project_;
     DefaultMutationSettings defaults_;
     std::function<bool()> ask_save_project_;
+    DataCheckRunner check_data_;
     ImportQuestions* questions_ = nullptr;
     ItemList<PersonRecord> samples_;
     ItemList<AlleleSystem> markers_;

@@ -68,7 +68,7 @@ const std::vector<Field>& Fields() {
        res::IDC_PERSONS_ADD, "Year of birth must be a whole number from 0 to 9999, or empty when it is not known"},
       {"count", "Advanced",
        [](ProjectData& p) {
-         CAdvancedDlg dialog;
+         CAdvancedDlg dialog({});
          dialog.SetProject(&p);
          dialog.DoModal();
        },

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "case/compare_dna_dlg.h"
 #include "core/project/dropout_likelihood.h"
@@ -18,8 +19,9 @@ using ui::headless::HeadlessHost;
 
 constexpr char kTitle[] = "Advanced";
 
-int RunAdvanced(ProjectData& project) {
-  CAdvancedDlg dlg;
+// Without a viewer handed over, the matrix button is greyed.
+int RunAdvanced(ProjectData& project, CAdvancedDlg::MatrixViewer view_matrix = {}) {
+  CAdvancedDlg dlg(std::move(view_matrix));
   dlg.SetProject(&project);
   return dlg.DoModal();
 }
@@ -45,7 +47,7 @@ TEST(AdvancedDlgTest, OpensWithTheProjectsValues) {
     EXPECT_EQ(d.selection(res::IDC_ADV_MODE), 2);
     EXPECT_EQ(d.text(res::IDC_ADV_TYPING_ERROR), "0.001");
     EXPECT_EQ(d.text(res::IDC_ADV_DROPOUT), "0");
-    EXPECT_FALSE(d.enabled(res::IDC_ADV_VIEW_MATRIX));  // no viewer registered
+    EXPECT_FALSE(d.enabled(res::IDC_ADV_VIEW_MATRIX));  // no viewer handed over
     d.click(res::IDC_ADV_CLOSE);
   });
   host.script().message("Close without saving?").answer(ui::IDYES);
@@ -237,19 +239,17 @@ TEST(AdvancedDlgTest, ForcedMinorAlleleFrequencyReachesTheNextCalculation) {
   host.Finish();
 }
 
-TEST(AdvancedDlgTest, ARegisteredViewerEnablesTheMatrixButton) {
+TEST(AdvancedDlgTest, AHandedOverViewerEnablesTheMatrixButton) {
   HeadlessHost host;
   auto project = case_test::TwoSystemProject();
   ProjectData* seen = nullptr;
-  CAdvancedDlg::SetMatrixViewer([&](ProjectData& p, ui::Window*) { seen = &p; });
   host.script().dialog(kTitle, [&](Driver& d) {
     EXPECT_TRUE(d.enabled(res::IDC_ADV_VIEW_MATRIX));
     d.click(res::IDC_ADV_VIEW_MATRIX);
     d.click(res::IDC_ADV_CLOSE);
   });
   host.script().message("Close without saving?").answer(ui::IDYES);
-  RunAdvanced(*project);
-  CAdvancedDlg::SetMatrixViewer(nullptr);
+  RunAdvanced(*project, [&](ProjectData& p, ui::Window*) { seen = &p; });
   EXPECT_EQ(seen, project.get());
   host.Finish();
 }

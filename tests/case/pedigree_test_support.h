@@ -10,6 +10,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "case/pedigrees_dlg.h"
 #include "core/project/project_data.h"
@@ -33,13 +34,15 @@ inline std::unique_ptr<ProjectData> ReadCase(const std::string& path) {
 
 inline std::string ExamplePath() { return std::string(GENARIUM_FIXTURES) + "/../../examples/paternity.gnr"; }
 
-// Runs the pedigrees window over the project; `drive` works it, then it is closed.
-inline void RunWindow(HeadlessHost& host, ProjectData& project, const std::function<void(Driver&)>& drive) {
+// Runs the pedigrees window over the project; `drive` works it, then it is closed. Without a
+// simulation handed over, Simulate says that it is not available.
+inline void RunWindow(HeadlessHost& host, ProjectData& project, const std::function<void(Driver&)>& drive,
+                      CPedigreesDlg::SimulationOpener simulate = {}) {
   host.script().dialog("Pedigrees", [&](Driver& d) {
     drive(d);
     d.escape();
   });
-  CPedigreesDlg window(&project);
+  CPedigreesDlg window(&project, std::move(simulate));
   window.DoModal();
 }
 

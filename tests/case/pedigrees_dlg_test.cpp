@@ -480,7 +480,7 @@ TEST(PedigreesDlgTest, SaveResultsWritesTheLrFileReportsAndTables) {
     d.click(res::IDC_PEDS_SAVE_RESULTS);
     d.escape();
   });
-  CPedigreesDlg(&empty).DoModal();
+  CPedigreesDlg(&empty, {}).DoModal();
   host.Finish();
   EXPECT_EQ(ReadFile(files.File("lr.txt")), LrFileText(31.25));
   EXPECT_EQ(ReadFile(files.File("lr2.txt")), LrFileText(31.25));

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/engine/engine.h"
@@ -97,11 +98,12 @@ struct Fixture : ::testing::Test {
     bool save_asked = false;
     bool save_answer = true;
 
-    int Run() {
+    // Without a data check handed over, "Check data" is greyed.
+    int Run(CCreateDatabaseDlg::DataCheckRunner check_data = {}) {
         CCreateDatabaseDlg dialog(project.get(), DefaultMutationSettings{}, [this] {
             save_asked = true;
             return save_answer;
-        });
+        }, std::move(check_data));
         return dialog.DoModal();
     }
 };
@@ -452,7 +454,7 @@ TEST_F(CreateDatabase, StatisticsOfHandComputedMarkers) {
 TEST_F(CreateDatabase, CheckDataHandsOverATemporaryDataSetAndChangesNothing) {
     SampleFile file("id\tD8S1179\tTH01\nA\t12,14\t6,7\nB\t12,14\t6,7\nC\t13,13\t\n");
     int runs = 0;
-    CCreateDatabaseDlg::SetDataCheckRunner([&](const DataCheckInputs& in) {
+    auto check_data = [&](const DataCheckInputs& in) {
         ++runs;
         ASSERT_EQ(in.samples->GetCount(), 2);
         EXPECT_EQ(in.engine->system_count, 2);
@@ -464,7 +466,7 @@ TEST_F(CreateDatabase, CheckDataHandsOverATemporaryDataSetAndChangesNothing) {
         EXPECT_EQ(d8.female_model, 5);
         // B's 14 names the temporary system's allele 2 (the real marker's 3)
         EXPECT_EQ(in.samples->GetAt(2)->packed_entries.ToVectors().at(0), (std::vector<int>{1, 1, 2}));
-    });
+    };
     host.script().dialog("Create database", [&](Driver& d) {
         EXPECT_TRUE(d.enabled(res::IDC_CDB_CHECK));
         Import(host, d, {file.path()});
@@ -478,8 +480,7 @@ TEST_F(CreateDatabase, CheckDataHandsOverATemporaryDataSetAndChangesNothing) {
         EXPECT_EQ(d.row_count(res::IDC_CDB_SAMPLES), 2);
         d.close();
     });
-    Run();
-    CCreateDatabaseDlg::SetDataCheckRunner(nullptr);
+    Run(check_data);
     EXPECT_EQ(runs, 1);
     host.Finish();
 }

@@ -29,7 +29,6 @@ void IncludeEveryone(Driver& d) {
 
 TEST(PedigreesSimulateTest, CalculateGivesTheSameAfterAFinishedAndACancelledRun) {
   HeadlessHost host;
-  CPedigreesDlg::SetSimulationOpener(&OpenSimulationDialog);
   auto project = ReadCase(ExamplePath());
   int polls = 0;
   bool cancel = false;
@@ -66,9 +65,8 @@ TEST(PedigreesSimulateTest, CalculateGivesTheSameAfterAFinishedAndACancelledRun)
     EXPECT_EQ(project->pedigrees.GetAt(1)->simulation.rows, 0);
     Calculate(host, d);
     EXPECT_EQ(ResultCells(d), before);
-  });
+  }, &OpenSimulationDialog);
   host.Finish();
-  CPedigreesDlg::SetSimulationOpener({});
 }
 
 }  // namespace
