@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Remakes the guide's pictures from the real program: builds it, runs the scripted smoke run
-# under Xvfb, which pictures every window it works (the example projects among them), and copies
+# Remakes the guide's pictures from the real program: builds the smoke program (the program's
+# application on the wx host under the scripted smoke run), runs it under Xvfb, which pictures
+# every window it works (the example projects among them), and copies
 # the pictures docs/images/pictures.txt names into docs/images. Run it after a window changes.
 # Argument: the build folder (default: build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 [ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build" --target genarium
+cmake --build "$build" --target genarium_smoke
 (cd "$build" && xvfb-run -a ctest -R '^genarium_smoke$' --output-on-failure)
 pictures="$build/smoke-pictures"
 failures=0

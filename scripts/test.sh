@@ -9,9 +9,9 @@ jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
 (cd build && xvfb-run -a ctest --output-on-failure -j "$jobs")
-# The Debian package builds from the install rules and carries the program.
+# The Debian package builds from the install rules and carries the program, not the smoke program.
 (cd build && cpack > /dev/null 2>&1 && contents=$(dpkg-deb -c genarium_*.deb) &&
-   grep -q '/usr/bin/genarium$' <<< "$contents")
+   grep -q '/usr/bin/genarium$' <<< "$contents" && ! grep -q 'smoke' <<< "$contents")
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGENARIUM_SANITIZE=ON \
       -DGENARIUM_BENCH=OFF -DGENARIUM_WX=OFF

@@ -126,7 +126,7 @@ bool CGenariumApp::InitInstance() {
   SetMainWnd(frame_.get());
   SetTitleName("Untitled");
 
-  // The project to open is the first program argument (switches such as --smoke aside).
+  // The project to open is the first program argument (switches aside).
   for (size_t i = 1; i < args.size(); ++i) {
     if (args[i].rfind("--", 0) == 0) continue;
     OpenProjectPath(args[i]);

@@ -342,7 +342,7 @@ TEST_F(AppTest, CommandLineFileThatCannotBeReadStartsTheEmptyProject) {
     SCOPED_TRACE(c.path);
     CGenariumApp second;
     second.SetProgramDir(folder.path().string());
-    second.args = {"genarium", "--smoke", c.path};
+    second.args = {"genarium", "--switch", c.path};
     host.script().message(c.message);
     ASSERT_TRUE(second.InitInstance());
     EXPECT_EQ(second.Project().GetName(), "Untitled");

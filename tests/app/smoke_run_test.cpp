@@ -1,4 +1,4 @@
-#include "app/smoke_run.h"
+#include "smoke/smoke_run.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +13,12 @@
 
 namespace {
 
-// The same scripted run the desktop program makes under --smoke, here on the headless host:
+// The same scripted run the smoke program makes on the wx host, here on the headless host:
 // started with the example case, it walks every enabled command, then works the windows.
 TEST(SmokeRunTest, OpensAndClosesEveryDialog) {
   ui::headless::HeadlessHost host;
   CGenariumApp app;
-  app.args = {"genarium", "--smoke", ExampleCasePath()};
+  app.args = {"genarium", ExampleCasePath()};
   ASSERT_TRUE(app.InitInstance());
   EXPECT_EQ(app.MainFrame()->GetWindowText(), "Genarium - paternity");
   EXPECT_EQ(RunSmoke(app), 0);

@@ -18,6 +18,12 @@ for f in bin/genarium share/genarium/docs/index.html share/genarium/examples/pat
   [ -e "$prefix/$f" ] || fail "$f was not installed"
 done
 [ -x "$prefix/bin/genarium" ] || fail "bin/genarium is not executable"
+# The program alone: the smoke program and the scripted run it makes stay in the build.
+[ "$(ls "$prefix/bin")" = "genarium" ] || fail "bin/ holds more than the program: $(ls "$prefix/bin" | tr '\n' ' ')"
+if command -v nm > /dev/null; then
+  smoke_symbols=$(nm -C "$prefix/bin/genarium" | grep -ci smoke || true)
+  [ "$smoke_symbols" -eq 0 ] || fail "the installed program carries $smoke_symbols symbols of the smoke run"
+fi
 # Every page the Help menu opens is where the program looks: beside bin/, in ../share/genarium/docs.
 for page in $(grep -o '"[a-z_]*\.html"' "$source/src/resources/app_strings.h" | tr -d '"' | sort -u); do
   [ -e "$share/genarium/docs/$page" ] || fail "the Help page $page is not installed"

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/host.h"
@@ -42,6 +43,9 @@ class WxHost : public Host {
   FileAnswer AskFile(Window* owner, const FileRequest& request) override;
   bool OpenShell(const std::string& target) override;
   ProfileStore& Settings() override;
+  // Settings kept in `store` instead of the user's file (set before Run): a scripted run keeps
+  // its own, so the user's recent-file list stays as it was.
+  void UseSettings(std::unique_ptr<ProfileStore> store) { settings_ = std::move(store); }
   std::time_t Clock() override;
   void CreateFrame(Frame& frame) override;
   void DestroyFrame(Frame& frame) override;

@@ -1,4 +1,4 @@
-#include "app/smoke_commands.h"
+#include "smoke/smoke_commands.h"
 
 #include <algorithm>
 #include <cctype>

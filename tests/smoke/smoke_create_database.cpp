@@ -1,10 +1,10 @@
-#include "app/smoke_create_database.h"
+#include "smoke/smoke_create_database.h"
 
 #include <filesystem>
 #include <fstream>
 
 #include "app/genarium_app.h"
-#include "app/smoke_scratch.h"
+#include "smoke/smoke_scratch.h"
 #include "core/project/project_data.h"
 #include "database/create_database_dlg.h"
 #include "database/import_progress_dlg.h"

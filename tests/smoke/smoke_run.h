@@ -4,9 +4,9 @@
 // (smoke_commands.h); then, over a small case, it opens every dialog built so far (About, case
 // notes, progress window, new allele, the report and export dialogs, the Genemapper sample
 // picker, the case and database windows), works each the way a user would and closes it again,
-// checking what they showed and returned; File > Exit ends it. The desktop program runs it for its --smoke switch; tests run
-// it on the headless host. Returns 0 when everything held, else 1 after writing what failed
-// to standard error.
+// checking what they showed and returned; File > Exit ends it. The smoke program (main.cpp here)
+// runs it on the wx host; tests run it on the headless host. Returns 0 when everything held,
+// else 1 after writing what failed to standard error.
 
 #include <functional>
 

@@ -1,11 +1,11 @@
-#include "app/smoke_examples.h"
+#include "smoke/smoke_examples.h"
 
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
 #include "app/genarium_app.h"
-#include "app/smoke_scratch.h"
+#include "smoke/smoke_scratch.h"
 #include "core/project/project_data.h"
 #include "resources/case_templates.h"
 #include "resources/command_ids.h"

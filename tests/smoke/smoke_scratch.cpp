@@ -1,4 +1,4 @@
-#include "app/smoke_scratch.h"
+#include "smoke/smoke_scratch.h"
 
 #include <unistd.h>
 

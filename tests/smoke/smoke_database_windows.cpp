@@ -1,4 +1,4 @@
-#include "app/smoke_database_windows.h"
+#include "smoke/smoke_database_windows.h"
 
 #include <utility>
 

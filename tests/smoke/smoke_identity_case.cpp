@@ -1,4 +1,4 @@
-#include "app/smoke_identity_case.h"
+#include "smoke/smoke_identity_case.h"
 
 #include <memory>
 #include <utility>

@@ -1,8 +1,8 @@
-#include "app/smoke_search_windows.h"
+#include "smoke/smoke_search_windows.h"
 
 #include <utility>
 
-#include "app/smoke_target.h"
+#include "smoke/smoke_target.h"
 #include "core/project/case_edits.h"
 #include "core/project/project_data.h"
 #include "resources/case_templates.h"

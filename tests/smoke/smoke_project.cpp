@@ -1,4 +1,4 @@
-#include "app/smoke_project.h"
+#include "smoke/smoke_project.h"
 
 #include <array>
 #include <initializer_list>

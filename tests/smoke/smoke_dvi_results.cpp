@@ -1,9 +1,9 @@
-#include "app/smoke_dvi_results.h"
+#include "smoke/smoke_dvi_results.h"
 
 #include <system_error>
 
-#include "app/smoke_scratch.h"
-#include "app/smoke_target.h"
+#include "smoke/smoke_scratch.h"
+#include "smoke/smoke_target.h"
 #include "core/project/project_data.h"
 #include "dvi/missing_results_dlg.h"
 #include "resources/case_templates.h"

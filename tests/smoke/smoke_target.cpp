@@ -1,4 +1,4 @@
-#include "app/smoke_target.h"
+#include "smoke/smoke_target.h"
 
 #include "app/genarium_app.h"
 #include "ui/frame.h"

@@ -1,8 +1,8 @@
-#include "app/smoke_familial_search.h"
+#include "smoke/smoke_familial_search.h"
 
 #include <utility>
 
-#include "app/smoke_target.h"
+#include "smoke/smoke_target.h"
 #include "core/project/project_data.h"
 #include "resources/case_templates.h"
 #include "resources/familial_search_templates.h"

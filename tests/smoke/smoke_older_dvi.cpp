@@ -1,10 +1,10 @@
-#include "app/smoke_older_dvi.h"
+#include "smoke/smoke_older_dvi.h"
 
 #include <optional>
 #include <utility>
 
-#include "app/smoke_scratch.h"
-#include "app/smoke_target.h"
+#include "smoke/smoke_scratch.h"
+#include "smoke/smoke_target.h"
 #include "core/project/project_data.h"
 #include "resources/command_ids.h"
 #include "resources/dvi_wizard_templates.h"

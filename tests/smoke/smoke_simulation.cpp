@@ -1,4 +1,4 @@
-#include "app/smoke_simulation.h"
+#include "smoke/smoke_simulation.h"
 
 #include "case/progress_dlg.h"
 #include "resources/shell_ids.h"

@@ -1,4 +1,4 @@
-#include "app/smoke_dvi_wizard.h"
+#include "smoke/smoke_dvi_wizard.h"
 
 #include <memory>
 #include <utility>

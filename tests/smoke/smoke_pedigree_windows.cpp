@@ -1,10 +1,10 @@
-#include "app/smoke_pedigree_windows.h"
+#include "smoke/smoke_pedigree_windows.h"
 
 #include <fstream>
 #include <system_error>
 
 #include "app/genarium_app.h"
-#include "app/smoke_scratch.h"
+#include "smoke/smoke_scratch.h"
 #include "case/included_systems_dlg.h"
 #include "case/pedigrees_dlg.h"
 #include "core/project/project_data.h"

@@ -1,4 +1,4 @@
-#include "app/smoke_case_windows.h"
+#include "smoke/smoke_case_windows.h"
 
 #include <map>
 #include <memory>

@@ -1,8 +1,8 @@
-#include "app/smoke_familial_windows.h"
+#include "smoke/smoke_familial_windows.h"
 
 #include <optional>
 
-#include "app/smoke_target.h"
+#include "smoke/smoke_target.h"
 #include "core/project/project_data.h"
 #include "resources/case_templates.h"
 #include "resources/command_ids.h"
