@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "simulation/simulation_plan.h"
-#include "simulation/simulation_random.h"
+#include "core/runtime/simulation_random.h"
 
 // Allele numbers are 1-based positions in the system's allele list; n + 1 is the silent allele;
 // kDroppedAllele in both alleles is a typing whose alleles both dropped out; 0 is not drawn yet.

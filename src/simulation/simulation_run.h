@@ -6,9 +6,13 @@
 // likelihood under a pedigree is the one Calculate would give for the same typings, identity
 // relations included (identity_likelihood.h).
 //
+// The data sets are drawn on the calling thread, in order, from the one generator seeded with the
+// run's seed; their likelihoods are computed on the worker pool, each worker with its own copy of
+// the case engine, and stored in order, so every thread count gives the same tables and files.
+//
 // A run is all or nothing: when it finishes, every pedigree holds its new table and the chosen
-// files are in place; when it is cancelled or an engine operation fails, no table holds anything,
-// no file is left and the case engine holds the case's typings again, as it does after every run.
+// files are in place; when it is cancelled or fails (an engine refusal, a lack of memory), no table
+// holds anything and no file is left. The case engine is only read.
 
 #include <cstdint>
 #include <string>
@@ -22,7 +26,8 @@ class SimulationProgress {
   virtual void Begin(int /*maximum*/) {}
   virtual void SetStatus(const std::string& /*text*/) {}
   virtual void Step() {}
-  // Asked between data sets; true stops the run.
+  // Asked on the calling thread before each data set is drawn and while the likelihoods are
+  // computed; true stops the run.
   virtual bool Cancelled() { return false; }
 };
 
@@ -33,6 +38,7 @@ struct SimulationRequest {
   std::string raw_path;
   bool genotype_file = false;
   std::string genotype_path;
+  int threads = 0;  // the worker pool's threads; 0: one per processor
 };
 
 enum class SimulationOutcome { kFinished, kCancelled, kFailed };

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <map>
 
+#include "core/runtime/simulation_random.h"
 #include "familial_test_support.h"
-#include "simulation/simulation_random.h"
 
 using namespace familial_test;
 

@@ -8,10 +8,10 @@
 #include <sstream>
 
 #include "core/project/dropout_likelihood.h"
+#include "core/runtime/simulation_random.h"
 #include "simulation/genotype_simulation.h"
 #include "simulation/simulated_likelihood.h"
 #include "simulation/simulation_plan.h"
-#include "simulation/simulation_random.h"
 #include "simulation/simulation_run.h"
 #include "simulation/simulation_test_support.h"
 
