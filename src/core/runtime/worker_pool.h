@@ -95,8 +95,8 @@ class WorkerPool {
 };
 
 // One state per worker of a pool, made by `make(worker)` on the worker's own thread at its first
-// item and kept for the pool's later runs. A factory that cannot make its state throws; the run
-// then fails with the exception's message.
+// item and kept for that worker's items in the pool's later runs (one thread at a time uses it). A
+// factory that cannot make its state throws; the run then fails with the exception's message.
 template <class State>
 class PerWorker {
  public:
