@@ -2,9 +2,11 @@
 //
 // Trio (mother, child, alleged father typed; paternity against an unrelated father) over 24
 // markers of 20 alleles with mutation: N = 100,000 gives 200,002 passes, each one data set drawn
-// and one engine compute. "Run" is the whole run; "DrawAndEnter" the simulation's own work alone
-// (draws and entering the typings, no compute), so the engine's share is their difference.
-// Counters: us_per_pass, and for the dropout variant engine_calls per pass.
+// and one engine compute. "Run" is the whole run on the threads given as its second argument (the
+// draws stay on one thread, the likelihoods go to the workers); "DrawAndEnter" the simulation's
+// own work alone (draws and entering the typings, no compute), so the engine's share is their
+// difference. Counters: us_per_pass, and for the dropout variant engine_calls per pass. On a
+// shared machine run with --benchmark_repetitions and read the medians.
 //
 // "Refill": the results window's Show all over three pedigrees with 10^6 rows each (tables of
 // 8 * P^2 * N = 72 MB), all twelve pairs' statistics.
@@ -64,6 +66,7 @@ std::unique_ptr<ProjectData> TrioProject(bool dropout) {
 void Run(benchmark::State& state, bool dropout) {
   auto project = TrioProject(dropout);
   const int n = static_cast<int>(state.range(0));
+  const int threads = static_cast<int>(state.range(1));
   long calls = 0;
   double seconds = 0.0;
   for (auto _ : state) {
@@ -71,6 +74,7 @@ void Run(benchmark::State& state, bool dropout) {
     SimulationRequest request;
     request.simulations = n;
     request.seed = 1234;
+    request.threads = threads;
     const SimulationResult result = RunSimulation(*project, request);
     if (result.outcome != SimulationOutcome::kFinished) state.SkipWithError(result.message.c_str());
     calls = result.engine_calls;
@@ -141,11 +145,11 @@ void BM_RefillShowAll(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Run)->Arg(100000)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_Run)->Args({100000, 1})->Args({100000, 8})->Unit(benchmark::kSecond)->Iterations(1);
 // Small runs to profile under callgrind (instruction counts do not depend on the machine's load).
-BENCHMARK(BM_Run)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_RunOneDropoutPerson)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Run)->Args({2000, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_RunOneDropoutPerson)->Args({2000, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DrawAndEnter)->Arg(100000)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK(BM_RunOneDropoutPerson)->Arg(100000)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_RunOneDropoutPerson)->Args({100000, 1})->Args({100000, 8})->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_DrawAndEnterOneDropoutPerson)->Arg(100000)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_RefillShowAll)->Arg(1000000)->Unit(benchmark::kSecond)->Iterations(1);

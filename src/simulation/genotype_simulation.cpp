@@ -26,10 +26,15 @@ void SimulationWork::Prepare(const SimulationPlan& plan) {
   theta = plan.theta;
   counts.resize(plan.systems.size());
   current.resize(plan.systems.size());
-  Reset(plan);
+  Fill(plan);
 }
 
 void SimulationWork::Reset(const SimulationPlan& plan) {
+  // Without theta the population draws read the plan's frequencies only: nothing to reset.
+  if (theta > 0.0) Fill(plan);
+}
+
+void SimulationWork::Fill(const SimulationPlan& plan) {
   for (std::size_t s = 0; s < plan.systems.size(); ++s) {
     counts[s].assign(plan.systems[s].cumulative.size(), 0.0);
     current[s] = plan.systems[s].cumulative;  // same size every time: no allocation

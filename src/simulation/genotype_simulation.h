@@ -68,8 +68,12 @@ struct SimulationWork {
 
   // Sized for the plan's systems; counts 0 and distributions the population's.
   void Prepare(const SimulationPlan& plan);
-  // The start of a data set: every count 0, every distribution the population's.
+  // The start of a data set: every count 0, every distribution the population's (left alone
+  // while theta is not above 0, when no draw reads them).
   void Reset(const SimulationPlan& plan);
+
+ private:
+  void Fill(const SimulationPlan& plan);
 };
 
 // u = rand() / 32768; the first 1-based k with u < c_k, else the list's length.
