@@ -38,8 +38,11 @@ class CountSteps : public SimulationProgress {
 };
 
 RunOutput RunWith(ProjectData& project, int simulations, int threads) {
-  const std::string raw = TempPath("threads_raw_" + std::to_string(threads) + ".txt");
-  const std::string genotypes = TempPath("threads_genotypes_" + std::to_string(threads) + ".txt");
+  // Named after the test: the tests may run at the same time in separate processes.
+  const std::string name = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                           std::to_string(threads);
+  const std::string raw = TempPath("raw_" + name + ".txt");
+  const std::string genotypes = TempPath("genotypes_" + name + ".txt");
   SimulationRequest request;
   request.simulations = simulations;
   request.seed = 4711;

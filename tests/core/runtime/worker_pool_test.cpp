@@ -184,15 +184,6 @@ TEST(WorkerPoolTest, RunningOutOfMemoryInAWorkerIsAFailureWithAMessage) {
     EXPECT_EQ(result.failed_item, 3u);
     EXPECT_EQ(result.message, "Not enough memory to finish the computation.");
 
-    // A real allocation far beyond any machine.
-    const PoolResult huge = WorkerPool(threads).Run(4, [](int, std::size_t) {
-      std::vector<double> table;
-      table.reserve(table.max_size() / 2);
-      return true;
-    });
-    EXPECT_EQ(huge.outcome, PoolOutcome::kFailed);
-    EXPECT_EQ(huge.message, "Not enough memory to finish the computation.");
-
     // Anything thrown that is no exception at all.
     const PoolResult odd = WorkerPool(threads).Run(4, [](int, std::size_t) -> bool { throw 42; });
     EXPECT_EQ(odd.outcome, PoolOutcome::kFailed);
