@@ -197,6 +197,7 @@ void CConfirmMatchDlg::BuildReportCase(ItemList<PedigreeRecord>& pedigrees, Item
             s < record.reference_likelihoods.size() ? record.reference_likelihoods[s] : -1.0;
     }
     tested->lr = record.lr;
+    tested->ln_lr = record.ln_lr;
     tested->posterior = record.posterior;
     tested->prior = record.prior;
     tested->prior_set = true;

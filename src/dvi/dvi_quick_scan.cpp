@@ -4,6 +4,7 @@
 #include <cmath>
 #include <thread>
 
+#include "core/project/lr_value.h"
 #include "dvi/dvi_record_stamp.h"
 #include "search/blind_scan.h"
 
@@ -36,12 +37,13 @@ struct Scanner {
                 ++m;
                 const std::vector<int>& b = member_codes[static_cast<size_t>(f - 1)][static_cast<size_t>(m - 1)];
                 for (BlindRelationship relationship : settings.relationships) {
-                    double lr = 1.0;
+                    LrProduct lr;
                     if (model.HasValues())
                         for (int j = 0; j < markers; ++j)
-                            lr *= model.MarkerValue(relationship, female, j, a[static_cast<size_t>(j)],
-                                                    b[static_cast<size_t>(j)]);
-                    if (!(lr > settings.threshold)) continue;  // not a number is dropped too
+                            lr.Multiply(model.MarkerValue(relationship, female, j, a[static_cast<size_t>(j)],
+                                                          b[static_cast<size_t>(j)]));
+                    // inf beyond the range is above every threshold; not a number is dropped too
+                    if (!(lr.Value() > settings.threshold)) continue;
                     out.push_back(MakeRecord(u, person, f, family, m, member, relationship, a, b, female, lr, prior));
                 }
             }
@@ -51,7 +53,7 @@ struct Scanner {
     std::unique_ptr<PedigreeRecord> MakeRecord(int u, const PersonRecord& person, int f, const ReferenceFamily& family,
                                                int m, const PersonRecord& member, BlindRelationship relationship,
                                                const std::vector<int>& a, const std::vector<int>& b, bool female,
-                                               double lr, double prior) const {
+                                               const LrProduct& lr, double prior) const {
         const std::string name = BlindRelationshipName(relationship);
         auto record = std::make_unique<PedigreeRecord>(QuickScanMemberLabel(member, family));
         record->match_name = QuickScanPersonLabel(person, name);
@@ -83,10 +85,13 @@ struct Scanner {
             record->system_lrs[static_cast<size_t>(j)] = v;
             if (relationship == BlindRelationship::DirectMatch && v < 1.0) ++record->direct_match_count;
         }
-        record->lr = lr;
+        record->lr = lr.Value();
+        record->ln_lr = lr.InRange() ? std::nan("") : lr.Log();
         record->prior = prior;
         record->prior_set = true;
-        record->posterior = prior * lr / (prior * lr + 1.0 - prior);
+        // prior x LR / (prior x LR + 1 - prior), from logs so that an LR beyond the range gives 1
+        const double ln_weight = std::log(prior) + lr.Log();
+        record->posterior = std::exp(ln_weight - LogSumExp(&ln_weight, 1, std::log(1.0 - prior)));
         record->systems_used = record->CountUsedSystems();
         return record;
     }

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "core/project/lr_value.h"
 #include "core/project/mutation_model.h"
 #include "io/report_file.h"
 #include "io/report_format.h"
@@ -73,7 +74,7 @@ std::string ComposeDviReport(const ProjectData& project, const ItemList<Referenc
             second += " (" + match.GetRelationship() + ")";
         }
         const std::string posterior = SimplePosteriorText(match.posterior);
-        const std::string lr = FormatG(match.lr, 6);  // as "%g"
+        const std::string lr = LrText(match.lr, match.ln_lr, 6);  // as "%g"
         out << "| " << CutText(first, 20) << PadSpaces(21 - Length(first)) << CutText(second, 20)
             << PadSpaces(23 - Length(second)) << posterior << PadSpaces(13 - Length(posterior)) << lr
             << PadSpaces(19 - Length(lr)) << "\n";

@@ -7,6 +7,7 @@
 #include "core/engine/engine.h"
 #include "core/project/dropout_likelihood.h"
 #include "core/project/engine_wrappers.h"
+#include "core/project/lr_value.h"
 #include "core/project/pairwise_likelihood.h"
 #include "core/project/system_registration.h"
 #include "dvi/dvi_record_stamp.h"
@@ -182,7 +183,8 @@ bool NamesMissingPerson(const PedigreeRecord& pedigree) {
 
 struct Hypothesis {
     std::unique_ptr<PedigreeRecord> record;
-    double lr = 0.0;
+    double lr = 0.0;        // inf or 0 beyond the double's range
+    double ln_lr = 0.0;
     bool dropped = false;   // too many excluding systems in the quick search
 };
 
@@ -326,16 +328,21 @@ FamilyResult FamilySearch::Run(int f) {
     }
 
     // Posteriors over every hypothesis of the family, then the limit.
+    // From logs (log-sum-exp): one LR beyond the double's range must not turn every posterior of
+    // the family into NaN or 0.
     const int N = settings_.case_size;
-    double sum = 0.0;
+    const double ln_T = std::log(T);
+    std::vector<double> ln_weights;
     for (const Hypothesis& h : hypotheses)
-        if (!h.dropped) sum += h.lr / T;
-    const double no_match = static_cast<double>(N + 1 - n);
+        if (!h.dropped) ln_weights.push_back(h.ln_lr - ln_T);
+    const double ln_no_match = std::log(static_cast<double>(N + 1 - n));
+    const double ln_total =
+        LogSumExp(ln_weights.data(), static_cast<int>(ln_weights.size()), ln_no_match);
     for (Hypothesis& h : hypotheses) {
         if (h.dropped) continue;
         h.record->prior = 1.0 / (N + 1.0);
-        h.record->posterior = (h.lr / T) / (no_match + sum);
-        if (settings_.limit > h.lr) continue;
+        h.record->posterior = std::exp(h.ln_lr - ln_T - ln_total);
+        if (LrBelow(h.lr, h.record->ln_lr, settings_.limit)) continue;
         result.records.push_back(std::move(h.record));
     }
     return result;
@@ -428,10 +435,9 @@ bool FamilySearch::Compute(const ReferenceFamily& family, int f, const TemplateP
     }
 
     std::vector<double> factors;
-    double factor = 1.0;
     if (plan.direct_member > 0) {
         const PersonRecord* member = family.persons.GetAt(plan.direct_member);
-        factor = DirectReferenceFactor(project_, &member->dna, &person.dna, factors);
+        DirectReferenceFactor(project_, &member->dna, &person.dna, factors);
     }
 
     auto record = std::make_unique<PedigreeRecord>(family.name, 1);
@@ -442,7 +448,7 @@ bool FamilySearch::Compute(const ReferenceFamily& family, int f, const TemplateP
     record->template_position = plan.position;
     record->ResetSystemResults(S);
     record->reference_likelihoods.assign(static_cast<size_t>(S), 1.0);
-    double lr = 1.0;
+    LrProduct lr;
     for (int s = 0; s < S; ++s) {
         const double l_ref = values[static_cast<size_t>(s)];
         const double l_hyp = values[static_cast<size_t>(S + s)];
@@ -461,18 +467,22 @@ bool FamilySearch::Compute(const ReferenceFamily& family, int f, const TemplateP
             const double ratio = l_hyp / l_ref;
             record->system_likelihoods[static_cast<size_t>(s)] = l_hyp;
             record->system_lrs[static_cast<size_t>(s)] = ratio * f_s;
-            lr *= ratio;
+            lr.Multiply(ratio);
         } else {
             record->system_likelihoods[static_cast<size_t>(s)] = 1.0;
             record->system_lrs[static_cast<size_t>(s)] = f_s != 1.0 ? f_s : -1.0;
         }
     }
-    lr *= factor;
-    record->lr = lr;
+    LrProduct direct;  // the direct reference's factor, a product of its own as it may pass the range too
+    for (double f_s : factors) direct.Multiply(f_s);
+    lr.Multiply(direct);
+    record->lr = lr.Value();
+    record->ln_lr = lr.InRange() ? std::nan("") : lr.Log();
     record->ln_likelihood = 0.0;
     record->systems_used = CountOverlappingSystems(project_, f, u);
     out.record = std::move(record);
-    out.lr = lr;
+    out.lr = lr.Value();
+    out.ln_lr = lr.Log();
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <thread>
 
+#include "core/project/lr_value.h"
 #include "case/compare_dna_dlg.h"
 #include "case/progress_dlg.h"
 #include "core/project/engine_wrappers.h"
@@ -157,7 +158,7 @@ void CMissingResultsDlg::FillMatchList() {
         int column = 2;
         if (!p || p->display_prior) list.SetItemText(row, column++, FormatG(record.prior, 5));
         if (!p || p->display_posterior) list.SetItemText(row, column++, PosteriorText(record.posterior));
-        if (!p || p->display_lr) list.SetItemText(row, column++, FormatG(record.lr, 8));
+        if (!p || p->display_lr) list.SetItemText(row, column++, LrText(record.lr, record.ln_lr, 8));
         if (!p || p->display_likelihood) list.SetItemText(row, column++, std::to_string(record.systems_used));
         list.SetItemText(row, column, record.hypothesis_name);
         ++row;
@@ -285,7 +286,7 @@ namespace {
 // True when R goes before E for the key.
 bool SortsBefore(const PedigreeRecord& r, const PedigreeRecord& e, int key) {
     switch (key) {
-        case 1: return r.lr > e.lr;
+        case 1: return LrGreater(r.lr, r.ln_lr, e.lr, e.ln_lr);
         case 2: {
             const int a = std::atoi(r.name.c_str()), b = std::atoi(e.name.c_str());
             if (a != 0 && b != 0 && a <= b) return true;
@@ -348,8 +349,9 @@ void CMissingResultsDlg::OnApplyThreshold() {
     ItemList<PedigreeRecord>& matches = project_->dvi_matches;
     for (int i = matches.GetCount(); i >= 1; --i) {
         const PedigreeRecord* record = matches.GetAt(i);
-        const double value = kind == 1 ? record->posterior : kind == 0 ? record->lr : limit;
-        if (value < limit) matches.RemoveAt(i);
+        const bool below = kind == 1 ? record->posterior < limit
+                           : kind == 0 ? LrBelow(record->lr, record->ln_lr, limit) : false;
+        if (below) matches.RemoveAt(i);
     }
     FillMatchList();
 }
@@ -472,7 +474,8 @@ std::string ComposeDviMatchList(const ItemList<PedigreeRecord>& matches) {
     std::ostringstream out;
     out << "Family id\tUnidentified person\tPrior\tPosterior\tLR\tOverlapping systems\tPedigree\n";
     for (const PedigreeRecord& r : matches)
-        out << r.name << '\t' << r.match_name << '\t' << r.prior << '\t' << r.posterior << '\t' << r.lr << '\t'
+        out << r.name << '\t' << r.match_name << '\t' << r.prior << '\t' << r.posterior << '\t'
+            << LrText(r.lr, r.ln_lr, 6) << '\t'  // as the stream writes a double
             << r.systems_used << '\t' << r.hypothesis_name << '\n';
     return out.str();
 }

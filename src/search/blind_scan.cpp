@@ -234,19 +234,20 @@ public:
     void ScanPerson(int i, std::vector<BlindMatch>& out) {
         PrepareRows(i);
         const int markers = data_.markers;
-        std::vector<double> product(static_cast<size_t>(r_));
+        std::vector<LrProduct> product(static_cast<size_t>(r_));
         for (int j = i + 1; j < data_.persons; ++j) {
-            std::fill(product.begin(), product.end(), 1.0);
+            std::fill(product.begin(), product.end(), LrProduct());
             const int* slot = slots_.data() + static_cast<size_t>(j) * markers;
             for (size_t k = 0; k < typed_.size(); ++k) {
                 const double* v = rows_.data() + offsets_[k] + static_cast<size_t>(slot[typed_[k]]) * r_;
-                for (int r = 0; r < r_; ++r) product[static_cast<size_t>(r)] *= v[r];
+                for (int r = 0; r < r_; ++r) product[static_cast<size_t>(r)].Multiply(v[r]);
             }
             for (int r = 0; r < r_; ++r) {
-                const double lr = product[static_cast<size_t>(r)];
-                if (threshold_ < lr) {
+                const LrProduct& lr = product[static_cast<size_t>(r)];
+                // inf beyond the range is above every threshold, 0 below every one
+                if (threshold_ < lr.Value()) {
                     BlindMatch match;
-                    match.lr = lr;
+                    match.SetLr(lr);
                     match.person1 = static_cast<std::uint32_t>(i + 1);
                     match.person2 = static_cast<std::uint32_t>(j + 1);
                     match.SetRelationship(relationships_[static_cast<size_t>(r)]);
@@ -364,11 +365,13 @@ MatchDetail DescribeMatch(const BlindScanModel& model, const PersonRecord& perso
         if (!model.HasValues()) continue;
         detail.values[static_cast<size_t>(m)] = model.MarkerValue(relationship, female, m, g1, g2);
     }
+    LrProduct product;
     for (double v : detail.values) {
         if (v == -1.0) continue;
-        detail.lr *= v;
+        product.Multiply(v);
         if (relationship == BlindRelationship::DirectMatch && v < 1.0) ++detail.direct_low_count;
     }
+    detail.SetLr(product);
     return detail;
 }
 

@@ -28,7 +28,6 @@ std::string Pad(const std::string& text, int width) {
 }
 
 // Numbers as "%g" writes them in the C locale.
-std::string FormatGeneral(double value) { return FormatG(value, 6); }
 
 const char* const kRtfFilter = "Rtf File (*.rtf)|*.rtf|Txt File (*.txt)|*.txt|All Files (*.*)|*.*||";
 const char* const kTxtFilter = "Txt File (*.txt)|*.txt|All Files (*.*)|*.*||";
@@ -165,7 +164,7 @@ std::string ComposeBlindSearchReport(const ProjectData& project, const std::stri
         << std::string(4, ' ') << "--\n";
     for (const BlindMatch& m : matches.Matches()) {
         out << "| " << Pad(CutText(name(m.person1), 20), 20) << Pad(CutText(name(m.person2), 20), 20)
-            << Pad(CutText(BlindRelationshipName(m.Relationship()), 20), 16) << Pad(FormatGeneral(m.lr), 19) << '\n';
+            << Pad(CutText(BlindRelationshipName(m.Relationship()), 20), 16) << Pad(LrText(m.Lr(), m.KeptLog(), 6), 19) << '\n';
     }
     out << kRule << '\n';
     if (scope == 2) {
@@ -179,7 +178,7 @@ std::string ComposeBlindSearchReport(const ProjectData& project, const std::stri
                 if (n1 != person->name && n2 != person->name) continue;
                 const std::string& other = person->name == n2 ? n1 : n2;
                 out << "| " << Pad(CutText(other, 20), 22) << Pad(BlindRelationshipName(m.Relationship()), 16)
-                    << Pad(FormatGeneral(m.lr), 19) << '\n';
+                    << Pad(LrText(m.Lr(), m.KeptLog(), 6), 19) << '\n';
             }
             out << "| --------------------------------------\n";
         }
@@ -222,17 +221,24 @@ bool BuildMatchReportCase(const ProjectData& project, const BlindSearchRecipe& r
     const std::vector<double> second = PairLikelihoods(project, recipe, person1, person2, versus);
     PedigreeRecord& match = AddMatchPedigree(out, BlindRelationshipName(relationship), first);
     PedigreeRecord& reference = AddMatchPedigree(out, versus_name, second);
-    double lr = 1.0;
+    LrProduct product;
     for (size_t i = 0; i < first.size(); ++i) {
         const double r = first[i] / second[i];
         match.system_lrs[i] = r;
-        lr *= r;
+        product.Multiply(r);
     }
-    match.lr = lr;
-    match.posterior = lr / (1 + lr);
+    match.lr = product.Value();
+    match.ln_lr = product.InRange() ? std::nan("") : product.Log();
+    if (product.InRange()) {
+        match.posterior = match.lr / (1 + match.lr);
+        reference.posterior = 1 / (1 + match.lr);
+    } else {  // from logs: LR / (1 + LR) with LR beyond the range
+        const double ln_lr = product.Log(), ln_sum = LogSumExp(&ln_lr, 1, 0.0);
+        match.posterior = std::exp(ln_lr - ln_sum);
+        reference.posterior = std::exp(-ln_sum);
+    }
     match.reference = false;
     reference.lr = 1.0;
-    reference.posterior = 1 / (1 + lr);
     reference.reference = true;
     return true;
 }

@@ -155,7 +155,7 @@ std::string ComposeFamilialSearchReport(const ProjectData& project, const Famili
     for (const FamilialMatch& m : matches.Matches()) {
         const std::string name = names.Profile(m.profile), hit = names.Candidate(m.candidate);
         const std::string relationship = FamilialRelationshipName(m.Relationship());
-        const std::string lr = General(m.lr);
+        const std::string lr = LrText(m.Lr(), m.KeptLog(), 6);
         out << "| " << CutText(name, 20) << PadSpaces(20 - Length(name)) << CutText(hit, 20)
             << PadSpaces(20 - Length(hit)) << CutText(relationship, 20) << PadSpaces(16 - Length(relationship)) << lr
             << PadSpaces(19 - Length(lr)) << '\n';
@@ -184,7 +184,8 @@ std::string ComposeFamilialSearchList(const FamilialMatchList& matches, const It
     for (const FamilialMatch& m : matches.Matches()) {
         const FamilialRelationship r = m.Relationship();
         out << names.Profile(m.profile) << '\t' << names.Candidate(m.candidate) << '\t' << m.candidate << '\t'
-            << (m.gender == 2 ? "Female" : "Male") << '\t' << FamilialRelationshipName(r) << '\t' << m.lr << '\t';
+            << (m.gender == 2 ? "Female" : "Male") << '\t' << FamilialRelationshipName(r) << '\t'
+            << LrText(m.Lr(), m.KeptLog(), 6) << '\t';  // as the stream writes a double
         if (r == FamilialRelationship::ParentChild || r == FamilialRelationship::DirectMatch)
             out << m.excluding << '\t';
         else

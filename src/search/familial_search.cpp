@@ -61,6 +61,7 @@ MatchDetail ScoreMarkers(const FamilialSearchModel& model, FamilialRelationship 
     detail.values.assign(static_cast<size_t>(markers), 1.0);
     detail.used.assign(static_cast<size_t>(markers), false);
     detail.excluding.assign(static_cast<size_t>(markers), false);
+    LrProduct product;
     for (int m = 0; m < markers && m < static_cast<int>(a.size()) && m < static_cast<int>(b.size()); ++m) {
         const std::vector<int>* typing = &b[static_cast<size_t>(m)];
         // The search reads an ordinary candidate typing in ascending order.
@@ -75,9 +76,10 @@ MatchDetail ScoreMarkers(const FamilialSearchModel& model, FamilialRelationship 
         detail.used[static_cast<size_t>(m)] = o.used;
         detail.excluding[static_cast<size_t>(m)] = o.excluding;
         if (o.value == -1.0) continue;  // no value: the product stays as it is
-        detail.lr *= o.value;
+        product.Multiply(o.value);
         if (relationship == FamilialRelationship::DirectMatch && o.used && o.value < 1.0) ++detail.direct_low_count;
     }
+    detail.SetLr(product);
     return detail;
 }
 
@@ -298,11 +300,11 @@ FamilialProfileRows::FamilialProfileRows(const FamilialSearchModel& model, const
     }
 }
 
-void FamilialProfileRows::Keep(const FamilialCandidates& candidates, int c, int r, double lr, std::uint32_t profile,
-                               std::vector<FamilialMatch>& out) const {
+void FamilialProfileRows::Keep(const FamilialCandidates& candidates, int c, int r, const LrProduct& lr,
+                               std::uint32_t profile, std::vector<FamilialMatch>& out) const {
     const size_t relationship_count = relationships_.size();
     FamilialMatch match;
-    match.lr = lr;
+    match.SetLr(lr);
     match.profile = profile;
     match.candidate = static_cast<std::uint32_t>(c + 1);
     match.relationship = static_cast<std::uint8_t>(relationships_[static_cast<size_t>(r)]);
@@ -321,7 +323,7 @@ void FamilialProfileRows::Scan(const FamilialCandidates& candidates, int first, 
                                std::uint32_t profile, std::vector<FamilialMatch>& out) const {
     const int relationship_count = static_cast<int>(relationships_.size());
     if (relationship_count == 0) return;
-    std::vector<double> product(static_cast<size_t>(relationship_count));
+    std::vector<LrProduct> product(static_cast<size_t>(relationship_count));
     const int markers = candidates.markers;
     for (int c = first; c < last; ++c) {
         if (candidates.traits[static_cast<size_t>(c)] & FamilialCandidates::kSpecial) {
@@ -331,9 +333,14 @@ void FamilialProfileRows::Scan(const FamilialCandidates& candidates, int first, 
                 const FamilialRelationship relationship = relationships_[static_cast<size_t>(r)];
                 const MatchDetail detail =
                     ScoreMarkers(model_, relationship, alleles_, s->alleles, mixture_, s->mixture, female_);
-                if (!(detail.lr >= threshold)) continue;
+                if (!(detail.lr >= threshold)) continue;  // inf above every threshold, 0 below
                 FamilialMatch match;
-                match.lr = detail.lr;
+                if (LrFits(detail.lr, detail.ln_lr)) {
+                    match.lr = detail.lr;
+                } else {
+                    match.lr = detail.ln_lr;
+                    match.log_scale = 1;
+                }
                 match.profile = profile;
                 match.candidate = static_cast<std::uint32_t>(c + 1);
                 match.relationship = static_cast<std::uint8_t>(relationship);
@@ -348,15 +355,16 @@ void FamilialProfileRows::Scan(const FamilialCandidates& candidates, int first, 
             }
             continue;
         }
-        std::fill(product.begin(), product.end(), 1.0);
+        std::fill(product.begin(), product.end(), LrProduct());
         const std::uint16_t* code = candidates.codes.data() + static_cast<size_t>(c) * markers;
         for (const Row& row : rows_) {
             const double* v = row.values.data() + static_cast<size_t>(code[row.marker]) * relationship_count;
-            for (int r = 0; r < relationship_count; ++r) product[static_cast<size_t>(r)] *= v[r];
+            for (int r = 0; r < relationship_count; ++r) product[static_cast<size_t>(r)].Multiply(v[r]);
         }
         for (int r = 0; r < relationship_count; ++r) {
-            const double lr = product[static_cast<size_t>(r)];
-            if (lr >= threshold) Keep(candidates, c, r, lr, profile, out);  // a NaN LR is never kept
+            const LrProduct& lr = product[static_cast<size_t>(r)];
+            // inf beyond the range is above every threshold, 0 below every one; NaN is never kept
+            if (lr.Value() >= threshold) Keep(candidates, c, r, lr, profile, out);
         }
     }
 }
@@ -414,9 +422,10 @@ bool SearchFamilialDatabase(const FamilialSearchModel& model, const FamilialCand
 }
 
 void SortFamilialMatches(std::vector<FamilialMatch>& matches, double threshold) {
-    std::erase_if(matches, [threshold](const FamilialMatch& m) { return !(m.lr >= threshold); });
-    std::stable_sort(matches.begin(), matches.end(),
-                     [](const FamilialMatch& a, const FamilialMatch& b) { return a.lr > b.lr; });
+    std::erase_if(matches, [threshold](const FamilialMatch& m) { return !(m.Lr() >= threshold); });
+    std::stable_sort(matches.begin(), matches.end(), [](const FamilialMatch& a, const FamilialMatch& b) {
+        return LrGreater(a.Lr(), a.KeptLog(), b.Lr(), b.KeptLog());
+    });
 }
 
 MatchDetail DescribeFamilialMatch(const FamilialSearchModel& model, const PersonRecord& profile,

@@ -138,7 +138,7 @@ private:
         std::vector<double> values;             // (genotypes + 1) x relationships
         std::vector<std::uint8_t> flags;        // same layout: kUsed | kExcluding | kLow
     };
-    void Keep(const FamilialCandidates& candidates, int c, int r, double lr, std::uint32_t profile,
+    void Keep(const FamilialCandidates& candidates, int c, int r, const LrProduct& lr, std::uint32_t profile,
               std::vector<FamilialMatch>& out) const;
 
     const FamilialSearchModel& model_;

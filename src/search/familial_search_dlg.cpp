@@ -25,11 +25,6 @@
 
 namespace {
 
-std::string Printf(const char* format, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
 
 bool CountsExclusions(FamilialRelationship r) {
     return r == FamilialRelationship::ParentChild || r == FamilialRelationship::DirectMatch;
@@ -135,7 +130,7 @@ void CDatabaseSearchDlg::FillMatchList() {
         list.SetItemText(row, 2, FormatInt(m.candidate));
         list.SetItemText(row, 3, m.gender == 2 ? "Female" : "Male");
         list.SetItemText(row, 4, FamilialRelationshipName(m.Relationship()));
-        list.SetItemText(row, 5, Printf("%.8g", m.lr));
+        list.SetItemText(row, 5, LrText(m.Lr(), m.KeptLog(), 8));
         list.SetItemText(row, 6, CountsExclusions(m.Relationship()) ? FormatInt(m.excluding) : "N/A");
         list.SetItemText(row, 7, FormatInt(m.overlapping));
     }
@@ -255,7 +250,8 @@ bool CDatabaseSearchDlg::DescribeMatchRecord(int index, PedigreeRecord& record) 
     record.index = static_cast<int>(m.candidate);
     record.match_sex = m.gender;
     FillMatchRecord(detail, record);
-    record.lr = m.lr;
+    record.lr = m.Lr();
+    record.ln_lr = m.KeptLog();
     return true;
 }
 

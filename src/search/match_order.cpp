@@ -47,7 +47,7 @@ int CompareNames(const NameKey& a, const NameKey& b) {
 
 void SortBlindMatches(std::vector<BlindMatch>& matches, const std::vector<std::string>& names, double threshold,
                       int primary, int secondary) {
-    std::erase_if(matches, [threshold](const BlindMatch& m) { return !(m.lr >= threshold); });
+    std::erase_if(matches, [threshold](const BlindMatch& m) { return !(m.Lr() >= threshold); });
     std::vector<NameKey> keys;
     keys.reserve(names.size());
     for (const std::string& name : names) keys.push_back(MakeNameKey(name));
@@ -58,7 +58,9 @@ void SortBlindMatches(std::vector<BlindMatch>& matches, const std::vector<std::s
     };
     auto compare = [&](int key, const BlindMatch& a, const BlindMatch& b) -> int {
         switch (key) {
-            case kSortLr: return a.lr > b.lr ? -1 : (b.lr > a.lr ? 1 : 0);
+            case kSortLr:
+                if (LrGreater(a.Lr(), a.KeptLog(), b.Lr(), b.KeptLog())) return -1;
+                return LrGreater(b.Lr(), b.KeptLog(), a.Lr(), a.KeptLog()) ? 1 : 0;
             case kSortPerson1: return CompareNames(key_of(a.person1), key_of(b.person1));
             case kSortPerson2: return CompareNames(key_of(a.person2), key_of(b.person2));
             case kSortRelationship: {
@@ -89,7 +91,7 @@ std::string ComposeBlindSearchList(const BlindMatchList& matches, const ItemList
         text += '\t';
         text += BlindRelationshipName(m.Relationship());
         text += '\t';
-        text += FormatReal(m.lr);
+        text += LrText(m.Lr(), m.KeptLog(), 6);  // as the stream writes a double
         text += '\n';
     }
     return text;

@@ -26,12 +26,6 @@
 
 namespace {
 
-std::string FormatLr(double lr) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.8g", lr);
-    return text;
-}
-
 // The 0-based person index whose pairs are being scanned when `done` pairs of n persons are done.
 int PersonOfPairs(long long done, int n) {
     long long sum = 0;
@@ -128,7 +122,7 @@ void CScanResultDlg::FillMatchList() {
         list.InsertItem(row, name(match.person1));
         list.SetItemText(row, 1, name(match.person2));
         list.SetItemText(row, 2, BlindRelationshipName(match.Relationship()));
-        list.SetItemText(row, 3, FormatLr(match.lr));
+        list.SetItemText(row, 3, LrText(match.Lr(), match.KeptLog(), 8));
     }
     const int count = matches_->GetCount();
     std::string text = FormatInt(count) + (count == 1 ? " match" : " matches");
@@ -268,7 +262,8 @@ bool CScanResultDlg::DescribeMatchRecord(int index, PedigreeRecord& record) cons
     record.candidate_position = static_cast<int>(match.person2);
     record.index = index;
     FillMatchRecord(detail, record);
-    record.lr = match.lr;
+    record.lr = match.Lr();
+    record.ln_lr = match.KeptLog();
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/project/item_list.h"
+#include "core/project/lr_value.h"
 
 struct PersonRecord;
 
@@ -35,13 +36,21 @@ const char* BlindRelationshipName(BlindRelationship relationship);
 bool BlindRelationshipFromName(const std::string& name, BlindRelationship& out);
 
 struct BlindMatch {
-    double lr = 1.0;
+    double lr = 1.0;                  // the LR; ln LR when log_scale is set (read through Lr, KeptLog)
     std::uint32_t person1 = 0;        // 1-based, the earlier person of the pair
     std::uint32_t person2 : 28 = 0;   // 1-based, always above person1
-    std::uint32_t kind : 4 = 0;       // a BlindRelationship
+    std::uint32_t kind : 3 = 0;       // a BlindRelationship
+    std::uint32_t log_scale : 1 = 0;  // the LR lies beyond the double's range: lr holds its ln
 
     BlindRelationship Relationship() const { return static_cast<BlindRelationship>(kind); }
     void SetRelationship(BlindRelationship r) { kind = static_cast<std::uint32_t>(r); }
+    // The LR as a double (inf or 0 beyond the range) and the ln LR kept for it (NaN: none).
+    double Lr() const { return log_scale ? std::exp(lr) : lr; }
+    double KeptLog() const { return log_scale ? lr : std::nan(""); }
+    void SetLr(const LrProduct& product) {
+        log_scale = product.InRange() ? 0 : 1;
+        lr = log_scale ? product.Log() : product.Value();
+    }
 };
 static_assert(sizeof(BlindMatch) == 16, "a kept match must stay compact");
 

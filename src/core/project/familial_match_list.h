@@ -37,16 +37,24 @@ const char* FamilialRelationshipName(FamilialRelationship relationship);
 bool FamilialRelationshipFromName(const std::string& name, FamilialRelationship& out);
 
 struct FamilialMatch {
-    double lr = 1.0;
+    double lr = 1.0;                   // the LR; ln LR when log_scale is set (read through Lr, KeptLog)
     std::uint32_t profile = 0;         // 1-based position in the reference profiles
     std::uint32_t candidate = 0;       // 1-based position in the familial-search database
-    std::uint8_t relationship = 0;     // a FamilialRelationship
+    std::uint8_t relationship : 7 = 0; // a FamilialRelationship
+    std::uint8_t log_scale : 1 = 0;    // the LR lies beyond the double's range: lr holds its ln
     std::uint8_t gender = 1;           // the candidate's sex: 1 male, 2 female
     std::uint16_t excluding = 0;       // markers that speak against the relationship
     std::uint16_t overlapping = 0;     // markers typed in both (the "used" markers)
     std::uint16_t direct_low = 0;      // direct match: markers whose value is below 1
 
     FamilialRelationship Relationship() const { return static_cast<FamilialRelationship>(relationship); }
+    // The LR as a double (inf or 0 beyond the range) and the ln LR kept for it (NaN: none).
+    double Lr() const { return log_scale ? std::exp(lr) : lr; }
+    double KeptLog() const { return log_scale ? lr : std::nan(""); }
+    void SetLr(const LrProduct& product) {
+        log_scale = product.InRange() ? 0 : 1;
+        lr = log_scale ? product.Log() : product.Value();
+    }
 };
 static_assert(sizeof(FamilialMatch) == 24, "a kept match must stay compact");
 

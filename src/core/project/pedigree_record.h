@@ -84,8 +84,9 @@ struct PedigreeRecord {
     double posterior = 0.0;
     double lr = -1.0;               // -1.0: not computed
     // Natural log of the LR where it was computed from logarithms (the case's Calculate, Scale and
-    // the included-systems recomputation): it holds an LR beyond the range of a double, which `lr`
-    // can only show as infinity or 0. Not a number where unknown.
+    // the included-systems recomputation, the searches): it holds an LR beyond the range of a
+    // double, which `lr` can only show as infinity or 0. Not a number where unknown. Lists and
+    // reports write the pair through LrText.
     double ln_lr = std::numeric_limits<double>::quiet_NaN();
     std::vector<double> system_likelihoods;  // -1.0: zero or unusable
     std::vector<double> system_lrs;          // 1.0: not used

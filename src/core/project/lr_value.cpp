@@ -1,0 +1,91 @@
+#include "core/project/lr_value.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <charconv>
+#include <climits>
+#include <limits>
+
+namespace {
+
+constexpr double kLn2 = 0.69314718055994530942;
+constexpr double kLn10 = 2.30258509299404568402;
+
+std::string General(double value, int digits) {
+    char buffer[64];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general,
+                                 std::clamp(digits, 1, 17));
+    return r.ec == std::errc() ? std::string(buffer, r.ptr) : std::string();
+}
+
+}  // namespace
+
+void LrProduct::Rescale() {
+    int e = 0;
+    mantissa_ = std::frexp(mantissa_, &e);
+    exponent_ += e;
+}
+
+double LrProduct::Value() const {
+    const long long e = std::clamp<long long>(exponent_, INT_MIN / 2, INT_MAX / 2);
+    return std::ldexp(mantissa_, static_cast<int>(e));
+}
+
+double LrProduct::Log() const {
+    if (mantissa_ == 0.0) return -std::numeric_limits<double>::infinity();
+    return std::log(mantissa_) + static_cast<double>(exponent_) * kLn2;
+}
+
+bool LrProduct::InRange() const {
+    if (!std::isfinite(mantissa_)) return true;  // a factor was inf or NaN: that is the product
+    const double v = Value();
+    if (!std::isfinite(v)) return false;
+    if (v == 0.0) return mantissa_ == 0.0;
+    return std::fabs(v) >= DBL_MIN;
+}
+
+bool LrFits(double lr, double ln_lr) {
+    if (std::isnan(ln_lr)) return true;
+    if (!std::isfinite(lr)) return false;
+    if (lr == 0.0) return ln_lr == -std::numeric_limits<double>::infinity();
+    return lr >= DBL_MIN;
+}
+
+double LrLog(double lr, double ln_lr) { return LrFits(lr, ln_lr) ? std::log(lr) : ln_lr; }
+
+bool LrBelow(double lr, double ln_lr, double bound) {
+    if (LrFits(lr, ln_lr)) return lr < bound;
+    if (!(bound > 0.0)) return false;
+    return ln_lr < std::log(bound);
+}
+
+bool LrGreater(double lr_a, double ln_a, double lr_b, double ln_b) {
+    if (LrFits(lr_a, ln_a) && LrFits(lr_b, ln_b)) return lr_a > lr_b;
+    return LrLog(lr_a, ln_a) > LrLog(lr_b, ln_b);
+}
+
+std::string LrText(double lr, double ln_lr, int digits) {
+    if (LrFits(lr, ln_lr)) return General(lr, digits);
+    const double log10 = ln_lr / kLn10;
+    double exponent = std::floor(log10);
+    double mantissa = std::pow(10.0, log10 - exponent);
+    std::string m = General(mantissa, digits);
+    if (m.rfind("10", 0) == 0 && (m.size() == 2 || m[2] == '.')) {  // rounded up to 10
+        exponent += 1.0;
+        m = General(mantissa / 10.0, digits);
+    }
+    const long long e = static_cast<long long>(exponent);
+    std::string e_text = std::to_string(e < 0 ? -e : e);
+    if (e_text.size() < 2) e_text = "0" + e_text;
+    return m + (e < 0 ? "e-" : "e+") + e_text;
+}
+
+double LogSumExp(const double* ln_values, int count, double ln_rest) {
+    double top = ln_rest;
+    for (int i = 0; i < count; ++i) top = std::max(top, ln_values[i]);
+    if (top == -std::numeric_limits<double>::infinity()) return top;
+    if (!std::isfinite(top)) return top;
+    double sum = ln_rest == -std::numeric_limits<double>::infinity() ? 0.0 : std::exp(ln_rest - top);
+    for (int i = 0; i < count; ++i) sum += std::exp(ln_values[i] - top);
+    return top + std::log(sum);
+}

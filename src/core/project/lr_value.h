@@ -1,0 +1,58 @@
+#pragma once
+// Likelihood ratios that may lie beyond the range of a double.
+//
+// A product over many informative systems (a direct reference typed at a few hundred markers)
+// passes 10^308, and a product of many small values passes 10^-308: a plain product of doubles
+// then reads inf or 0, and every posterior computed from it is NaN or 0. The searches keep their
+// products in an LrProduct, store an LR as a double where it fits and by its natural log where
+// it does not, compute posteriors from logs, and write every LR through LrText.
+
+#include <cmath>
+#include <string>
+
+// A product of factors kept as mantissa x 2^exponent. Scaling by powers of two is exact, so where
+// the plain product of doubles stays in range, Value() is that product bit for bit.
+class LrProduct {
+public:
+    void Multiply(double factor) {
+        mantissa_ *= factor;
+        if (mantissa_ > kHigh || (mantissa_ < kLow && mantissa_ > 0.0)) Rescale();
+    }
+    void Multiply(const LrProduct& other) {
+        mantissa_ *= other.mantissa_;
+        exponent_ += other.exponent_;
+        if (mantissa_ > kHigh || (mantissa_ < kLow && mantissa_ > 0.0)) Rescale();
+    }
+    // The product as a double: inf or 0 beyond the double's range.
+    double Value() const;
+    // ln of the product; -inf for 0, NaN for a NaN factor.
+    double Log() const;
+    // True when Value() is the product itself (finite, and 0 only when a factor was 0).
+    bool InRange() const;
+
+private:
+    static constexpr double kHigh = 0x1p+512;
+    static constexpr double kLow = 0x1p-512;
+    void Rescale();
+    double mantissa_ = 1.0;
+    long long exponent_ = 0;
+};
+
+// True when lr itself is the LR (not an overflowed inf or an underflowed 0 standing for a value
+// that ln_lr holds). ln_lr NaN: no log kept, lr is the LR.
+bool LrFits(double lr, double ln_lr);
+// ln LR from the pair (lr, ln_lr) a record keeps.
+double LrLog(double lr, double ln_lr);
+// True when the LR is strictly below bound.
+bool LrBelow(double lr, double ln_lr, double bound);
+// True when LR a is strictly above LR b.
+bool LrGreater(double lr_a, double ln_a, double lr_b, double ln_b);
+
+// The one text of an LR in every tool's lists and reports: printf's "%.<digits>g" where the LR
+// fits a double, else its mantissa and decimal exponent from ln LR in the same form
+// ("3.1622777e+400"). ln_lr NaN: lr is written as it is.
+std::string LrText(double lr, double ln_lr, int digits);
+
+// ln(exp(ln_rest) + sum of exp(ln_values[i])) without forming an exp that could overflow
+// (log-sum-exp): a posterior is then exp(ln weight - this). ln_rest = -inf: no other weight.
+double LogSumExp(const double* ln_values, int count, double ln_rest);

@@ -1,0 +1,90 @@
+// LRs beyond the range of a double: the scaled product, the comparisons and the one text every
+// tool writes, against values worked out by hand.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "core/project/lr_value.h"
+
+namespace {
+const double kNoLog = std::nan("");
+const double kInf = std::numeric_limits<double>::infinity();
+}  // namespace
+
+TEST(LrProduct, InRangeItIsThePlainProductBitForBit) {
+    // Factors that force a rescale on the way (2^600 x 2^-600 x ...) and others that do not.
+    const double factors[] = {0x1p+300, 0x1p+300, 3.7, 0x1p-300, 0x1p-299, 1.0 / 3.0, 1e-5, 12345.678};
+    LrProduct product;
+    double plain = 1.0, running = 1.0;
+    for (double f : factors) {
+        product.Multiply(f);
+        running *= f;
+    }
+    plain = running;
+    EXPECT_TRUE(product.InRange());
+    EXPECT_EQ(product.Value(), plain);
+    EXPECT_NEAR(product.Log(), std::log(plain), 1e-12);
+}
+
+TEST(LrProduct, BeyondTheRangeTheLogIsKept) {
+    LrProduct big, small, zero;
+    for (int s = 0; s < 200; ++s) {
+        big.Multiply(100.0);     // 10^400
+        small.Multiply(0.01);    // 10^-400
+    }
+    zero.Multiply(5.0);
+    zero.Multiply(0.0);
+    EXPECT_FALSE(big.InRange());
+    EXPECT_EQ(big.Value(), kInf);
+    EXPECT_NEAR(big.Log(), 400 * std::log(10.0), 1e-10);
+    EXPECT_FALSE(small.InRange());
+    EXPECT_EQ(small.Value(), 0.0);
+    EXPECT_NEAR(small.Log(), -400 * std::log(10.0), 1e-10);
+    EXPECT_TRUE(zero.InRange());  // a true 0 is an LR of 0, not an underflow
+    EXPECT_EQ(zero.Log(), -kInf);
+}
+
+TEST(LrText, PrintfInRangeMantissaAndExponentBeyond) {
+    const double ln10 = std::log(10.0);
+    struct Case {
+        double lr, ln_lr;
+        int digits;
+        const char* text;
+    } cases[] = {
+        {97.66, kNoLog, 8, "97.66"},
+        {2500.0, kNoLog, 6, "2500"},
+        {1.5e12, kNoLog, 6, "1.5e+12"},
+        {0.0, kNoLog, 8, "0"},
+        {0.0, -kInf, 8, "0"},                                  // a true 0
+        {kInf, 400 * ln10, 8, "1e+400"},
+        {kInf, 400 * ln10 + std::log(3.1622777), 8, "3.1622777e+400"},
+        {0.0, -400 * ln10 + std::log(2.5), 6, "2.5e-400"},
+        {kInf, 1000 * ln10 + std::log(9.9999999999), 6, "1e+1001"},  // the mantissa rounds up to 10
+    };
+    for (const Case& c : cases) EXPECT_EQ(LrText(c.lr, c.ln_lr, c.digits), c.text) << c.text;
+}
+
+TEST(LrText, ComparisonsReadTheLogBeyondTheRange) {
+    const double ln10 = std::log(10.0);
+    EXPECT_TRUE(LrGreater(kInf, 401 * ln10, kInf, 400 * ln10));
+    EXPECT_TRUE(LrGreater(kInf, 400 * ln10, 1e300, kNoLog));
+    EXPECT_TRUE(LrGreater(1e-300, kNoLog, 0.0, -400 * ln10));
+    EXPECT_TRUE(LrGreater(0.0, -400 * ln10, 0.0, -kInf));
+    EXPECT_FALSE(LrBelow(kInf, 400 * ln10, 1e300));
+    EXPECT_TRUE(LrBelow(0.0, -400 * ln10, 1e-300));
+    EXPECT_FALSE(LrBelow(0.0, -400 * ln10, 0.0));
+    EXPECT_TRUE(LrBelow(0.5, kNoLog, 1.0));
+}
+
+TEST(LrText, LogSumExpGivesPosteriorsOfHugeWeights) {
+    // Weights 10^400 and 10^399 beside a rest of 1: posteriors 10/11 and 1/11.
+    const double ln10 = std::log(10.0);
+    const double w[] = {400 * ln10, 399 * ln10};
+    const double total = LogSumExp(w, 2, 0.0);
+    EXPECT_NEAR(std::exp(w[0] - total), 10.0 / 11.0, 1e-12);
+    EXPECT_NEAR(std::exp(w[1] - total), 1.0 / 11.0, 1e-12);
+    const double none[] = {-kInf};
+    EXPECT_NEAR(std::exp(-LogSumExp(none, 1, 0.0)), 1.0, 0.0);
+}
