@@ -229,7 +229,8 @@ void CConfirmMatchDlg::OnReport() {
     ItemList<PedigreeRecord> pedigrees;
     ItemList<PersonRecord> persons;
     BuildReportCase(pedigrees, persons);
-    const ItemList<RelationRecord> relations;
+    ItemList<RelationRecord> relations;
+    CommonRelations(pedigrees, relations);
     const std::string base = project_->reference_families.GetAt(family_)->name;
 
     CReportDlg options(this);
@@ -245,7 +246,7 @@ void CConfirmMatchDlg::OnReport() {
     std::string path;
     if (code <= kReportLrAndComplete) {
         if (!ask(base + "LR", "txt", kTxtFilter, path)) return;
-        if (WriteLrOnlyFile(path, pedigrees.GetAt(2)->lr) != 0) return;
+        if (WriteLrOnlyFile(path, pedigrees.GetAt(2)->lr, pedigrees.GetAt(2)->ln_lr) != 0) return;
         if (code == kReportLrFile) return;
     }
     int result = -1;
@@ -271,3 +272,18 @@ void CConfirmMatchDlg::OnCancelButton() { EndDialog(kClosed); }
 void CConfirmMatchDlg::OnCancel() { EndDialog(kClosed); }
 
 void CConfirmMatchDlg::OnClose() { EndDialog(kClosed); }
+
+void CommonRelations(const ItemList<PedigreeRecord>& pedigrees, ItemList<RelationRecord>& out) {
+    const PedigreeRecord* first = pedigrees.GetAt(1);
+    if (first == nullptr) return;
+    for (const RelationRecord& r : first->relations) {
+        bool everywhere = true;
+        for (const PedigreeRecord& pedigree : pedigrees) {
+            bool held = false;
+            for (const RelationRecord& o : pedigree.relations)
+                if (o.parent == r.parent && o.child == r.child && o.direct == r.direct) held = true;
+            everywhere = everywhere && held;
+        }
+        if (everywhere) out.Append(std::make_unique<RelationRecord>(r));
+    }
+}

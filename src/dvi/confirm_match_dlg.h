@@ -15,6 +15,7 @@
 class ProjectData;
 struct PedigreeRecord;
 struct PersonRecord;
+struct RelationRecord;
 struct ReferenceFamily;
 
 class CConfirmMatchDlg : public ui::Dialog {
@@ -49,3 +50,7 @@ private:
     int family_ = 0;
     int pedigree_ = 0;
 };
+
+// The fixed relations of a match report: those that every one of its pedigrees holds (the
+// family's own relations between its members), never the open case's known relations.
+void CommonRelations(const ItemList<PedigreeRecord>& pedigrees, ItemList<RelationRecord>& out);

@@ -4,8 +4,8 @@
 #include "io/report_format.h"
 #include "io/report_output.h"
 
-int WriteLrOnlyFile(const std::string& path, double lr) {
-    if (WriteTextFile(path, LrFileText(lr))) return 0;
+int WriteLrOnlyFile(const std::string& path, double lr, double ln_lr) {
+    if (WriteTextFile(path, LrFileText(lr, ln_lr))) return 0;
     TellOutputFileFailure();
     return -1;
 }

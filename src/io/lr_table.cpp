@@ -53,7 +53,7 @@ std::string ComposeLrTable(const ProjectData& project, const ItemList<PedigreeRe
     out.precision(project.decimals);
     for (std::size_t k = 0; k < compared.size(); ++k) {
         if (k > 0) out << separator;
-        out << compared[k]->lr;
+        out << LrText(compared[k]->lr, compared[k]->ln_lr, static_cast<int>(out.precision()));
     }
     out << '\n' << "Database" << separator << (active ? active->name : std::string()) << '\n';
     return out.str();

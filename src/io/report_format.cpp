@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/project/lr_value.h"
 #include "ui/host.h"
 #include "ui/services.h"
 
@@ -73,8 +74,8 @@ std::string DetailedPosteriorText(double posterior, int decimals, int precision)
     return FormatDefault(posterior, precision < 0 ? d : precision);
 }
 
-std::string LrFileText(double lr) {
-    std::string text = FormatG(lr, 10);
+std::string LrFileText(double lr, double ln_lr) {
+    std::string text = LrText(lr, ln_lr, 10);
     // The file's readers expect the exponent form of the Windows C runtime: at least three digits.
     std::size_t e = text.find('e');
     if (e != std::string::npos && e + 2 <= text.size()) {

@@ -2,6 +2,7 @@
 // Texts and number formats shared by the case reports, the LR file, the LR table and the
 // exports. Reports are read in court, so every format here is fixed and locale-independent.
 
+#include <cmath>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -40,7 +41,8 @@ std::string DetailedPosteriorText(double posterior, int decimals, int precision 
 
 // The single value of the LR file: "%10.10g" with an exponent of at least three digits, then
 // "e" written "E" and up to two leading zeros of the exponent dropped ("  1.5E+12", "    5E-7").
-std::string LrFileText(double lr);
+// An LR beyond the double's range is written from its ln (ln_lr, as LrText takes it): "1E+400".
+std::string LrFileText(double lr, double ln_lr = std::nan(""));
 
 // The LR of one marker: the likelihood of a compared pedigree over that of the reference.
 // -1.0 marks a likelihood that is zero, unusable or not computed. Both -1.0 give 1 (the marker

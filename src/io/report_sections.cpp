@@ -119,7 +119,8 @@ void WriteRelationsTable(std::ostream& out, int extra_female_count,
 void WritePedigreeDetails(std::ostream& out, const ProjectData& project,
                           const ItemList<PedigreeRecord>& pedigrees,
                           const ItemList<PersonRecord>& persons,
-                          const ItemList<FrequencyDatabase>& databases) {
+                          const ItemList<FrequencyDatabase>& databases,
+                          const ItemList<RelationRecord>& fixed_relations) {
     const int d = project.decimals;
     const PedigreeRecord* reference = nullptr;
     for (const PedigreeRecord& pedigree : pedigrees)
@@ -135,9 +136,9 @@ void WritePedigreeDetails(std::ostream& out, const ProjectData& project,
         const bool is_reference = &pedigree == reference;
         WriteRuleLine(out);
         out << "| Pedigree: " << pedigree.name << '\n' << "|\n";
-        if (!project.known_relations.IsEmpty()) {
+        if (!fixed_relations.IsEmpty()) {
             out << "| Fixed relations\n| " << std::string(15, '-') << '\n';
-            WriteRelationsTable(out, 0, project.known_relations, persons, false);
+            WriteRelationsTable(out, 0, fixed_relations, persons, false);
             out << "| \n";
         }
         out << "| Pedigree relations\n| " << std::string(18, '-') << '\n';
@@ -159,7 +160,7 @@ void WritePedigreeDetails(std::ostream& out, const ProjectData& project,
             else out << ratio;
             out << '\n';
             out.precision(d);
-            out << "| Likelihood ratio versus " << reference->name << ": " << pedigree.lr << '\n';
+            out << "| Likelihood ratio versus " << reference->name << ": " << LrText(pedigree.lr, pedigree.ln_lr, d) << '\n';
         }
         out << "|\n";
         out << "| System" << std::string(10, ' ') << "Likelihood";

@@ -51,12 +51,15 @@ void WriteRelationsTable(std::ostream& out, int extra_female_count,
 std::string RelationPersonText(int index, int extra_female_count,
                                const ItemList<PersonRecord>& persons, bool one_based);
 
-// One block per pedigree: relations, prior, posterior, ln likelihood, and per allele system of the
-// active database its likelihood and, for every pedigree but the reference, the LR against it.
+// One block per pedigree: the report's fixed relations (those it was given, never the open case's:
+// a match report's persons are not the case's), the pedigree's relations, prior, posterior, ln
+// likelihood, and per allele system of the active database its likelihood and, for every pedigree
+// but the reference, the LR against it.
 void WritePedigreeDetails(std::ostream& out, const ProjectData& project,
                           const ItemList<PedigreeRecord>& pedigrees,
                           const ItemList<PersonRecord>& persons,
-                          const ItemList<FrequencyDatabase>& databases);
+                          const ItemList<FrequencyDatabase>& databases,
+                          const ItemList<RelationRecord>& fixed_relations);
 
 // General settings and every allele system of the active database with its mutation settings,
 // alleles and (unless brief) the observations of the given persons, or of the case persons when

@@ -50,7 +50,7 @@ void WriteSimplePedigreeTable(std::ostream& out, const ItemList<PedigreeRecord>*
                 << PadSpaces(static_cast<int>(kPedigreeNameWidth) - Length(pedigree.name));
             out << Padded(FormatF(pedigree.prior, 4), 9);
             out << Padded(SimplePosteriorText(pedigree.posterior), 13);
-            out << Padded(FormatG(pedigree.lr, 6), 19);
+            out << Padded(LrText(pedigree.lr, pedigree.ln_lr, 6), 19);
             out << systems_used;
             out << "\n| " << std::string(69, '-') << '\n';
         }
@@ -70,7 +70,7 @@ std::string ComposeDetailedReport(const ProjectData& project, const std::string&
     out.precision(project.decimals);
     WriteReportBanner(out, project, project_name, databases, true);
     WritePersonsAndRelations(out, persons, relations, complete);
-    WritePedigreeDetails(out, project, pedigrees, persons, databases);
+    WritePedigreeDetails(out, project, pedigrees, persons, databases, relations);
     if (complete) {
         WriteRuleLineBlank(out);
         WriteSettingsAndSystems(project, out, &persons, false);

@@ -264,7 +264,7 @@ void ReportBlindMatch(CScanResultDlg& window, int position) {
     const int code = options.DoModal();
     if (code == kReportCancelled) return;
     const bool open = options.GetOpenReport() != 0;
-    const double lr = report.pedigrees.GetAt(1)->lr;
+    const double lr = report.pedigrees.GetAt(1)->lr, ln_lr = report.pedigrees.GetAt(1)->ln_lr;
 
     auto ask = [&window](const std::string& name, const char* ext, const char* filter, std::string& path) {
         ui::FileDialog file(false, ext, name, ui::file_flags::kOverwritePrompt, filter, &window);
@@ -275,7 +275,7 @@ void ReportBlindMatch(CScanResultDlg& window, int position) {
     std::string path;
     if (code >= kReportLrFile && code <= kReportLrAndComplete) {
         if (!ask(base + "LR", "txt", kTxtFilter, path)) return;
-        if (WriteLrOnlyFile(path, lr) != 0) return;
+        if (WriteLrOnlyFile(path, lr, ln_lr) != 0) return;
         if (code == kReportLrFile) return;
     }
     int result = -1;

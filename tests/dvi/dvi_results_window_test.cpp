@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "core/project/case_edits.h"
 #include "dvi/confirm_match_dlg.h"
 #include "dvi/dvi_quick_scan.h"
 #include "dvi/dvi_report.h"
@@ -391,6 +392,52 @@ TEST(DviResultsWindow, ConfirmMergeRefusesOtherSexAndAsksBeforeOverwriting) {
         EXPECT_LE(r.unidentified_position, 2);
         EXPECT_FALSE(DviRecordIsCurrent(*project, r));
     }
+    host.Finish();
+}
+
+TEST(DviResultsWindow, ConfirmReportStatesTheFamilysRelationsNotTheCases) {
+    // F3: the grandmother is the mother's mother in every pedigree, the missing person the
+    // mother's child. The open case knows its second person as the parent of its first, which
+    // mapped onto the report's persons would read "Mother -> Grandmother".
+    HeadlessHost host;
+    auto project = ExampleProject();
+    case_test::AddPerson(*project, "CaseA", 1);
+    case_test::AddPerson(*project, "CaseB", 0);
+    ASSERT_EQ(AddKnownRelation(*project, 2, 1), 0);
+    AddFamily(*project, "F3", {{"Grandmother", 0, {{1, 1, 3}}}, {"Mother", 0, {{1, 1, 2}}}}, {{1, 2}, {2, -1}},
+              {{"Grandchild", {{1, 2}, {2, -1}}}});
+    project->dvi_match_limit = 0.0;
+    DviSearchOutcome outcome = DviSearch(*project, ReadDviSearchSettings(*project), 1);
+    int position = 0, found = 0;
+    for (auto& r : outcome.records) {
+        ++position;
+        if (r->name == "F3" && r->match_name == "V1") found = position;
+        project->dvi_matches.Append(std::move(r));
+    }
+    ASSERT_GT(found, 0);
+    const auto report_path = TempPath("F3report.rtf");
+    host.script().dialog("Confirm match", [&](Driver& c) {
+        host.script().dialog("Export results", [](Driver& r) {
+            r.select(IDC_REPORT_TYPE, 2);
+            r.select(IDC_REPORT_CONTENTS, 2);
+            r.click(IDC_REPORT_OPEN);
+            r.click(IDC_REPORT_SAVE);
+        });
+        host.script().file().choose(report_path.string());
+        c.click(IDC_CONFIRM_REPORT);
+        c.click(IDC_CONFIRM_CANCEL);
+    });
+    CConfirmMatchDlg dialog;
+    dialog.RunForMatch(found, project.get(), &project->dvi_matches);
+    const std::string text = ReadFile(report_path);
+    const std::string fixed = "| Fixed relations\n| ---------------\n";
+    const size_t at = text.find(fixed);
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::string table = text.substr(at + fixed.size(), text.find("| \n", at) - at - fixed.size());
+    EXPECT_EQ(table, "| Parent                    Child\n| ------                    -----\n"
+                     "| Grandmother               Mother\n");  // the family's one relation, nothing else
+    EXPECT_EQ(text.find("CaseA"), std::string::npos);
+    std::filesystem::remove(report_path);
     host.Finish();
 }
 

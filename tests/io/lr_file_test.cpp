@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include "io/report_case.h"
 #include "ui/headless/headless_host.h"
@@ -11,9 +13,13 @@ using ui::headless::HeadlessHost;
 
 TEST(WriteLrOnlyFile, WritesTheValueAloneWithoutLineBreak) {
     const std::string folder = TestOutputFolder("WriteLrOnlyFile.Value");
-    struct Case { double lr; const char* text; };
+    struct Case { double lr; const char* text; double ln_lr = std::nan(""); };
+    const double ln10 = std::log(10.0);
     const Case cases[] = {
         {25.0 / 9.0, "2.777777778"},
+        // Beyond the double's range the LR is written from its ln.
+        {std::numeric_limits<double>::infinity(), "    1E+400", 400 * ln10},
+        {0.0, "  2.5E-400", -400 * ln10 + std::log(2.5)},
         {5.0, "         5"},
         {1.5e12, "  1.5E+12"},
         {5e-7, "    5E-7"},
@@ -23,7 +29,7 @@ TEST(WriteLrOnlyFile, WritesTheValueAloneWithoutLineBreak) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const std::string path = folder + "/lr.txt";
-        ASSERT_EQ(WriteLrOnlyFile(path, c.lr), 0);
+        ASSERT_EQ(WriteLrOnlyFile(path, c.lr, c.ln_lr), 0);
         EXPECT_EQ(ReadWholeFile(path), c.text);
     }
 }

@@ -69,7 +69,8 @@ TEST(WritePedigreeDetails, NinesSentinelsAndZeroReference) {
     project->GetActiveDatabase()->systems.GetAt(2)->included = false;
     std::ostringstream out;
     out.precision(project->decimals);
-    WritePedigreeDetails(out, *project, project->pedigrees, project->persons, project->databases);
+    WritePedigreeDetails(out, *project, project->pedigrees, project->persons, project->databases,
+                         project->known_relations);
     const std::string text = out.str();
     EXPECT_NE(text.find("| Posterior probability: >0.9999999999\n"), std::string::npos);
     EXPECT_NE(text.find("| Posterior ratio versus Unrelated: -\n"), std::string::npos);
@@ -103,7 +104,8 @@ TEST(WritePedigreeDetails, ZeroLikelihoodOnlyWhereTheSystemWasUsed) {
         c.change(*project);
         std::ostringstream out;
         out.precision(project->decimals);
-        WritePedigreeDetails(out, *project, project->pedigrees, project->persons, project->databases);
+        WritePedigreeDetails(out, *project, project->pedigrees, project->persons, project->databases,
+                         project->known_relations);
         const std::string text = out.str();
         const std::string block = text.substr(text.find("| Pedigree: Half siblings"));
         EXPECT_EQ(block.find("| Ln likelihood: -inf\n") != std::string::npos, c.zero) << c.name;
@@ -119,7 +121,8 @@ TEST(WritePedigreeDetails, SmallRatiosInExponentForm) {
     project->pedigrees.GetAt(1)->system_likelihoods = {0.0625, 0.05832};  // 0.1 is not below 0.1
     project->pedigrees.GetAt(3)->system_likelihoods = {0.0555, 0.05832};
     std::ostringstream out;
-    WritePedigreeDetails(out, *project, project->pedigrees, project->persons, project->databases);
+    WritePedigreeDetails(out, *project, project->pedigrees, project->persons, project->databases,
+                         project->known_relations);
     EXPECT_NE(out.str().find("| D3S1358         0.0625              0.1\n"), std::string::npos);
     EXPECT_NE(out.str().find("| D3S1358         0.0555              8.8800000000e-02\n"), std::string::npos);
     EXPECT_NE(out.str().find("| vWA             0.05832             1\n"), std::string::npos);
@@ -129,7 +132,8 @@ TEST(WritePedigreeDetails, FirstPedigreeIsReferenceWhenNoneIsFlagged) {
     auto project = MakeReportCase();
     project->pedigrees.GetAt(2)->reference = false;
     std::ostringstream out;
-    WritePedigreeDetails(out, *project, project->pedigrees, project->persons, project->databases);
+    WritePedigreeDetails(out, *project, project->pedigrees, project->persons, project->databases,
+                         project->known_relations);
     EXPECT_NE(out.str().find("| Likelihood ratio versus Paternity: "), std::string::npos);
     EXPECT_EQ(out.str().find("versus Unrelated"), std::string::npos);
 }

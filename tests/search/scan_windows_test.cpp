@@ -437,6 +437,36 @@ TEST(ScanWindows, ReportMatchOfTheParentChildMatch) {
     (void)table;
 }
 
+TEST(ScanWindows, ReportMatchStatesNoRelationOfTheOpenCase) {
+    // The case knows P1 as the parent of P3; the report of the pair P1, P2 has no fixed relation,
+    // and its unrelated pedigree no relation at all.
+    HeadlessHost host;
+    auto project = HandCase();
+    ASSERT_EQ(AddKnownRelation(*project, 1, 3), 0);
+    CScanResultDlg window;
+    SearchHandCase(host, *project, window);
+    const auto report = TempPath("P1_P2relations.rtf");
+    host.script()
+        .dialog("Blind search", [](Driver& d) { d.row_click(IDC_SCAN_MATCHES, 1); d.click(IDC_SCAN_REPORT); d.click(IDC_SCAN_CLOSE); })
+        .dialog("Export results", [](Driver& d) {
+            d.select(IDC_REPORT_TYPE, 2);
+            d.select(IDC_REPORT_CONTENTS, 2);
+            d.click(IDC_REPORT_OPEN);
+            d.click(IDC_REPORT_SAVE);
+        });
+    host.script().file().choose(report.string());
+    RunWindow(*project, window);
+    const std::string text = ReadFile(report);
+    ASSERT_NE(text.find("| Pedigree: Unrelated\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Fixed relations"), std::string::npos) << text;
+    EXPECT_EQ(text.find("P3"), std::string::npos) << text;
+    EXPECT_NE(text.find("| List of fixed relations\n"), std::string::npos) << text;
+    const std::string unrelated = text.substr(text.find("| Pedigree: Unrelated\n"));
+    EXPECT_EQ(unrelated.find("| Pedigree relations\n| ------------------\n| No relations\n"), 24u) << unrelated;
+    std::filesystem::remove(report);
+    host.Finish();
+}
+
 TEST(MergeSamples, SharedMarkersAndMismatchesAreCounted) {
     std::vector<std::pair<std::string, AlleleTable>> systems;
     for (int m = 1; m <= 11; ++m) systems.push_back({"S" + std::to_string(m), {{"1", 0.5}, {"2", 0.3}, {"3", 0.2}}});
