@@ -8,6 +8,7 @@
 #include "core/project/dropout_likelihood.h"
 #include "core/project/engine_wrappers.h"
 #include "core/project/lr_value.h"
+#include "core/project/person_typings.h"
 #include "core/project/pairwise_likelihood.h"
 #include "core/project/system_registration.h"
 #include "dvi/dvi_record_stamp.h"
@@ -27,11 +28,13 @@ std::string Where(const ReferenceFamily& family, const PedigreeRecord* pedigree,
     return text;
 }
 
-// True when the person has a typing with both alleles at system s (1-based).
+// True when the typing that counts at system s (1-based) has both alleles.
 bool TypedAt(const PersonRecord& person, int s) {
-    for (const DnaObservation& obs : person.dna)
-        if (obs.system == s && obs.IsTyped()) return true;
-    return false;
+    bool typed = false;
+    ForEachCountedTyping(person, [&](int system, std::span<const int> alleles) {
+        if (system == s && alleles.size() >= 2 && alleles[0] != 0 && alleles[1] != 0) typed = true;
+    });
+    return typed;
 }
 
 bool HasObservationAt(const PersonRecord& person, int s) {
@@ -88,18 +91,20 @@ bool BuildEngines(const ProjectData& project, EnginePair& engines, std::string& 
 
 // Enters a person's typings; false (with the failing system) when an engine refuses one.
 bool EnterGenotypes(const EnginePair& engines, int engine_person, const PersonRecord& person, int& failed_system) {
-    for (const DnaObservation& obs : person.dna) {
-        if (obs.allele1 == 0 || obs.allele2 == 0) continue;
+    bool ok = true;
+    ForEachCountedTyping(person, [&](int system, std::span<const int> alleles) {
+        if (!ok || alleles.size() < 2 || alleles[0] == 0 || alleles[1] == 0) return;
         for (kinship_engine* e : engines.both) {
             int code = 1;
-            engine_set_genotype(e, engine_person, obs.system - 1, obs.allele1 - 1, obs.allele2 - 1, &code);
+            engine_set_genotype(e, engine_person, system - 1, alleles[0] - 1, alleles[1] - 1, &code);
             if (code != 0) {
-                failed_system = obs.system;
-                return false;
+                failed_system = system;
+                ok = false;
+                return;
             }
         }
-    }
-    return true;
+    });
+    return ok;
 }
 
 // A family pedigree's person number as an engine position: members first, then the missing person
@@ -437,7 +442,7 @@ bool FamilySearch::Compute(const ReferenceFamily& family, int f, const TemplateP
     std::vector<double> factors;
     if (plan.direct_member > 0) {
         const PersonRecord* member = family.persons.GetAt(plan.direct_member);
-        DirectReferenceFactor(project_, &member->dna, &person.dna, factors);
+        DirectReferenceFactor(project_, CountedTypings(*member).get(), CountedTypings(person).get(), factors);
     }
 
     auto record = std::make_unique<PedigreeRecord>(family.name, 1);

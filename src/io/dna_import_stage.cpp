@@ -87,28 +87,53 @@ bool PersonHolds(const PersonRecord& person, const ResolvedTyping& t) {
     return false;
 }
 
-// False, nothing stored, when a packed person cannot hold the typing's positions.
-bool AddTyping(PersonRecord& person, const ResolvedTyping& t) {
-    if (person.packed) return person.packed_entries.Append(t.system, t.all);
-    auto observation = std::make_unique<DnaObservation>(t.system, t.allele1, t.allele2);
-    observation->SetAlleles(t.all);
-    person.dna.Append(std::move(observation));
-    return true;
-}
-
 bool HoldsSystem(const PersonRecord& person, int system) {
     if (person.packed)
         return std::any_of(person.packed_entries.begin(), person.packed_entries.end(),
                            [&](const PackedTypings::Entry& e) { return e.system() == system; });
-    for (const DnaObservation& o : person.dna)
-        if (o.system == system) return true;
-    return false;
+    return std::any_of(person.dna.begin(), person.dna.end(), [&](const DnaObservation& o) { return o.system == system; });
 }
 
-// Removes a new (not yet packed) person's typing of the system.
-void RemoveTypingOf(PersonRecord& person, int system) {
-    for (int k = person.dna.GetCount(); k >= 1; --k)
-        if (person.dna.GetAt(k)->system == system) person.dna.RemoveAt(k);
+// Stores the typing; one of a system the person already holds takes that typing's place (and any
+// further typing of the system goes), so that no person holds two typings of one system. False,
+// nothing changed, when a packed person cannot hold the typing's positions.
+bool StoreTyping(PersonRecord& person, const ResolvedTyping& t) {
+    if (person.packed) {
+        std::vector<std::vector<int>> entries = person.packed_entries.ToVectors();
+        std::vector<int> entry{t.system};
+        entry.insert(entry.end(), t.all.begin(), t.all.end());
+        bool placed = false;
+        std::vector<std::vector<int>> kept;
+        for (std::vector<int>& e : entries) {
+            if (e.empty() || e[0] != t.system) {
+                kept.push_back(std::move(e));
+            } else if (!placed) {
+                kept.push_back(entry);
+                placed = true;
+            }
+        }
+        if (!placed) kept.push_back(entry);
+        return person.packed_entries.Assign(kept);
+    }
+    auto observation = std::make_unique<DnaObservation>(t.system, t.allele1, t.allele2);
+    observation->SetAlleles(t.all);
+    // The first typing of the system takes the new values; any other of the system goes.
+    bool placed = false;
+    for (int k = 1; k <= person.dna.GetCount();) {
+        DnaObservation* o = person.dna.GetAt(k);
+        if (o->system != t.system) {
+            ++k;
+        } else if (placed) {
+            person.dna.RemoveAt(k);
+        } else {
+            *o = *observation;
+            placed = true;
+            ++k;
+        }
+    }
+    if (placed) return true;
+    person.dna.Append(std::move(observation));
+    return true;
 }
 
 // True when some person of the list is reached by the project's walk over its person lists, so
@@ -129,6 +154,7 @@ void CommitDnaImport(ProjectData& project, ItemList<PersonRecord>& target, DnaIm
     if (systems == nullptr) return;
     bool changed = false;
     if (!stage.name_changes.Empty()) user.Tell(stage.name_changes.Message());
+    std::vector<std::string> replaced;  // existing persons whose stored typing of a system differed
 
     ItemList<PersonRecord>* extra = ProjectWalksList(project, target) ? nullptr : &target;
     for (const StagedNewAllele& allele : stage.new_alleles) {
@@ -169,18 +195,16 @@ void CommitDnaImport(ProjectData& project, ItemList<PersonRecord>& target, DnaIm
                 for (const StagedAlleleName& a : typing.all) t.all.push_back(Resolve(*system, a));
             }
             if (PersonHolds(*person, t)) continue;
-            // A person holds one typing of a system, as the engines do: a second one read for a new person
-            // replaces the first (as the project file's reader takes the later), an existing person's
-            // stored typing stays (the readers pass over such systems).
-            if (HoldsSystem(*person, t.system)) {
-                if (!created) continue;
-                RemoveTypingOf(*person, t.system);
-            }
-            if (!AddTyping(*person, t)) {
+            // A person holds one typing of a system, as the engines do: a later one replaces the
+            // earlier (as the project file's reader and the case computation take the later), and an
+            // existing person whose stored typing differed is named to the user.
+            const bool differed = staged.existing != nullptr && HoldsSystem(*person, t.system);
+            if (!StoreTyping(*person, t)) {
                 user.Tell("A typing of " + person->name + " names a position above " +
                           std::to_string(PackedTypings::kMaxValue) + " and was not imported.");
                 continue;
             }
+            if (differed && (replaced.empty() || replaced.back() != person->name)) replaced.push_back(person->name);
             changed = true;
         }
 
@@ -191,4 +215,9 @@ void CommitDnaImport(ProjectData& project, ItemList<PersonRecord>& target, DnaIm
         }
     }
     if (changed) project.SetModified();
+    if (!replaced.empty()) {
+        std::string text = kTypingsReplacedNotice;
+        for (const std::string& name : replaced) text += "\n" + name;
+        user.Tell(text);
+    }
 }

@@ -77,9 +77,14 @@ ItemList<PersonRecord>* DnaImportTargetList(ProjectData& project, int kind);
 // Applies a staged import: tells the allele names it changed, inserts the new alleles into the active database and both engines
 // (shifting the stored allele positions), then adds the typings to the existing persons and
 // appends the new persons to the target. A typing equal to one the person already holds is not
-// added again, nor one without any allele. New persons with an empty name are dropped; with
-// `pack` their DNA is packed (familial-search database). Marks the project modified when
-// anything changed.
+// added again, nor one without any allele; one of a system the person already holds replaces that
+// typing, so that no person holds two typings of one system, and the existing persons whose
+// typings were replaced are listed to the user after kTypingsReplacedNotice. New persons with an
+// empty name are dropped; with `pack` their DNA is packed (familial-search database). Marks the
+// project modified when anything changed.
 // Messages of the engine updates go through `user`.
+inline constexpr const char* kTypingsReplacedNotice =
+    "The imported data replaced a different typing of the same system for these persons:";
+
 void CommitDnaImport(ProjectData& project, ItemList<PersonRecord>& target, DnaImportStage& stage, bool pack,
                      const UserMessages& user = {});

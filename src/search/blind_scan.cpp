@@ -5,6 +5,7 @@
 
 #include "core/project/allele_system.h"
 #include "core/project/mutation_matrix.h"
+#include "core/project/person_typings.h"
 #include "core/project/pairwise_likelihood.h"
 #include "core/project/project_data.h"
 
@@ -22,14 +23,6 @@ void DecodeGenotype(int g, int& a, int& b) {
     b = 0;
     while ((b + 1) * (b + 2) / 2 <= g) ++b;
     a = g - b * (b + 1) / 2;
-}
-
-// The typings of a person, also when packed.
-const ItemList<DnaObservation>* TypingsOf(const PersonRecord& person,
-                                          std::unique_ptr<ItemList<DnaObservation>>& holder) {
-    if (!person.packed) return &person.dna;
-    holder = person.CopyDnaList();
-    return holder.get();
 }
 
 }  // namespace
@@ -173,18 +166,14 @@ BlindScanModel BlindScanModel::Build(const ProjectData& project, const BlindSear
 
 std::vector<int> BlindScanModel::GenotypeCodes(const PersonRecord& person) const {
     std::vector<int> codes(markers_.size(), -1);
-    std::vector<bool> seen(markers_.size(), false);
-    std::unique_ptr<ItemList<DnaObservation>> holder;
-    const ItemList<DnaObservation>* dna = TypingsOf(person, holder);
-    if (dna == nullptr) return codes;
-    for (const DnaObservation& obs : *dna) {
-        const int m = obs.system - 1;
-        if (m < 0 || m >= MarkerCount() || seen[static_cast<size_t>(m)]) continue;
-        seen[static_cast<size_t>(m)] = true;
+    ForEachCountedTyping(person, [&](int system, std::span<const int> alleles) {
+        const int m = system - 1;
+        if (m < 0 || m >= MarkerCount() || alleles.empty()) return;
         const int n = markers_[static_cast<size_t>(m)].allele_count;
-        if (obs.allele1 < 1 || obs.allele1 > n || obs.allele2 < 1 || obs.allele2 > n) continue;
-        codes[static_cast<size_t>(m)] = PairwiseTable::GenotypeIndex(obs.allele1 - 1, obs.allele2 - 1);
-    }
+        const int a1 = alleles[0], a2 = alleles.size() > 1 ? alleles[1] : alleles[0];
+        if (a1 < 1 || a1 > n || a2 < 1 || a2 > n) return;
+        codes[static_cast<size_t>(m)] = PairwiseTable::GenotypeIndex(a1 - 1, a2 - 1);
+    });
     return codes;
 }
 
@@ -384,9 +373,9 @@ std::vector<double> PairLikelihoods(const ProjectData& project, const BlindSearc
     if (form.kind == PairForm::Kind::ParentChild)
         BuildMutationMatricesForSex(project, matrices, person1.GetSex(1) == 2 ? 2 : 1);
     const ObservationErrors errors{recipe.typing_error, recipe.dropout, recipe.drop_in};
-    const auto dna1 = person1.CopyDnaList();
-    const auto dna2 = person2.CopyDnaList();
-    auto first_typing = [](const ItemList<DnaObservation>& dna, int system) -> const DnaObservation* {
+    const auto dna1 = CountedTypings(person1);
+    const auto dna2 = CountedTypings(person2);
+    auto typing_at = [](const ItemList<DnaObservation>& dna, int system) -> const DnaObservation* {
         for (const DnaObservation& obs : dna)
             if (obs.system == system) return &obs;
         return nullptr;
@@ -398,8 +387,8 @@ std::vector<double> PairLikelihoods(const ProjectData& project, const BlindSearc
         std::vector<double> storage;
         const PairMarker pm = MakePairMarker(system, recipe.theta, storage, PairMinimumFrequency(project, system));
         const int n = pm.AlleleCount();
-        const DnaObservation* x = first_typing(*dna1, m);
-        const DnaObservation* y = first_typing(*dna2, m);
+        const DnaObservation* x = typing_at(*dna1, m);
+        const DnaObservation* y = typing_at(*dna2, m);
         auto usable = [n](const DnaObservation* obs) {
             return obs != nullptr && obs->allele1 >= 1 && obs->allele1 <= n && obs->allele2 >= 1 && obs->allele2 <= n;
         };

@@ -67,8 +67,8 @@ public:
     bool HasValues() const { return has_values_; }
 
     // The person's genotype index at each marker (0-based markers), or -1 where the person has no
-    // usable typing (none, an allele position 0 or outside the system). The first typing of a
-    // system counts.
+    // usable typing (none, an allele position 0 or outside the system). The typing that counts is
+    // ForEachCountedTyping's.
     std::vector<int> GenotypeCodes(const PersonRecord& person) const;
 
     // The marker value of a pair: 1.0 when either code is -1 (or there are no values);

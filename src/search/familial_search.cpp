@@ -8,6 +8,7 @@
 #include "core/project/allele_system.h"
 #include "core/project/mutation_matrix.h"
 #include "core/project/packed_dna.h"
+#include "core/project/person_typings.h"
 #include "core/project/pairwise_likelihood.h"
 #include "core/project/pairwise_table.h"
 #include "core/project/project_data.h"
@@ -27,28 +28,6 @@ bool Covers(const MutationRows& rows, int n) {
     for (int i = 0; i < n; ++i)
         if (static_cast<int>(rows[static_cast<size_t>(i)].size()) < n) return false;
     return true;
-}
-
-// The allele positions of one typing, as the pair likelihoods read a typing from a DNA list: the
-// allele vector when it holds more than two, else the two alleles.
-std::span<const int> TypingAlleles(const DnaObservation& obs, int (&pair)[2]) {
-    if (obs.alleles.size() > 2) return obs.alleles;
-    pair[0] = obs.allele1;
-    pair[1] = obs.allele2;
-    return pair;
-}
-
-// Calls fn(system, alleles) for every typing of a person, packed or not, in stored order.
-template <class F>
-void ForEachTyping(const PersonRecord& person, F fn) {
-    if (person.packed) {
-        ForEachPackedTyping(person.packed_entries, fn);
-        return;
-    }
-    for (const DnaObservation& obs : person.dna) {
-        int pair[2];
-        fn(obs.system, TypingAlleles(obs, pair));
-    }
 }
 
 // Scores one comparison marker by marker: how the scan prices a candidate its table rows cannot
@@ -122,10 +101,9 @@ bool FamilialCoefficients(FamilialRelationship relationship, IbdCoefficients& k)
 
 FamilialAlleles PersonAlleles(const PersonRecord& person, int count) {
     FamilialAlleles out(static_cast<size_t>(std::max(count, 0)));
-    ForEachTyping(person, [&](int system, std::span<const int> alleles) {
+    ForEachCountedTyping(person, [&](int system, std::span<const int> alleles) {
         if (system < 1 || system > count) return;
-        std::vector<int>& entry = out[static_cast<size_t>(system - 1)];
-        entry.insert(entry.end(), alleles.begin(), alleles.end());
+        out[static_cast<size_t>(system - 1)].assign(alleles.begin(), alleles.end());
     });
     return out;
 }
@@ -234,7 +212,7 @@ FamilialCandidates MakeFamilialCandidates(const FamilialSearchModel& model, cons
         std::fill(seen.begin(), seen.end(), 0);
         bool special = person.IsMixture();
         if (!special)
-            ForEachTyping(person, [&](int system, std::span<const int> alleles) {
+            ForEachCountedTyping(person, [&](int system, std::span<const int> alleles) {
                 if (system < 1 || system > markers) return;
                 const size_t m = static_cast<size_t>(system - 1);
                 if (seen[m] || alleles.size() > 2) special = true;  // typings that add up: marker by marker

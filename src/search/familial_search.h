@@ -46,8 +46,8 @@ std::vector<FamilialRelationship> FamilialRelationships(const FamilialSearchSett
 // The (k0, k1, k2) of a familial relationship; false for Parent-child and Direct-match.
 bool FamilialCoefficients(FamilialRelationship relationship, IbdCoefficients& k);
 
-// A person's allele positions per marker (markers 1..count), from every typing in stored order
-// (packed or not); typings of the same system are appended to one entry.
+// A person's allele positions per marker (markers 1..count), from the typing that counts at each
+// system (ForEachCountedTyping), packed or not.
 FamilialAlleles PersonAlleles(const PersonRecord& person, int count);
 
 // What one marker contributes to one comparison.

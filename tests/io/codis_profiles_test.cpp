@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "io/dna_import.h"
+#include "io/dna_import_stage.h"
 #include "import_temp_file.h"
 #include "import_test_support.h"
 
@@ -39,6 +42,29 @@ TEST(CodisProfiles, SecondImportAddsNothing) {
     ScriptedQuestions q;
     EXPECT_EQ(ReadCodisProfiles(*project, Fixture("codis_profiles.xml"), q, 1), 1);
     EXPECT_EQ(Snapshot(*project), before);
+}
+
+TEST(CodisProfiles, AMergedPersonHoldsOneTypingOfASystem) {
+    // P100 (male) holds vWA 16/16 and D8S1179 13/14; the file brings vWA 17/17 and D8S1179 13/14
+    // again. The import replaces vWA, as the case computation would read it (the last typing
+    // counts), adds nothing at D8S1179 and names P100 as a person whose typing was replaced. The
+    // same in the packed familial-search database.
+    for (const int kind : {1, 4}) {
+        SCOPED_TRACE(kind);
+        auto project = StandardProject();
+        ItemList<PersonRecord>& list = kind == 1 ? project->persons : project->fs_database;
+        auto person = std::make_unique<PersonRecord>("P100", 1, false, 1, 0, -1);
+        person->dna.Append(std::make_unique<DnaObservation>(2, 1, 1));
+        person->dna.Append(std::make_unique<DnaObservation>(3, 2, 3));
+        if (kind == 4) ASSERT_TRUE(person->PackDnaData());
+        list.Append(std::move(person));
+        ScriptedQuestions q;
+        q.NewAlleleAnswer("19", std::nullopt).NewAlleleAnswer("13", std::nullopt).NewAlleleAnswer("<5", std::nullopt);
+        ReadCodisProfiles(*project, Fixture("codis_profiles.xml"), q, kind);
+        EXPECT_EQ(Describe(*project, *list.GetAt(1)), "P100 M: vWA 17/17, D8S1179 13/14");
+        EXPECT_EQ(list.GetAt(1)->CopyDnaList()->GetCount(), 2);
+        EXPECT_NE(std::find(q.told.begin(), q.told.end(), std::string(kTypingsReplacedNotice) + "\nP100"), q.told.end());
+    }
 }
 
 TEST(CodisProfiles, SameNameOtherSexIsANewPerson) {
