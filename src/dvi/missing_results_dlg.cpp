@@ -5,6 +5,7 @@
 #include <sstream>
 #include <thread>
 
+#include "search/search_checks.h"
 #include "core/project/lr_value.h"
 #include "case/compare_dna_dlg.h"
 #include "case/progress_dlg.h"
@@ -257,6 +258,11 @@ void CMissingResultsDlg::OnQuickScan() {
         options.DoModal();
     }
     if (started != 1) return;
+    const std::string refused = CheckSearchDatabase(*project_);
+    if (!refused.empty()) {
+        MessageBox(refused, "Error");
+        return;
+    }
     RunQuickScan();
     FillMatchList();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "search/search_checks.h"
 #include "core/project/blind_match_list.h"
 #include "core/project/decimal_text.h"
 #include "core/project/project_data.h"
@@ -176,6 +177,10 @@ bool CDatabaseSearchProfileDlg::StoreOptions() {
             MessageBox(f.message, "Error");
             return false;
         }
+    }
+    if (fields[0].value >= 1.0) {
+        MessageBox(kThetaBelowOneMessage, "Error");
+        return false;
     }
     // "-1" keeps the stored threshold; any other entry must read as a number.
     double threshold = 0.0;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "search/search_checks.h"
 #include "case/compare_dna_dlg.h"
 #include "case/progress_dlg.h"
 #include "core/engine/engine.h"
@@ -144,6 +145,11 @@ void CDatabaseSearchDlg::FillMatchList() {
 
 void CDatabaseSearchDlg::OnSearch() {
     if (project_ == nullptr) return;
+    const std::string refused = CheckSearchDatabase(*project_);
+    if (!refused.empty()) {
+        MessageBox(refused, "Error");
+        return;
+    }
     GetListView(res::IDC_FS_MATCHES).DeleteAllItems();
     // The search engine is shared by the tools; familial searching leaves it without persons and
     // pedigrees (its allele systems stay).

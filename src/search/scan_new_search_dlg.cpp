@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "search/search_checks.h"
 #include "core/project/decimal_text.h"
 #include "core/project/project_data.h"
 #include "resources/search_templates.h"
@@ -147,6 +148,10 @@ void CScanNewSearchDlg::OnSearch() {
             return;
         }
         values.push_back(v);
+    }
+    if (values[0] >= 1.0) {
+        MessageBox(kThetaBelowOneMessage);
+        return;
     }
     // "-1" keeps the stored threshold; any other text must read as a number.
     const std::string threshold_text = GetDlgItemText(res::IDC_NEW_SEARCH_THRESHOLD);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "search/search_checks.h"
 #include "case/compare_dna_dlg.h"
 #include "case/progress_dlg.h"
 #include "core/engine/engine.h"
@@ -140,6 +141,11 @@ void CScanResultDlg::OnNewSearch() {
         options.DoModal();
     }
     if (started != 1) return;
+    const std::string refused = CheckSearchDatabase(*project_);
+    if (!refused.empty()) {
+        MessageBox(refused, "Error");
+        return;
+    }
     show_sort_dialog_ = false;
     PrepareAlleleVectors();
     SortMatches();

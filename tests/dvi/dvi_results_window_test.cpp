@@ -530,6 +530,33 @@ TEST(DviResultsWindow, QuickScanKeepsPairsAboveTheThreshold) {
     host.Finish();
 }
 
+TEST(DviResultsWindow, QuickScanRefusesAZeroFrequencyBeforeScanning) {
+    HeadlessHost host;
+    auto project = ExampleProject();
+    project->GetActiveSystems()->GetAt(1)->alleles.GetAt(10)->frequency = 0.0;
+    project->dvi_matches.Append(std::make_unique<PedigreeRecord>("Earlier", 1));
+    CMissingResultsDlg window;
+    host.script().dialog("DVI module - Results", [&](Driver& d) {
+        host.script()
+            .dialog("New search",
+                    [](Driver& s) {
+                        s.row_click(IDC_NEW_SEARCH_RELATIONS, 0);
+                        s.type(IDC_NEW_SEARCH_THRESHOLD, "1");
+                        s.click(IDC_NEW_SEARCH_SEARCH);
+                    })
+            .message("Allele system S1 cannot be entered into the search engine: allele 10 has frequency 0. "
+                     "Nothing was searched.")
+            .expect_caption("Error")
+            .answer(ui::IDOK);
+        d.click(IDC_DVI_QUICK_SCAN);
+        EXPECT_EQ(d.row_count(IDC_DVI_MATCHES), 1);  // the earlier list stays
+        d.click(IDC_DVI_CLOSE);
+    });
+    RunWindow(*project, window);
+    EXPECT_EQ(project->dvi_matches.GetCount(), 1);
+    host.Finish();
+}
+
 TEST(DviQuickScan, ThreadsGiveTheSameRecordsInOrder) {
     auto project = ExampleProject();
     project->relation_names = {"Parent-Child", "Siblings", "Half-siblings", "Direct-match", "Cousins", "2nd Cousins"};

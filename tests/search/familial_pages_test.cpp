@@ -10,6 +10,7 @@
 #include "resources/case_templates.h"
 #include "resources/familial_templates.h"
 #include "resources/search_templates.h"
+#include "search/search_checks.h"
 #include "search/familial_database_dlg.h"
 #include "search/familial_options_dlg.h"
 #include "search/familial_person_support.h"
@@ -450,6 +451,9 @@ TEST(FamilialOptionsPage, RefusesBadEntriesWithAMessageAndStoresNothing) {
                     d.row_click(IDC_FSP_RELATIONS, 0);
                     d.click(IDC_FSP_NEXT);
                     EXPECT_FALSE(d.ended());
+                    d.type(IDC_FSP_THETA, "1");  // in the range the field names, but the engine refuses it
+                    d.click(IDC_FSP_NEXT);
+                    EXPECT_FALSE(d.ended());
                     d.type(IDC_FSP_THETA, "0.01");
                     d.type(IDC_FSP_DROPIN, "abc");
                     d.click(IDC_FSP_CLOSE);
@@ -461,6 +465,7 @@ TEST(FamilialOptionsPage, RefusesBadEntriesWithAMessageAndStoresNothing) {
                     d.click(IDC_FSP_PREV);
                 })
         .message("Theta (Fst) must be a number between 0.0 and 1.0").expect_caption("Error").answer(ui::IDOK)
+        .message(kThetaBelowOneMessage).expect_caption("Error").answer(ui::IDOK)
         .message("Dropin parameter must be a number between 0.0 and 1.0").expect_caption("Error").answer(ui::IDOK)
         .message("LR threshold must be a number").expect_caption("Error").answer(ui::IDOK);
     EXPECT_EQ(RunOptionsPage(*project, page), -1);

@@ -411,3 +411,25 @@ TEST(FamilialSearchPage, CancelledSearchKeepsThePreviousMatches) {
     EXPECT_EQ(project->fs_matches.GetCount(), 1);
     host.Finish();
 }
+
+TEST(FamilialSearchPage, ZeroFrequencyIsRefusedBeforeTheSearch) {
+    // M2 allele 3 at frequency 0: the engine refuses the system, and so does the search.
+    HeadlessHost host;
+    auto project = PageCase();
+    project->GetActiveSystems()->GetAt(2)->alleles.GetAt(3)->frequency = 0.0;
+    CDatabaseSearchDlg page;
+    page.SetThreadCount(1);
+    host.script()
+        .dialog("Database search - Perform search", [](Driver& d) {
+            d.click(IDC_FS_SEARCH);
+            EXPECT_EQ(d.row_count(IDC_FS_MATCHES), 0);
+            d.click(IDC_FS_CLOSE);
+        })
+        .message("Allele system M2 cannot be entered into the search engine: allele 3 has frequency 0. Nothing was "
+                 "searched.")
+        .expect_caption("Error")
+        .answer(ui::IDOK);
+    page.RunPage(project.get(), nullptr);
+    EXPECT_FALSE(project->fs_matches.HasSearch());
+    host.Finish();
+}

@@ -16,6 +16,7 @@
 #include "search/merge_samples_dlg.h"
 #include "search/scan_new_search_dlg.h"
 #include "search/scan_result_dlg.h"
+#include "search/search_checks.h"
 #include "search/sort_matches_dlg.h"
 #include "search_test_support.h"
 #include "ui/headless/headless_host.h"
@@ -464,6 +465,42 @@ TEST(ScanWindows, ReportMatchStatesNoRelationOfTheOpenCase) {
     const std::string unrelated = text.substr(text.find("| Pedigree: Unrelated\n"));
     EXPECT_EQ(unrelated.find("| Pedigree relations\n| ------------------\n| No relations\n"), 24u) << unrelated;
     std::filesystem::remove(report);
+    host.Finish();
+}
+
+TEST(ScanWindows, ZeroFrequencyAndThetaOneAreRefusedBeforeAnyScan) {
+    // Allele 4 of M1 at frequency 0: the engine refuses the system, and so does the search, before
+    // it scans (the pair tables would hold 0/0). A typed theta of 1 is refused where typed.
+    HeadlessHost host;
+    auto project = HandCase();
+    EXPECT_EQ(CheckSearchDatabase(*project), "");
+    project->GetActiveSystems()->GetAt(1)->alleles.GetAt(4)->frequency = 0.0;
+    const std::string refusal =
+        "Allele system M1 cannot be entered into the search engine: allele 4 has frequency 0. Nothing was searched.";
+    EXPECT_EQ(CheckSearchDatabase(*project), refusal);
+    CScanResultDlg window;
+    host.script()
+        .dialog("Blind search", [](Driver& d) {
+            d.click(IDC_SCAN_NEW_SEARCH);
+            EXPECT_EQ(d.row_count(IDC_SCAN_MATCHES), 0);
+            d.click(IDC_SCAN_CLOSE);
+        })
+        .dialog("New search",
+                [](Driver& d) {
+                    d.type(IDC_NEW_SEARCH_THETA, "1");
+                    ChooseSearch(d, {}, "1");
+                    EXPECT_FALSE(d.ended());
+                    d.type(IDC_NEW_SEARCH_THETA, "0");
+                    d.click(IDC_NEW_SEARCH_SEARCH);
+                })
+        .message(kThetaBelowOneMessage)
+        .answer(ui::IDOK)
+        .message(refusal)
+        .expect_caption("Error")
+        .answer(ui::IDOK);
+    RunWindow(*project, window);
+    EXPECT_EQ(project->GetParameters()->theta, 0.0);
+    EXPECT_TRUE(project->blind_search_matches.IsEmpty());
     host.Finish();
 }
 
