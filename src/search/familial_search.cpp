@@ -375,8 +375,15 @@ bool SearchFamilialDatabase(const FamilialSearchModel& model, const FamilialCand
                 const int b = next.fetch_add(1);
                 if (b >= blocks) return;
                 const int first = b * kBlock, last = std::min(n, first + kBlock);
-                rows.Scan(candidates, first, last, settings.threshold, position, parts[static_cast<size_t>(b)]);
-                if (control) control->candidates_done.fetch_add(last - first, std::memory_order_relaxed);
+                for (int from = first; from < last; from += kFamilialProgressStep) {
+                    if (cancelled()) return;
+                    const int to = std::min(last, from + kFamilialProgressStep);
+                    rows.Scan(candidates, from, to, settings.threshold, position, parts[static_cast<size_t>(b)]);
+                    if (control) {
+                        control->candidates_done.fetch_add(to - from, std::memory_order_relaxed);
+                        if (control->step_done) control->step_done();
+                    }
+                }
             }
         };
         if (threads == 1) {

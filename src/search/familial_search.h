@@ -25,6 +25,7 @@
 // put together in candidate order, so every thread count gives the same list.
 
 #include <atomic>
+#include <functional>
 #include <cstdint>
 #include <vector>
 
@@ -116,10 +117,15 @@ FamilialCandidates MakeFamilialCandidates(const FamilialSearchModel& model, cons
 
 // Shared between a running search and whoever watches it.
 struct FamilialSearchControl {
-    std::atomic<long long> candidates_done{0};  // over all profiles
+    // Over all profiles, raised every kFamilialProgressStep candidates (and at a block's end), so
+    // that a database of any size shows its progress.
+    std::atomic<long long> candidates_done{0};
     std::atomic<int> profile{0};                // 1-based profile being searched
     std::atomic<bool> cancel{false};
+    // Called on the worker thread after each raise, when set (for a caller that watches closely).
+    std::function<void()> step_done;
 };
+inline constexpr int kFamilialProgressStep = 100;
 
 // One profile's table rows for the chosen relationships.
 class FamilialProfileRows {

@@ -194,8 +194,7 @@ bool CDatabaseSearchDlg::SearchDatabase() {
                 const long long done = control.candidates_done.load();
                 const long long in_profile = std::clamp<long long>(done - (p - 1) * candidates_count, 0,
                                                                    candidates_count);
-                progress.SetStatusText("Searching profile " + profile_names[static_cast<size_t>(p - 1)] + ": " +
-                                       FormatReal(static_cast<double>(in_profile)) + " database elements processed");
+                progress.SetStatusText(FamilialProgressText(profile_names[static_cast<size_t>(p - 1)], in_profile));
                 progress.GetProgressBar(res::IDC_PROGRESS_BAR)
                     .SetPos(static_cast<int>(std::min<long long>(done / 100, maximum)));
                 progress.UpdateWindow();
@@ -330,3 +329,8 @@ void CDatabaseSearchDlg::OnCloseButton() { EndDialog(kClosed); }
 void CDatabaseSearchDlg::OnCancel() { OnCloseButton(); }
 
 void CDatabaseSearchDlg::OnClose() { OnCloseButton(); }
+
+std::string FamilialProgressText(const std::string& profile, long long done) {
+    // Whole numbers: a million elements read "1000000", not "1e+06".
+    return "Searching profile " + profile + ": " + FormatInt(done) + " database elements processed";
+}

@@ -91,3 +91,6 @@ private:
     int wizard_result_ = 0;
     int threads_ = 0;
 };
+
+// The progress line of a search: "Searching profile R: 1200 database elements processed".
+std::string FamilialProgressText(const std::string& profile, long long done);

@@ -10,6 +10,7 @@
 #include "core/project/pairwise_likelihood.h"
 #include "familial_test_support.h"
 #include "search/blind_scan.h"
+#include "search/familial_search_dlg.h"
 
 using namespace search_test;
 using namespace familial_test;
@@ -246,4 +247,28 @@ TEST(FamilialSearch, CancelLeavesTheOutputUntouched) {
     std::vector<FamilialMatch> out(2);
     EXPECT_FALSE(SearchFamilialDatabase(model, candidates, project->fs_profiles, settings, 1, &control, out));
     EXPECT_EQ(out.size(), 2u);
+}
+
+TEST(FamilialSearch, ProgressCountsInStepsOfAHundred) {
+    // 250 candidates and two profiles fit one block of work each: the count must still move every
+    // 100 candidates, or a small database shows "0 database elements processed" to its end.
+    auto project = search_test::RandomProject(3, 5, 7);
+    search_test::AddRandomPersons(*project, project->fs_profiles, 2, 1);
+    search_test::AddRandomPersons(*project, project->fs_database, 250, 2);
+    const int markers = project->GetActiveSystems()->GetCount();
+    FamilialSearchSettings settings = ReadFamilialSearchSettings(*project, markers);
+    settings.relationship_names = {"Siblings"};
+    const FamilialSearchModel model = FamilialSearchModel::Build(*project, settings);
+    const FamilialCandidates candidates = MakeFamilialCandidates(model, project->fs_database);
+    FamilialSearchControl control;
+    std::vector<long long> seen;
+    control.step_done = [&] { seen.push_back(control.candidates_done.load()); };
+    std::vector<FamilialMatch> out;
+    ASSERT_TRUE(SearchFamilialDatabase(model, candidates, project->fs_profiles, settings, 1, &control, out));
+    EXPECT_EQ(seen, (std::vector<long long>{100, 200, 250, 350, 450, 500}));
+}
+
+TEST(FamilialSearch, ProgressTextWritesWholeNumbers) {
+    EXPECT_EQ(FamilialProgressText("R", 0), "Searching profile R: 0 database elements processed");
+    EXPECT_EQ(FamilialProgressText("R", 1200000), "Searching profile R: 1200000 database elements processed");
 }

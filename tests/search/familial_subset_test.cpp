@@ -54,6 +54,11 @@ std::map<double, double> Shares(const std::vector<double>& values) {
     return out;
 }
 
+// A share's allowed distance from its probability p among n draws: four binomial standard errors
+// (sqrt(p (1 - p) / n)), so that a share of 0.0275 among 1000 must lie within 0.021 of it; a fixed
+// bound of 0.05 would pass a value that never occurs.
+double ShareTolerance(double p, std::size_t n) { return 4.0 * std::sqrt(p * (1.0 - p) / static_cast<double>(n)); }
+
 }  // namespace
 
 TEST(FamilialSubset, ThresholdAndTopK) {
@@ -96,7 +101,8 @@ TEST(FamilialSubset, SiblingThresholdsFromTheClassProbabilities) {
         const std::map<double, double> expected = {
             {0.25, 0.1225}, {0.875, 0.245}, {1.5, 0.27}, {2.75, 0.0275}, {8.375, 0.335}};
         ASSERT_EQ(shares.size(), expected.size()) << seed;
-        for (const auto& [value, share] : expected) EXPECT_NEAR(shares.at(value), share, 0.05) << value;
+        for (const auto& [value, share] : expected)
+            EXPECT_NEAR(shares.at(value), share, ShareTolerance(share, v.size())) << value;
         EXPECT_DOUBLE_EQ(ProfileCentredThreshold::ThresholdAt(v, 0.2), 0.875);
         EXPECT_DOUBLE_EQ(ProfileCentredThreshold::ThresholdAt(v, 0.5), 1.5);
         EXPECT_DOUBLE_EQ(ProfileCentredThreshold::ThresholdAt(v, 0.8), 8.375);
@@ -118,7 +124,8 @@ TEST(FamilialSubset, ParentChildSimulatesAChildOfTheCandidate) {
     const std::map<double, double> shares = Shares(v);
     const std::map<double, double> expected = {{1.25, 0.35}, {2.5, 0.45}, {3.75, 0.15}, {5.0, 0.05}};
     ASSERT_EQ(shares.size(), expected.size());
-    for (const auto& [value, share] : expected) EXPECT_NEAR(shares.at(value), share, 0.05) << value;
+    for (const auto& [value, share] : expected)
+        EXPECT_NEAR(shares.at(value), share, ShareTolerance(share, v.size())) << value;
     EXPECT_DOUBLE_EQ(ProfileCentredThreshold::ThresholdAt(v, 0.2), 1.25);
     EXPECT_DOUBLE_EQ(ProfileCentredThreshold::ThresholdAt(v, 0.6), 2.5);
     EXPECT_DOUBLE_EQ(ProfileCentredThreshold::ThresholdAt(v, 0.9), 3.75);
