@@ -1,9 +1,12 @@
 #include "search/blind_scan.h"
 
 #include <algorithm>
+#include <mutex>
+#include <new>
 #include <thread>
 
 #include "core/project/allele_system.h"
+#include "core/project/memory_budget.h"
 #include "core/project/mutation_matrix.h"
 #include "core/project/person_typings.h"
 #include "core/project/pairwise_likelihood.h"
@@ -219,8 +222,9 @@ public:
             }
     }
 
-    // The matches of person i (0-based) with every later person.
-    void ScanPerson(int i, std::vector<BlindMatch>& out) {
+    // Hands keep(match) the matches of person i (0-based) with every later person, in order.
+    template <class Keep>
+    void ScanPerson(int i, Keep&& keep) {
         PrepareRows(i);
         const int markers = data_.markers;
         std::vector<LrProduct> product(static_cast<size_t>(r_));
@@ -240,7 +244,7 @@ public:
                     match.person1 = static_cast<std::uint32_t>(i + 1);
                     match.person2 = static_cast<std::uint32_t>(j + 1);
                     match.SetRelationship(relationships_[static_cast<size_t>(r)]);
-                    out.push_back(match);
+                    keep(match);
                 }
             }
         }
@@ -283,7 +287,14 @@ private:
 bool ScanBlindPairs(const BlindScanModel& model, const BlindScanData& data,
                     const std::vector<BlindRelationship>& relationships, double threshold, int threads,
                     BlindScanControl* control, std::vector<BlindMatch>& out) {
+    auto fail = [control](std::string why) {
+        if (control) control->failure = std::move(why);
+        return false;
+    };
     const int n = data.persons;
+    if (static_cast<long long>(n) > static_cast<long long>(kMaxBlindDataSet))
+        return fail("The data set holds " + std::to_string(n) + " persons; a blind search takes at most " +
+                    std::to_string(kMaxBlindDataSet) + ". Nothing was changed.");
     if (n < 2 || relationships.empty() || data.markers != model.MarkerCount()) {
         if (control && control->cancel.load()) return false;
         out.clear();
@@ -291,41 +302,103 @@ bool ScanBlindPairs(const BlindScanModel& model, const BlindScanData& data,
     }
     if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     threads = std::min(threads, n - 1);
+    auto cancelled = [control] { return control != nullptr && control->cancel.load(std::memory_order_relaxed); };
 
-    std::vector<std::vector<BlindMatch>> per_person(static_cast<size_t>(n));
-    std::atomic<int> next{0};
-    std::atomic<bool> stopped{false};
-    auto work = [&] {
-        PairScanner scanner(model, data, relationships, threshold);
-        for (;;) {
-            if (control && control->cancel.load(std::memory_order_relaxed)) {
-                stopped = true;
-                return;
-            }
-            const int i = next.fetch_add(1);
-            if (i >= n - 1) return;
-            scanner.ScanPerson(i, per_person[static_cast<size_t>(i)]);
-            if (control) control->pairs_done.fetch_add(n - 1 - i, std::memory_order_relaxed);
-        }
+    // A failure on any thread (no memory above all) stops every thread and becomes the message.
+    std::atomic<bool> failed{false};
+    std::mutex failure_mutex;
+    std::string failure;
+    auto record = [&](const std::string& why) {
+        std::lock_guard lock(failure_mutex);
+        if (failure.empty()) failure = why;
+        failed = true;
     };
-    if (threads == 1) {
-        work();
-    } else {
-        std::vector<std::jthread> pool;
-        for (int t = 0; t < threads; ++t) pool.emplace_back(work);
-    }
-    if (stopped || (control && control->cancel.load())) return false;
+    auto run = [&](auto&& body) {
+        std::atomic<int> next{0};
+        auto work = [&] {
+            try {
+                PairScanner scanner(model, data, relationships, threshold);
+                for (;;) {
+                    if (failed.load(std::memory_order_relaxed) || cancelled()) return;
+                    const int i = next.fetch_add(1);
+                    if (i >= n - 1) return;
+                    body(scanner, i);
+                    if (control) control->pairs_done.fetch_add(n - 1 - i, std::memory_order_relaxed);
+                }
+            } catch (const std::bad_alloc&) {
+                record("There is not enough memory for the blind search of " + std::to_string(n) +
+                       " persons. Nothing was changed.");
+            } catch (const std::exception& e) {
+                record(std::string("The blind search stopped: ") + e.what() + ". Nothing was changed.");
+            }
+        };
+        if (threads == 1) {
+            work();
+        } else {
+            std::vector<std::jthread> pool;
+            for (int t = 0; t < threads; ++t) pool.emplace_back(work);
+        }
+        return !failed && !cancelled();
+    };
 
-    size_t total = 0;
-    for (const auto& part : per_person) total += part.size();
-    std::vector<BlindMatch> all;
-    all.reserve(total);
-    for (auto& part : per_person) {
-        all.insert(all.end(), part.begin(), part.end());
-        std::vector<BlindMatch>().swap(part);
+    try {
+        // First pass: how many matches each person 1 has.
+        std::vector<std::uint64_t> counts(static_cast<size_t>(n), 0);
+        if (!run([&](PairScanner& scanner, int i) {
+                std::uint64_t count = 0;
+                scanner.ScanPerson(i, [&count](const BlindMatch&) { ++count; });
+                counts[static_cast<size_t>(i)] = count;
+            }))
+            return failed ? fail(failure) : false;
+        std::uint64_t total = 0;
+        for (std::uint64_t& c : counts) {
+            const std::uint64_t start = total;
+            total += c;
+            c = start;  // from here on: where person i's matches start
+        }
+        const double budget = ResultMemoryBudget() / sizeof(BlindMatch);
+        const double most = control != nullptr && control->max_matches > 0 ? static_cast<double>(control->max_matches)
+                                                                             : budget;
+        if (static_cast<double>(total) > most)
+            return fail("The blind search finds " + std::to_string(total) + " matches (" +
+                        MemoryText(static_cast<double>(total) * sizeof(BlindMatch)) + "), more than the " +
+                        MemoryText(most * sizeof(BlindMatch)) +
+                        " it may keep. Raise the match threshold or choose fewer relationships; nothing was changed.");
+
+        // Second pass: each person's matches straight into their place.
+        std::vector<BlindMatch> all(static_cast<size_t>(total));
+        if (control) {
+            control->pairs_done = 0;
+            control->pass = 2;
+        }
+        if (!run([&](PairScanner& scanner, int i) {
+                BlindMatch* to = all.data() + counts[static_cast<size_t>(i)];
+                scanner.ScanPerson(i, [&to](const BlindMatch& match) { *to++ = match; });
+            }))
+            return failed ? fail(failure) : false;
+        out = std::move(all);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return fail("There is not enough memory for the blind search of " + std::to_string(n) +
+                    " persons. Nothing was changed.");
+    } catch (const std::exception& e) {  // a thread that cannot be started
+        return fail(std::string("The blind search stopped: ") + e.what() + ". Nothing was changed.");
     }
-    out = std::move(all);
-    return true;
+}
+
+std::string CheckBlindScanSize(long long persons, int markers, int threads) {
+    if (persons > static_cast<long long>(kMaxBlindDataSet))
+        return "The data set holds " + std::to_string(persons) + " persons; a blind search takes at most " +
+               std::to_string(kMaxBlindDataSet) + ". Nothing was changed.";
+    if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    // The data set's genotype codes, a copy per thread, and the per-person match counts.
+    const double bytes = static_cast<double>(persons) * (static_cast<double>(markers) * sizeof(int) * (threads + 1) +
+                                                         sizeof(std::uint64_t) + 1.0);
+    if (bytes > ResultMemoryBudget())
+        return "The blind search of " + std::to_string(persons) + " persons would need " + MemoryText(bytes) +
+               " of working memory, more than the " + MemoryText(ResultMemoryBudget()) +
+               " it may take. Nothing was changed.";
+    return {};
 }
 
 MatchDetail DescribeMatch(const BlindScanModel& model, const PersonRecord& person1,

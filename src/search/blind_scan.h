@@ -14,8 +14,11 @@
 // chosen by the size of the data set would make a pair's LR depend on how many others were
 // scanned with it.
 //
-// The scan may run on several threads; each person 1 is scanned by one thread and the matches are
-// put together in person order afterwards, so every thread count gives the same list.
+// The scan may run on several threads; each person 1 is scanned by one thread, so every thread
+// count gives the same list. It runs twice: the first pass only counts each person's matches, so
+// that the list is checked against the memory it may take and then allocated once, and the second
+// writes each person's matches straight into their place. Per-person lists merged into a second
+// full copy would need twice the memory of the result at the end of a long scan.
 
 #include <atomic>
 #include <cstdint>
@@ -98,16 +101,28 @@ BlindScanData MakeBlindScanData(const BlindScanModel& model, const ItemList<Pers
 
 // Shared between a running scan and whoever watches it.
 struct BlindScanControl {
-    std::atomic<long long> pairs_done{0};
+    std::atomic<long long> pairs_done{0};  // of the pass running; set back to 0 when the second starts
+    std::atomic<int> pass{1};              // 1 counting, 2 keeping the matches
     std::atomic<bool> cancel{false};
+    // Most matches the scan may keep; 0: as many as half the physical memory holds.
+    long long max_matches = 0;
+    // Why the scan stopped without a list when it was not cancelled: too many matches, a data set
+    // above kMaxBlindDataSet, no memory, or a failure in a worker. Read after the scan returned.
+    std::string failure;
 };
 
 // Scans every pair; the matches in the order person 1, person 2, then the order of the
 // relationships. threads <= 0: one per processor. Returns false, leaving `out` untouched, when
-// the control's cancel flag was raised before the scan ended.
+// the control's cancel flag was raised before the scan ended, or when the scan failed (the
+// control's failure says why; nothing is thrown).
 bool ScanBlindPairs(const BlindScanModel& model, const BlindScanData& data,
                     const std::vector<BlindRelationship>& relationships, double threshold, int threads,
                     BlindScanControl* control, std::vector<BlindMatch>& out);
+
+// Empty when a scan of this many persons and markers on this many threads (<= 0: one per
+// processor) fits in memory and in kMaxBlindDataSet; else the message that refuses it, before
+// anything is built.
+std::string CheckBlindScanSize(long long persons, int markers, int threads);
 
 // Everything the scan knows of one match, recomputed.
 MatchDetail DescribeMatch(const BlindScanModel& model, const PersonRecord& person1,

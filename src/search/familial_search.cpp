@@ -1,11 +1,14 @@
 #include "search/familial_search.h"
 
 #include <algorithm>
+#include <mutex>
+#include <new>
 #include <optional>
 #include <span>
 #include <thread>
 
 #include "core/project/allele_system.h"
+#include "core/project/memory_budget.h"
 #include "core/project/mutation_matrix.h"
 #include "core/project/packed_dna.h"
 #include "core/project/person_typings.h"
@@ -278,8 +281,8 @@ FamilialProfileRows::FamilialProfileRows(const FamilialSearchModel& model, const
     }
 }
 
-void FamilialProfileRows::Keep(const FamilialCandidates& candidates, int c, int r, const LrProduct& lr,
-                               std::uint32_t profile, std::vector<FamilialMatch>& out) const {
+FamilialMatch FamilialProfileRows::Make(const FamilialCandidates& candidates, int c, int r, const LrProduct& lr,
+                                        std::uint32_t profile) const {
     const size_t relationship_count = relationships_.size();
     FamilialMatch match;
     match.SetLr(lr);
@@ -294,11 +297,12 @@ void FamilialProfileRows::Keep(const FamilialCandidates& candidates, int c, int 
         match.excluding += (f & kExcludingFlag) ? 1 : 0;
         match.direct_low += (f & kLowFlag) ? 1 : 0;
     }
-    out.push_back(match);
+    return match;
 }
 
-void FamilialProfileRows::Scan(const FamilialCandidates& candidates, int first, int last, double threshold,
-                               std::uint32_t profile, std::vector<FamilialMatch>& out) const {
+template <class Keep>
+void FamilialProfileRows::Visit(const FamilialCandidates& candidates, int first, int last, double threshold,
+                                std::uint32_t profile, Keep&& keep) const {
     const int relationship_count = static_cast<int>(relationships_.size());
     if (relationship_count == 0) return;
     std::vector<LrProduct> product(static_cast<size_t>(relationship_count));
@@ -312,24 +316,26 @@ void FamilialProfileRows::Scan(const FamilialCandidates& candidates, int first, 
                 const MatchDetail detail =
                     ScoreMarkers(model_, relationship, alleles_, s->alleles, mixture_, s->mixture, female_);
                 if (!(detail.lr >= threshold)) continue;  // inf above every threshold, 0 below
-                FamilialMatch match;
-                if (LrFits(detail.lr, detail.ln_lr)) {
-                    match.lr = detail.lr;
-                } else {
-                    match.lr = detail.ln_lr;
-                    match.log_scale = 1;
-                }
-                match.profile = profile;
-                match.candidate = static_cast<std::uint32_t>(c + 1);
-                match.relationship = static_cast<std::uint8_t>(relationship);
-                match.gender = (candidates.traits[static_cast<size_t>(c)] & FamilialCandidates::kFemale) ? 2 : 1;
-                const auto marked = [](const std::vector<bool>& marks) {
-                    return static_cast<std::uint16_t>(std::count(marks.begin(), marks.end(), true));
-                };
-                match.overlapping = marked(detail.used);
-                match.excluding = marked(detail.excluding);
-                match.direct_low = static_cast<std::uint16_t>(detail.direct_low_count);
-                out.push_back(match);
+                keep([&] {
+                    FamilialMatch match;
+                    if (LrFits(detail.lr, detail.ln_lr)) {
+                        match.lr = detail.lr;
+                    } else {
+                        match.lr = detail.ln_lr;
+                        match.log_scale = 1;
+                    }
+                    match.profile = profile;
+                    match.candidate = static_cast<std::uint32_t>(c + 1);
+                    match.relationship = static_cast<std::uint8_t>(relationship);
+                    match.gender = (candidates.traits[static_cast<size_t>(c)] & FamilialCandidates::kFemale) ? 2 : 1;
+                    const auto marked = [](const std::vector<bool>& marks) {
+                        return static_cast<std::uint16_t>(std::count(marks.begin(), marks.end(), true));
+                    };
+                    match.overlapping = marked(detail.used);
+                    match.excluding = marked(detail.excluding);
+                    match.direct_low = static_cast<std::uint16_t>(detail.direct_low_count);
+                    return match;
+                });
             }
             continue;
         }
@@ -342,9 +348,28 @@ void FamilialProfileRows::Scan(const FamilialCandidates& candidates, int first, 
         for (int r = 0; r < relationship_count; ++r) {
             const LrProduct& lr = product[static_cast<size_t>(r)];
             // inf beyond the range is above every threshold, 0 below every one; NaN is never kept
-            if (lr.Value() >= threshold) Keep(candidates, c, r, lr, profile, out);
+            if (lr.Value() >= threshold) keep([&] { return Make(candidates, c, r, lr, profile); });
         }
     }
+}
+
+void FamilialProfileRows::Scan(const FamilialCandidates& candidates, int first, int last, double threshold,
+                               std::uint32_t profile, std::vector<FamilialMatch>& out) const {
+    Visit(candidates, first, last, threshold, profile, [&out](auto&& make) { out.push_back(make()); });
+}
+
+std::uint64_t FamilialProfileRows::Count(const FamilialCandidates& candidates, int first, int last,
+                                         double threshold) const {
+    std::uint64_t count = 0;
+    Visit(candidates, first, last, threshold, 0, [&count](auto&&) { ++count; });
+    return count;
+}
+
+std::uint64_t FamilialProfileRows::Write(const FamilialCandidates& candidates, int first, int last,
+                                         double threshold, std::uint32_t profile, FamilialMatch* to) const {
+    FamilialMatch* const start = to;
+    Visit(candidates, first, last, threshold, profile, [&to](auto&& make) { *to++ = make(); });
+    return static_cast<std::uint64_t>(to - start);
 }
 
 // ---- The search ----
@@ -352,6 +377,10 @@ void FamilialProfileRows::Scan(const FamilialCandidates& candidates, int first, 
 bool SearchFamilialDatabase(const FamilialSearchModel& model, const FamilialCandidates& candidates,
                             const ItemList<PersonRecord>& profiles, const FamilialSearchSettings& settings,
                             int threads, FamilialSearchControl* control, std::vector<FamilialMatch>& out) {
+    auto fail = [control](std::string why) {
+        if (control) control->failure = std::move(why);
+        return false;
+    };
     const std::vector<FamilialRelationship> relationships = FamilialRelationships(settings);
     const int n = candidates.count;
     const int blocks = (n + kBlock - 1) / kBlock;
@@ -359,51 +388,105 @@ bool SearchFamilialDatabase(const FamilialSearchModel& model, const FamilialCand
     threads = std::max(1, std::min(threads, blocks));
     auto cancelled = [control] { return control != nullptr && control->cancel.load(std::memory_order_relaxed); };
 
-    std::vector<FamilialMatch> all;
-    std::uint32_t position = 0;
-    for (const PersonRecord& profile : profiles) {
-        ++position;
-        if (control) control->profile = static_cast<int>(position);
-        if (cancelled()) return false;
-        const FamilialAlleles alleles = PersonAlleles(profile, model.MarkerCount());
-        const FamilialProfileRows rows(model, alleles, profile.IsMixture(), profile.GetSex(1) == 2, relationships);
-        std::vector<std::vector<FamilialMatch>> parts(static_cast<size_t>(blocks));
-        std::atomic<int> next{0};
-        auto work = [&] {
-            for (;;) {
-                if (cancelled()) return;
-                const int b = next.fetch_add(1);
-                if (b >= blocks) return;
-                const int first = b * kBlock, last = std::min(n, first + kBlock);
-                for (int from = first; from < last; from += kFamilialProgressStep) {
-                    if (cancelled()) return;
-                    const int to = std::min(last, from + kFamilialProgressStep);
-                    rows.Scan(candidates, from, to, settings.threshold, position, parts[static_cast<size_t>(b)]);
-                    if (control) {
-                        control->candidates_done.fetch_add(to - from, std::memory_order_relaxed);
-                        if (control->step_done) control->step_done();
+    // A failure on any thread (no memory above all) stops every thread and becomes the message.
+    std::atomic<bool> failed{false};
+    std::mutex failure_mutex;
+    std::string failure;
+    auto record = [&](const std::string& why) {
+        std::lock_guard lock(failure_mutex);
+        if (failure.empty()) failure = why;
+        failed = true;
+    };
+    const std::string no_memory = "There is not enough memory for the familial search of " +
+                                  std::to_string(profiles.GetCount()) + " profiles against " + std::to_string(n) +
+                                  " database elements. Nothing was changed.";
+    // One pass over every profile; body(rows, profile, block, first, last) for each step of a block.
+    auto run = [&](auto&& body) {
+        std::uint32_t position = 0;
+        for (const PersonRecord& profile : profiles) {
+            ++position;
+            if (control) control->profile = static_cast<int>(position);
+            if (cancelled() || failed) return false;
+            const FamilialAlleles alleles = PersonAlleles(profile, model.MarkerCount());
+            const FamilialProfileRows rows(model, alleles, profile.IsMixture(), profile.GetSex(1) == 2,
+                                           relationships);
+            std::atomic<int> next{0};
+            auto work = [&] {
+                try {
+                    for (;;) {
+                        if (cancelled() || failed.load(std::memory_order_relaxed)) return;
+                        const int b = next.fetch_add(1);
+                        if (b >= blocks) return;
+                        const int first = b * kBlock, last = std::min(n, first + kBlock);
+                        for (int from = first; from < last; from += kFamilialProgressStep) {
+                            if (cancelled()) return;
+                            const int to = std::min(last, from + kFamilialProgressStep);
+                            body(rows, position, b, from, to);
+                            if (control) {
+                                control->candidates_done.fetch_add(to - from, std::memory_order_relaxed);
+                                if (control->step_done) control->step_done();
+                            }
+                        }
                     }
+                } catch (const std::bad_alloc&) {
+                    record(no_memory);
+                } catch (const std::exception& e) {
+                    record(std::string("The familial search stopped: ") + e.what() + ". Nothing was changed.");
                 }
+            };
+            if (threads == 1) {
+                work();
+            } else {
+                std::vector<std::jthread> pool;
+                for (int t = 0; t < threads; ++t) pool.emplace_back(work);
             }
-        };
-        if (threads == 1) {
-            work();
-        } else {
-            std::vector<std::jthread> pool;
-            for (int t = 0; t < threads; ++t) pool.emplace_back(work);
         }
-        if (cancelled()) return false;
-        size_t total = all.size();
-        for (const auto& part : parts) total += part.size();
-        all.reserve(total);
-        for (auto& part : parts) {
-            all.insert(all.end(), part.begin(), part.end());
-            std::vector<FamilialMatch>().swap(part);
+        return !cancelled() && !failed;
+    };
+
+    try {
+        const size_t profile_count = static_cast<size_t>(profiles.GetCount());
+        const size_t cells = profile_count * static_cast<size_t>(blocks);
+        // First pass: the matches of each profile and block (one block is one thread's at a time).
+        std::vector<std::uint64_t> counts(cells, 0);
+        if (!run([&](const FamilialProfileRows& rows, std::uint32_t profile, int b, int from, int to) {
+                counts[(profile - 1) * static_cast<size_t>(blocks) + static_cast<size_t>(b)] +=
+                    rows.Count(candidates, from, to, settings.threshold);
+            }))
+            return failed ? fail(failure) : false;
+        std::uint64_t total = 0;
+        for (std::uint64_t& c : counts) {
+            const std::uint64_t start = total;
+            total += c;
+            c = start;  // from here on: where the next match of that profile and block goes
         }
+        const double most = control != nullptr && control->max_matches > 0
+                                ? static_cast<double>(control->max_matches)
+                                : ResultMemoryBudget() / sizeof(FamilialMatch);
+        if (static_cast<double>(total) > most)
+            return fail("The familial search finds " + std::to_string(total) + " matches (" +
+                        MemoryText(static_cast<double>(total) * sizeof(FamilialMatch)) + "), more than the " +
+                        MemoryText(most * sizeof(FamilialMatch)) +
+                        " it may keep. Raise the LR threshold or choose fewer relationships; nothing was changed.");
+
+        // Second pass: each block's matches straight into their place.
+        std::vector<FamilialMatch> all(static_cast<size_t>(total));
+        if (control) {
+            control->candidates_done = 0;
+            control->pass = 2;
+        }
+        if (!run([&](const FamilialProfileRows& rows, std::uint32_t profile, int b, int from, int to) {
+                std::uint64_t& at = counts[(profile - 1) * static_cast<size_t>(blocks) + static_cast<size_t>(b)];
+                at += rows.Write(candidates, from, to, settings.threshold, profile, all.data() + at);
+            }))
+            return failed ? fail(failure) : false;
+        out = std::move(all);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return fail(no_memory);
+    } catch (const std::exception& e) {  // a thread that cannot be started
+        return fail(std::string("The familial search stopped: ") + e.what() + ". Nothing was changed.");
     }
-    if (cancelled()) return false;
-    out = std::move(all);
-    return true;
 }
 
 void SortFamilialMatches(std::vector<FamilialMatch>& matches, double threshold) {

@@ -26,6 +26,7 @@
 
 #include <atomic>
 #include <functional>
+#include <string>
 #include <cstdint>
 #include <vector>
 
@@ -122,8 +123,14 @@ struct FamilialSearchControl {
     std::atomic<long long> candidates_done{0};
     std::atomic<int> profile{0};                // 1-based profile being searched
     std::atomic<bool> cancel{false};
+    std::atomic<int> pass{1};                   // 1 counting, 2 keeping; the counts restart at 0
     // Called on the worker thread after each raise, when set (for a caller that watches closely).
     std::function<void()> step_done;
+    // Most matches the search may keep; 0: as many as half the physical memory holds.
+    long long max_matches = 0;
+    // Why the search stopped without a list when it was not cancelled (too many matches, no
+    // memory, a failure in a worker). Read after the search returned.
+    std::string failure;
 };
 inline constexpr int kFamilialProgressStep = 100;
 
@@ -136,6 +143,10 @@ public:
     // Appends the matches of this profile (1-based position) with candidates [first, last).
     void Scan(const FamilialCandidates& candidates, int first, int last, double threshold, std::uint32_t profile,
               std::vector<FamilialMatch>& out) const;
+    // The number of those matches; the same matches written from `to` on, returning how many.
+    std::uint64_t Count(const FamilialCandidates& candidates, int first, int last, double threshold) const;
+    std::uint64_t Write(const FamilialCandidates& candidates, int first, int last, double threshold, std::uint32_t profile,
+               FamilialMatch* to) const;
 
 private:
     struct Row {
@@ -144,8 +155,12 @@ private:
         std::vector<double> values;             // (genotypes + 1) x relationships
         std::vector<std::uint8_t> flags;        // same layout: kUsed | kExcluding | kLow
     };
-    void Keep(const FamilialCandidates& candidates, int c, int r, const LrProduct& lr, std::uint32_t profile,
-              std::vector<FamilialMatch>& out) const;
+    FamilialMatch Make(const FamilialCandidates& candidates, int c, int r, const LrProduct& lr,
+                       std::uint32_t profile) const;
+    // keep(make) for each match, in order; make() builds the match (a counter need not).
+    template <class Keep>
+    void Visit(const FamilialCandidates& candidates, int first, int last, double threshold, std::uint32_t profile,
+               Keep&& keep) const;
 
     const FamilialSearchModel& model_;
     const FamilialAlleles& alleles_;
@@ -157,7 +172,12 @@ private:
 
 // Searches every profile against every candidate; matches in the order profile, candidate, then
 // the order of the relationships. threads <= 0: one per processor. Returns false, leaving `out`
-// untouched, when the control's cancel flag was raised before the search ended.
+// untouched, when the control's cancel flag was raised before the search ended, or when the
+// search failed (the control's failure says why; nothing is thrown).
+//
+// It runs twice, as blind search does: the first pass counts the matches of each block of
+// candidates, the list is checked against the memory it may take and allocated once, and the
+// second pass writes each block's matches into their place, with no second full copy.
 bool SearchFamilialDatabase(const FamilialSearchModel& model, const FamilialCandidates& candidates,
                             const ItemList<PersonRecord>& profiles, const FamilialSearchSettings& settings,
                             int threads, FamilialSearchControl* control, std::vector<FamilialMatch>& out);

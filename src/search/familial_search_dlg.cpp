@@ -170,8 +170,18 @@ bool CDatabaseSearchDlg::SearchDatabase() {
     const int maximum = static_cast<int>(std::clamp<long long>(total / 100, 1, 1 << 30));
     CProgressDlg progress("Generating pedigrees for data set", 1, maximum, this, true);
     progress.Open();
-    const FamilialSearchModel model = FamilialSearchModel::Build(*project_, settings);
-    const FamilialCandidates candidates = MakeFamilialCandidates(model, *database_);
+    FamilialSearchModel model;
+    FamilialCandidates candidates;
+    try {
+        model = FamilialSearchModel::Build(*project_, settings);
+        candidates = MakeFamilialCandidates(model, *database_);
+    } catch (const std::bad_alloc&) {
+        progress.DestroyWindow();
+        MessageBox("There is not enough memory for the familial search of " + FormatInt(profile_count) +
+                       " profiles against " + FormatInt(candidates_count) + " database elements. Nothing was changed.",
+                   "Error");
+        return false;
+    }
     std::vector<std::string> profile_names;
     for (const PersonRecord& p : *profiles_) profile_names.push_back(p.name);
 
@@ -181,6 +191,7 @@ bool CDatabaseSearchDlg::SearchDatabase() {
     std::atomic<bool> finished{false};
     {
         std::jthread worker([&] {
+            // SearchFamilialDatabase reports its own failures; nothing else here may throw past the thread.
             completed = SearchFamilialDatabase(model, candidates, *profiles_, settings, threads_, &control, found);
             finished = true;
         });
@@ -204,6 +215,10 @@ bool CDatabaseSearchDlg::SearchDatabase() {
     }
     const bool cancelled = progress.CancelRequested() || control.cancel || !completed;
     progress.DestroyWindow();
+    if (!completed && !control.failure.empty() && !control.cancel) {
+        MessageBox(control.failure, "Error");
+        return false;
+    }
     if (cancelled) return false;
     matches_->Assign(std::move(found), *database_, *profiles_, settings);
     return true;

@@ -181,12 +181,27 @@ bool CScanResultDlg::ScanDataSet() {
     // Markers: those of the search engine, which holds the active database's systems.
     const int markers = engine_ ? std::min(engine_->system_count, systems) : systems;
     const int n = data_set_->GetCount();
+    const std::string too_large = CheckBlindScanSize(n, markers, threads_);
+    if (!too_large.empty()) {
+        MessageBox(too_large, "Error");
+        return false;
+    }
 
     CProgressDlg progress("Generating pedigrees for data set", 1, n + 2, this, true);
     progress.Open();
     const BlindSearchRecipe recipe = CurrentRecipe(*project_, settings.versus_code, markers);
-    const BlindScanModel model = BlindScanModel::Build(*project_, recipe);
-    const BlindScanData data = MakeBlindScanData(model, *data_set_);
+    BlindScanModel model;
+    BlindScanData data;
+    try {
+        model = BlindScanModel::Build(*project_, recipe);
+        data = MakeBlindScanData(model, *data_set_);
+    } catch (const std::bad_alloc&) {
+        progress.DestroyWindow();
+        MessageBox("There is not enough memory for the blind search of " + std::to_string(n) +
+                       " persons. Nothing was changed.",
+                   "Error");
+        return false;
+    }
 
     BlindScanControl control;
     std::vector<BlindMatch> found;
@@ -194,6 +209,7 @@ bool CScanResultDlg::ScanDataSet() {
     std::atomic<bool> finished{false};
     {
         std::jthread worker([&] {
+            // ScanBlindPairs reports its own failures; nothing else here may throw past the thread.
             completed = ScanBlindPairs(model, data, settings.relationships, settings.threshold, threads_, &control,
                                        found);
             finished = true;
@@ -215,6 +231,10 @@ bool CScanResultDlg::ScanDataSet() {
     }
     const bool cancelled = progress.CancelRequested() || control.cancel || !completed;
     progress.DestroyWindow();
+    if (!completed && !control.failure.empty() && !control.cancel) {
+        MessageBox(control.failure, "Error");
+        return false;
+    }
     if (cancelled) return false;
     matches_->Assign(std::move(found), StampDataSet(*data_set_), recipe);
     return true;

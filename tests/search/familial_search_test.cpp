@@ -265,7 +265,8 @@ TEST(FamilialSearch, ProgressCountsInStepsOfAHundred) {
     control.step_done = [&] { seen.push_back(control.candidates_done.load()); };
     std::vector<FamilialMatch> out;
     ASSERT_TRUE(SearchFamilialDatabase(model, candidates, project->fs_profiles, settings, 1, &control, out));
-    EXPECT_EQ(seen, (std::vector<long long>{100, 200, 250, 350, 450, 500}));
+    // Twice: the counting pass, then the pass that keeps the matches.
+    EXPECT_EQ(seen, (std::vector<long long>{100, 200, 250, 350, 450, 500, 100, 200, 250, 350, 450, 500}));
 }
 
 TEST(FamilialSearch, ProgressTextWritesWholeNumbers) {
