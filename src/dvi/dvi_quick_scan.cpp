@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <thread>
 
 #include "core/project/lr_value.h"
@@ -118,13 +119,18 @@ DviQuickScanOutcome DviQuickScan(const ProjectData& project, int threads, DviQui
     const Scanner scanner{project, model, settings, member_codes, n};
     std::vector<std::vector<std::unique_ptr<PedigreeRecord>>> per_person(static_cast<size_t>(n));
     std::atomic<int> next{0};
+    std::atomic<bool> failed{false};
     auto work = [&] {
-        for (;;) {
-            if (control && control->cancel.load(std::memory_order_relaxed)) return;
-            const int i = next.fetch_add(1);
-            if (i >= n) return;
-            scanner.Scan(i + 1, *persons[static_cast<size_t>(i)], per_person[static_cast<size_t>(i)]);
-            if (control) control->persons_done.fetch_add(1, std::memory_order_relaxed);
+        try {
+            for (;;) {
+                if (failed || (control && control->cancel.load(std::memory_order_relaxed))) return;
+                const int i = next.fetch_add(1);
+                if (i >= n) return;
+                scanner.Scan(i + 1, *persons[static_cast<size_t>(i)], per_person[static_cast<size_t>(i)]);
+                if (control) control->persons_done.fetch_add(1, std::memory_order_relaxed);
+            }
+        } catch (const std::bad_alloc&) {
+            failed = true;  // no worker may end the program; the scan reports instead
         }
     };
     int workers = threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -134,6 +140,10 @@ DviQuickScanOutcome DviQuickScan(const ProjectData& project, int threads, DviQui
     } else {
         std::vector<std::jthread> pool;
         for (int w = 0; w < workers; ++w) pool.emplace_back(work);
+    }
+    if (failed) {
+        outcome.failure = "There is not enough memory for the quick scan. Nothing was changed.";
+        return outcome;
     }
     if (control && control->cancel.load()) {
         outcome.cancelled = true;

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/project/project_data.h"
@@ -23,6 +24,7 @@ struct DviQuickScanControl {
 struct DviQuickScanOutcome {
     std::vector<std::unique_ptr<PedigreeRecord>> records;  // by person, family, member, relationship
     bool cancelled = false;
+    std::string failure;  // the scan stopped on a failure (no memory): no records, and why
 };
 
 // Scans with the project's stored relationships, scale-versus code and threshold.

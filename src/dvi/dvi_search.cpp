@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <new>
 #include <thread>
 
 #include "core/engine/engine.h"
@@ -549,18 +551,32 @@ DviSearchOutcome DviSearch(ProjectData& project, const DviSearchSettings& settin
     std::atomic<int> next{1};
     std::atomic<bool> engine_failed{false};
     std::string engine_error;
+    std::atomic<bool> failed{false};
+    std::mutex failure_mutex;
     auto work = [&](bool first_worker) {
-        EnginePair engines;
-        std::string error;
-        if (!BuildEngines(project, engines, error)) {
-            engine_failed = true;
-            if (first_worker) engine_error = error;
-            return;
-        }
-        FamilySearch search(project, settings, engines, control);
-        for (int f = next++; f <= families; f = next++) {
-            results[static_cast<size_t>(f - 1)] = search.Run(f);
-            if (results[static_cast<size_t>(f - 1)].cancelled) return;
+        try {
+            EnginePair engines;
+            std::string error;
+            if (!BuildEngines(project, engines, error)) {
+                engine_failed = true;
+                if (first_worker) engine_error = error;
+                return;
+            }
+            FamilySearch search(project, settings, engines, control);
+            for (int f = next++; f <= families && !failed; f = next++) {
+                results[static_cast<size_t>(f - 1)] = search.Run(f);
+                if (results[static_cast<size_t>(f - 1)].cancelled) return;
+            }
+        } catch (const std::exception& e) {
+            // No worker may end the program: the first failure becomes the message.
+            std::lock_guard lock(failure_mutex);
+            if (!failed) {
+                const bool memory = dynamic_cast<const std::bad_alloc*>(&e) != nullptr;
+                outcome.failure = memory ? "There is not enough memory for the DVI search. Nothing was changed."
+                                         : std::string("The DVI search stopped: ") + e.what() +
+                                               ". Nothing was changed.";
+            }
+            failed = true;
         }
     };
     const int workers = WorkerCount(threads, families);
@@ -569,6 +585,10 @@ DviSearchOutcome DviSearch(ProjectData& project, const DviSearchSettings& settin
     } else {
         std::vector<std::jthread> pool;
         for (int w = 0; w < workers; ++w) pool.emplace_back(work, w == 0);
+    }
+    if (failed) {
+        outcome.records.clear();
+        return outcome;
     }
     if (engine_failed) {
         outcome.problems.push_back(engine_error.empty() ? "The allele systems cannot be entered into an engine."
@@ -646,4 +666,31 @@ double DirectReferenceFactor(const ProjectData& project, const ItemList<DnaObser
         product *= value;
     }
     return product;
+}
+
+std::string UninformativeSearchText(const ProjectData& project) {
+    const ItemList<AlleleSystem>* systems = project.GetActiveSystems();
+    const int S = systems ? systems->GetCount() : 0;
+    auto typed_somewhere = [S](const PersonRecord& person) {
+        for (int s = 1; s <= S; ++s)
+            if (TypedAt(person, s)) return true;
+        return false;
+    };
+    std::string persons, families;
+    for (const PersonRecord& person : project.unidentified_persons)
+        if (!typed_somewhere(person)) persons += "\n" + person.name;
+    for (const ReferenceFamily& family : project.reference_families) {
+        bool typed = false;
+        for (const PersonRecord& member : family.persons) typed = typed || typed_somewhere(member);
+        if (!typed) families += "\n" + family.name;
+    }
+    std::string text;
+    if (!persons.empty())
+        text += "These unidentified persons are typed at no allele system of the database; each of their "
+                "hypotheses gets LR 1:" + persons;
+    if (!families.empty())
+        text += std::string(text.empty() ? "" : "\n\n") +
+                "These families have no member typed at an allele system of the database; each of their "
+                "hypotheses gets LR 1:" + families;
+    return text;
 }

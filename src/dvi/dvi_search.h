@@ -55,6 +55,9 @@ struct DviSearchOutcome {
     std::vector<std::unique_ptr<PedigreeRecord>> records;  // listed records, in loop order
     std::vector<std::string> problems;                     // what could not be computed, and why
     bool cancelled = false;
+    // Set when the search stopped on a failure (no memory, a failure in a worker): no records,
+    // and the message for the user; the caller keeps its list.
+    std::string failure;
 };
 
 // Number of hypotheses the search will try (templates tested x unidentified persons, summed).
@@ -76,6 +79,11 @@ int CountOverlappingSystems(const ProjectData& project, int family, int unidenti
 // `factors` receives the per-system values (multiplied into entries already there).
 double DirectReferenceFactor(const ProjectData& project, const ItemList<DnaObservation>* a,
                              const ItemList<DnaObservation>* b, std::vector<double>& factors);
+
+// Before a search: the unidentified persons typed at no allele system of the active database
+// and the families with no member typed at one, whose hypotheses can only have LR 1 and still
+// weigh in every posterior. Empty when there are none; else a text naming them for the user.
+std::string UninformativeSearchText(const ProjectData& project);
 
 // True when the record's numbers still name the persons, family and pedigree it was made for, and
 // the data and settings it was computed from are unchanged (dvi_record_stamp.h).

@@ -224,6 +224,9 @@ bool CMissingResultsDlg::RunDviSearch() {
         return false;
     }
 
+    const std::string uninformative = UninformativeSearchText(*project_);
+    if (!uninformative.empty()) MessageBox(uninformative, "Notification");
+
     const long long total = CountDviHypotheses(*project_);
     CProgressDlg progress("Generating pedigrees...", 1, static_cast<int>(std::min<long long>(total, 2000000000LL)) + 1,
                           this, true);
@@ -241,6 +244,10 @@ bool CMissingResultsDlg::RunDviSearch() {
     }
     progress.SetStatusText("Done!");
     progress.DestroyWindow();
+    if (!outcome.failure.empty()) {
+        MessageBox(outcome.failure, "Error");
+        return false;
+    }
 
     project_->dvi_matches.RemoveAll();
     for (auto& record : outcome.records) project_->dvi_matches.Append(std::move(record));
@@ -268,6 +275,8 @@ void CMissingResultsDlg::OnQuickScan() {
 }
 
 bool CMissingResultsDlg::RunQuickScan() {
+    const std::string uninformative = UninformativeSearchText(*project_);
+    if (!uninformative.empty()) MessageBox(uninformative, "Notification");
     quick_scan_relations_ = project_->relation_names;
     const int n = project_->unidentified_persons.GetCount();
     CProgressDlg progress("Generating pedigrees for data set", 1, n + 1, this, true);
@@ -279,6 +288,10 @@ bool CMissingResultsDlg::RunQuickScan() {
         progress, [&] { outcome = DviQuickScan(*project_, threads_, &control); },
         [&] { return control.persons_done.load(); }, control.cancel);
     progress.DestroyWindow();
+    if (!outcome.failure.empty()) {
+        MessageBox(outcome.failure, "Error");
+        return false;
+    }
     if (cancelled || outcome.cancelled) return false;
     project_->dvi_matches.RemoveAll();
     for (auto& record : outcome.records) project_->dvi_matches.Append(std::move(record));

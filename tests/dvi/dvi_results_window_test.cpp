@@ -395,52 +395,6 @@ TEST(DviResultsWindow, ConfirmMergeRefusesOtherSexAndAsksBeforeOverwriting) {
     host.Finish();
 }
 
-TEST(DviResultsWindow, ConfirmReportStatesTheFamilysRelationsNotTheCases) {
-    // F3: the grandmother is the mother's mother in every pedigree, the missing person the
-    // mother's child. The open case knows its second person as the parent of its first, which
-    // mapped onto the report's persons would read "Mother -> Grandmother".
-    HeadlessHost host;
-    auto project = ExampleProject();
-    case_test::AddPerson(*project, "CaseA", 1);
-    case_test::AddPerson(*project, "CaseB", 0);
-    ASSERT_EQ(AddKnownRelation(*project, 2, 1), 0);
-    AddFamily(*project, "F3", {{"Grandmother", 0, {{1, 1, 3}}}, {"Mother", 0, {{1, 1, 2}}}}, {{1, 2}, {2, -1}},
-              {{"Grandchild", {{1, 2}, {2, -1}}}});
-    project->dvi_match_limit = 0.0;
-    DviSearchOutcome outcome = DviSearch(*project, ReadDviSearchSettings(*project), 1);
-    int position = 0, found = 0;
-    for (auto& r : outcome.records) {
-        ++position;
-        if (r->name == "F3" && r->match_name == "V1") found = position;
-        project->dvi_matches.Append(std::move(r));
-    }
-    ASSERT_GT(found, 0);
-    const auto report_path = TempPath("F3report.rtf");
-    host.script().dialog("Confirm match", [&](Driver& c) {
-        host.script().dialog("Export results", [](Driver& r) {
-            r.select(IDC_REPORT_TYPE, 2);
-            r.select(IDC_REPORT_CONTENTS, 2);
-            r.click(IDC_REPORT_OPEN);
-            r.click(IDC_REPORT_SAVE);
-        });
-        host.script().file().choose(report_path.string());
-        c.click(IDC_CONFIRM_REPORT);
-        c.click(IDC_CONFIRM_CANCEL);
-    });
-    CConfirmMatchDlg dialog;
-    dialog.RunForMatch(found, project.get(), &project->dvi_matches);
-    const std::string text = ReadFile(report_path);
-    const std::string fixed = "| Fixed relations\n| ---------------\n";
-    const size_t at = text.find(fixed);
-    ASSERT_NE(at, std::string::npos) << text;
-    const std::string table = text.substr(at + fixed.size(), text.find("| \n", at) - at - fixed.size());
-    EXPECT_EQ(table, "| Parent                    Child\n| ------                    -----\n"
-                     "| Grandmother               Mother\n");  // the family's one relation, nothing else
-    EXPECT_EQ(text.find("CaseA"), std::string::npos);
-    std::filesystem::remove(report_path);
-    host.Finish();
-}
-
 TEST(DviResultsWindow, ConfirmReportWritesTheMatchsTwoPedigrees) {
     HeadlessHost host;
     auto project = ExampleProject();
@@ -527,33 +481,6 @@ TEST(DviResultsWindow, QuickScanKeepsPairsAboveTheThreshold) {
         d.click(IDC_DVI_CLOSE);
     });
     RunWindow(*project, window);
-    host.Finish();
-}
-
-TEST(DviResultsWindow, QuickScanRefusesAZeroFrequencyBeforeScanning) {
-    HeadlessHost host;
-    auto project = ExampleProject();
-    project->GetActiveSystems()->GetAt(1)->alleles.GetAt(10)->frequency = 0.0;
-    project->dvi_matches.Append(std::make_unique<PedigreeRecord>("Earlier", 1));
-    CMissingResultsDlg window;
-    host.script().dialog("DVI module - Results", [&](Driver& d) {
-        host.script()
-            .dialog("New search",
-                    [](Driver& s) {
-                        s.row_click(IDC_NEW_SEARCH_RELATIONS, 0);
-                        s.type(IDC_NEW_SEARCH_THRESHOLD, "1");
-                        s.click(IDC_NEW_SEARCH_SEARCH);
-                    })
-            .message("Allele system S1 cannot be entered into the search engine: allele 10 has frequency 0. "
-                     "Nothing was searched.")
-            .expect_caption("Error")
-            .answer(ui::IDOK);
-        d.click(IDC_DVI_QUICK_SCAN);
-        EXPECT_EQ(d.row_count(IDC_DVI_MATCHES), 1);  // the earlier list stays
-        d.click(IDC_DVI_CLOSE);
-    });
-    RunWindow(*project, window);
-    EXPECT_EQ(project->dvi_matches.GetCount(), 1);
     host.Finish();
 }
 
@@ -771,5 +698,106 @@ TEST(DviResultsWindow, ConfirmRefusesToMergeIntoAParentOfTheMissingPerson) {
     EXPECT_EQ(f1->persons.GetAt(1)->name, "Mother");
     EXPECT_EQ(f1->pedigrees.GetAt(2)->relations.GetAt(1)->child, -1);
     EXPECT_FALSE(f1->pedigrees.GetAt(2)->confirmed_template);
+    host.Finish();
+}
+
+TEST(DviResultsWindow, ConfirmReportStatesTheFamilysRelationsNotTheCases) {
+    // F3: the grandmother is the mother's mother in every pedigree, the missing person the
+    // mother's child. The open case knows its second person as the parent of its first, which
+    // mapped onto the report's persons would read "Mother -> Grandmother".
+    HeadlessHost host;
+    auto project = ExampleProject();
+    case_test::AddPerson(*project, "CaseA", 1);
+    case_test::AddPerson(*project, "CaseB", 0);
+    ASSERT_EQ(AddKnownRelation(*project, 2, 1), 0);
+    AddFamily(*project, "F3", {{"Grandmother", 0, {{1, 1, 3}}}, {"Mother", 0, {{1, 1, 2}}}}, {{1, 2}, {2, -1}},
+              {{"Grandchild", {{1, 2}, {2, -1}}}});
+    project->dvi_match_limit = 0.0;
+    DviSearchOutcome outcome = DviSearch(*project, ReadDviSearchSettings(*project), 1);
+    int position = 0, found = 0;
+    for (auto& r : outcome.records) {
+        ++position;
+        if (r->name == "F3" && r->match_name == "V1") found = position;
+        project->dvi_matches.Append(std::move(r));
+    }
+    ASSERT_GT(found, 0);
+    const auto report_path = TempPath("F3report.rtf");
+    host.script().dialog("Confirm match", [&](Driver& c) {
+        host.script().dialog("Export results", [](Driver& r) {
+            r.select(IDC_REPORT_TYPE, 2);
+            r.select(IDC_REPORT_CONTENTS, 2);
+            r.click(IDC_REPORT_OPEN);
+            r.click(IDC_REPORT_SAVE);
+        });
+        host.script().file().choose(report_path.string());
+        c.click(IDC_CONFIRM_REPORT);
+        c.click(IDC_CONFIRM_CANCEL);
+    });
+    CConfirmMatchDlg dialog;
+    dialog.RunForMatch(found, project.get(), &project->dvi_matches);
+    const std::string text = ReadFile(report_path);
+    const std::string fixed = "| Fixed relations\n| ---------------\n";
+    const size_t at = text.find(fixed);
+    ASSERT_NE(at, std::string::npos) << text;
+    const std::string table = text.substr(at + fixed.size(), text.find("| \n", at) - at - fixed.size());
+    EXPECT_EQ(table, "| Parent                    Child\n| ------                    -----\n"
+                     "| Grandmother               Mother\n");  // the family's one relation, nothing else
+    EXPECT_EQ(text.find("CaseA"), std::string::npos);
+    std::filesystem::remove(report_path);
+    host.Finish();
+}
+
+TEST(DviResultsWindow, QuickScanRefusesAZeroFrequencyBeforeScanning) {
+    HeadlessHost host;
+    auto project = ExampleProject();
+    project->GetActiveSystems()->GetAt(1)->alleles.GetAt(10)->frequency = 0.0;
+    project->dvi_matches.Append(std::make_unique<PedigreeRecord>("Earlier", 1));
+    CMissingResultsDlg window;
+    host.script().dialog("DVI module - Results", [&](Driver& d) {
+        host.script()
+            .dialog("New search",
+                    [](Driver& s) {
+                        s.row_click(IDC_NEW_SEARCH_RELATIONS, 0);
+                        s.type(IDC_NEW_SEARCH_THRESHOLD, "1");
+                        s.click(IDC_NEW_SEARCH_SEARCH);
+                    })
+            .message("Allele system S1 cannot be entered into the search engine: allele 10 has frequency 0. "
+                     "Nothing was searched.")
+            .expect_caption("Error")
+            .answer(ui::IDOK);
+        d.click(IDC_DVI_QUICK_SCAN);
+        EXPECT_EQ(d.row_count(IDC_DVI_MATCHES), 1);  // the earlier list stays
+        d.click(IDC_DVI_CLOSE);
+    });
+    RunWindow(*project, window);
+    EXPECT_EQ(project->dvi_matches.GetCount(), 1);
+    host.Finish();
+}
+
+TEST(DviResultsWindow, SearchNamesTheVictimsAndFamiliesWithoutATypedSystemFirst) {
+    // V4 is typed nowhere, F3's only member is typed nowhere: the search says so before it runs,
+    // and the numbers stay those of the search (V4's hypotheses count with LR 1).
+    HeadlessHost host;
+    auto project = ExampleProject();
+    AddUnidentified(*project, "V4", 1, {});
+    AddFamily(*project, "F3", {{"Aunt", 0, {}}}, {}, {{"Niece", {}}});
+    const std::string expected =
+        "These unidentified persons are typed at no allele system of the database; each of their hypotheses gets "
+        "LR 1:\nV4\n\nThese families have no member typed at an allele system of the database; each of their "
+        "hypotheses gets LR 1:\nF3";
+    EXPECT_EQ(UninformativeSearchText(*project), expected);
+    DviSearchSettings settings = ReadDviSearchSettings(*project);
+    const DviSearchOutcome outcome = DviSearch(*project, settings, 1);
+    CMissingResultsDlg window;
+    host.script().dialog("DVI module - Results", [&](Driver& d) {
+        Search(host, "1");
+        host.script().message(expected).expect_caption("Notification").answer(ui::IDOK);
+        d.click(IDC_DVI_SEARCH);
+        d.click(IDC_DVI_CLOSE);
+    });
+    RunWindow(*project, window);
+    ASSERT_EQ(static_cast<size_t>(project->dvi_matches.GetCount()), outcome.records.size());
+    int k = 0;
+    for (const PedigreeRecord& r : project->dvi_matches) EXPECT_EQ(r.posterior, outcome.records[k++]->posterior);
     host.Finish();
 }

@@ -129,6 +129,8 @@ void DviResultsSmoke::Run(ui::App& app) {
       ++stale_messages_;
       return ui::IDNO;
     }
+    // Smoke PM 2 may be typed nowhere in a database of short systems: the search says so first.
+    if (text.starts_with("These unidentified persons are typed at no allele system")) return ui::IDOK;
     expect_(false, "unexpected message \"" + text + "\"");
     return ui::IDOK;
   };
