@@ -97,6 +97,24 @@ TEST(CompareDnaDlgTest, ResultModeMultipliesTheIncludedSystemsLrs) {
   host.Finish();
 }
 
+TEST(CompareDnaDlgTest, TotalLrBeyondTheRangeOfADoubleIsWrittenFromItsLog) {
+  // 200 systems each with LR 100: the total is 10^400, not "inf".
+  HeadlessHost host;
+  std::vector<std::pair<std::string, case_test::AlleleTable>> systems;
+  for (int s = 1; s <= 200; ++s) systems.push_back({"S" + std::to_string(s), {{"1", 0.5}, {"2", 0.5}}});
+  auto project = case_test::MakeProject(systems);
+  case_test::AddPerson(*project, "A", 1);
+  PedigreeRecord record("Direct match");
+  record.system_lrs.assign(200, 100.0);
+  CCompareDNADlg dlg(project->persons, project.get(), true, &record);
+  host.script().dialog("Compare DNA", [](Driver& d) {
+    EXPECT_EQ(d.text(res::IDC_COMPARE_TOTAL), "Total LR: 1e+400");
+    d.close();
+  });
+  dlg.DoModal();
+  host.Finish();
+}
+
 TEST(CompareDnaDlgTest, SeveralPersonsShowAllelesOnlyWithMixturesInFull) {
   HeadlessHost host;
   auto project = case_test::TwoSystemProject();
