@@ -1,6 +1,7 @@
 #include "search/blind_scan.h"
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -15,6 +16,7 @@
 namespace {
 
 constexpr int kMotherTable = kBlindRelationshipCount;
+
 
 int TableIndex(BlindRelationship relationship, bool female_parent) {
     if (relationship == BlindRelationship::ParentChild && female_parent) return kMotherTable;
@@ -164,6 +166,17 @@ BlindScanModel BlindScanModel::Build(const ProjectData& project, const BlindSear
         model.markers_.push_back(std::move(marker));
         ++m;
     }
+    for (const Marker& marker : model.markers_)
+        for (const PairwiseTable& table : marker.tables)
+            for (int g = 0; g < table.GenotypeCount(); ++g) {
+                const double* row = table.Row(g);
+                for (int h = 0; h < table.GenotypeCount(); ++h) {
+                    const double v = row[h];
+                    if (v == 0.0) continue;
+                    model.max_exponent_ =
+                        std::max(model.max_exponent_, std::isfinite(v) ? std::abs(std::ilogb(v)) : 1024);
+                }
+            }
     return model;
 }
 
@@ -212,7 +225,8 @@ public:
     PairScanner(const BlindScanModel& model, const BlindScanData& data,
                 const std::vector<BlindRelationship>& relationships, double threshold)
         : model_(model), data_(data), relationships_(relationships), threshold_(threshold),
-          r_(static_cast<int>(relationships.size())) {
+          r_(static_cast<int>(relationships.size())),
+          chunk_(static_cast<size_t>(LrProduct::FactorsBetweenRescales(model.MaxExponent()))) {
         slots_.resize(static_cast<size_t>(data.persons) * data.markers);
         for (int p = 0; p < data.persons; ++p)
             for (int m = 0; m < data.markers; ++m) {
@@ -227,16 +241,26 @@ public:
     void ScanPerson(int i, Keep&& keep) {
         PrepareRows(i);
         const int markers = data_.markers;
-        std::vector<LrProduct> product(static_cast<size_t>(r_));
+        // Plain products, rescaled every chunk_ markers: exact, and as fast as the plain loop.
+        std::vector<double> mantissa(static_cast<size_t>(r_));
+        std::vector<long long> exponent(static_cast<size_t>(r_));
         for (int j = i + 1; j < data_.persons; ++j) {
-            std::fill(product.begin(), product.end(), LrProduct());
+            std::fill(mantissa.begin(), mantissa.end(), 1.0);
+            std::fill(exponent.begin(), exponent.end(), 0);
             const int* slot = slots_.data() + static_cast<size_t>(j) * markers;
-            for (size_t k = 0; k < typed_.size(); ++k) {
-                const double* v = rows_.data() + offsets_[k] + static_cast<size_t>(slot[typed_[k]]) * r_;
-                for (int r = 0; r < r_; ++r) product[static_cast<size_t>(r)].Multiply(v[r]);
+            for (size_t k = 0; k < typed_.size();) {
+                const size_t end = std::min(typed_.size(), k + chunk_);
+                for (; k < end; ++k) {
+                    const double* v = rows_.data() + offsets_[k] + static_cast<size_t>(slot[typed_[k]]) * r_;
+                    for (int r = 0; r < r_; ++r) mantissa[static_cast<size_t>(r)] *= v[r];
+                }
+                if (end < typed_.size())
+                    for (int r = 0; r < r_; ++r)
+                        LrProduct::RescaleIfFar(mantissa[static_cast<size_t>(r)], exponent[static_cast<size_t>(r)]);
             }
             for (int r = 0; r < r_; ++r) {
-                const LrProduct& lr = product[static_cast<size_t>(r)];
+                const LrProduct lr =
+                    LrProduct::FromParts(mantissa[static_cast<size_t>(r)], exponent[static_cast<size_t>(r)]);
                 // inf beyond the range is above every threshold, 0 below every one
                 if (threshold_ < lr.Value()) {
                     BlindMatch match;
@@ -276,6 +300,7 @@ private:
     const std::vector<BlindRelationship>& relationships_;
     double threshold_;
     int r_;
+    size_t chunk_;  // markers multiplied between two rescalings
     std::vector<int> slots_;     // genotype code, or the untyped slot
     std::vector<int> typed_;     // markers where person 1 is typed
     std::vector<size_t> offsets_;
@@ -342,12 +367,24 @@ bool ScanBlindPairs(const BlindScanModel& model, const BlindScanData& data,
     };
 
     try {
-        // First pass: how many matches each person 1 has.
+        // First pass: how many matches each person 1 has. While the matches found are few, they
+        // are kept as well, and a list that stays small is done in one pass (its merge costs at
+        // most the control's small_list matches more).
         std::vector<std::uint64_t> counts(static_cast<size_t>(n), 0);
+        std::vector<std::vector<BlindMatch>> kept(static_cast<size_t>(n));
+        std::atomic<std::uint64_t> kept_total{0};
+        const std::uint64_t small_list = control != nullptr ? control->small_list : BlindScanControl().small_list;
+        std::atomic<bool> keeping{true};
         if (!run([&](PairScanner& scanner, int i) {
                 std::uint64_t count = 0;
-                scanner.ScanPerson(i, [&count](const BlindMatch&) { ++count; });
+                std::vector<BlindMatch>& part = kept[static_cast<size_t>(i)];
+                scanner.ScanPerson(i, [&](const BlindMatch& match) {
+                    ++count;
+                    if (keeping.load(std::memory_order_relaxed)) part.push_back(match);
+                });
                 counts[static_cast<size_t>(i)] = count;
+                if (kept_total.fetch_add(count) + count > small_list) keeping = false;
+                if (!keeping) std::vector<BlindMatch>().swap(part);
             }))
             return failed ? fail(failure) : false;
         std::uint64_t total = 0;
@@ -364,6 +401,18 @@ bool ScanBlindPairs(const BlindScanModel& model, const BlindScanData& data,
                         MemoryText(static_cast<double>(total) * sizeof(BlindMatch)) + "), more than the " +
                         MemoryText(most * sizeof(BlindMatch)) +
                         " it may keep. Raise the match threshold or choose fewer relationships; nothing was changed.");
+
+        if (keeping) {
+            std::vector<BlindMatch> all;
+            all.reserve(kept_total.load());
+            for (std::vector<BlindMatch>& part : kept) {
+                all.insert(all.end(), part.begin(), part.end());
+                std::vector<BlindMatch>().swap(part);
+            }
+            out = std::move(all);
+            return true;
+        }
+        std::vector<std::vector<BlindMatch>>().swap(kept);
 
         // Second pass: each person's matches straight into their place.
         std::vector<BlindMatch> all(static_cast<size_t>(total));
@@ -391,9 +440,9 @@ std::string CheckBlindScanSize(long long persons, int markers, int threads) {
         return "The data set holds " + std::to_string(persons) + " persons; a blind search takes at most " +
                std::to_string(kMaxBlindDataSet) + ". Nothing was changed.";
     if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    // The data set's genotype codes, a copy per thread, and the per-person match counts.
+    // The data set's genotype codes, a copy per thread, and per person its match count and list.
     const double bytes = static_cast<double>(persons) * (static_cast<double>(markers) * sizeof(int) * (threads + 1) +
-                                                         sizeof(std::uint64_t) + 1.0);
+                                                         sizeof(std::uint64_t) + sizeof(std::vector<BlindMatch>) + 1.0);
     if (bytes > ResultMemoryBudget())
         return "The blind search of " + std::to_string(persons) + " persons would need " + MemoryText(bytes) +
                " of working memory, more than the " + MemoryText(ResultMemoryBudget()) +

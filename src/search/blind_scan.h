@@ -15,10 +15,11 @@
 // scanned with it.
 //
 // The scan may run on several threads; each person 1 is scanned by one thread, so every thread
-// count gives the same list. It runs twice: the first pass only counts each person's matches, so
-// that the list is checked against the memory it may take and then allocated once, and the second
-// writes each person's matches straight into their place. Per-person lists merged into a second
-// full copy would need twice the memory of the result at the end of a long scan.
+// count gives the same list. The first pass counts each person's matches (keeping them too while
+// they are few: a small list is done then), so that the list is checked against the memory it may
+// take and allocated once; a second pass writes each person's matches straight into their place.
+// Per-person lists merged into a second full copy would need twice the memory of a large result
+// at the end of a long scan.
 
 #include <atomic>
 #include <cstdint>
@@ -68,6 +69,9 @@ public:
     int MarkerCount() const { return static_cast<int>(markers_.size()); }
     // False when the scale-versus code names no relationship: no marker then has a value.
     bool HasValues() const { return has_values_; }
+    // The largest size of a binary exponent (std::ilogb) among the non-zero values of every table;
+    // 1024 when a table holds a value that is not finite.
+    int MaxExponent() const { return max_exponent_; }
 
     // The person's genotype index at each marker (0-based markers), or -1 where the person has no
     // usable typing (none, an allele position 0 or outside the system). The typing that counts is
@@ -88,6 +92,7 @@ private:
     };
     std::vector<Marker> markers_;
     bool has_values_ = true;
+    int max_exponent_ = 0;
 };
 
 // The persons of a data set as the scan reads them.
@@ -106,6 +111,8 @@ struct BlindScanControl {
     std::atomic<bool> cancel{false};
     // Most matches the scan may keep; 0: as many as half the physical memory holds.
     long long max_matches = 0;
+    // Matches the first pass keeps as it counts (16 MB); a list no larger needs no second pass.
+    std::uint64_t small_list = std::uint64_t{1} << 20;
     // Why the scan stopped without a list when it was not cancelled: too many matches, a data set
     // above kMaxBlindDataSet, no memory, or a failure in a worker. Read after the scan returned.
     std::string failure;

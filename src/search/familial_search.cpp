@@ -1,6 +1,7 @@
 #include "search/familial_search.h"
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -279,6 +280,11 @@ FamilialProfileRows::FamilialProfileRows(const FamilialSearchModel& model, const
         }
         if (informative) rows_.push_back(std::move(row));
     }
+    int max_exponent = 0;
+    for (const Row& row : rows_)
+        for (double v : row.values)
+            if (v != 0.0) max_exponent = std::max(max_exponent, std::isfinite(v) ? std::abs(std::ilogb(v)) : 1024);
+    chunk_ = static_cast<std::size_t>(LrProduct::FactorsBetweenRescales(max_exponent));
 }
 
 FamilialMatch FamilialProfileRows::Make(const FamilialCandidates& candidates, int c, int r, const LrProduct& lr,
@@ -305,7 +311,9 @@ void FamilialProfileRows::Visit(const FamilialCandidates& candidates, int first,
                                 std::uint32_t profile, Keep&& keep) const {
     const int relationship_count = static_cast<int>(relationships_.size());
     if (relationship_count == 0) return;
-    std::vector<LrProduct> product(static_cast<size_t>(relationship_count));
+    // Plain products, rescaled every chunk_ rows: exact, and as fast as the plain loop.
+    std::vector<double> mantissa(static_cast<size_t>(relationship_count));
+    std::vector<long long> exponent(static_cast<size_t>(relationship_count));
     const int markers = candidates.markers;
     for (int c = first; c < last; ++c) {
         if (candidates.traits[static_cast<size_t>(c)] & FamilialCandidates::kSpecial) {
@@ -339,14 +347,23 @@ void FamilialProfileRows::Visit(const FamilialCandidates& candidates, int first,
             }
             continue;
         }
-        std::fill(product.begin(), product.end(), LrProduct());
+        std::fill(mantissa.begin(), mantissa.end(), 1.0);
+        std::fill(exponent.begin(), exponent.end(), 0);
         const std::uint16_t* code = candidates.codes.data() + static_cast<size_t>(c) * markers;
-        for (const Row& row : rows_) {
-            const double* v = row.values.data() + static_cast<size_t>(code[row.marker]) * relationship_count;
-            for (int r = 0; r < relationship_count; ++r) product[static_cast<size_t>(r)].Multiply(v[r]);
+        for (size_t k = 0; k < rows_.size();) {
+            const size_t end = std::min(rows_.size(), k + chunk_);
+            for (; k < end; ++k) {
+                const Row& row = rows_[k];
+                const double* v = row.values.data() + static_cast<size_t>(code[row.marker]) * relationship_count;
+                for (int r = 0; r < relationship_count; ++r) mantissa[static_cast<size_t>(r)] *= v[r];
+            }
+            if (end < rows_.size())
+                for (int r = 0; r < relationship_count; ++r)
+                    LrProduct::RescaleIfFar(mantissa[static_cast<size_t>(r)], exponent[static_cast<size_t>(r)]);
         }
         for (int r = 0; r < relationship_count; ++r) {
-            const LrProduct& lr = product[static_cast<size_t>(r)];
+            const LrProduct lr =
+                LrProduct::FromParts(mantissa[static_cast<size_t>(r)], exponent[static_cast<size_t>(r)]);
             // inf beyond the range is above every threshold, 0 below every one; NaN is never kept
             if (lr.Value() >= threshold) keep([&] { return Make(candidates, c, r, lr, profile); });
         }
@@ -447,11 +464,27 @@ bool SearchFamilialDatabase(const FamilialSearchModel& model, const FamilialCand
     try {
         const size_t profile_count = static_cast<size_t>(profiles.GetCount());
         const size_t cells = profile_count * static_cast<size_t>(blocks);
-        // First pass: the matches of each profile and block (one block is one thread's at a time).
+        // First pass: the matches of each profile and block (one block is one thread's at a time),
+        // kept as well while they are few.
         std::vector<std::uint64_t> counts(cells, 0);
+        std::vector<std::vector<FamilialMatch>> kept(cells);
+        std::atomic<std::uint64_t> kept_total{0};
+        const std::uint64_t small_list = control != nullptr ? control->small_list : FamilialSearchControl().small_list;
+        std::atomic<bool> keeping{true};
         if (!run([&](const FamilialProfileRows& rows, std::uint32_t profile, int b, int from, int to) {
-                counts[(profile - 1) * static_cast<size_t>(blocks) + static_cast<size_t>(b)] +=
-                    rows.Count(candidates, from, to, settings.threshold);
+                const size_t cell = (profile - 1) * static_cast<size_t>(blocks) + static_cast<size_t>(b);
+                std::vector<FamilialMatch>& part = kept[cell];
+                std::uint64_t count = 0;
+                if (keeping.load(std::memory_order_relaxed)) {
+                    const size_t before = part.size();
+                    rows.Scan(candidates, from, to, settings.threshold, profile, part);
+                    count = part.size() - before;
+                    if (kept_total.fetch_add(count) + count > small_list) keeping = false;
+                } else {
+                    count = rows.Count(candidates, from, to, settings.threshold);
+                }
+                counts[cell] += count;
+                if (!keeping) std::vector<FamilialMatch>().swap(part);
             }))
             return failed ? fail(failure) : false;
         std::uint64_t total = 0;
@@ -468,6 +501,17 @@ bool SearchFamilialDatabase(const FamilialSearchModel& model, const FamilialCand
                         MemoryText(static_cast<double>(total) * sizeof(FamilialMatch)) + "), more than the " +
                         MemoryText(most * sizeof(FamilialMatch)) +
                         " it may keep. Raise the LR threshold or choose fewer relationships; nothing was changed.");
+        if (keeping) {
+            std::vector<FamilialMatch> all;
+            all.reserve(kept_total.load());
+            for (std::vector<FamilialMatch>& part : kept) {
+                all.insert(all.end(), part.begin(), part.end());
+                std::vector<FamilialMatch>().swap(part);
+            }
+            out = std::move(all);
+            return true;
+        }
+        std::vector<std::vector<FamilialMatch>>().swap(kept);
 
         // Second pass: each block's matches straight into their place.
         std::vector<FamilialMatch> all(static_cast<size_t>(total));

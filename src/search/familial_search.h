@@ -128,6 +128,8 @@ struct FamilialSearchControl {
     std::function<void()> step_done;
     // Most matches the search may keep; 0: as many as half the physical memory holds.
     long long max_matches = 0;
+    // Matches the first pass keeps as it counts (24 MB); a list no larger needs no second pass.
+    std::uint64_t small_list = std::uint64_t{1} << 20;
     // Why the search stopped without a list when it was not cancelled (too many matches, no
     // memory, a failure in a worker). Read after the search returned.
     std::string failure;
@@ -168,6 +170,7 @@ private:
     bool female_;
     std::vector<FamilialRelationship> relationships_;
     std::vector<Row> rows_;
+    std::size_t chunk_ = 1;  // rows multiplied between two rescalings of the products
 };
 
 // Searches every profile against every candidate; matches in the order profile, candidate, then
@@ -175,9 +178,10 @@ private:
 // untouched, when the control's cancel flag was raised before the search ended, or when the
 // search failed (the control's failure says why; nothing is thrown).
 //
-// It runs twice, as blind search does: the first pass counts the matches of each block of
-// candidates, the list is checked against the memory it may take and allocated once, and the
-// second pass writes each block's matches into their place, with no second full copy.
+// As blind search does, the first pass counts the matches of each block of candidates (keeping
+// them too while they are few: a small list is done then), the list is checked against the memory
+// it may take and allocated once, and a second pass writes each block's matches into their place,
+// with no second full copy.
 bool SearchFamilialDatabase(const FamilialSearchModel& model, const FamilialCandidates& candidates,
                             const ItemList<PersonRecord>& profiles, const FamilialSearchSettings& settings,
                             int threads, FamilialSearchControl* control, std::vector<FamilialMatch>& out);

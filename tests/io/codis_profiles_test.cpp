@@ -56,7 +56,9 @@ TEST(CodisProfiles, AMergedPersonHoldsOneTypingOfASystem) {
         auto person = std::make_unique<PersonRecord>("P100", 1, false, 1, 0, -1);
         person->dna.Append(std::make_unique<DnaObservation>(2, 1, 1));
         person->dna.Append(std::make_unique<DnaObservation>(3, 2, 3));
-        if (kind == 4) ASSERT_TRUE(person->PackDnaData());
+        if (kind == 4) {
+            ASSERT_TRUE(person->PackDnaData());
+        }
         list.Append(std::move(person));
         ScriptedQuestions q;
         q.NewAlleleAnswer("19", std::nullopt).NewAlleleAnswer("13", std::nullopt).NewAlleleAnswer("<5", std::nullopt);

@@ -148,6 +148,12 @@ TEST(FamilialSearch, RowsGiveThePairCallValues) {
         ASSERT_EQ(matches.size(), 3u * 130u * 6u) << versus;
         const std::vector<FamilialMatch> threaded = Search(*project, kAllFamilial, versus, 0.0, 3);
         ASSERT_EQ(threaded.size(), matches.size());
+        FamilialSearchControl large;
+        large.small_list = 100;  // found too large on the way: counted, then written in a second pass
+        const std::vector<FamilialMatch> two_pass = Search(*project, kAllFamilial, versus, 0.0, 3, &large);
+        ASSERT_EQ(large.pass.load(), 2);
+        ASSERT_EQ(two_pass.size(), matches.size());
+        EXPECT_EQ(std::memcmp(two_pass.data(), matches.data(), matches.size() * sizeof(FamilialMatch)), 0);
 
         IbdCoefficients v;
         VersusCoefficients(versus, v);
@@ -260,13 +266,18 @@ TEST(FamilialSearch, ProgressCountsInStepsOfAHundred) {
     settings.relationship_names = {"Siblings"};
     const FamilialSearchModel model = FamilialSearchModel::Build(*project, settings);
     const FamilialCandidates candidates = MakeFamilialCandidates(model, project->fs_database);
-    FamilialSearchControl control;
-    std::vector<long long> seen;
-    control.step_done = [&] { seen.push_back(control.candidates_done.load()); };
-    std::vector<FamilialMatch> out;
-    ASSERT_TRUE(SearchFamilialDatabase(model, candidates, project->fs_profiles, settings, 1, &control, out));
-    // Twice: the counting pass, then the pass that keeps the matches.
-    EXPECT_EQ(seen, (std::vector<long long>{100, 200, 250, 350, 450, 500, 100, 200, 250, 350, 450, 500}));
+    for (const bool large : {false, true}) {
+        SCOPED_TRACE(large);
+        FamilialSearchControl control;
+        if (large) control.small_list = 0;  // a list too large for one pass: counted, then kept
+        std::vector<long long> seen;
+        control.step_done = [&] { seen.push_back(control.candidates_done.load()); };
+        std::vector<FamilialMatch> out;
+        ASSERT_TRUE(SearchFamilialDatabase(model, candidates, project->fs_profiles, settings, 1, &control, out));
+        std::vector<long long> expected = {100, 200, 250, 350, 450, 500};
+        if (large) expected.insert(expected.end(), {100, 200, 250, 350, 450, 500});
+        EXPECT_EQ(seen, expected);
+    }
 }
 
 TEST(FamilialSearch, ProgressTextWritesWholeNumbers) {

@@ -44,7 +44,8 @@ inline std::unique_ptr<ProjectData> FamilialHandCase() {
 
 // A search of the project's profiles and database with these settings.
 inline std::vector<FamilialMatch> Search(ProjectData& project, const std::vector<FamilialRelationship>& relationships,
-                                         int versus, double threshold, int threads = 1) {
+                                         int versus, double threshold, int threads = 1,
+                                         FamilialSearchControl* control = nullptr) {
     const int markers = project.GetActiveSystems()->GetCount();
     FamilialSearchSettings settings = ReadFamilialSearchSettings(project, markers);
     settings.relationship_names = Names(relationships);
@@ -53,7 +54,7 @@ inline std::vector<FamilialMatch> Search(ProjectData& project, const std::vector
     const FamilialSearchModel model = FamilialSearchModel::Build(project, settings);
     const FamilialCandidates candidates = MakeFamilialCandidates(model, project.fs_database);
     std::vector<FamilialMatch> out;
-    EXPECT_TRUE(SearchFamilialDatabase(model, candidates, project.fs_profiles, settings, threads, nullptr, out));
+    EXPECT_TRUE(SearchFamilialDatabase(model, candidates, project.fs_profiles, settings, threads, control, out));
     return out;
 }
 

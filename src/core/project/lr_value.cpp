@@ -26,7 +26,7 @@ void LrProduct::Rescale() {
     exponent_ += e;
 }
 
-double LrProduct::Value() const {
+double LrProduct::ScaledValue() const {
     const long long e = std::clamp<long long>(exponent_, INT_MIN / 2, INT_MAX / 2);
     return std::ldexp(mantissa_, static_cast<int>(e));
 }

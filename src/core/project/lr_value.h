@@ -23,8 +23,29 @@ public:
         exponent_ += other.exponent_;
         if (mantissa_ > kHigh || (mantissa_ < kLow && mantissa_ > 0.0)) Rescale();
     }
+    // The product a hot loop kept itself as mantissa x 2^exponent (see RescaleIfFar).
+    static LrProduct FromParts(double mantissa, long long exponent) {
+        LrProduct product;
+        product.mantissa_ = mantissa;
+        product.exponent_ = exponent;
+        return product;
+    }
+    // For a loop that multiplies plain doubles and rescales now and then: moves mantissa back to
+    // [0.5, 1) (adding to exponent) when it has left [2^-512, 2^512].
+    static void RescaleIfFar(double& mantissa, long long& exponent) {
+        if (mantissa > kHigh || (mantissa < kLow && mantissa > 0.0)) {
+            int e = 0;
+            mantissa = std::frexp(mantissa, &e);
+            exponent += e;
+        }
+    }
+    // How many factors whose binary exponents are at most max_exponent in size (std::ilogb) such a
+    // loop may multiply between two RescaleIfFar calls and stay where scaling is exact.
+    static int FactorsBetweenRescales(int max_exponent) {
+        return max_exponent < 0 || max_exponent >= 509 ? 1 : 509 / (max_exponent + 1);
+    }
     // The product as a double: inf or 0 beyond the double's range.
-    double Value() const;
+    double Value() const { return exponent_ == 0 ? mantissa_ : ScaledValue(); }
     // ln of the product; -inf for 0, NaN for a NaN factor.
     double Log() const;
     // True when Value() is the product itself (finite, and 0 only when a factor was 0).
@@ -34,6 +55,7 @@ private:
     static constexpr double kHigh = 0x1p+512;
     static constexpr double kLow = 0x1p-512;
     void Rescale();
+    double ScaledValue() const;
     double mantissa_ = 1.0;
     long long exponent_ = 0;
 };
