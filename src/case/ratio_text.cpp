@@ -1,34 +1,14 @@
 #include "case/ratio_text.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <limits>
 #include <string>
 
-namespace {
-
-std::string Mantissa(double value, int precision) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*g", precision, value);
-  return buffer;
-}
-
-}  // namespace
+#include "core/project/lr_value.h"
 
 std::string RatioTextFromLog(double ln_value, int precision) {
-  if (precision < 1) precision = 1;
-  if (precision > 17) precision = 17;
-  const double log10_value = ln_value / std::log(10.0);
-  double exponent = std::floor(log10_value);
-  std::string mantissa = Mantissa(std::pow(10.0, log10_value - exponent), precision);
-  if (std::atof(mantissa.c_str()) >= 10.0 || mantissa.find('e') != std::string::npos) {  // rounded up to 10
-    exponent += 1.0;
-    mantissa = Mantissa(std::pow(10.0, log10_value - exponent), precision);
-  }
-  const long long e = static_cast<long long>(exponent);
-  char power[32];
-  std::snprintf(power, sizeof power, "e%c%02lld", e < 0 ? '-' : '+', e < 0 ? -e : e);
-  return mantissa + power;
+  // The one text of a value beyond the range of a double that every window, list and report writes.
+  return LrText(std::numeric_limits<double>::infinity(), ln_value, precision);
 }
 
 void LogProduct::Multiply(double factor) {
