@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "core/project/project_data.h"
 #include "io/project_file_bridge.h"
+#include "io/project_file_output.h"
 #include "io/project_file_writer_text.h"
 
 namespace {
@@ -25,7 +27,7 @@ std::filesystem::path TemporaryBeside(const std::filesystem::path& target) {
 
 }  // namespace
 
-bool ReplaceFileContents(const std::string& path, const std::string& text, std::string& error_text) {
+bool ReplaceFile(const std::string& path, const std::function<int(std::FILE*)>& write, std::string& error_text) {
     const std::filesystem::path target(path);
     const std::filesystem::path temporary = TemporaryBeside(target);
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
@@ -33,13 +35,16 @@ bool ReplaceFileContents(const std::string& path, const std::string& text, std::
         error_text = std::strerror(errno);
         return false;
     }
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const int write_errno = errno;
+    errno = 0;
+    const int write_errno = write(file);
+    const bool written = write_errno == 0;
     const bool flushed = std::fflush(file) == 0;
+    const int flush_errno = errno;
     const bool closed = std::fclose(file) == 0;
     std::error_code ec;
     if (!written || !flushed || !closed) {
-        error_text = std::strerror(write_errno != 0 ? write_errno : EIO);
+        const int reason = write_errno != 0 ? write_errno : flush_errno;
+        error_text = std::strerror(reason != 0 ? reason : EIO);
         std::filesystem::remove(temporary, ec);
         return false;
     }
@@ -52,6 +57,17 @@ bool ReplaceFileContents(const std::string& path, const std::string& text, std::
     return true;
 }
 
+bool ReplaceFileContents(const std::string& path, const std::string& text, std::string& error_text) {
+    return ReplaceFile(
+        path,
+        [&text](std::FILE* file) {
+            errno = 0;
+            if (std::fwrite(text.data(), 1, text.size(), file) == text.size()) return 0;
+            return errno != 0 ? errno : EIO;
+        },
+        error_text);
+}
+
 std::string ProjectFileText(const ProjectData& project) {
     return project_file::RenderProjectFile(project_file::ContentFromProject(project));
 }
@@ -59,7 +75,17 @@ std::string ProjectFileText(const ProjectData& project) {
 int WriteProjectFile(const ProjectData& project, const std::string& path, std::string* error_text) {
     std::string reason;
     if (project.databases.GetCount() == 0) return -1;
-    if (!ReplaceFileContents(path, ProjectFileText(project), reason)) {
+    const project_file::Content content = project_file::ContentFromProject(project);
+    // Written line by line through a buffer of one block: the text of a large project is never held whole.
+    const bool replaced = ReplaceFile(
+        path,
+        [&content](std::FILE* file) {
+            project_file::TextOutput out(file);
+            project_file::WriteProjectText(content, out);
+            return out.Finish() ? 0 : out.error_number();
+        },
+        reason);
+    if (!replaced) {
         if (error_text != nullptr) *error_text = reason;
         return -2;
     }

@@ -1,6 +1,8 @@
 #pragma once
 // Writing a project file.
 
+#include <cstdio>
+#include <functional>
 #include <string>
 
 class ProjectData;
@@ -15,6 +17,12 @@ int WriteProjectFile(const ProjectData& project, const std::string& path, std::s
 
 // The file's text for the project (what WriteProjectFile writes).
 std::string ProjectFileText(const ProjectData& project);
+
+// Writes a file through a temporary file beside `path`: `write` fills the temporary (returning 0, or the
+// errno of a failed write), which replaces the file at `path` only once it was written, flushed and
+// closed. On any failure the temporary is removed, the old file stays as it was and error_text gets the
+// reason.
+bool ReplaceFile(const std::string& path, const std::function<int(std::FILE*)>& write, std::string& error_text);
 
 // Writes `text` to `path` through a temporary file beside it; false with a reason on failure.
 bool ReplaceFileContents(const std::string& path, const std::string& text, std::string& error_text);

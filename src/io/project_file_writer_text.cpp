@@ -1,6 +1,8 @@
 #include "io/project_file_writer_text.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 
 #include "core/project/allele_name.h"
 #include "io/project_file_allele_order.h"
@@ -66,6 +68,19 @@ void WritePerson(const Person& person, const Database* db, bool peaks, TextOutpu
 
 std::string TextOutput::Real(double value) const { return FormatGeneral(value, digits_); }
 
+void TextOutput::WriteBuffered() {
+    if (error_ == 0 && !out_.empty()) {
+        errno = 0;
+        if (std::fwrite(out_.data(), 1, out_.size(), file_) != out_.size()) error_ = errno != 0 ? errno : EIO;
+    }
+    out_.clear();
+}
+
+bool TextOutput::Finish() {
+    if (file_ != nullptr) WriteBuffered();
+    return error_ == 0;
+}
+
 std::string AlleleNameText(std::string_view name, bool escape_tab) {
     std::string encoded = EncodeText(name, escape_tab);
     // A name the reader would bring to its held form is marked with a leading escape (ESC "e" stands for
@@ -109,6 +124,11 @@ const Database* ActiveDatabase(const Content& content) {
 
 std::string RenderProjectFile(const Content& content) {
     TextOutput out;
+    WriteProjectText(content, out);
+    return out.Text();
+}
+
+void WriteProjectText(const Content& content, TextOutput& out) {
     const Database* db = ActiveDatabase(content);
     out.Line("\"Output from Genarium, version " + content.version + "\"");
     out.Line("\"DO NOT EDIT!\"");
@@ -158,7 +178,6 @@ std::string RenderProjectFile(const Content& content) {
     if (content.mode == kModeDvi) WriteDviSections(content, out);
     if (content.mode == kModeFamilial) WriteFamilialSection(content, out);
     WriteMatricesSection(content, out);
-    return out.Text();
 }
 
 }  // namespace project_file

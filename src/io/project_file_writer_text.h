@@ -7,11 +7,16 @@
 
 namespace project_file {
 
+class TextOutput;
+
 // The active database of the content, or nullptr when `active_database` names none.
 const Database* ActiveDatabase(const Content& content);
 
-// The whole file. DNA observations that name no system or allele of the active database are left out
+// Writes the whole file to `out`, line by line. DNA observations that name no system or allele of the active database are left out
 // (they have nothing the file could name); everything else is written whatever its values.
+void WriteProjectText(const Content& content, TextOutput& out);
+
+// The whole file as one text (WriteProjectText into memory).
 std::string RenderProjectFile(const Content& content);
 
 }  // namespace project_file
