@@ -136,11 +136,11 @@ class CGenariumApp : public ui::App {
   // Makes `project` the program's project: new tool pages and option records, the notes
   // dialog's text, the title (the project's name).
   void InstallProject(std::unique_ptr<ProjectData> project);
-  // Reads a project file's text into a new project. The project is null after a failure (the
-  // reader showed its message). is_dvi_file and the reader's result come back.
-  // path: the file read, named in the reader's messages.
-  std::unique_ptr<ProjectData> ReadIntoNewProject(const std::string& text, bool& is_dvi_file, int& result,
-                                                  const std::string& path);
+  // Reads the project file at `path` (checked first, `size` bytes long) into a new project, a
+  // piece at a time. The project is null after a failure (the reader, or this function when the
+  // file could no longer be read, showed its message). is_dvi_file and the reader's result come back.
+  std::unique_ptr<ProjectData> ReadIntoNewProject(const std::string& path, std::size_t size, bool& is_dvi_file,
+                                                  int& result);
   // Makes a project read from `path` the program's: no file path yet, the file's name as its
   // name, its notes in the notes dialog, the title.
   void OpenReadProject(std::unique_ptr<ProjectData> project, const std::string& path);

@@ -3,7 +3,8 @@
 
 #include <filesystem>
 #include <optional>
-#include <sstream>
+#include <cstddef>
+#include <istream>
 #include <string>
 
 #include "app/case_import_mirror.h"
@@ -27,10 +28,12 @@ namespace {
 // of the case before it.
 constexpr char kInitialNotes[] = "Enter case notes here";
 
-// The text of a project file for the reader, the user told when some of it was read as
-// Windows-1252; nothing (the user told why) when the file cannot be read or is no text file.
-std::optional<std::string> ProjectTextOf(const std::string& path, ui::Window* owner) {
-  TextFile file = ReadProjectText(path);
+// A project file checked for the reader, the user told when some of it will be read as
+// Windows-1252: its size in bytes; nothing (the user told why) when the file cannot be read or is
+// no text file. The text itself is not kept: the reader reads it again, a piece at a time.
+std::optional<std::size_t> CheckedProjectFile(const std::string& path, ui::Window* owner) {
+  std::size_t size = 0;
+  const TextFile file = CheckProjectText(path, &size);
   if (file.status == TextFileStatus::kUnreadable) {
     ui::MessageBox(res::kCouldNotOpenFile, {}, ui::MB_OK, owner);
     return std::nullopt;
@@ -40,7 +43,7 @@ std::optional<std::string> ProjectTextOf(const std::string& path, ui::Window* ow
     return std::nullopt;
   }
   if (!file.notice.empty()) ui::MessageBox(file.notice, {}, ui::MB_OK, owner);
-  return std::move(file.text);
+  return size;
 }
 
 bool HasCase(const ProjectData& project) {
@@ -68,17 +71,25 @@ void CGenariumApp::OnNewProject() {
   SetTitleName(res::kUntitledName);
 }
 
-std::unique_ptr<ProjectData> CGenariumApp::ReadIntoNewProject(const std::string& text, bool& is_dvi_file,
-                                                             int& result, const std::string& path) {
+std::unique_ptr<ProjectData> CGenariumApp::ReadIntoNewProject(const std::string& path, std::size_t size,
+                                                             bool& is_dvi_file, int& result) {
   // The file is read into a project of its own, so a file the reader refuses leaves the
   // program's project as it was.
   auto project = MakeNewProject();
   project->databases.RemoveAt(1);
   project->SetMode(0);
-  std::istringstream in(text);
+  ProjectTextBuffer text(path);
+  std::istream in(&text);
   is_dvi_file = false;
-  result = ReadProjectFile(in, is_dvi_file, *project, std::filesystem::path(path).filename().string());
+  result = ReadProjectFile(in, is_dvi_file, *project, std::filesystem::path(path).filename().string(), size);
   if (result != 1) return nullptr;
+  if (text.failed()) {
+    // The file changed or became unreadable since it was checked: what was read is not the file.
+    ui::MessageBox(text.refusal().empty() ? std::string(res::kCouldNotOpenFile) : text.refusal(), {}, ui::MB_OK,
+                   frame_.get());
+    result = -1;
+    return nullptr;
+  }
   return project;
 }
 
@@ -97,22 +108,22 @@ void CGenariumApp::OnFileOpen() {
   current_path_ = chosen ? dialog.GetPathName() : std::string();
   if (!chosen) return;  // the project stays as it was
 
-  const std::optional<std::string> text = ProjectTextOf(current_path_, frame_.get());
-  if (!text) return;
+  const std::optional<std::size_t> size = CheckedProjectFile(current_path_, frame_.get());
+  if (!size) return;
   bool is_dvi_file = false;
   int result = 0;
-  std::unique_ptr<ProjectData> project = ReadIntoNewProject(*text, is_dvi_file, result, current_path_);
+  std::unique_ptr<ProjectData> project = ReadIntoNewProject(current_path_, *size, is_dvi_file, result);
   if (!project) return;  // the reader has said why
   if (project->GetMode() == 0 && HasCase(*project)) project->SetMode(1);
   OpenReadProject(std::move(project), current_path_);
 }
 
 int CGenariumApp::OpenProjectPath(const std::string& path) {
-  const std::optional<std::string> text = ProjectTextOf(path, frame_.get());
-  if (!text) return 0;
+  const std::optional<std::size_t> size = CheckedProjectFile(path, frame_.get());
+  if (!size) return 0;
   bool is_dvi_file = false;
   int result = 0;
-  std::unique_ptr<ProjectData> project = ReadIntoNewProject(*text, is_dvi_file, result, path);
+  std::unique_ptr<ProjectData> project = ReadIntoNewProject(path, *size, is_dvi_file, result);
   if (!project) return 0;  // the program goes on with the start-up project
   // Only a file that opened is worth offering again.
   recent_.Add(path);
@@ -141,14 +152,14 @@ void CGenariumApp::OnRecentFile(int id) {
     recent_.Remove(k);
     if (frame_) frame_->CommandsChanged();
   };
-  const std::optional<std::string> text = ProjectTextOf(*path, frame_.get());
-  if (!text) {
+  const std::optional<std::size_t> size = CheckedProjectFile(*path, frame_.get());
+  if (!size) {
     drop_entry();
     return;
   }
   bool is_dvi_file = false;
   int result = 0;
-  std::unique_ptr<ProjectData> project = ReadIntoNewProject(*text, is_dvi_file, result, *path);
+  std::unique_ptr<ProjectData> project = ReadIntoNewProject(*path, *size, is_dvi_file, result);
   if (!project) {
     drop_entry();
     if (result == -1) ui::MessageBox(res::kFileNotFound, {}, ui::MB_OK, frame_.get());

@@ -1,3 +1,5 @@
 #include "app/project_path.h"
 
-TextFile ReadProjectText(const std::string& path) { return ReadTextFile(path, TextCheck::kNoNul); }
+TextFile CheckProjectText(const std::string& path, std::size_t* size) {
+  return CheckTextFile(path, TextCheck::kNoNul, size);
+}

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <array>
-#include <deque>
 #include <limits>
 #include <map>
 #include <optional>
@@ -142,8 +141,8 @@ struct RawEntry {
 
 class Parser {
 public:
-    Parser(std::string_view text, const ReaderDialogs& dialogs, Content& content)
-        : text_(text), in_(text), dialogs_(dialogs), content_(content) {}
+    Parser(TextCursor& in, std::size_t size_hint, const ReaderDialogs& dialogs, Content& content)
+        : in_(in), size_hint_(size_hint), dialogs_(dialogs), content_(content) {}
 
     bool is_dvi_file() const { return is_dvi_; }
     const AlleleNameChanges& changes() const { return changes_; }
@@ -198,26 +197,10 @@ private:
     // number that goes on as a real one ("3.5", "2e3") a count, nor one above what an int holds.
     long long NeedCount(const char* what) {
         const long long v = NeedInteger(what);
-        const std::size_t at = std::min(in_.Offset(), text_.size());
-        const char next = at < text_.size() ? text_[at] : '\n';
-        if (v < 0 || v > std::numeric_limits<int>::max() || next == '.' || next == ',' || next == 'e' || next == 'E') {
-            const std::size_t end = std::min(text_.find('\n', at), text_.size());
-            Malformed(what, std::to_string(v) + std::string(text_.substr(at, end - at)));
-        }
+        const char next = in_.Peek().value_or('\n');
+        if (v < 0 || v > std::numeric_limits<int>::max() || next == '.' || next == ',' || next == 'e' || next == 'E')
+            Malformed(what, std::to_string(v) + std::string(in_.PeekRawRest()));
         return v;
-    }
-    // The 1-based line of an offset into the text, counted on from the last one asked for (the readers
-    // ask in file order), so that naming many lines costs one pass.
-    long long LineAt(std::size_t offset) {
-        offset = std::min(offset, text_.size());
-        if (offset < counted_offset_) {
-            counted_offset_ = 0;
-            counted_line_ = 1;
-        }
-        counted_line_ += std::count(text_.begin() + static_cast<std::ptrdiff_t>(counted_offset_),
-                                    text_.begin() + static_cast<std::ptrdiff_t>(offset), '\n');
-        counted_offset_ = offset;
-        return counted_line_;
     }
     // A quoted value on a line of its own. One without its closing quote (a lone quote included) is a line
     // that was cut: reading it would make up a value the file never held.
@@ -232,11 +215,7 @@ private:
         if (!value) Malformed(what, in_.AtEnd() ? "the end of the file" : PeekLine());
         return *value;
     }
-    std::string PeekLine() const {
-        TextCursor copy = in_;
-        auto line = copy.Rest();
-        return line;
-    }
+    std::string PeekLine() { return std::string(in_.PeekRest()); }
     void SkipLinesUntil(std::string_view marker, const char* what) {
         for (;;) {
             auto line = in_.Line();
@@ -256,10 +235,10 @@ private:
     void Pedigrees();
     void DatabaseLine();
     void CaseSystems();
-    // An allele as read: its name still encoded, where its line starts and its frequency.
+    // An allele as read: its name still encoded, the line it stands on and its frequency.
     struct ReadAllele {
         std::string raw;
-        std::size_t offset = 0;
+        int line = 0;
         double frequency = 0.0;
     };
     // The names under which one system's alleles are held: each in its held form, except where two names
@@ -267,7 +246,7 @@ private:
     std::vector<std::string> SystemAlleleNames(const std::vector<ReadAllele>& read, const std::string& system);
     // Refuses a name that a system already holds, naming the line (and the held form when it changed).
     [[noreturn]] void DuplicateAllele(const std::string& system, std::string_view raw, const std::string& held,
-                                      std::size_t offset);
+                                      int line);
     void ResolveCaseDna();
     void OtherDatabases();
     void Dvi();
@@ -277,11 +256,11 @@ private:
     Observation NamedObservation(const std::string& system_name, const std::vector<std::string>& allele_names);
     void FamilialProfile(PackedProfiles& out);
     bool Matrices();
-    void RefuseEvidentlyCutLastLine() const;
+    void RefuseEvidentlyCutLastLine();
     static void Normalise(System& system, const std::string& where);
 
-    std::string_view text_;
-    TextCursor in_;
+    TextCursor& in_;
+    std::size_t size_hint_;  // the text's size when known (0 when not), to size large arrays at once
     const ReaderDialogs& dialogs_;
     Content& content_;
 
@@ -297,13 +276,9 @@ private:
     std::vector<std::vector<RawEntry>> raw_dna_;        // per person of the person block
     std::vector<std::vector<int>> position_maps_;       // per case-part system: file order -> sorted position
     AlleleNameChanges changes_;                         // allele names read in another form than held
-    std::size_t counted_offset_ = 0;                    // LineAt: the last offset asked for and its line
-    long long counted_line_ = 1;
     std::optional<NameIndex> names_;                    // built when a keyed section first names an allele
     std::string system_name_;                           // one typing's system name (reused)
-    std::deque<std::string> allele_names_;              // one typing's decoded allele names (reused; a
-                                                        // deque, so that growing it moves none)
-    std::vector<std::string_view> allele_views_;        // and the names, in the text or in allele_names_
+    std::vector<std::string> allele_names_;             // one typing's decoded allele names (reused)
     std::vector<int> allele_positions_;                 // and their positions (reused)
     std::vector<std::pair<std::string, int>> system_hints_;  // by place in a profile: a name and its system
 };
@@ -348,7 +323,7 @@ void Parser::Run() {
         // Room made at once, from what the rest of the text can hold (a profile takes more than 64
         // characters, a typing more than 48 for its four integers), so that the arrays of a large
         // database are not copied as they grow.
-        const std::size_t rest = text_.size() - std::min(text_.size(), in_.Offset());
+        const std::size_t rest = size_hint_ - std::min(size_hint_, in_.Offset());
         content_.familial_database.Reserve(std::min(static_cast<std::size_t>(n), rest / 64), rest / 12);
         for (long long i = 0; i < n; ++i) FamilialProfile(content_.familial_database);
         NeedLine("the line [[Profiles]]");
@@ -366,7 +341,8 @@ void Parser::Run() {
     if (Matrices()) {
         // Only this program writes matrices, always with the final line break: without it the last entry
         // may have lost digits.
-        if (!text_.empty() && text_.back() != '\n')
+        in_.SkipToEnd();
+        if (!in_.InputEmpty() && !in_.EndsInLineBreak())
             throw Failure{-1, "Malformed project file: the last line is incomplete (the file was cut short)"};
     } else if (reached_end_before_matrices) {
         RefuseEvidentlyCutLastLine();
@@ -378,11 +354,9 @@ void Parser::Run() {
 // lack the last one, so a missing final line break alone proves nothing. Only a last line that was read as
 // part of the project and is visibly incomplete is refused: a quoted line without its closing quote (which
 // could otherwise end an allele list early) or a number broken off inside its exponent.
-void Parser::RefuseEvidentlyCutLastLine() const {
-    if (text_.empty() || text_.back() == '\n') return;
-    const std::size_t start = text_.rfind('\n');
-    std::string_view last = text_.substr(start == std::string_view::npos ? 0 : start + 1);
-    if (!last.empty() && last.back() == '\r') last.remove_suffix(1);
+void Parser::RefuseEvidentlyCutLastLine() {
+    if (in_.InputEmpty() || in_.EndsInLineBreak()) return;
+    const std::string_view last = in_.LastLine();
     bool cut = false;
     if (!last.empty() && last.front() == '"') cut = last.size() < 2 || last.back() != '"';
     if (!last.empty() && (last.back() == 'e' || last.back() == 'E' || last.back() == '+' || last.back() == '-')) {
@@ -399,6 +373,9 @@ void Parser::RefuseEvidentlyCutLastLine() const {
 void Parser::Header() {
     content_.mode = kModeCase;
     auto first = in_.Line();
+    // A file saved again by a text editor may start with the UTF-8 byte order mark; it is no part of the
+    // header line.
+    if (first && StartsWith(*first, "\xEF\xBB\xBF")) first->erase(0, 3);
     if (!first || first->size() < 9 || first->compare(1, 6, "Output") != 0) throw Failure{-1, std::string(kHeaderMessage)};
     NeedLine("the second header line");
     version_line_ = NeedLine("the version line");
@@ -523,10 +500,9 @@ void Parser::DatabaseLine() {
         // An older layout that stored results after the count: skip them.
         in_.Rest();
         const long long pedigrees = pedigrees_read_;  // as read, also those of a DVI file that are dropped
-        // No file holds more lines than characters: larger counts only run into the end of the file.
-        const long long limit = static_cast<long long>(text_.size()) + 1;
-        const long long systems = std::min(case_system_count_, limit);
-        const long long skip = std::min((systems + 1) * pedigrees + 6, limit + 6);
+        // Both counts are at most what an int holds, so the product fits; a count larger than the file
+        // only runs into its end.
+        const long long skip = (case_system_count_ + 1) * pedigrees + 6;
         for (long long i = 0; i < skip; ++i) NeedLine("the stored results of an older layout");
     } else if (StartsWith(line, "#FALSE# (#Databases:")) {
         TextCursor l(line);
@@ -562,10 +538,10 @@ std::vector<std::string> Parser::SystemAlleleNames(const std::vector<ReadAllele>
         } else if (spellings[held[k]].size() > 1) {
             // An older file holding two spellings of one allele ("16" and "16.0"): both stay as written,
             // so that the case opens; new imports no longer let such pairs in.
-            changes_.NoteKept(FileLine(dialogs_.file_name, LineAt(read[k].offset)), system, written[k], held[k]);
+            changes_.NoteKept(FileLine(dialogs_.file_name, read[k].line), system, written[k], held[k]);
             names.push_back(written[k]);
         } else {
-            changes_.Note(FileLine(dialogs_.file_name, LineAt(read[k].offset)), system, written[k], held[k]);
+            changes_.Note(FileLine(dialogs_.file_name, read[k].line), system, written[k], held[k]);
             names.push_back(held[k]);
         }
     }
@@ -573,9 +549,9 @@ std::vector<std::string> Parser::SystemAlleleNames(const std::vector<ReadAllele>
 }
 
 void Parser::DuplicateAllele(const std::string& system, std::string_view raw, const std::string& held,
-                             std::size_t offset) {
+                             int line) {
     throw Failure{-2, std::string(kDuplicateAllele) + ". " +
-                          CollapsedAlleleMessage(FileLine(dialogs_.file_name, LineAt(offset)), Shorten(system),
+                          CollapsedAlleleMessage(FileLine(dialogs_.file_name, line), Shorten(system),
                                                  Shorten(DecodeText(raw)), Shorten(held))};
 }
 
@@ -654,13 +630,13 @@ void Parser::CaseSystems() {
         }
         std::vector<ReadAllele> read;
         for (long long k = 1; k <= n; ++k) {
-            const std::size_t offset = in_.Offset();
+            const int line_number = in_.LineNumber();
             const std::string line = NeedLine("an allele name");
             if (line.size() < 3) break;  // the format's end of an allele list
             if (line.front() == '"' && line.back() != '"') Malformed("an allele name in quotes", line);
             const double frequency = NeedReal("an allele frequency");
             in_.Rest();
-            read.push_back({QuotedText(line), offset, frequency});
+            read.push_back({QuotedText(line), line_number, frequency});
         }
         const std::vector<std::string> names = SystemAlleleNames(read, s.name);
         std::vector<int> map;
@@ -668,7 +644,7 @@ void Parser::CaseSystems() {
             map.push_back(static_cast<int>(k) + 1);
             const std::string& name = names[k];
             for (const Allele& a : s.alleles)
-                if (a.name == name) DuplicateAllele(s.name, read[k].raw, name, read[k].offset);
+                if (a.name == name) DuplicateAllele(s.name, read[k].raw, name, read[k].line);
             const std::size_t place = as_written ? s.alleles.size() : SortedPlace(s.alleles, name);
             const int q = static_cast<int>(place) + 1;
             if (place < s.alleles.size()) {
@@ -771,12 +747,12 @@ void Parser::OtherDatabases() {
             NeedLine("the line Name<TAB>Frequency");
             std::vector<ReadAllele> read;
             for (long long k = 0; k < a; ++k) {
-                const std::size_t offset = in_.Offset();
+                const int line_number = in_.LineNumber();
                 auto raw = in_.UntilTab();
                 if (!raw) Malformed("an allele name and a TAB", in_.AtEnd() ? "the end of the file" : PeekLine());
                 const double frequency = NeedReal("an allele frequency");
                 in_.Rest();
-                read.push_back({std::move(*raw), offset, frequency});
+                read.push_back({std::move(*raw), line_number, frequency});
             }
             const std::vector<std::string> names = SystemAlleleNames(read, s.name);
             for (std::size_t k = 0; k < read.size(); ++k) {
@@ -956,34 +932,32 @@ void Parser::Dvi() {
         }
         content_.families.push_back(std::move(family));
     }
-    if (!in_.AtEnd()) {
-        TextCursor before = in_;
-        if (in_.Line() == std::optional<std::string>("[Prior]")) {
-            NeedWord("the key UseList=");
-            content_.dvi_use_list = NeedWord("Yes or No") == "Yes";
-            in_.Rest();
-            NeedWord("the key Size=");
-            content_.dvi_case_size = NeedInt("the prior size");
-            in_.Rest();
-            content_.prior_read = true;
-        } else {
-            in_ = before;
-        }
+    if (!in_.AtEnd() && in_.PeekRest() == "[Prior]") {
+        in_.Rest();
+        NeedWord("the key UseList=");
+        content_.dvi_use_list = NeedWord("Yes or No") == "Yes";
+        in_.Rest();
+        NeedWord("the key Size=");
+        content_.dvi_case_size = NeedInt("the prior size");
+        in_.Rest();
+        content_.prior_read = true;
     }
 }
 
-// A keyed text as a view: the text itself when it holds no escape (the usual case), else its
-// decoded form kept in `buffer`.
-std::string_view Decoded(std::string_view raw, std::string& buffer) {
-    if (raw.find('\x1b') == std::string_view::npos) return raw;
-    buffer = DecodeText(raw);
-    return buffer;
+// A keyed text decoded into `buffer`, whose room is reused: as it stands when it holds no escape
+// (the usual case).
+void DecodeInto(std::string_view raw, std::string& buffer) {
+    if (raw.find('\x1b') == std::string_view::npos) {
+        buffer.assign(raw);
+    } else {
+        buffer = DecodeText(raw);
+    }
 }
 
 // One profile of the familial-search section, added to `out` in packed form. Names are resolved only
 // after the whole typing is read, so that a message names the same line whichever check fails. The
-// section can hold millions of typings: its lines are read as views into the text, and names are
-// looked up without being copied.
+// section can hold millions of typings: its lines are read as views, and names are kept in reused
+// strings (a view lasts only until the next read) and looked up without further copies.
 void Parser::FamilialProfile(PackedProfiles& out) {
     NeedLineView("a profile's opening line");
     std::string_view raw_name = KeyedView("a profile name");
@@ -1002,7 +976,8 @@ void Parser::FamilialProfile(PackedProfiles& out) {
     in_.RestView();
     out.Add(std::move(name), sex, mixture);
     for (long long e = 0; e < entries; ++e) {
-        const std::string_view system = Decoded(KeyedView("a system name"), system_name_);
+        DecodeInto(KeyedView("a system name"), system_name_);
+        const std::string_view system = system_name_;
         NeedWordView("the key NumOfAlleles=");
         const long long k = NeedInteger("the number of alleles");
         in_.RestView();
@@ -1016,11 +991,8 @@ void Parser::FamilialProfile(PackedProfiles& out) {
                 Malformed(std::to_string(k) + " alleles in a DNA entry of \"" + Shorten(out[out.size() - 1].name) + "\"",
                           std::string(key));
             const std::string_view rest = NeedLineView("an allele name");
-            if (read == allele_names_.size()) {
-                allele_names_.emplace_back();
-                allele_views_.emplace_back();
-            }
-            allele_views_[read] = Decoded(rest.empty() ? rest : rest.substr(1), allele_names_[read]);
+            if (read == allele_names_.size()) allele_names_.emplace_back();
+            DecodeInto(rest.empty() ? rest : rest.substr(1), allele_names_[read]);
             ++read;
         }
         // Profiles tend to list their systems in one order: the system of the previous profile's
@@ -1034,7 +1006,7 @@ void Parser::FamilialProfile(PackedProfiles& out) {
         }
         const int s = hint;
         allele_positions_.clear();
-        for (std::size_t j = 0; j < read; ++j) allele_positions_.push_back(NamedAllele(s, allele_views_[j]));
+        for (std::size_t j = 0; j < read; ++j) allele_positions_.push_back(NamedAllele(s, allele_names_[j]));
         out.AddTyping(s, allele_positions_);
     }
 }
@@ -1080,13 +1052,12 @@ bool Parser::Matrices() {
 
 }  // namespace
 
-ParseResult ParseProjectFile(std::string_view text, const ReaderDialogs& dialogs, Content& content) {
+namespace {
+
+ParseResult Parse(TextCursor& in, std::size_t size_hint, const ReaderDialogs& dialogs, Content& content) {
     ParseResult result;
     content = Content{};
-    // A file saved again by a text editor may start with the UTF-8 byte order mark; it is no part of the
-    // header line.
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    Parser parser(text, dialogs, content);
+    Parser parser(in, size_hint, dialogs, content);
     try {
         parser.Run();
     } catch (const Failure& failure) {
@@ -1098,6 +1069,19 @@ ParseResult ParseProjectFile(std::string_view text, const ReaderDialogs& dialogs
     result.is_dvi_file = parser.is_dvi_file();
     if (!parser.changes().Empty() && dialogs.tell) dialogs.tell(parser.changes().Message());
     return result;
+}
+
+}  // namespace
+
+ParseResult ParseProjectFile(std::string_view text, const ReaderDialogs& dialogs, Content& content) {
+    TextCursor in(text);
+    return Parse(in, text.size(), dialogs, content);
+}
+
+ParseResult ParseProjectFile(std::istream& in, const ReaderDialogs& dialogs, Content& content, std::size_t size_hint,
+                             std::size_t piece) {
+    TextCursor cursor = piece == 0 ? TextCursor(in) : TextCursor(in, piece);
+    return Parse(cursor, size_hint, dialogs, content);
 }
 
 }  // namespace project_file

@@ -4,7 +4,9 @@
 // the lists it designates, frequency sums, names in the keyed sections), so that applying the content to
 // a project cannot fail halfway.
 
+#include <cstddef>
 #include <functional>
+#include <istream>
 #include <string>
 #include <string_view>
 
@@ -28,6 +30,11 @@ struct ParseResult {
 };
 
 ParseResult ParseProjectFile(std::string_view text, const ReaderDialogs& dialogs, Content& content);
+// The same, reading the text from `in` in pieces of `piece` characters (0: the reader's usual size),
+// so that the text is never held whole. size_hint: the text's size when known (0 when not), which only
+// sizes the arrays of a large familial-search database at once.
+ParseResult ParseProjectFile(std::istream& in, const ReaderDialogs& dialogs, Content& content,
+                             std::size_t size_hint = 0, std::size_t piece = 0);
 
 // Lookups that ignore letter case (ASCII letters; other bytes compare exactly). 1-based, -1 when none.
 int IndexOfSystemByName(const Database& db, std::string_view name);

@@ -13,35 +13,24 @@
 
 namespace {
 
-// The stream's text, read in large blocks (a familial-search project can be a gigabyte of text);
-// where the stream can tell its size, in one block of that size.
-std::string WholeText(std::istream& in) {
-    std::string text;
+// What is left of the stream, where it can tell (a file, a string); 0 where it cannot (a pipe).
+std::size_t RemainingSize(std::istream& in) {
     std::streambuf* buffer = in.rdbuf();
-    if (buffer == nullptr) return text;
-    std::size_t block = std::size_t{1} << 20;
+    if (buffer == nullptr) return 0;
     const auto start = static_cast<std::streamoff>(buffer->pubseekoff(0, std::ios::cur, std::ios::in));
-    if (start >= 0) {
-        const auto end = static_cast<std::streamoff>(buffer->pubseekoff(0, std::ios::end, std::ios::in));
-        const auto back = static_cast<std::streamoff>(buffer->pubseekoff(start, std::ios::beg, std::ios::in));
-        if (end > start && back == start) block = static_cast<std::size_t>(end - start) + 1;
-    }
-    for (;;) {
-        const std::size_t size = text.size();
-        text.resize(size + block);
-        const std::streamsize got = buffer->sgetn(text.data() + size, static_cast<std::streamsize>(block));
-        text.resize(size + static_cast<std::size_t>(got > 0 ? got : 0));
-        if (got < static_cast<std::streamsize>(block)) break;
-        block = std::size_t{1} << 20;
-    }
-    return text;
+    if (start < 0) return 0;
+    const auto end = static_cast<std::streamoff>(buffer->pubseekoff(0, std::ios::end, std::ios::in));
+    const auto back = static_cast<std::streamoff>(buffer->pubseekoff(start, std::ios::beg, std::ios::in));
+    if (back != start) return 0;
+    return end > start ? static_cast<std::size_t>(end - start) : 0;
 }
 
 }  // namespace
 
-int ReadProjectFile(std::istream& in, bool& is_dvi_file, ProjectData& project, const std::string& file_name) {
+int ReadProjectFile(std::istream& in, bool& is_dvi_file, ProjectData& project, const std::string& file_name,
+                    std::size_t size_hint) {
     is_dvi_file = false;
-    std::string text = WholeText(in);
+    if (size_hint == 0) size_hint = RemainingSize(in);
 
     project_file::ReaderDialogs dialogs;
     dialogs.ask_yes_no = [](const std::string& question) {
@@ -53,12 +42,12 @@ int ReadProjectFile(std::istream& in, bool& is_dvi_file, ProjectData& project, c
     // The reader runs on the user-interface thread: the database switches speak through the windows.
     const UserMessages user = WindowMessages();
     project_file::Content content;
-    const project_file::ParseResult parsed = project_file::ParseProjectFile(text, dialogs, content);
+    // The text is read in pieces as it is parsed: only what it holds is kept, never the text itself.
+    const project_file::ParseResult parsed = project_file::ParseProjectFile(in, dialogs, content, size_hint);
     if (parsed.code != 1) {
         ui::MessageBox(parsed.message);
         return parsed.code;
     }
-    std::string().swap(text);  // the content holds everything now
 
     // What the engines would refuse shows on a fresh project first, so that `project` is touched only
     // by a file that enters completely. The staging project's familial-search database records are

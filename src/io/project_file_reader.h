@@ -1,6 +1,7 @@
 #pragma once
 // Reading a project file into a project object and its two engines.
 
+#include <cstddef>
 #include <istream>
 #include <string>
 
@@ -17,5 +18,8 @@ class ProjectData;
 // Returns 1 when read; -1 for a file that is not a project file, is malformed or holds an allele system
 // the engines refuse; -2 when an allele name occurs twice in an allele system of the case part.
 // is_dvi_file: true for a file marked as a DVI file (its persons went to the unidentified persons).
-// file_name: names the file in the messages.
-int ReadProjectFile(std::istream& in, bool& is_dvi_file, ProjectData& project, const std::string& file_name = {});
+// file_name: names the file in the messages. The text is read from `in` in pieces, never held whole;
+// size_hint: its size when known (0: asked of the stream where it can tell), so that the arrays of a
+// large familial-search database are made the right size at once.
+int ReadProjectFile(std::istream& in, bool& is_dvi_file, ProjectData& project, const std::string& file_name = {},
+                    std::size_t size_hint = 0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <system_error>
 
@@ -30,9 +31,77 @@ std::string_view StripCr(std::string_view s) {
 
 }  // namespace
 
+TextCursor::TextCursor(std::istream& in, std::size_t piece) : stream_(&in), piece_(piece < 1 ? 1 : piece) {}
+
+bool TextCursor::More(std::size_t needed) {
+    while (needed >= data_.size()) {
+        std::streambuf* source = stream_ != nullptr ? stream_->rdbuf() : nullptr;
+        if (source == nullptr) return false;
+        // What lies before the current line has been read past; the line itself stays, so that the
+        // last line of the input can still be looked at once the input ends.
+        CountLines(pos_);
+        if (const std::size_t drop = line_start_; drop > 0) {
+            buffer_.erase(0, drop);
+            dropped_ += drop;
+            pos_ -= drop;
+            counted_ -= drop;
+            line_start_ = 0;
+            needed -= drop;
+        }
+        const std::size_t size = buffer_.size();
+        buffer_.resize(size + piece_);
+        const std::streamsize got = source->sgetn(buffer_.data() + size, static_cast<std::streamsize>(piece_));
+        buffer_.resize(size + static_cast<std::size_t>(got > 0 ? got : 0));
+        data_ = buffer_;
+        if (got <= 0) {
+            stream_ = nullptr;
+            return false;
+        }
+        any_read_ = true;
+        last_read_ = buffer_.back();
+    }
+    return true;
+}
+
+void TextCursor::CountLines(std::size_t offset) const {
+    offset = std::min(offset, data_.size());
+    if (offset <= counted_) return;
+    const char* const base = data_.data();
+    const char* p = base + counted_;
+    const char* const end = base + offset;
+    while (p < end) {
+        const void* found = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+        if (found == nullptr) break;
+        p = static_cast<const char*>(found) + 1;
+        ++line_;
+        line_start_ = static_cast<std::size_t>(p - base);
+    }
+    counted_ = offset;
+}
+
 int TextCursor::LineNumber() const {
-    const std::size_t end = std::min(pos_, text_.size());
-    return 1 + static_cast<int>(std::count(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(end), '\n'));
+    CountLines(pos_);
+    return line_;
+}
+
+bool TextCursor::AtEnd() { return !Have(0); }
+
+std::size_t TextCursor::LineEnd() {
+    std::size_t scanned = 0;  // from the cursor on: a relative offset, unchanged when a piece is read
+    for (;;) {
+        const std::size_t nl = data_.find('\n', pos_ + scanned);
+        if (nl != std::string_view::npos) return nl;
+        scanned = data_.size() - pos_;
+        if (!More(data_.size())) return data_.size();
+    }
+}
+
+std::size_t TextCursor::TokenLength() {
+    std::size_t length = 0;
+    for (;;) {
+        while (pos_ + length < data_.size() && !IsSpace(data_[pos_ + length])) ++length;
+        if (pos_ + length < data_.size() || !More(pos_ + length)) return length;
+    }
 }
 
 std::optional<std::string_view> TextCursor::LineView() {
@@ -47,15 +116,19 @@ std::optional<std::string> TextCursor::Line() {
 }
 
 void TextCursor::SkipSpace() {
-    while (pos_ < text_.size() && IsSpace(text_[pos_])) ++pos_;
+    for (;;) {
+        while (pos_ < data_.size() && IsSpace(data_[pos_])) ++pos_;
+        if (pos_ < data_.size() || !More(pos_)) return;
+    }
 }
 
 std::optional<std::string_view> TextCursor::WordView() {
     SkipSpace();
     if (AtEnd()) return std::nullopt;
-    const std::size_t start = pos_;
-    while (pos_ < text_.size() && !IsSpace(text_[pos_])) ++pos_;
-    return text_.substr(start, pos_ - start);
+    const std::size_t length = TokenLength();
+    const std::string_view word = data_.substr(pos_, length);
+    pos_ += length;
+    return word;
 }
 
 std::optional<std::string> TextCursor::Word() {
@@ -67,73 +140,110 @@ std::optional<std::string> TextCursor::Word() {
 std::optional<long long> TextCursor::Integer() {
     SkipSpace();
     if (AtEnd()) return std::nullopt;
+    // A number never spans a blank: with the whole word held, it reads as from the whole text.
+    TokenLength();
     std::size_t p = pos_;
     bool negative = false;
-    if (text_[p] == '+' || text_[p] == '-') {
-        negative = text_[p] == '-';
+    if (data_[p] == '+' || data_[p] == '-') {
+        negative = data_[p] == '-';
         ++p;
     }
     long long value = 0;
-    const char* first = text_.data() + p;
-    const char* last = text_.data() + text_.size();
+    const char* first = data_.data() + p;
+    const char* last = data_.data() + data_.size();
     auto [ptr, ec] = std::from_chars(first, last, value);
     if (ec != std::errc() || (first < last && *first == '-')) return std::nullopt;
-    pos_ = static_cast<std::size_t>(ptr - text_.data());
+    pos_ = static_cast<std::size_t>(ptr - data_.data());
     return negative ? -value : value;
 }
 
 std::optional<double> TextCursor::Real() {
     SkipSpace();
     if (AtEnd()) return std::nullopt;
+    TokenLength();
     std::size_t p = pos_;
     bool negative = false;
-    if (text_[p] == '+' || text_[p] == '-') {
-        negative = text_[p] == '-';
+    if (data_[p] == '+' || data_[p] == '-') {
+        negative = data_[p] == '-';
         ++p;
     }
     // Only decimal notation, as a stream reads it: no "inf", "nan" or hexadecimal forms.
-    if (p >= text_.size() || !(IsDigit(text_[p]) || text_[p] == '.')) return std::nullopt;
+    if (p >= data_.size() || !(IsDigit(data_[p]) || data_[p] == '.')) return std::nullopt;
     double value = 0.0;
-    const char* first = text_.data() + p;
-    const char* last = text_.data() + text_.size();
+    const char* first = data_.data() + p;
+    const char* last = data_.data() + data_.size();
     auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
     if (ec == std::errc::result_out_of_range) {
         // Keep the stream's behaviour of taking the number's text; an out-of-range value is not a value.
         return std::nullopt;
     }
     if (ec != std::errc()) return std::nullopt;
-    pos_ = static_cast<std::size_t>(ptr - text_.data());
+    pos_ = static_cast<std::size_t>(ptr - data_.data());
     return negative ? -value : value;
 }
 
 std::string_view TextCursor::RestView() {
     if (AtEnd()) return {};
-    const std::size_t nl = text_.find('\n', pos_);
-    const std::size_t end = nl == std::string_view::npos ? text_.size() : nl;
-    const std::string_view rest = StripCr(text_.substr(pos_, end - pos_));
-    pos_ = nl == std::string_view::npos ? text_.size() : nl + 1;
+    const std::size_t end = LineEnd();
+    const std::string_view rest = StripCr(data_.substr(pos_, end - pos_));
+    pos_ = end == data_.size() ? end : end + 1;
     return rest;
 }
 
 std::string TextCursor::Rest() { return std::string(RestView()); }
 
 std::optional<std::string> TextCursor::UntilTab() {
-    std::size_t p = pos_;
-    while (p < text_.size() && text_[p] != '\t' && text_[p] != '\n') ++p;
-    if (p >= text_.size() || text_[p] != '\t') return std::nullopt;
-    std::string value(text_.substr(pos_, p - pos_));
-    pos_ = p + 1;
+    std::size_t length = 0;
+    for (;;) {
+        while (pos_ + length < data_.size() && data_[pos_ + length] != '\t' && data_[pos_ + length] != '\n') ++length;
+        if (pos_ + length < data_.size() || !More(pos_ + length)) break;
+    }
+    if (pos_ + length >= data_.size() || data_[pos_ + length] != '\t') return std::nullopt;
+    std::string value(data_.substr(pos_, length));
+    pos_ += length + 1;
     return value;
 }
 
 bool TextCursor::SkipPast(char c) {
-    const std::size_t p = text_.find(c, pos_);
-    if (p == std::string_view::npos) {
-        pos_ = text_.size();
-        return false;
+    for (;;) {
+        const std::size_t p = data_.find(c, pos_);
+        if (p != std::string_view::npos) {
+            pos_ = p + 1;
+            return true;
+        }
+        pos_ = data_.size();
+        if (!More(pos_)) return false;
     }
-    pos_ = p + 1;
-    return true;
+}
+
+std::optional<char> TextCursor::Peek() {
+    if (AtEnd()) return std::nullopt;
+    return data_[pos_];
+}
+
+std::string_view TextCursor::PeekRawRest() {
+    if (AtEnd()) return {};
+    const std::size_t end = LineEnd();
+    return data_.substr(pos_, end - pos_);
+}
+
+std::string_view TextCursor::PeekRest() { return StripCr(PeekRawRest()); }
+
+void TextCursor::SkipToEnd() {
+    pos_ = data_.size();
+    while (More(pos_)) pos_ = data_.size();
+}
+
+bool TextCursor::InputEmpty() const { return dropped_ == 0 && data_.empty(); }
+
+bool TextCursor::EndsInLineBreak() const {
+    if (!data_.empty()) return data_.back() == '\n';
+    return any_read_ && last_read_ == '\n';
+}
+
+std::string_view TextCursor::LastLine() const {
+    CountLines(data_.size());
+    return StripCr(data_.substr(line_start_));
 }
 
 std::string QuotedText(const std::string& line) {

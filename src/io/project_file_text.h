@@ -4,22 +4,29 @@
 // keeps line breaks and the format's own markers inside a single line.
 
 #include <cstddef>
+#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace project_file {
 
-// Reading primitives over the whole file held in memory. Every primitive that must find something fails
-// (returns nullopt / false) at the end of the input instead of producing a value, so no loop driven by the
-// file can outrun it. Lines may end in LF or CR LF; a CR before the LF is never part of a value.
+// Reading primitives over a text held in memory or read from a stream in pieces. Every primitive that must
+// find something fails (returns nullopt / false) at the end of the input instead of producing a value, so
+// no loop driven by the file can outrun it. Lines may end in LF or CR LF; a CR before the LF is never part
+// of a value. Read from a stream, the cursor holds one piece and the line it stands on, never the whole
+// text: a view it returns stays valid only until the next primitive is called.
 class TextCursor {
 public:
-    explicit TextCursor(std::string_view text) : text_(text) {}
+    explicit TextCursor(std::string_view text) : data_(text) {}
+    // Reads `in` from where it stands, `piece` characters at a time.
+    explicit TextCursor(std::istream& in, std::size_t piece = kPiece);
+    TextCursor(const TextCursor&) = delete;
+    TextCursor& operator=(const TextCursor&) = delete;
 
-    bool AtEnd() const { return pos_ >= text_.size(); }
-    // Where the cursor stands: an offset into the text.
-    std::size_t Offset() const { return pos_; }
+    bool AtEnd();
+    // How many characters were read past so far.
+    std::size_t Offset() const { return dropped_ + pos_; }
     // 1-based number of the line the cursor is on (for messages).
     int LineNumber() const;
 
@@ -35,17 +42,53 @@ public:
     std::string Rest();
     // The text up to the next TAB on the current line; the TAB is consumed. Fails when the line ends first.
     std::optional<std::string> UntilTab();
-    // Line, Word and Rest as views into the text, for readers of large sections that keep nothing.
+    // Line, Word and Rest as views, for readers of large sections that keep nothing.
     std::optional<std::string_view> LineView();
     std::optional<std::string_view> WordView();
     std::string_view RestView();
     // Skips past the next occurrence of `c` on any line; false when there is none.
     bool SkipPast(char c);
 
+    // Without consuming anything: the next character (nullopt at the end of the input), and the rest of
+    // the current line, up to its LF, with (PeekRawRest) or without (PeekRest) a CR before it.
+    std::optional<char> Peek();
+    std::string_view PeekRest();
+    std::string_view PeekRawRest();
+
+    // Reads to the end of the input, keeping nothing but its last line.
+    void SkipToEnd();
+    // At the end of the input: whether the input was empty, whether it ends in a line break, and its last
+    // line when it does not (without a CR at its end).
+    bool InputEmpty() const;
+    bool EndsInLineBreak() const;
+    std::string_view LastLine() const;
+
 private:
+    static constexpr std::size_t kPiece = std::size_t{1} << 20;
+
     void SkipSpace();
-    std::string_view text_;
-    std::size_t pos_ = 0;
+    // Makes sure the text holds a character `ahead` places past the cursor, reading more when it can.
+    // False when the input ends before.
+    bool Have(std::size_t ahead) { return pos_ + ahead < data_.size() || More(pos_ + ahead); }
+    bool More(std::size_t needed);
+    // The length of the blank-delimited word at the cursor, read whole (nothing is consumed).
+    std::size_t TokenLength();
+    // The offset of the next LF at or after the cursor (reading on as needed), or the text's end.
+    std::size_t LineEnd();
+    // Brings the line count up to `offset` of the text.
+    void CountLines(std::size_t offset) const;
+
+    std::string_view data_;          // the text held: the whole text, or the stream's piece
+    std::size_t pos_ = 0;            // the cursor, in data_
+    std::istream* stream_ = nullptr;
+    std::size_t piece_ = kPiece;
+    std::string buffer_;             // read from the stream; data_ views it
+    std::size_t dropped_ = 0;        // characters of the stream dropped before buffer_
+    char last_read_ = '\n';          // the last character the stream gave
+    bool any_read_ = false;
+    mutable std::size_t counted_ = 0;     // line count: up to this offset of data_
+    mutable int line_ = 1;                // the line number at counted_
+    mutable std::size_t line_start_ = 0;  // where that line starts in data_
 };
 
 // A quoted line without its first and last characters; shorter lines give an empty text.

@@ -116,49 +116,82 @@ std::string ControlCharacterRefusal(std::string_view text, const std::string& fi
     return {};
 }
 
-DecodedText DecodeText(std::string_view bytes, const std::string& file_name, TextCheck check) {
-    DecodedText result;
-    if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") {
-        result.refused = true;
-        result.refusal = file_name + ", line 1: the file is UTF-16 text; save it as UTF-8 (or ANSI) text. "
-                                     "Nothing of the file was read.";
-        return result;
-    }
-    // A text editor may put the byte-order mark before the first field; it is no part of it.
-    if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) bytes.remove_prefix(kByteOrderMark.size());
+bool TextDecoder::Feed(std::string_view bytes, bool last, std::string* out) {
+    if (refused()) return false;
+    if (held_.empty()) return Decode(bytes, last, out);
+    // The bytes held back go first; joined with this piece they are at most a piece long.
+    std::string joined = std::move(held_);
+    held_.clear();
+    joined.append(bytes);
+    return Decode(joined, last, out);
+}
 
-    result.text.reserve(bytes.size());
-    std::vector<int> fallback_lines;
-    int line = 1;
+bool TextDecoder::Decode(std::string_view bytes, bool last, std::string* out) {
+    if (!started_) {
+        // The file's start tells a UTF-16 file and the byte-order mark: held until three bytes are known.
+        if (bytes.size() < 3 && !last) {
+            held_.assign(bytes);
+            return true;
+        }
+        started_ = true;
+        if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") {
+            refusal_ = file_name_ + ", line 1: the file is UTF-16 text; save it as UTF-8 (or ANSI) text. "
+                                    "Nothing of the file was read.";
+            return false;
+        }
+        // A text editor may put the byte-order mark before the first field; it is no part of it.
+        if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) bytes.remove_prefix(kByteOrderMark.size());
+    }
+    if (out != nullptr) out->reserve(out->size() + bytes.size());
     std::size_t run = 0;  // start of the bytes not yet copied, all of them text as they stand
-    for (std::size_t i = 0; i < bytes.size();) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
         const auto c = static_cast<unsigned char>(bytes[i]);
         if (c < 0x80) {
-            if (IsRefusedControl(c, check)) {
-                result = DecodedText{};
-                result.refused = true;
-                result.refusal = Refusal(file_name, line, c);
-                return result;
+            if (IsRefusedControl(c, check_)) {
+                refusal_ = Refusal(file_name_, line_, c);
+                return false;
             }
-            if (c == '\n') ++line;
+            if (c == '\n') ++line_;
             ++i;
             continue;
         }
+        // A sequence is at most four bytes long: one that the piece may have cut waits for the next.
+        if (!last && bytes.size() - i < 4) break;
         if (const std::size_t length = Utf8SequenceLength(bytes, i); length > 0) {
             i += length;
             continue;
         }
         // Only this byte is not UTF-8: it alone is read as Windows-1252.
-        result.text.append(bytes.substr(run, i - run));
-        AppendWindows1252(result.text, c);
-        if (fallback_lines.empty() || fallback_lines.back() != line) fallback_lines.push_back(line);
+        if (out != nullptr) {
+            out->append(bytes.substr(run, i - run));
+            AppendWindows1252(*out, c);
+        }
+        if (fallback_lines_.empty() || fallback_lines_.back() != line_) fallback_lines_.push_back(line_);
         run = ++i;
     }
-    result.text.append(bytes.substr(run));
-    if (!fallback_lines.empty())
-        result.notice = file_name + ", " + LineList(fallback_lines) +
-                        ": characters that are not UTF-8 were read as Windows-1252. Check the names on " +
-                        (fallback_lines.size() == 1 ? "this line." : "these lines.");
+    if (out != nullptr) out->append(bytes.substr(run, i - run));
+    held_.assign(bytes.substr(i));
+    return true;
+}
+
+std::string TextDecoder::Notice() const {
+    if (refused() || fallback_lines_.empty()) return {};
+    return file_name_ + ", " + LineList(fallback_lines_) +
+           ": characters that are not UTF-8 were read as Windows-1252. Check the names on " +
+           (fallback_lines_.size() == 1 ? "this line." : "these lines.");
+}
+
+DecodedText DecodeText(std::string_view bytes, const std::string& file_name, TextCheck check) {
+    DecodedText result;
+    TextDecoder decoder(file_name, check);
+    if (!decoder.Feed(bytes, true, &result.text)) {
+        result = DecodedText{};
+        result.refused = true;
+        result.refusal = decoder.refusal();
+        return result;
+    }
+    result.notice = decoder.Notice();
     return result;
 }
 
@@ -174,6 +207,63 @@ TextFile ReadTextFile(const std::filesystem::path& path, TextCheck check) {
     file.notice = std::move(decoded.notice);
     file.refusal = std::move(decoded.refusal);
     return file;
+}
+
+TextFile CheckTextFile(const std::filesystem::path& path, TextCheck check, std::size_t* size) {
+    TextFile file;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return file;
+    TextDecoder decoder(path.filename().string(), check);
+    std::string piece(std::size_t{1} << 20, '\0');
+    std::size_t total = 0;
+    for (;;) {
+        in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+        const auto got = static_cast<std::size_t>(in.gcount());
+        if (in.bad()) return file;
+        total += got;
+        const bool last = got < piece.size();
+        if (!decoder.Feed(std::string_view(piece).substr(0, got), last, nullptr)) break;
+        if (last) break;
+    }
+    file.status = decoder.refused() ? TextFileStatus::kRefused : TextFileStatus::kRead;
+    file.refusal = decoder.refusal();
+    file.notice = decoder.Notice();
+    if (size != nullptr) *size = total;
+    return file;
+}
+
+DecodedFileBuffer::DecodedFileBuffer(const std::filesystem::path& path, TextCheck check, std::size_t piece)
+    : file_(path, std::ios::binary), decoder_(path.filename().string(), check), bytes_(piece < 1 ? 1 : piece, '\0') {}
+
+DecodedFileBuffer::int_type DecodedFileBuffer::underflow() {
+    if (gptr() != nullptr && gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    text_.clear();
+    // A piece may decode to nothing yet (bytes held back): read on until there is text or the end.
+    while (text_.empty() && !done_) {
+        if (!file_.is_open()) {
+            done_ = failed_ = true;
+            break;
+        }
+        file_.read(bytes_.data(), static_cast<std::streamsize>(bytes_.size()));
+        const auto got = static_cast<std::size_t>(file_.gcount());
+        if (file_.bad()) {
+            done_ = failed_ = true;
+            break;
+        }
+        const bool last = got < bytes_.size();
+        if (!decoder_.Feed(std::string_view(bytes_).substr(0, got), last, &text_)) {
+            text_.clear();  // a refused file gives no text past the refusal
+            done_ = failed_ = true;
+            break;
+        }
+        done_ = last;
+    }
+    if (text_.empty()) {
+        setg(nullptr, nullptr, nullptr);
+        return traits_type::eof();
+    }
+    setg(text_.data(), text_.data(), text_.data() + text_.size());
+    return traits_type::to_int_type(*gptr());
 }
 
 bool ReadImportFile(const std::filesystem::path& path, ImportQuestions& questions, std::string& text,

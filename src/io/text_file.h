@@ -9,9 +9,14 @@
 // that is not text at all (a NUL byte, or a control character where a name could stand) is
 // refused before a reader sees it, with a message naming the file and the line.
 
+#include <cstddef>
 #include <filesystem>
+#include <fstream>
+#include <streambuf>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 class ImportQuestions;
 
@@ -32,6 +37,35 @@ struct DecodedText {
 // Decodes the bytes of a file; file_name is for the messages.
 DecodedText DecodeText(std::string_view bytes, const std::string& file_name, TextCheck check);
 
+// The same decoding, piece by piece, for files read without holding them whole: the pieces' texts
+// joined are exactly what DecodeText gives for the bytes joined, whatever the pieces' bounds, and so
+// are the refusal and the notice.
+class TextDecoder {
+public:
+    TextDecoder(std::string file_name, TextCheck check) : file_name_(std::move(file_name)), check_(check) {}
+
+    // Decodes the next bytes of the file, appending their text to `out` (nothing when null, for a
+    // check alone); `last` with the file's last bytes. A few bytes may be held back until the next
+    // piece shows how they read. False once the file is refused (refusal()); then nothing more is
+    // decoded.
+    bool Feed(std::string_view bytes, bool last, std::string* out);
+    bool refused() const { return !refusal_.empty(); }
+    const std::string& refusal() const { return refusal_; }
+    // After the last piece: what the user is told about bytes read as Windows-1252, or empty.
+    std::string Notice() const;
+
+private:
+    bool Decode(std::string_view bytes, bool last, std::string* out);
+
+    std::string file_name_;
+    TextCheck check_;
+    bool started_ = false;    // the file's first bytes (UTF-16 mark, byte-order mark) were looked at
+    std::string held_;        // bytes held back from the last piece
+    int line_ = 1;
+    std::vector<int> fallback_lines_;
+    std::string refusal_;
+};
+
 enum class TextFileStatus { kRead, kUnreadable, kRefused };
 
 struct TextFile {
@@ -43,6 +77,32 @@ struct TextFile {
 
 // Reads and decodes a whole file. kUnreadable (no message) when it cannot be opened or read.
 TextFile ReadTextFile(const std::filesystem::path& path, TextCheck check);
+
+// Reads a file in pieces and decodes it without keeping its text: what ReadTextFile would find
+// (status, notice, refusal; `text` stays empty), and in `size` how many bytes the file holds.
+TextFile CheckTextFile(const std::filesystem::path& path, TextCheck check, std::size_t* size = nullptr);
+
+// A file's decoded text as a stream, read and decoded a piece at a time, so that its text is never
+// held whole. A refusal met on the way (the file changed since it was checked) ends the text there
+// and is kept in refusal(); a read error ends it too (failed()).
+class DecodedFileBuffer : public std::streambuf {
+public:
+    DecodedFileBuffer(const std::filesystem::path& path, TextCheck check, std::size_t piece = std::size_t{1} << 20);
+    bool is_open() const { return file_.is_open(); }
+    bool failed() const { return failed_; }
+    const std::string& refusal() const { return decoder_.refusal(); }
+
+protected:
+    int_type underflow() override;
+
+private:
+    std::ifstream file_;
+    TextDecoder decoder_;
+    std::string bytes_;
+    std::string text_;
+    bool done_ = false;
+    bool failed_ = false;
+};
 
 // ReadTextFile for the importers: the notice and the refusal are told through `questions`.
 // False when the file cannot be read (nothing told) or is refused (told).

@@ -18,7 +18,7 @@ TEST(ProjectPathTest, TheNameIsTheFileNameLessFourCharacters) {
 }
 
 TEST_F(AppTest, AnOlderProjectFileInWindows1252ShowsItsNamesCorrectly) {
-  TextFile example = ReadProjectText(ExampleCasePath());
+  TextFile example = ReadTextFile(ExampleCasePath(), TextCheck::kNoNul);
   ASSERT_EQ(example.status, TextFileStatus::kRead);
   std::string text = example.text;
   const size_t at = text.find("\"Mother\"");
@@ -36,7 +36,7 @@ TEST_F(AppTest, AnOlderProjectFileInWindows1252ShowsItsNamesCorrectly) {
 }
 
 TEST_F(AppTest, OneBadByteLeavesTheUtf8NamesOfAProjectFileAsTheyAre) {
-  std::string text = ReadProjectText(ExampleCasePath()).text;
+  std::string text = ReadTextFile(ExampleCasePath(), TextCheck::kNoNul).text;
   const size_t mother = text.find("\"Mother\"");
   ASSERT_NE(mother, std::string::npos);
   text.replace(mother, 8, "\"M\xc3\xbcller\"");  // UTF-8
@@ -56,7 +56,7 @@ TEST_F(AppTest, OneBadByteLeavesTheUtf8NamesOfAProjectFileAsTheyAre) {
 }
 
 TEST_F(AppTest, AProjectFileWithANulByteIsRefusedAndTheProjectStays) {
-  std::string text = ReadProjectText(ExampleCasePath()).text;
+  std::string text = ReadTextFile(ExampleCasePath(), TextCheck::kNoNul).text;
   text.insert(text.find("\"Child\""), std::string(1, '\0'));
   const std::string path = folder.Write("broken.gnr", text);
   const std::string before = WholeProjectSnapshot(app.Project());
