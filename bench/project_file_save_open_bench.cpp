@@ -1,0 +1,134 @@
+// Saving and opening a large familial-search project as the program does: File > Save writes the
+// project with WriteProjectFile, File > Open reads the file from disk into a project of its own. The
+// counter peak_MB is the process's peak resident size during the step (reset before it), held_MB
+// what the process held before it (the project being saved, or nothing but the program when opening),
+// so that peak_MB - held_MB is what the step itself needs on top.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "app/genarium_app.h"
+#include "core/project/project_data.h"
+#include "io/project_file_writer.h"
+#include "ui/headless/headless_host.h"
+
+namespace {
+
+constexpr int kSystems = 20;
+constexpr int kAlleles = 12;
+
+FrequencyDatabase* MakeDatabase(const std::string& name) {
+    auto* db = new FrequencyDatabase(name);
+    for (int s = 0; s < kSystems; ++s) {
+        auto* system = new AlleleSystem("sys" + std::to_string(s));
+        for (int a = 0; a < kAlleles; ++a)
+            system->alleles.Append(new AlleleRecord(std::to_string(8 + a), 1.0 / kAlleles));
+        system->female_model = 1;
+        system->male_model = 1;
+        db->systems.Append(system);
+    }
+    return db;
+}
+
+// A familial-search project with `profiles` packed profiles typed at every system.
+std::unique_ptr<ProjectData> FamilialProject(int profiles) {
+    auto project = std::make_unique<ProjectData>();
+    project->databases.Append(MakeDatabase("Familial"));
+    project->active_database = 1;
+    project->SetMode(3);
+    for (int i = 0; i < profiles; ++i) {
+        auto* person = new PersonRecord("P" + std::to_string(i));
+        person->packed = true;
+        for (int s = 1; s <= kSystems; ++s) {
+            const int alleles[2] = {1 + (i + s) % kAlleles, 1 + (i * 7 + s) % kAlleles};
+            if (!person->packed_entries.Append(s, alleles)) std::abort();
+        }
+        project->fs_database.Append(person);
+    }
+    return project;
+}
+
+std::filesystem::path BenchPath(const char* what) {
+    return std::filesystem::temp_directory_path() /
+           ("genarium_" + std::string(what) + "_bench_" + std::to_string(std::random_device{}()) + ".gnr");
+}
+
+void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+double StatusMegabytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == field) {
+            double kilobytes = -1.0;
+            status >> kilobytes;
+            return kilobytes / 1024.0;
+        }
+        status.ignore(1 << 20, '\n');
+    }
+    return -1.0;
+}
+
+void Report(benchmark::State& state, double held, const std::filesystem::path& file) {
+    state.counters["peak_MB"] = StatusMegabytes("VmHWM:");
+    state.counters["held_MB"] = held;
+    std::error_code ec;
+    state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(file, ec)) / (1024.0 * 1024.0);
+}
+
+void BM_SaveFamilialProject(benchmark::State& state) {
+    const auto project = FamilialProject(static_cast<int>(state.range(0)));
+    const std::filesystem::path file = BenchPath("save");
+    for (auto _ : state) {
+        state.PauseTiming();
+        const double held = StatusMegabytes("VmRSS:");
+        ResetPeakMemory();
+        state.ResumeTiming();
+        std::string reason;
+        if (WriteProjectFile(*project, file.string(), &reason) != 0) state.SkipWithError(reason.c_str());
+        state.PauseTiming();
+        Report(state, held, file);
+        state.ResumeTiming();
+    }
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+}
+BENCHMARK(BM_SaveFamilialProject)->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_OpenFamilialProject(benchmark::State& state) {
+    const std::filesystem::path file = BenchPath("open");
+    {
+        const auto project = FamilialProject(static_cast<int>(state.range(0)));
+        std::string reason;
+        if (WriteProjectFile(*project, file.string(), &reason) != 0) state.SkipWithError(reason.c_str());
+    }
+    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    for (auto _ : state) {
+        state.PauseTiming();
+        ui::headless::HeadlessHost host;
+        auto app = std::make_unique<CGenariumApp>();
+        app->SetProgramDir(folder.string());
+        if (!app->InitInstance()) state.SkipWithError("the program did not start");
+        const double held = StatusMegabytes("VmRSS:");
+        ResetPeakMemory();
+        state.ResumeTiming();
+        if (app->OpenProjectPath(file.string()) != 1) state.SkipWithError("the file was not opened");
+        state.PauseTiming();
+        Report(state, held, file);
+        if (app->Project().fs_database.GetCount() != state.range(0)) state.SkipWithError("profiles lost");
+        app->Project().modified = false;
+        app->ExitInstance();
+        app.reset();
+        state.ResumeTiming();
+    }
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+}
+BENCHMARK(BM_OpenFamilialProject)->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
