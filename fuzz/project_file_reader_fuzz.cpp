@@ -1,11 +1,14 @@
 // libFuzzer target: the project file reader on arbitrary bytes. The parser must refuse or accept without
-// reading past the end, looping or crashing; accepted content must write and read back to the same text,
-// and must enter a fresh project and its engines.
+// reading past the end, looping or crashing, and read from a stream in pieces exactly as from the whole
+// text; accepted content must write and read back to the same text, and must enter a fresh project and
+// its engines.
 #include <cstddef>
 #include <cstdint>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,7 +17,6 @@
 #include "io/project_file_parser.h"
 #include "io/project_file_writer_text.h"
 #ifndef GENARIUM_FUZZ_PARSER_ONLY
-#include <cstdio>
 
 #include "../tests/project_round_trip.h"
 #include "core/project/project_data.h"
@@ -74,6 +76,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     dialogs.tell = [](const std::string&) {};
     project_file::Content content;
     const project_file::ParseResult result = project_file::ParseProjectFile(text, dialogs, content);
+
+    // Read from a stream in small pieces, the file gives the same result, message and content.
+    {
+        std::istringstream in{std::string(text)};
+        project_file::Content pieced;
+        const std::size_t piece = 1 + (size > 0 ? data[size - 1] % 13 : 0);
+        const project_file::ParseResult streamed = project_file::ParseProjectFile(in, dialogs, pieced, 0, piece);
+        if (streamed.code != result.code || streamed.message != result.message ||
+            streamed.is_dvi_file != result.is_dvi_file ||
+            (result.code == 1 && project_file::RenderProjectFile(pieced) != project_file::RenderProjectFile(content))) {
+            std::fprintf(stderr, "project file fuzz: read in pieces of %zu: %d \"%s\" instead of %d \"%s\"\n", piece,
+                         streamed.code, streamed.message.c_str(), result.code, result.message.c_str());
+            std::abort();
+        }
+    }
     if (result.code != 1) return 0;
 
     // What was read writes and reads back unchanged.

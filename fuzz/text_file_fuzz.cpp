@@ -1,8 +1,10 @@
 // libFuzzer target: the decoding every reader's text passes through, on arbitrary bytes. What it
 // gives is UTF-8 without a byte-order mark; under the table rules it holds no control character
-// but TAB, CR and LF; text that was valid UTF-8 comes out unchanged and without a notice.
+// but TAB, CR and LF; text that was valid UTF-8 comes out unchanged and without a notice; decoded a
+// piece at a time it is the same.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "import_fuzz_support.h"
@@ -12,6 +14,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     for (TextCheck check : {TextCheck::kNames, TextCheck::kNoNul}) {
         const DecodedText decoded = DecodeText(bytes, "fuzz.txt", check);
+        // Decoded a piece at a time: the same text, notice and refusal.
+        {
+            TextDecoder decoder("fuzz.txt", check);
+            const std::size_t piece = 1 + (size > 0 ? data[0] % 7 : 0);
+            std::string text;
+            bool going = true;
+            std::size_t at = 0;
+            do {
+                const std::string_view part = bytes.substr(at, piece);
+                at += part.size();
+                going = decoder.Feed(part, at >= bytes.size(), &text);
+            } while (going && at < bytes.size());
+            import_fuzz::Require(going ? !decoded.refused && text == decoded.text && decoder.Notice() == decoded.notice
+                                       : decoded.refused && decoder.refusal() == decoded.refusal,
+                                 "decoding in pieces differs from decoding whole");
+        }
         if (decoded.refused) {
             import_fuzz::Require(!decoded.refusal.empty() && decoded.text.empty(), "a refusal without its message");
             continue;

@@ -212,7 +212,23 @@ void TakeTypings(std::vector<Person>& people, const ItemList<PersonRecord>& list
 
 }  // namespace
 
-Content ContentFromProject(const ProjectData& project) {
+ProfileSource FamilialDatabaseSource(const ProjectData& project) {
+    ProfileSource source;
+    source.count = static_cast<std::size_t>(project.fs_database.GetCount());
+    source.walk = [&project](const std::function<void(const Person&)>& visit) {
+        // One profile at a time through the same packed form the content holds, so that the text is
+        // exactly what the content would give.
+        PackedProfiles one;
+        for (const PersonRecord& r : project.fs_database) {
+            AddProfile(r, one);
+            visit(one.PersonAt(0));
+            one.clear();
+        }
+    };
+    return source;
+}
+
+Content ContentFromProject(const ProjectData& project, bool familial_database) {
     Content c;
     c.version = project.version;
     c.mode = project.mode;
@@ -243,7 +259,8 @@ Content ContentFromProject(const ProjectData& project) {
     }
     c.dvi_use_list = project.dvi_use_list;
     c.dvi_case_size = project.dvi_case_size;
-    for (const PersonRecord& r : project.fs_database) AddProfile(r, c.familial_database);
+    if (familial_database)
+        for (const PersonRecord& r : project.fs_database) AddProfile(r, c.familial_database);
     c.familial_profiles = PersonsFrom(project.fs_profiles);
     return c;
 }

@@ -7,13 +7,20 @@
 
 #include "core/project/user_messages.h"
 #include "io/project_file_content.h"
+#include "io/project_file_writer_text.h"
 
 class ProjectData;
 
 namespace project_file {
 
-// Everything of the project that the file holds.
-Content ContentFromProject(const ProjectData& project);
+// Everything of the project that the file holds; without the familial-search database when
+// `familial_database` is false (the writer then takes it from FamilialDatabaseSource).
+Content ContentFromProject(const ProjectData& project, bool familial_database = true);
+
+// The project's familial-search database for the writer, walked record by record: each profile is
+// converted as ContentFromProject converts it, one at a time, instead of the whole database being
+// copied. Valid while the project is.
+ProfileSource FamilialDatabaseSource(const ProjectData& project);
 
 struct ApplyResult {
     int code = 1;         // 1 applied; -1 an engine refused something (message says what)

@@ -11,6 +11,8 @@
 
 namespace project_file {
 
+struct ProfileSource;
+
 class TextOutput {
 public:
     // Collects the whole text in memory (Text()).
@@ -63,7 +65,8 @@ bool ObservationWritable(const Database& db, const Observation& obs, bool all_al
 // The sections after the case part (in the order they are written).
 void WriteDatabasesSection(const Content& content, TextOutput& out);
 void WriteDviSections(const Content& content, TextOutput& out);
-void WriteFamilialSection(const Content& content, TextOutput& out);
+// The familial-search database's profiles from `database`, or from the content when it is null.
+void WriteFamilialSection(const Content& content, const ProfileSource* database, TextOutput& out);
 void WriteMatricesSection(const Content& content, TextOutput& out);
 
 }  // namespace project_file

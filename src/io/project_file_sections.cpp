@@ -178,13 +178,19 @@ void WriteDviSections(const Content& content, TextOutput& out) {
     out.Line("Size= " + std::to_string(content.dvi_case_size));
 }
 
-void WriteFamilialSection(const Content& content, TextOutput& out) {
+void WriteFamilialSection(const Content& content, const ProfileSource* database, TextOutput& out) {
     const Database* db = ActiveDatabase(content);
     out.Line("[Familial searching]");
     out.Line("[[Database]]");
-    out.Line("NumberOfElements= " + std::to_string(content.familial_database.size()));
-    for (std::size_t i = 0; i < content.familial_database.size(); ++i)
-        WriteProfile(db, content.familial_database.PersonAt(i), i + 1, out);
+    if (database != nullptr) {
+        out.Line("NumberOfElements= " + std::to_string(database->count));
+        std::size_t number = 0;
+        database->walk([&](const Person& person) { WriteProfile(db, person, ++number, out); });
+    } else {
+        out.Line("NumberOfElements= " + std::to_string(content.familial_database.size()));
+        for (std::size_t i = 0; i < content.familial_database.size(); ++i)
+            WriteProfile(db, content.familial_database.PersonAt(i), i + 1, out);
+    }
     out.Line("[[Profiles]]");
     out.Line("NumberOfProfiles= " + std::to_string(content.familial_profiles.size()));
     for (std::size_t i = 0; i < content.familial_profiles.size(); ++i)

@@ -75,13 +75,15 @@ std::string ProjectFileText(const ProjectData& project) {
 int WriteProjectFile(const ProjectData& project, const std::string& path, std::string* error_text) {
     std::string reason;
     if (project.databases.GetCount() == 0) return -1;
-    const project_file::Content content = project_file::ContentFromProject(project);
-    // Written line by line through a buffer of one block: the text of a large project is never held whole.
+    // Written line by line through a buffer of one block: the text of a large project is never held
+    // whole, nor is its familial-search database copied (its records are written one by one).
+    const project_file::Content content = project_file::ContentFromProject(project, false);
+    const project_file::ProfileSource database = project_file::FamilialDatabaseSource(project);
     const bool replaced = ReplaceFile(
         path,
-        [&content](std::FILE* file) {
+        [&content, &database](std::FILE* file) {
             project_file::TextOutput out(file);
-            project_file::WriteProjectText(content, out);
+            project_file::WriteProjectText(content, out, &database);
             return out.Finish() ? 0 : out.error_number();
         },
         reason);

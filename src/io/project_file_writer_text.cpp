@@ -128,7 +128,7 @@ std::string RenderProjectFile(const Content& content) {
     return out.Text();
 }
 
-void WriteProjectText(const Content& content, TextOutput& out) {
+void WriteProjectText(const Content& content, TextOutput& out, const ProfileSource* familial_database) {
     const Database* db = ActiveDatabase(content);
     out.Line("\"Output from Genarium, version " + content.version + "\"");
     out.Line("\"DO NOT EDIT!\"");
@@ -176,7 +176,7 @@ void WriteProjectText(const Content& content, TextOutput& out) {
 
     WriteDatabasesSection(content, out);
     if (content.mode == kModeDvi) WriteDviSections(content, out);
-    if (content.mode == kModeFamilial) WriteFamilialSection(content, out);
+    if (content.mode == kModeFamilial) WriteFamilialSection(content, familial_database, out);
     WriteMatricesSection(content, out);
 }
 
