@@ -1,10 +1,10 @@
 // The application's commands on the project as a whole: New Project, Open, the command-line
 // project, the recent files, Save, Save As, the two imports, Case notes and Exit.
 
-#include <filesystem>
-#include <optional>
 #include <cstddef>
+#include <filesystem>
 #include <istream>
+#include <optional>
 #include <string>
 
 #include "app/case_import_mirror.h"

@@ -22,8 +22,9 @@ struct ProfileSource {
 // The active database of the content, or nullptr when `active_database` names none.
 const Database* ActiveDatabase(const Content& content);
 
-// Writes the whole file to `out`, line by line. DNA observations that name no system or allele of the active database are left out
-// (they have nothing the file could name); everything else is written whatever its values.
+// Writes the whole file to `out`, line by line. DNA observations that name no system or allele of the
+// active database are left out (they have nothing the file could name); everything else is written
+// whatever its values.
 // familial_database: where the familial-search database's profiles come from when the content does not
 // hold them (null: the content's own).
 void WriteProjectText(const Content& content, TextOutput& out, const ProfileSource* familial_database = nullptr);
