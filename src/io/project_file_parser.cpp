@@ -253,6 +253,9 @@ private:
     NameIndex& Names();
     int NamedSystem(std::string_view system_name);
     int NamedAllele(int system, std::string_view name);
+    // The allele's position, or -1 when the system has none of that name.
+    int AlleleIn(int system, std::string_view name);
+    [[noreturn]] void MissingAllele(int system, std::string_view name) const;
     Observation NamedObservation(const std::string& system_name, const std::vector<std::string>& allele_names);
     void FamilialProfile(PackedProfiles& out);
     bool Matrices();
@@ -277,8 +280,8 @@ private:
     std::vector<std::vector<int>> position_maps_;       // per case-part system: file order -> sorted position
     AlleleNameChanges changes_;                         // allele names read in another form than held
     std::optional<NameIndex> names_;                    // built when a keyed section first names an allele
-    std::string system_name_;                           // one typing's system name (reused)
-    std::vector<std::string> allele_names_;             // one typing's decoded allele names (reused)
+    std::string decoded_;                               // a keyed name with escapes, decoded (reused)
+    std::string missing_name_;                          // a name not found, for the message
     std::vector<int> allele_positions_;                 // and their positions (reused)
     std::vector<std::pair<std::string, int>> system_hints_;  // by place in a profile: a name and its system
 };
@@ -818,15 +821,21 @@ int Parser::NamedSystem(std::string_view system_name) {
     return s;
 }
 
+int Parser::AlleleIn(int s, std::string_view name) {
+    const int a = Names().AlleleOf(s, name);
+    // Older files name an allele as it was typed, where the project holds it in its held form.
+    return a >= 1 ? a : Names().AlleleOf(s, HeldAlleleName(name));
+}
+
 int Parser::NamedAllele(int s, std::string_view name) {
-    const System& system = content_.databases.front().systems[static_cast<std::size_t>(s - 1)];
-    int a = Names().AlleleOf(s, name);
-    if (a < 1) {
-        // Older files name an allele as it was typed, where the project holds it in its held form.
-        a = Names().AlleleOf(s, HeldAlleleName(name));
-    }
-    if (a < 1) Malformed("an allele of allele system \"" + Shorten(system.name) + "\"", std::string(name));
+    const int a = AlleleIn(s, name);
+    if (a < 1) MissingAllele(s, name);
     return a;
+}
+
+void Parser::MissingAllele(int s, std::string_view name) const {
+    const System& system = content_.databases.front().systems[static_cast<std::size_t>(s - 1)];
+    Malformed("an allele of allele system \"" + Shorten(system.name) + "\"", std::string(name));
 }
 
 Observation Parser::NamedObservation(const std::string& system_name, const std::vector<std::string>& allele_names) {
@@ -944,20 +953,18 @@ void Parser::Dvi() {
     }
 }
 
-// A keyed text decoded into `buffer`, whose room is reused: as it stands when it holds no escape
-// (the usual case).
-void DecodeInto(std::string_view raw, std::string& buffer) {
-    if (raw.find('\x1b') == std::string_view::npos) {
-        buffer.assign(raw);
-    } else {
-        buffer = DecodeText(raw);
-    }
+// A keyed text as a view: the text itself when it holds no escape (the usual case), else its
+// decoded form kept in `buffer`.
+std::string_view Decoded(std::string_view raw, std::string& buffer) {
+    if (raw.find('\x1b') == std::string_view::npos) return raw;
+    buffer = DecodeText(raw);
+    return buffer;
 }
 
-// One profile of the familial-search section, added to `out` in packed form. Names are resolved only
-// after the whole typing is read, so that a message names the same line whichever check fails. The
-// section can hold millions of typings: its lines are read as views, and names are kept in reused
-// strings (a view lasts only until the next read) and looked up without further copies.
+// One profile of the familial-search section, added to `out` in packed form. A name that is not found
+// is reported only once the whole typing is read, so that a message names the same line whichever
+// check fails. The section can hold millions of typings: its lines are read as views, and names are
+// looked up as they are read, without being copied.
 void Parser::FamilialProfile(PackedProfiles& out) {
     NeedLineView("a profile's opening line");
     std::string_view raw_name = KeyedView("a profile name");
@@ -976,37 +983,50 @@ void Parser::FamilialProfile(PackedProfiles& out) {
     in_.RestView();
     out.Add(std::move(name), sex, mixture);
     for (long long e = 0; e < entries; ++e) {
-        DecodeInto(KeyedView("a system name"), system_name_);
-        const std::string_view system = system_name_;
+        // A view lasts only until the next read: names are looked up as they are read, and a name not
+        // found is kept for the message, which waits until the whole typing is read.
+        const std::string_view system = Decoded(KeyedView("a system name"), decoded_);
+        // Profiles tend to list their systems in one order: the system of the previous profile's
+        // typing at this place is tried first.
+        const auto place = static_cast<std::size_t>(e);
+        if (place >= system_hints_.size()) system_hints_.resize(place + 1);
+        auto& [hint_name, hint] = system_hints_[place];
+        int s = hint;
+        if (hint == 0 || hint_name != system) {
+            s = Names().SystemOf(system);
+            if (s >= 1) {
+                hint = s;
+                hint_name.assign(system);
+            } else {
+                missing_name_.assign(system);
+            }
+        }
         NeedWordView("the key NumOfAlleles=");
         const long long k = NeedInteger("the number of alleles");
         in_.RestView();
         if (k < 2)
             Malformed("at least two alleles in a DNA entry of \"" + Shorten(out[out.size() - 1].name) + "\"",
                       std::to_string(k));
-        std::size_t read = 0;
+        allele_positions_.clear();
+        bool allele_missing = false;
         for (long long j = 0; j < k; ++j) {
             const std::string_view key = NeedWordView("the key Allele=");
             if (!StartsWith(key, "Allele") || StartsWith(key, "AlleleS"))
                 Malformed(std::to_string(k) + " alleles in a DNA entry of \"" + Shorten(out[out.size() - 1].name) + "\"",
                           std::string(key));
             const std::string_view rest = NeedLineView("an allele name");
-            if (read == allele_names_.size()) allele_names_.emplace_back();
-            DecodeInto(rest.empty() ? rest : rest.substr(1), allele_names_[read]);
-            ++read;
+            if (s < 1 || allele_missing) continue;
+            const std::string_view allele = Decoded(rest.empty() ? rest : rest.substr(1), decoded_);
+            const int a = AlleleIn(s, allele);
+            if (a < 1) {
+                allele_missing = true;
+                missing_name_.assign(allele);
+            }
+            allele_positions_.push_back(a);
         }
-        // Profiles tend to list their systems in one order: the system of the previous profile's
-        // typing at this place is tried first.
-        const auto place = static_cast<std::size_t>(e);
-        if (place >= system_hints_.size()) system_hints_.resize(place + 1);
-        auto& [hint_name, hint] = system_hints_[place];
-        if (hint == 0 || hint_name != system) {
-            hint = NamedSystem(system);
-            hint_name.assign(system);
-        }
-        const int s = hint;
-        allele_positions_.clear();
-        for (std::size_t j = 0; j < read; ++j) allele_positions_.push_back(NamedAllele(s, allele_names_[j]));
+        if (s < 1)
+            Malformed("an allele system of database \"" + Shorten(content_.databases.front().name) + "\"", missing_name_);
+        if (allele_missing) MissingAllele(s, missing_name_);
         out.AddTyping(s, allele_positions_);
     }
 }

@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <charconv>
 #include <cstring>
 #include <cmath>
 #include <system_error>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace project_file {
 namespace {
@@ -24,6 +29,22 @@ bool IsSpace(char c) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The line breaks in [p, end): sixteen characters at a time where the processor allows, since every
+// character of a large file passes here once.
+std::size_t CountLineBreaks(const char* p, const char* end) {
+    std::size_t count = 0;
+#if defined(__SSE2__)
+    const __m128i line_break = _mm_set1_epi8('\n');
+    for (; end - p >= 16; p += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, line_break)));
+        count += static_cast<std::size_t>(std::bitset<16>(mask).count());
+    }
+#endif
+    for (; p < end; ++p) count += *p == '\n';
+    return count;
+}
+
 std::string_view StripCr(std::string_view s) {
     if (!s.empty() && s.back() == '\r') s.remove_suffix(1);
     return s;
@@ -39,13 +60,12 @@ bool TextCursor::More(std::size_t needed) {
         if (source == nullptr) return false;
         // What lies before the current line has been read past; the line itself stays, so that the
         // last line of the input can still be looked at once the input ends.
-        CountLines(pos_);
-        if (const std::size_t drop = line_start_; drop > 0) {
+        if (const std::size_t drop = LineStart(pos_); drop > 0) {
+            CountLines(drop);
             buffer_.erase(0, drop);
             dropped_ += drop;
             pos_ -= drop;
             counted_ -= drop;
-            line_start_ = 0;
             needed -= drop;
         }
         const std::size_t size = buffer_.size();
@@ -66,25 +86,19 @@ bool TextCursor::More(std::size_t needed) {
 void TextCursor::CountLines(std::size_t offset) const {
     offset = std::min(offset, data_.size());
     if (offset <= counted_) return;
-    const char* const base = data_.data();
-    const char* p = base + counted_;
-    const char* const end = base + offset;
-    while (p < end) {
-        const void* found = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
-        if (found == nullptr) break;
-        p = static_cast<const char*>(found) + 1;
-        ++line_;
-        line_start_ = static_cast<std::size_t>(p - base);
-    }
+    line_ += static_cast<int>(CountLineBreaks(data_.data() + counted_, data_.data() + offset));
     counted_ = offset;
+}
+
+std::size_t TextCursor::LineStart(std::size_t offset) const {
+    const void* found = memrchr(data_.data(), '\n', std::min(offset, data_.size()));
+    return found == nullptr ? 0 : static_cast<std::size_t>(static_cast<const char*>(found) - data_.data()) + 1;
 }
 
 int TextCursor::LineNumber() const {
     CountLines(pos_);
     return line_;
 }
-
-bool TextCursor::AtEnd() { return !Have(0); }
 
 std::size_t TextCursor::LineEnd() {
     std::size_t scanned = 0;  // from the cursor on: a relative offset, unchanged when a piece is read
@@ -96,11 +110,17 @@ std::size_t TextCursor::LineEnd() {
     }
 }
 
+// The scanning loops work on local pointers: the characters they read could otherwise alias the
+// cursor's own members, which would then be loaded again for every character.
 std::size_t TextCursor::TokenLength() {
     std::size_t length = 0;
     for (;;) {
-        while (pos_ + length < data_.size() && !IsSpace(data_[pos_ + length])) ++length;
-        if (pos_ + length < data_.size() || !More(pos_ + length)) return length;
+        const char* const start = data_.data() + pos_;
+        const char* const end = data_.data() + data_.size();
+        const char* p = start + length;
+        while (p < end && !IsSpace(*p)) ++p;
+        length = static_cast<std::size_t>(p - start);
+        if (p < end || !More(pos_ + length)) return length;
     }
 }
 
@@ -117,8 +137,12 @@ std::optional<std::string> TextCursor::Line() {
 
 void TextCursor::SkipSpace() {
     for (;;) {
-        while (pos_ < data_.size() && IsSpace(data_[pos_])) ++pos_;
-        if (pos_ < data_.size() || !More(pos_)) return;
+        const char* const begin = data_.data();
+        const char* const end = begin + data_.size();
+        const char* p = begin + pos_;
+        while (p < end && IsSpace(*p)) ++p;
+        pos_ = static_cast<std::size_t>(p - begin);
+        if (p < end || !More(pos_)) return;
     }
 }
 
@@ -137,49 +161,65 @@ std::optional<std::string> TextCursor::Word() {
     return std::string(*word);
 }
 
+// A number never spans a blank. Read from a piece that ends inside its word, a number could come out
+// shorter than the whole text gives it: a number that did not stop at a blank is read again once the
+// whole word is held.
 std::optional<long long> TextCursor::Integer() {
     SkipSpace();
     if (AtEnd()) return std::nullopt;
-    // A number never spans a blank: with the whole word held, it reads as from the whole text.
-    TokenLength();
-    std::size_t p = pos_;
-    bool negative = false;
-    if (data_[p] == '+' || data_[p] == '-') {
-        negative = data_[p] == '-';
-        ++p;
+    for (bool held = false;; held = true) {
+        std::size_t p = pos_;
+        bool negative = false;
+        if (data_[p] == '+' || data_[p] == '-') {
+            negative = data_[p] == '-';
+            ++p;
+        }
+        long long value = 0;
+        const char* first = data_.data() + p;
+        const char* last = data_.data() + data_.size();
+        auto [ptr, ec] = std::from_chars(first, last, value);
+        if (!held && !(ptr < last && IsSpace(*ptr))) {
+            TokenLength();
+            continue;
+        }
+        if (ec != std::errc() || (first < last && *first == '-')) return std::nullopt;
+        pos_ = static_cast<std::size_t>(ptr - data_.data());
+        return negative ? -value : value;
     }
-    long long value = 0;
-    const char* first = data_.data() + p;
-    const char* last = data_.data() + data_.size();
-    auto [ptr, ec] = std::from_chars(first, last, value);
-    if (ec != std::errc() || (first < last && *first == '-')) return std::nullopt;
-    pos_ = static_cast<std::size_t>(ptr - data_.data());
-    return negative ? -value : value;
 }
 
 std::optional<double> TextCursor::Real() {
     SkipSpace();
     if (AtEnd()) return std::nullopt;
-    TokenLength();
-    std::size_t p = pos_;
-    bool negative = false;
-    if (data_[p] == '+' || data_[p] == '-') {
-        negative = data_[p] == '-';
-        ++p;
+    for (bool held = false;; held = true) {
+        std::size_t p = pos_;
+        bool negative = false;
+        if (data_[p] == '+' || data_[p] == '-') {
+            negative = data_[p] == '-';
+            ++p;
+        }
+        if (p >= data_.size() && !held) {
+            TokenLength();
+            continue;
+        }
+        // Only decimal notation, as a stream reads it: no "inf", "nan" or hexadecimal forms.
+        if (p >= data_.size() || !(IsDigit(data_[p]) || data_[p] == '.')) return std::nullopt;
+        double value = 0.0;
+        const char* first = data_.data() + p;
+        const char* last = data_.data() + data_.size();
+        auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
+        if (!held && !(ptr < last && IsSpace(*ptr))) {
+            TokenLength();
+            continue;
+        }
+        if (ec == std::errc::result_out_of_range) {
+            // Keep the stream's behaviour of taking the number's text; an out-of-range value is not a value.
+            return std::nullopt;
+        }
+        if (ec != std::errc()) return std::nullopt;
+        pos_ = static_cast<std::size_t>(ptr - data_.data());
+        return negative ? -value : value;
     }
-    // Only decimal notation, as a stream reads it: no "inf", "nan" or hexadecimal forms.
-    if (p >= data_.size() || !(IsDigit(data_[p]) || data_[p] == '.')) return std::nullopt;
-    double value = 0.0;
-    const char* first = data_.data() + p;
-    const char* last = data_.data() + data_.size();
-    auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::general);
-    if (ec == std::errc::result_out_of_range) {
-        // Keep the stream's behaviour of taking the number's text; an out-of-range value is not a value.
-        return std::nullopt;
-    }
-    if (ec != std::errc()) return std::nullopt;
-    pos_ = static_cast<std::size_t>(ptr - data_.data());
-    return negative ? -value : value;
 }
 
 std::string_view TextCursor::RestView() {
@@ -241,10 +281,7 @@ bool TextCursor::EndsInLineBreak() const {
     return any_read_ && last_read_ == '\n';
 }
 
-std::string_view TextCursor::LastLine() const {
-    CountLines(data_.size());
-    return StripCr(data_.substr(line_start_));
-}
+std::string_view TextCursor::LastLine() const { return StripCr(data_.substr(LineStart(data_.size()))); }
 
 std::string QuotedText(const std::string& line) {
     if (line.size() < 2) return {};

@@ -24,7 +24,7 @@ public:
     TextCursor(const TextCursor&) = delete;
     TextCursor& operator=(const TextCursor&) = delete;
 
-    bool AtEnd();
+    bool AtEnd() { return !Have(0); }
     // How many characters were read past so far.
     std::size_t Offset() const { return dropped_ + pos_; }
     // 1-based number of the line the cursor is on (for messages).
@@ -77,6 +77,8 @@ private:
     std::size_t LineEnd();
     // Brings the line count up to `offset` of the text.
     void CountLines(std::size_t offset) const;
+    // Where the line holding `offset` starts.
+    std::size_t LineStart(std::size_t offset) const;
 
     std::string_view data_;          // the text held: the whole text, or the stream's piece
     std::size_t pos_ = 0;            // the cursor, in data_
@@ -86,9 +88,8 @@ private:
     std::size_t dropped_ = 0;        // characters of the stream dropped before buffer_
     char last_read_ = '\n';          // the last character the stream gave
     bool any_read_ = false;
-    mutable std::size_t counted_ = 0;     // line count: up to this offset of data_
-    mutable int line_ = 1;                // the line number at counted_
-    mutable std::size_t line_start_ = 0;  // where that line starts in data_
+    mutable std::size_t counted_ = 0;  // line count: up to this offset of data_
+    mutable int line_ = 1;             // the line number at counted_
 };
 
 // A quoted line without its first and last characters; shorter lines give an empty text.
