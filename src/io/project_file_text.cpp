@@ -91,8 +91,8 @@ void TextCursor::CountLines(std::size_t offset) const {
 }
 
 std::size_t TextCursor::LineStart(std::size_t offset) const {
-    const void* found = memrchr(data_.data(), '\n', std::min(offset, data_.size()));
-    return found == nullptr ? 0 : static_cast<std::size_t>(static_cast<const char*>(found) - data_.data()) + 1;
+    const std::size_t found = data_.substr(0, std::min(offset, data_.size())).rfind('\n');
+    return found == std::string_view::npos ? 0 : found + 1;
 }
 
 int TextCursor::LineNumber() const {
