@@ -98,7 +98,7 @@ void BM_SaveFamilialProject(benchmark::State& state) {
     std::error_code ec;
     std::filesystem::remove(file, ec);
 }
-BENCHMARK(BM_SaveFamilialProject)->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SaveFamilialProject)->Arg(300000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_OpenFamilialProject(benchmark::State& state) {
     const std::filesystem::path file = BenchPath("open");
@@ -129,6 +129,6 @@ void BM_OpenFamilialProject(benchmark::State& state) {
     std::error_code ec;
     std::filesystem::remove(file, ec);
 }
-BENCHMARK(BM_OpenFamilialProject)->Arg(300000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OpenFamilialProject)->Arg(300000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
