@@ -5,6 +5,7 @@
 
 #include "core/engine/engine.h"
 #include "core/project/case_edits.h"
+#include "core/project/case_person_edit.h"
 #include "core/project/engine_wrappers.h"
 #include "core/project/project_data.h"
 #include "resources/app_strings.h"
@@ -57,5 +58,18 @@ std::vector<std::string> MirrorCaseImport(ProjectData& project, int old_count) {
   }
 
   for (int n = 1; n <= old_count; ++n) EnterGenotypes(project, n, *held[static_cast<std::size_t>(n - 1)], problems);
+
+  // A sex the user agreed to change: the engine still holds the old one, and the relations the
+  // new sex contradicts go, as in the persons window.
+  std::string dropped_text;
+  for (int n = 1; n <= old_count; ++n) {
+    PersonRecord& person = *held[static_cast<std::size_t>(n - 1)];
+    const std::size_t at = static_cast<std::size_t>(n - 1);
+    if (at >= engine->person_sex.size() || (engine->person_sex[at] != 0) == (person.sex != 0)) continue;
+    DroppedByEdit dropped;
+    EditCasePerson(project, n, person.name, person.sex, person.year_of_birth, person.is_child, &dropped);
+    dropped_text += DescribeDropped(project, dropped);
+  }
+  if (!dropped_text.empty()) problems.push_back(dropped_text);
   return problems;
 }

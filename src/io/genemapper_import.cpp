@@ -15,6 +15,7 @@
 #include "io/dna_import_text.h"
 #include "io/dna_table_parser.h"
 #include "io/genemapper_export_parser.h"
+#include "io/import_sex_change.h"
 #include "io/text_file.h"
 #include "io/typed_sample_import.h"
 #include "io/typed_sample_stage.h"
@@ -38,6 +39,27 @@ std::unordered_map<std::string, PersonRecord*> FirstByName(ItemList<PersonRecord
     std::unordered_map<std::string, PersonRecord*> first;
     for (PersonRecord& p : list) first.try_emplace(p.name, &p);
     return first;
+}
+
+// The sex each picked sample's amelogenin lines state (the last such line holds) and that line.
+struct StatedSex {
+    int sex = 0;
+    int line = 0;
+};
+std::vector<std::pair<std::string, StatedSex>> StatedSexes(const GenemapperExport& table,
+                                                            const std::set<std::string>& picked,
+                                                            ItemList<AlleleSystem>& systems) {
+    std::vector<std::pair<std::string, StatedSex>> stated;
+    std::unordered_map<std::string, std::size_t> index;
+    for (const GenemapperLine& line : table.lines) {
+        if (picked.count(line.sample) == 0 || !(line.allele1 == "X" || line.allele1 == "x")) continue;
+        if (FindSystemIgnoringCase(systems, line.marker) >= 0) continue;
+        const StatedSex sex{(line.allele2 == "Y" || line.allele2 == "y") ? 1 : 0, line.line};
+        const auto [at, added] = index.try_emplace(line.sample, stated.size());
+        if (added) stated.emplace_back(line.sample, sex);
+        else stated[at->second].second = sex;
+    }
+    return stated;
 }
 
 }  // namespace
@@ -136,8 +158,19 @@ int ReadGenemapperExport(int kind, ItemList<PersonRecord>* samples, ProjectData&
     ItemList<AlleleSystem>* marker_list = project.GetActiveSystems();
     if (target == nullptr || marker_list == nullptr) return -2;
 
-    DnaImportStage stage;
+    // A picked sample whose name a held person bears, and whose amelogenin line gives another sex:
+    // the user is asked before anything is read, and No leaves that person as it was (none of its
+    // lines is read).
     const std::string file_name = std::filesystem::path(path).filename().string();
+    const std::unordered_map<std::string, PersonRecord*> existing = FirstByName(*target);
+    for (const auto& [sample, stated] : StatedSexes(table, picked, *marker_list)) {
+        const auto held = existing.find(sample);
+        if (held == existing.end()) continue;
+        if (!ConfirmImportedSex(project, kind, *held->second, stated.sex, file_name, stated.line, questions))
+            picked.erase(sample);
+    }
+
+    DnaImportStage stage;
     std::vector<StagedPerson> read;  // one per picked sample, in the order of its first line
     UnimportedSystems not_imported;
     std::unordered_map<std::string, std::size_t> read_index;
@@ -156,11 +189,15 @@ int ReadGenemapperExport(int kind, ItemList<PersonRecord>* samples, ProjectData&
         }
 
         const AlleleSystem& system = *marker_list->GetAt(s);
+        bool cancelled = false;
         auto resolve = [&](const std::string& read_name) -> StagedAlleleName {
             if (read_name.empty()) return std::nullopt;
             const std::string allele = stage.HeldName(system, s, read_name, file_name, line.line);
             if (stage.KnowsAllele(system, s, allele)) return allele;
-            if (!stage.AskAndStageAllele(system, s, allele, line.sample, questions)) return std::nullopt;
+            if (!stage.AskAndStageAllele(system, s, allele, line.sample, questions)) {
+                cancelled = true;
+                return std::nullopt;
+            }
             return allele;
         };
         StagedTyping typing;
@@ -168,11 +205,12 @@ int ReadGenemapperExport(int kind, ItemList<PersonRecord>* samples, ProjectData&
         typing.allele1 = resolve(line.allele1);
         if (!typing.allele1) continue;  // no allele 1: no typing, allele 2 not asked about
         typing.allele2 = resolve(line.allele2);
+        // A refused second allele is unknown, not a repeat of the first: the pair is left out.
+        if (cancelled) continue;
         if (!typing.allele2) typing.allele2 = typing.allele1;
         person.typings.push_back(std::move(typing));
     }
 
-    const std::unordered_map<std::string, PersonRecord*> existing = FirstByName(*target);
     for (StagedPerson& person : read) {
         if (const auto found = existing.find(person.name); found != existing.end()) person.existing = found->second;
         stage.persons.push_back(std::move(person));

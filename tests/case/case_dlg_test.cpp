@@ -10,7 +10,11 @@
 #include "case_test_support.h"
 #include "project_snapshot.h"
 #include "core/project/import_options.h"
+#include "io/project_file_reader.h"
+#include "io/project_file_writer.h"
+#include "project_snapshot.h"
 #include "resources/case_templates.h"
+#include "resources/import_templates.h"
 #include "resources/project_templates.h"
 #include "ui/headless/headless_host.h"
 
@@ -246,6 +250,73 @@ TEST(CaseDlgTest, ImportAddsPersonsToTheEngineAskingAboutNewAllelesAndTheProject
   // Alice's typing moved with the new allele: 12/14 are now positions 1 and 3.
   EXPECT_EQ(project->persons.GetAt(1)->dna.GetAt(1)->allele2, 3);
   host.Finish();
+}
+
+// A Genemapper export whose sample "Mother" is typed male, imported into a case where Mother is the
+// child's known mother and the pedigree "Paternity" makes Man the father: the change is asked for,
+// No leaves the whole project as it was, Yes makes her male, removes the pedigree the new sex
+// contradicts (and says so), and the result saves and reopens unchanged.
+TEST(CaseDlgTest, AGenemapperSexChangeIsAskedForAndYesSavesAndReopensUnchanged) {
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes ? "Yes" : "No");
+    HeadlessHost host;
+    Folder folder;
+    auto project = case_test::TwoSystemProject();
+    case_test::AddPerson(*project, "Mother", 0, {{1, 1, 2}});
+    case_test::AddPerson(*project, "Child", 1);
+    case_test::AddPerson(*project, "Man", 1);
+    ASSERT_EQ(AddKnownRelation(*project, 1, 2), 0);
+    ASSERT_EQ(AddCasePedigree(*project, "Paternity", 0, 0), 0);
+    ASSERT_EQ(AddPedigreeRelation(*project, 1, 2, 1, false), 0);
+    ASSERT_EQ(AddCasePedigree(*project, "Unrelated", 0, 0), 0);
+    const std::string before = WholeProjectSnapshot(*project);
+    const std::string file = folder.Write("run.txt",
+                                          "Sample\tMarker\tAllele 1\tAllele 2\n"
+                                          "Mother\tvWA\t17\t18\n"
+                                          "Mother\tAMEL\tX\tY\n");
+    host.script().dialog(kTitle, [&](Driver& d) {
+      host.script().file().choose(std::vector<std::string>{file});
+      host.script().message("Change project name to run").answer(ui::IDNO);
+      host.script().message("Is the file exported from Genemapper?").answer(ui::IDYES);
+      host.script().dialog("Import samples", [](Driver& picker) {
+        picker.row_click(IDC_GENEMAPPER_SAMPLES, 0);
+        picker.click(IDC_GENEMAPPER_IMPORT);
+      });
+      host.script()
+          .message("The file gives Mother the sex male (file run.txt, line 3); the project holds Mother as female.\n"
+                   "The change makes these relations inconsistent; they will be removed:\n"
+                   "Pedigree Paternity (deleted)\n\n"
+                   "Do you want to make the change?")
+          .answer(yes ? ui::IDYES : ui::IDNO);
+      if (yes)
+        host.script()
+            .message("The change made these relations inconsistent; they were removed:\n"
+                     "Pedigree Paternity (deleted)")
+            .expect_caption("Notification");
+      d.click(res::IDC_CASE_IMPORT);
+      d.close();
+    });
+    RunCase(*project);
+    host.Finish();
+    if (!yes) {
+      EXPECT_EQ(WholeProjectSnapshot(*project), before);
+      continue;
+    }
+    EXPECT_EQ(project->persons.GetAt(1)->sex, 1);
+    EXPECT_EQ(project->GetEngine(0)->person_sex[0], 1);
+    ASSERT_EQ(project->pedigrees.GetCount(), 1);
+    EXPECT_EQ(project->pedigrees.GetAt(1)->GetName(), "Unrelated");
+    EXPECT_EQ(project->known_relations.GetCount(), 1);
+    // Saved and opened again, the project writes the same file.
+    const std::string saved = ProjectFileText(*project);
+    ProjectData reopened;
+    std::istringstream in(saved);
+    bool is_dvi = false;
+    ASSERT_EQ(ReadProjectFile(in, is_dvi, reopened), 1);
+    EXPECT_EQ(ProjectFileText(reopened), saved);
+    EXPECT_EQ(reopened.persons.GetAt(1)->sex, 1);
+    EXPECT_EQ(reopened.pedigrees.GetCount(), 1);
+  }
 }
 
 TEST(CaseDlgTest, ExportWritesTheCaseAsADnaTable) {

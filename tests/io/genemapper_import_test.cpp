@@ -43,7 +43,13 @@ TEST(GenemapperImport, SecondImportAddsNoTypingAndSexChangesOnlyWhenStated) {
     for (int round = 0; round < 2; ++round) {
         ScriptedQuestions q;
         q.Pick({1, 2});
+        // The first round asks before S1 changes; the second finds S1 male already.
+        if (round == 0)
+            q.Answer("The file gives S1 the sex male (file import.txt, line 3); the project holds S1 as female. "
+                     "Change S1 to male?",
+                     true);
         EXPECT_EQ(ReadGenemapperExport(1, nullptr, *project, file.path(), q, nullptr, 4), 1);
+        q.ExpectDone();
     }
     EXPECT_EQ(DescribeList(*project, project->persons), (V{"S1 M: D8S1179 13/14", "S2 M: vWA 17/18"}));
 }
@@ -55,9 +61,15 @@ TEST(GenemapperImport, NewAllelesAndCancel) {
     q.Pick({1, 2, 3}).NewAlleleAnswer("16", 0.1).NewAlleleAnswer("11", 0.1).NewAlleleAnswer("17", std::nullopt)
         .NewAlleleAnswer("19", std::nullopt);
     ReadGenemapperExport(1, nullptr, *project, file.path(), q, nullptr, 4);
-    // 17 cancelled: no typing and 18 not asked; 19 cancelled: allele 2 takes allele 1
+    // 17 cancelled: no typing and 18 not asked; 19 cancelled: the pair is left out, as the DNA
+    // table leaves it, rather than stored as 12/12
     EXPECT_EQ(q.asked_alleles, (V{"D8S1179 16 (S1)", "D8S1179 11 (S1)", "D8S1179 17 (S2)", "D8S1179 19 (S3)"}));
-    EXPECT_EQ(DescribeList(*project, project->persons), (V{"S1 F: D8S1179 16/11", "S2 F:", "S3 F: D8S1179 12/12"}));
+    EXPECT_EQ(DescribeList(*project, project->persons), (V{"S1 F: D8S1179 16/11", "S2 F:", "S3 F:"}));
+    // An empty allele 2 is still a homozygote.
+    TempFile homozygote("h\nS4\tD8S1179\t13\t\n");
+    q.Pick({1});
+    ReadGenemapperExport(1, nullptr, *project, homozygote.path(), q, nullptr, 4);
+    EXPECT_EQ(Describe(*project, *project->persons.GetAt(4)), "S4 F: D8S1179 13/13");
 }
 
 TEST(GenemapperImport, NothingPickedOrNoDatabase) {
