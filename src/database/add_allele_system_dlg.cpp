@@ -316,6 +316,30 @@ void CAddAlleleSystemDlg::SaveCreateMode() {
     EndDialog(kClosed);
 }
 
+CAddAlleleSystemDlg::EditorState CAddAlleleSystemDlg::CaptureState() const {
+    EditorState state;
+    for (const AlleleRecord& a : working_->alleles) state.alleles.push_back({a.name, a.frequency, a.work_number});
+    state.silent_frequency = options_.silent_frequency;
+    state.male_range = male_.range;
+    state.female_range = female_.range;
+    state.modified = modified_;
+    return state;
+}
+
+void CAddAlleleSystemDlg::RestoreState(const EditorState& state) {
+    working_->alleles.RemoveAll();
+    for (const EditorState::Allele& a : state.alleles) {
+        auto record = std::make_unique<AlleleRecord>(a.name, a.frequency);
+        record->work_number = a.work_number;
+        working_->alleles.Append(std::move(record));
+    }
+    options_.silent_frequency = state.silent_frequency;
+    male_.range = state.male_range;
+    female_.range = state.female_range;
+    modified_ = state.modified;
+    RefillAlleleList();
+}
+
 bool CAddAlleleSystemDlg::AskScaling(double& divisor) {
     double sum = options_.silent_frequency;
     for (const AlleleRecord& a : working_->alleles) sum += a.frequency;
@@ -449,7 +473,6 @@ void CAddAlleleSystemDlg::OnSave() {
         SaveCreateMode();
         return;
     }
-    project_->InvalidateResults();
     if (Blank(name_text_)) {
         ui::MessageBox("Specify a name", "Error");
         return;
@@ -458,8 +481,14 @@ void CAddAlleleSystemDlg::OnSave() {
         ui::MessageBox("At least two alleles needed", "Error");
         return;
     }
+    // Scaling, a rest allele and the ranges are Save's own changes: a Save that stops after them
+    // (a No, a Cancel, a refusal) gives the window back as it was before Save.
+    const EditorState before = CaptureState();
     double divisor = 1.0;
-    if (!AskScaling(divisor)) return;
+    if (!AskScaling(divisor)) {
+        RestoreState(before);
+        return;
+    }
     for (AlleleRecord& a : working_->alleles) a.frequency /= divisor;
     if (options_.silent_frequency > 0.0) options_.silent_frequency /= divisor;
     RefillAlleleList();
@@ -469,6 +498,7 @@ void CAddAlleleSystemDlg::OnSave() {
     std::string problem;
     std::unique_ptr<AlleleSystem> system = MakeStoredSystem(problem);
     if (!system) {
+        RestoreState(before);
         ui::MessageBox(problem, "Error");
         return;
     }
@@ -479,6 +509,7 @@ void CAddAlleleSystemDlg::OnSave() {
         const EngineSystemArguments args = MakeEngineSystemArguments(*system, false);
         int engine_position = -1;
         if (AddSystemToEngine(scratch.get(), args, &engine_position) != 0) {
+            RestoreState(before);
             ui::MessageBox("Error adding/editing allele system");
             return;
         }
@@ -488,7 +519,10 @@ void CAddAlleleSystemDlg::OnSave() {
     bool renamed = false;
     if (remap) {
         map = AlleleMap();
-        if (std::find(map.begin(), map.end(), -1) != map.end() && !ConfirmDroppedTypings(map)) return;
+        if (std::find(map.begin(), map.end(), -1) != map.end() && !ConfirmDroppedTypings(map)) {
+            RestoreState(before);
+            return;
+        }
         const AlleleSystem* stored = systems_->GetAt(position_);
         for (const AlleleRecord& a : working_->alleles) {
             const AlleleRecord* old = a.work_number >= 0 ? stored->alleles.GetAt(a.work_number + 1) : nullptr;
@@ -496,6 +530,8 @@ void CAddAlleleSystemDlg::OnSave() {
         }
     }
 
+    // Results are stale only once something is stored: a Save that stops leaves the project alone.
+    project_->InvalidateResults();
     if (position_ > 0) {
         systems_->RemoveAt(position_);
         systems_->InsertAt(position_, std::move(system));

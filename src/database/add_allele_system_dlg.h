@@ -65,6 +65,23 @@ private:
     void OnCloseButton();
 
     void SaveCreateMode();
+    // What Save may change in the window before it stops: the alleles, the silent frequency, the
+    // ranges and the modified flag.
+    struct EditorState {
+        struct Allele {
+            std::string name;
+            double frequency = 0.0;
+            int work_number = -1;
+        };
+        std::vector<Allele> alleles;
+        double silent_frequency = 0.0;
+        double male_range = 0.1;
+        double female_range = 0.1;
+        bool modified = false;
+    };
+    EditorState CaptureState() const;
+    // Gives the window that state back and refills its list.
+    void RestoreState(const EditorState& state);
     // Save's frequency questions; false when the user stopped Save. Sets the divisor.
     bool AskScaling(double& divisor);
     // Asks before deleting typings that carry removed alleles; false to store nothing.

@@ -91,12 +91,20 @@ bool ReadSideFields(ui::Dialog& dialog, MutationSide& male, MutationSide& female
     MutationSide f = female;
     const SideIds mi = IdsOf(true);
     const SideIds fi = IdsOf(false);
-    if (!ReadProbability(dialog, mi.rate, m.rate)) return false;
-    if (!ReadProbability(dialog, fi.rate, f.rate)) return false;
+    // A rate or range of 1 reads as a probability, but the engines cannot hold it: refused here,
+    // where it was typed, rather than by the allele system's Save with a message that names neither.
+    auto below_one = [&](double value, const char* field) {
+        if (value < 1.0) return true;
+        dialog.MessageBox(std::string(field) + " must be below 1", "Error");
+        return false;
+    };
+    if (!ReadProbability(dialog, mi.rate, m.rate) || !below_one(m.rate, "Male rate")) return false;
+    if (!ReadProbability(dialog, fi.rate, f.rate) || !below_one(f.rate, "Female rate")) return false;
     // The stepwise models divide by the range; a range of 0 only passes where nothing mutates.
     auto read_range = [&](MutationSide& side, const SideIds& ids) {
         if (side.model <= 2 || side.model > kMutationExtendedStepwise) return true;
-        if (!ReadProbability(dialog, ids.range, side.range)) return false;
+        const char* field = &side == &m ? "Male range" : "Female range";
+        if (!ReadProbability(dialog, ids.range, side.range) || !below_one(side.range, field)) return false;
         if (side.range == 0.0 && side.rate > 0.0) {
             dialog.MessageBox(std::string(&side == &m ? "Male" : "Female") +
                                   " range must be above 0 when the rate is above 0",

@@ -45,6 +45,7 @@ void CopySideTexts(ui::Dialog& dialog, bool male_from_female);
 
 // Reads the fields of both sexes with their models in the order the windows check them: male
 // rate, female rate, the ranges of the stepwise models (not 0 when that sex's rate is above 0),
-// the second rates of model 5. False at the first value that is not a number in [0, 1]; the
-// sides are changed only when every value passed.
+// the second rates of model 5. False at the first value that is not a number in [0, 1]; a rate
+// or range of 1 is refused with a message saying it must be below 1 (the engines cannot hold it).
+// The sides are changed only when every value passed.
 bool ReadSideFields(ui::Dialog& dialog, MutationSide& male, MutationSide& female);

@@ -9,6 +9,7 @@
 
 #include "core/project/mutation_model.h"
 #include "database_test_util.h"
+#include "project_snapshot.h"
 #include "resources/database_templates.h"
 #include "ui/headless/driver.h"
 #include "ui/headless/headless_host.h"
@@ -265,19 +266,22 @@ TEST(AddAlleleSystemDlg, RemovingACarriedAlleleAsksFirst) {
     auto project = MakeTrio(0.5, 0.3, 0.2);
     const std::string question =
         "Allele 14 is removed, and 2 stored typings carry it.\nThose typings will be deleted. Save anyway?";
-    host.script().dialog("Edit Marker", [](Driver& d) {
+    const std::string scaling =
+        "Allele frequencies do not sum up to 1.0! Do you want to scale?\n(If No, a rest allele with "
+        "frequency 0.3 will be added)";
+    host.script().dialog("Edit Marker", [&](Driver& d) {
         d.row_click(res::IDC_SYS_ALLELES, 1);
         d.click(res::IDC_SYS_REMOVE);
         EXPECT_EQ(Column(d, 0), (Strings{"12", "16"}));
         d.click(res::IDC_SYS_SAVE);
         EXPECT_FALSE(d.ended());
+        // The window is as it was before Save: not rescaled, so Save asks to scale again.
+        EXPECT_EQ(Column(d, 1), (Strings{"0.5", "0.2"}));
         d.click(res::IDC_SYS_SAVE);
     });
-    host.script()
-        .message("Allele frequencies do not sum up to 1.0! Do you want to scale?\n(If No, a rest allele with "
-                 "frequency 0.3 will be added)")
-        .answer(ui::IDYES);
+    host.script().message(scaling).answer(ui::IDYES);
     host.script().message(question).expect_caption("Confirm").answer(ui::IDNO);
+    host.script().message(scaling).answer(ui::IDYES);
     host.script().message(question).answer(ui::IDYES);
     // The first No stored nothing: everything is as before until the second Save.
     OpenWindow(*project, 1);
@@ -285,6 +289,40 @@ TEST(AddAlleleSystemDlg, RemovingACarriedAlleleAsksFirst) {
     EXPECT_EQ(Typing(*project->persons.GetAt(1)), (std::vector<int>{1, 1, 1}));
     EXPECT_TRUE(project->persons.GetAt(2)->dna.IsEmpty());
     EXPECT_TRUE(project->persons.GetAt(3)->dna.IsEmpty());
+    EXPECT_TRUE(SameAsFreshBuild(*project));
+    host.Finish();
+}
+
+// Every way Save can stop gives the window back as it was before Save and leaves the project alone.
+TEST(AddAlleleSystemDlg, ASaveThatStopsLeavesTheWindowAndTheProjectAsBefore) {
+    HeadlessHost host;
+    auto project = MakeTrio(0.5, 0.3, 0.2);
+    project->modified = false;
+    const std::string before = WholeProjectSnapshot(*project);
+    const std::string question =
+        "Allele 14 is removed, and 2 stored typings carry it.\nThose typings will be deleted. Save anyway?";
+    host.script().dialog("Edit Marker", [&](Driver& d) {
+        d.row_click(res::IDC_SYS_ALLELES, 1);
+        d.click(res::IDC_SYS_REMOVE);
+        for (int answer : {ui::IDCANCEL, ui::IDYES, ui::IDNO}) {
+            d.click(res::IDC_SYS_SAVE);
+            EXPECT_FALSE(d.ended());
+            EXPECT_EQ(Column(d, 0), (Strings{"12", "16"})) << answer;  // no rest allele stays behind
+            EXPECT_EQ(Column(d, 1), (Strings{"0.5", "0.2"})) << answer;
+        }
+        d.click(res::IDC_SYS_CLOSE);
+    });
+    const std::string scaling =
+        "Allele frequencies do not sum up to 1.0! Do you want to scale?\n(If No, a rest allele with "
+        "frequency 0.3 will be added)";
+    host.script().message(scaling).answer(ui::IDCANCEL);
+    host.script().message(scaling).answer(ui::IDYES);
+    host.script().message(question).answer(ui::IDNO);
+    host.script().message(scaling).answer(ui::IDNO);  // a rest allele, then No to the deletion
+    host.script().message(question).answer(ui::IDNO);
+    host.script().message("Close without saving?").answer(ui::IDOK);
+    OpenWindow(*project, 1);
+    EXPECT_EQ(WholeProjectSnapshot(*project), before);
     EXPECT_TRUE(SameAsFreshBuild(*project));
     host.Finish();
 }
@@ -315,28 +353,31 @@ TEST(AddAlleleSystemDlg, RemovingAnAlleleNoOneCarriesShiftsLaterTypings) {
     host.Finish();
 }
 
-TEST(AddAlleleSystemDlg, ARefusedSaveLeavesTheDatabaseAndEnginesAlike) {
-    // A rate of 1 passes the model editor; the engines refuse it when the system is saved.
+TEST(AddAlleleSystemDlg, ARateOfOneIsRefusedWhereTypedAndNothingChanges) {
+    // The engines cannot hold a mutation rate of 1: the model editor refuses it and says why, instead
+    // of passing it on to a Save that fails with a message naming neither the rate nor the sex.
     HeadlessHost host;
     auto project = MakeTrio(0.5, 0.3, 0.2);
     const double lr = CaseLr(*project, 0);
+    const std::string before = WholeProjectSnapshot(*project);
     host.script().dialog("Edit Marker", [](Driver& d) {
         d.row_click(res::IDC_SYS_ALLELES, 2);
         d.click(res::IDC_SYS_REMOVE);
         d.click(res::IDC_SYS_MUTATIONS);
-        d.click(res::IDC_SYS_SAVE);
-        EXPECT_FALSE(d.ended());
         d.click(res::IDC_SYS_CLOSE);
     });
     host.script().dialog("Mutation options", [](Driver& d) {
         d.type(res::IDC_MUT_MALE_RATE, "1");
         d.click(res::IDC_MUT_SAVE);
+        EXPECT_FALSE(d.ended());
+        d.type(res::IDC_MUT_MALE_RATE, "0");
+        d.type(res::IDC_MUT_FEMALE_RATE, "1,0");
+        d.click(res::IDC_MUT_SAVE);
+        EXPECT_FALSE(d.ended());
+        d.click(res::IDC_MUT_CANCEL);
     });
-    host.script()
-        .message("Allele frequencies do not sum up to 1.0! Do you want to scale?\n(If No, a rest allele with "
-                 "frequency 0.2 will be added)")
-        .answer(ui::IDYES);
-    host.script().message("Error adding/editing allele system").expect_caption("").answer(ui::IDOK);
+    host.script().message("Male rate must be below 1").expect_caption("Error").answer(ui::IDOK);
+    host.script().message("Female rate must be below 1").expect_caption("Error").answer(ui::IDOK);
     host.script().message("Close without saving?").answer(ui::IDOK);
     OpenWindow(*project, 1);
     const AlleleSystem& s = *project->GetActiveSystems()->GetAt(1);
@@ -346,6 +387,7 @@ TEST(AddAlleleSystemDlg, ARefusedSaveLeavesTheDatabaseAndEnginesAlike) {
     EXPECT_EQ(project->GetEngine(1)->allele_counts[0], 3);
     EXPECT_NEAR(CaseLr(*project, 0), lr, 1e-12);
     EXPECT_TRUE(SameAsFreshBuild(*project));
+    EXPECT_EQ(WholeProjectSnapshot(*project), before);
     host.Finish();
 }
 

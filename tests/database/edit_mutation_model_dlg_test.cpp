@@ -56,7 +56,10 @@ TEST(EditMutationModelDlg, SaveRefusesBadNumbersSayingWhy) {
         const char* message;  // null: saved
     };
     const Case cases[] = {
-        {"1", "0.5", "0.1", nullptr},      // a rate of 1 passes here; the engines refuse it later
+        // the engines cannot hold a rate or range of 1: refused here, saying so
+        {"1", "0.5", "0.1", "Male rate must be below 1"},
+        {"0.002", "1", "0.1", "Male range must be below 1"},
+        {"0.999", "0.5", "0", nullptr},
         {"1.1", "0.5", "0.1", "Male rate must be from 0 to 1"},
         {"x", "0.5", "0.1", "Male rate: \"x\" is not a number"},
         {"0.002x", "0.5", "0.1", "Male rate: \"0.002x\" is not a number"},

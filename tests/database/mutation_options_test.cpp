@@ -130,15 +130,15 @@ TEST(MutationOptions, RefusalsChangeNothing) {
         d.click(res::IDC_MUT_APPLY_SELECTED);
         d.select(res::IDC_MUT_MALE_MODEL, 0);  // "Same as Female": the female model, 1
         EXPECT_EQ(d.selection(res::IDC_MUT_MALE_MODEL), 1);
-        d.type(res::IDC_MUT_MALE_RATE, "1");  // passes the window, not the engines
+        d.type(res::IDC_MUT_MALE_RATE, "1");  // the engines cannot hold it: refused where typed
         d.click(res::IDC_MUT_APPLY_ALL);
         EXPECT_FALSE(d.ended());
         d.click(res::IDC_MUT_CLOSE);
     });
     host.script().message("No system(s) selected").expect_caption("Error").answer(ui::IDOK);
     host.script()
-        .message("The mutation settings cannot be used for allele system S1: refused by the likelihood engine.\n"
-                 "No allele system was changed.")
+        .message("Male rate must be below 1")
+        .expect_caption("Error")
         .answer(ui::IDOK);
     OpenWindow(*project, {});
     for (const AlleleSystem& s : *project->GetActiveSystems()) EXPECT_EQ(s.male_rate, 0.0);
