@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "io/file_place.h"
 #include "io/text_file.h"
 
 namespace {
@@ -78,7 +79,7 @@ UserMatrixRead ParseUserMatrix(const std::string& text, int n, const std::string
             sum += v;
         }
         if (std::fabs(sum - 1.0) > kUserMatrixRowTolerance) {
-            result.message = "Row does not sum up to 1";
+            result.message = "Row does not sum up to 1" + AtFileLine(file_name, i + 1);
             return result;
         }
     }

@@ -17,8 +17,9 @@ struct UserMatrixRead {
 inline constexpr double kUserMatrixRowTolerance = 1e-9;
 
 // Reads exactly n rows of n numbers in [0, 1], each row summing to 1 within the tolerance; blank
-// lines at the end are ignored. A row that does not sum to 1 gives "Row does not sum up to 1";
-// anything else gives a message naming the file, the line, what was expected and what was found.
+// lines at the end are ignored. A row that does not sum to 1 gives "Row does not sum up to 1" with
+// the file and line after it; anything else gives a message naming the file, the line, what was
+// expected and what was found.
 // Nothing is written anywhere.
 UserMatrixRead ReadUserMatrixFile(const std::string& path, int n);
 // The same over the file's text; `file_name` names it in messages.

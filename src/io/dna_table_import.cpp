@@ -8,6 +8,7 @@
 #include "io/dna_import_stage.h"
 #include "io/dna_import_text.h"
 #include "io/dna_table_parser.h"
+#include "io/file_place.h"
 #include "io/system_columns.h"
 
 namespace {
@@ -203,7 +204,8 @@ int ReadDnaTable(const std::vector<std::string>& lines, const std::string& file_
         if (s > 0) continue;
         unmatched = true;
         if (static_cast<int>(column_map.size()) == layout.gender_column + 1) continue;
-        if (questions.AskYesNo("Warning: System " + name + " is not in database. Abort import?"))
+        if (questions.AskYesNo("Warning: System " + name + " is not in database" + AtFileLine(file_name, 1) +
+                               ". Abort import?"))
             return kDnaTableStopped;
     }
 

@@ -16,14 +16,15 @@
 #include "core/project/system_registration.h"
 #include "io/dna_import_questions.h"
 #include "io/dna_import_text.h"
+#include "io/file_place.h"
 #include "io/frequency_table_parser.h"
 #include "io/project_file_reader.h"
 #include "io/text_file.h"
 
 namespace {
 
-constexpr const char* kErrorImporting = "Error importing database";
-constexpr const char* kUnexpectedError = "Unexpected error when importing database, aborting";
+const std::string kErrorImporting = "Error importing database";
+const std::string kUnexpectedError = "Unexpected error when importing database, aborting";
 
 void ApplyDefaults(AlleleSystem& system, const DefaultMutationSettings& d) {
     system.female_rate = d.female_rate;
@@ -118,7 +119,7 @@ bool BuildSystems(const FrequencyTable& table, const DefaultMutationSettings& de
                 return false;
             }
             if (system->FindAllele(name) > 0) {
-                if (questions.AskYesNo("Detected duplicate alleles, abort import?")) {
+                if (questions.AskYesNo("Detected duplicate alleles, abort import?" + AtFileLine(file, line.line))) {
                     result = kDatabaseImportAborted;
                     return false;
                 }
@@ -130,7 +131,8 @@ bool BuildSystems(const FrequencyTable& table, const DefaultMutationSettings& de
             system->alleles.InsertAt(place, std::make_unique<AlleleRecord>(name, frequency));
         }
         if (system->alleles.GetCount() == 0) {
-            questions.Tell(block.ended_by_single_word ? kUnexpectedError : kErrorImporting);
+            questions.Tell((block.ended_by_single_word ? kUnexpectedError : kErrorImporting) +
+                           AtFileLine(file, block.line));
             result = kDatabaseImportFailed;
             return false;
         }
@@ -153,15 +155,17 @@ bool BuildSystems(const FrequencyTable& table, const DefaultMutationSettings& de
     return true;
 }
 
-// Whether both engines would take every system: checked on a scratch engine, as the allele system
-// editor does, so that a refused import never reaches the project's engines.
-bool EnginesTakeSystems(const std::vector<std::unique_ptr<AlleleSystem>>& built) {
+// The first system (0-based) that the engines would refuse, or -1 when they take every one: checked
+// on a scratch engine, as the allele system editor does, so that a refused import never reaches the
+// project's engines.
+int FirstSystemEnginesRefuse(const std::vector<std::unique_ptr<AlleleSystem>>& built) {
     EnginePtr scratch = MakeEngine();
-    for (const auto& system : built) {
+    for (std::size_t i = 0; i < built.size(); ++i) {
         int position = -1;
-        if (AddSystemToEngine(scratch.get(), MakeEngineSystemArguments(*system, false), &position) != 0) return false;
+        if (AddSystemToEngine(scratch.get(), MakeEngineSystemArguments(*built[i], false), &position) != 0)
+            return static_cast<int>(i);
     }
-    return true;
+    return -1;
 }
 
 // A system the database already holds is a duplicate, as an allele the system holds is: the
@@ -273,9 +277,17 @@ int ImportDatabaseFile(const DefaultMutationSettings& defaults, ProjectData& pro
     ItemList<AlleleSystem>& systems = database->systems;
     const bool active = project.GetActiveDatabase() == database;
     const int before = systems.GetCount();
-    if (active && !EnginesTakeSystems(built)) {
+    // A refused system is named by the line of its block (the table names each system once).
+    auto block_line = [&](int i) {
+        int line = 0;
+        if (i >= 0 && i < static_cast<int>(built.size()))
+            for (const FrequencyTableBlock& block : table.blocks)
+                if (block.name == built[static_cast<std::size_t>(i)]->name) line = block.line;
+        return line;
+    };
+    if (const int refused = active ? FirstSystemEnginesRefuse(built) : -1; refused >= 0) {
         if (created) project.databases.RemoveAt(project.databases.GetCount());
-        questions.Tell(kErrorImporting);
+        questions.Tell(kErrorImporting + AtFileLine(file_name, block_line(refused)));
         return kDatabaseImportFailed;
     }
     bool registered = true;
@@ -290,7 +302,7 @@ int ImportDatabaseFile(const DefaultMutationSettings& defaults, ProjectData& pro
         while (systems.GetCount() > before) systems.RemoveAt(systems.GetCount());
         if (created) project.databases.RemoveAt(project.databases.GetCount());
         project.ReloadSystems(MessagesOf(questions));
-        questions.Tell(kErrorImporting);
+        questions.Tell(kErrorImporting + AtFileLine(file_name, 0));
         return kDatabaseImportFailed;
     }
     if (created || !built.empty()) project.SetModified();

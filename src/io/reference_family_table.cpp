@@ -8,6 +8,7 @@
 #include "io/dna_import_text.h"
 #include "io/dna_table_import.h"
 #include "io/dna_table_parser.h"
+#include "io/file_place.h"
 #include "io/reference_family_stage.h"
 #include "io/relation_keyword.h"
 #include "io/system_columns.h"
@@ -115,7 +116,7 @@ bool FamilyTableReader::ReadHeader(const std::vector<std::string>& lines) {
         const int s = columns[k].system;
         column_map_.push_back(s);
         if (s < 0 && static_cast<int>(k) != gender_)
-            questions_.Tell("Warning: System " + columns[k].name + " is not in database");
+            questions_.Tell("Warning: System " + columns[k].name + " is not in database" + AtFileLine(file_name_, 1));
     }
     return true;
 }

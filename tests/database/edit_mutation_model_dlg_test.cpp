@@ -150,7 +150,7 @@ TEST(EditMutationModelDlg, RefusedMatrixFileKeepsTheModel) {
     });
     host.script().file().cancel();
     host.script().file().choose(path);
-    host.script().message("Row does not sum up to 1").expect_caption("Error").answer(ui::IDOK);
+    host.script().message("Row does not sum up to 1 (file bad_matrix.txt, line 1)").expect_caption("Error").answer(ui::IDOK);
     CEditMutationModelDlg editor = MakeEditor();
     editor.DoModal();
     EXPECT_EQ(editor.Male().model, 3);

@@ -22,7 +22,8 @@ TEST(UserMatrixFile, RefusesWhatIsNoMatrixOfTheAlleles) {
         const char* message;
     };
     const Case cases[] = {
-        {"0.5\t0.4\n0.5\t0.5\n", "Row does not sum up to 1"},
+        {"0.5\t0.4\n0.5\t0.5\n", "Row does not sum up to 1 (file m.txt, line 1)"},
+        {"0.5\t0.5\n0.5\t0.4\n", "Row does not sum up to 1 (file m.txt, line 2)"},
         {"0.5\t0.5\n", "m.txt: expected 2 rows, one per allele, found 1"},
         {"0.5\t0.5\n0.5\t0.5\n1\t0\n", "m.txt, line 3: expected 2 rows, one per allele, found more"},
         {"0.5\t0.5\t0\n0.5\t0.5\n", "m.txt, line 1: expected 2 numbers, found 3"},

@@ -38,7 +38,7 @@ TEST(DnaTableImport, PairFormIntoCasePersons) {
 TEST(DnaTableImport, CommaFormStopsAtTheFirstEmptyLine) {
     auto project = StandardProject();
     ScriptedQuestions q;
-    q.Answer("Warning: System TH01 is not in database. Abort import?", false);
+    q.Answer("Warning: System TH01 is not in database (file dna_table_commas.txt, line 1). Abort import?", false);
     EXPECT_EQ(ImportDnaFile(Fixture("dna_table_commas.txt"), q, 2, *project), kDnaTableSomeUnmatched);
     q.ExpectDone();
     EXPECT_EQ(DescribeList(*project, project->unidentified_persons),
@@ -96,7 +96,7 @@ TEST(DnaTableImport, AlleleEdgeCases) {
 TEST(DnaTableImport, FamilialSearchDatabaseIsPacked) {
     auto project = StandardProject();
     ScriptedQuestions q;
-    q.Answer("Warning: System TH01 is not in database. Abort import?", false);
+    q.Answer("Warning: System TH01 is not in database (file dna_table_commas.txt, line 1). Abort import?", false);
     ImportDnaFile(Fixture("dna_table_commas.txt"), q, 4, *project);
     ASSERT_EQ(project->fs_database.GetCount(), 2);
     EXPECT_TRUE(project->fs_database.GetAt(1)->packed);
@@ -164,7 +164,7 @@ TEST(DnaTableImport, MalformedInputsChangeNothing) {
     };
     const Case cases[] = {
         {"aborted on an unknown system", "Sample id\tAMEL 1\tAMEL 2\tTPOX 1\tTPOX 2\t\nA\tX\tY\t8\t9\t\n",
-         {{"Warning: System TPOX is not in database. Abort import?", true}}, -1, ""},
+         {{"Warning: System TPOX is not in database (file table.txt, line 1). Abort import?", true}}, -1, ""},
         {"gender pair without X after a row with a new allele",
          "Sample id\tAMEL 1\tAMEL 2\tD3S1358 1\tD3S1358 2\t\nA\tX\tY\t25\t15\t\nB\tY\tY\t15\t16\t\n", {}, -3,
          "table.txt, line 3: the gender cell of \"B\" holds \"Y\" and \"Y\""},
@@ -208,7 +208,9 @@ TEST(DnaTableImport, CellWithoutItsCommaStopsTheImport) {
     auto project = StandardProject();
     const std::string before = Snapshot(*project);
     ScriptedQuestions q;
-    q.Answer("Warning: System TH01 is not in database. Abort import?", false);
+    q.Answer("Warning: System TH01 is not in database (file dna_table_cell_without_comma.txt, line 1). Abort "
+             "import?",
+             false);
     EXPECT_EQ(ImportDnaFile(Fixture("dna_table_cell_without_comma.txt"), q, 1, *project), kDnaTableBadCell);
     q.ExpectDone();
     EXPECT_EQ(q.told, V{"dna_table_cell_without_comma.txt, line 2: the cell of \"vWA\" for \"A\" holds \"17\", "
@@ -217,7 +219,7 @@ TEST(DnaTableImport, CellWithoutItsCommaStopsTheImport) {
     // A blank cell, a lone no-allele mark and a cell of a column left out are no typing, not a fault.
     TempFile file("Sample id\tD3S1358\tvWA\tTH01\tAMEL\t\nA\t15,16\t-\t8\tX,Y\t\nB\t \t17,18\t\tX,X\t\n");
     ScriptedQuestions again;
-    again.Answer("Warning: System TH01 is not in database. Abort import?", false);
+    again.Answer("Warning: System TH01 is not in database (file import.txt, line 1). Abort import?", false);
     EXPECT_EQ(ImportDnaFile(file.path(), again, 1, *project), kDnaTableSomeUnmatched);
     EXPECT_EQ(DescribeList(*project, project->persons), (V{"A M: D3S1358 15/16", "B F: vWA 17/18"}));
 }

@@ -110,14 +110,14 @@ TEST(FrequencyTable, DuplicateAllele) {
     TempFile file("A\n12\t0.5\n13\t0.5\n\nB\n12\t0.1\n12\t0.2\n13\t0.7\n");
     auto skip = EmptyDatabaseProject();
     ScriptedQuestions no;
-    no.Answer("Detected duplicate alleles, abort import?", false);
+    no.Answer("Detected duplicate alleles, abort import? (file import.txt, line 7)", false);
     EXPECT_EQ(ImportDatabaseFile(DefaultMutationSettings{}, *skip, file.path(), 1, no), 0);
     EXPECT_EQ(DatabaseText(*skip, 1), "A: 12=0.5 13=0.5\nB: 12=0.125 13=0.875\n");
 
     auto abort = EmptyDatabaseProject();
     const std::string before = Snapshot(*abort);
     ScriptedQuestions yes;
-    yes.Answer("Detected duplicate alleles, abort import?", true);
+    yes.Answer("Detected duplicate alleles, abort import? (file import.txt, line 7)", true);
     EXPECT_EQ(ImportDatabaseFile(DefaultMutationSettings{}, *abort, file.path(), 1, yes), kDatabaseImportAborted);
     EXPECT_EQ(Snapshot(*abort), before);
     EXPECT_EQ(abort->GetEngine(0)->system_count, 0);
@@ -134,9 +134,9 @@ TEST(FrequencyTable, MalformedTablesChangeNothing) {
         {"negative frequencies only", "A\n12\t-0.5\n13\t-0.5\n", "table.txt, line 2: the frequency of allele \"12\""},
         {"sum overflows", "A\n12\t1e308\n13\t1e308\n", "table.txt, line 1: the frequencies of system \"A\""},
         {"negative frequency", "A\n12\t-0,5\n13\t1\n", "table.txt, line 2: the frequency of allele \"12\" in system \"A\" is \"-0,5\", below zero."},
-        {"system without alleles", "A\n12\t0.5\n\nB\n\n", "Error importing database"},
-        {"only zero frequencies", "A\n12\t0\n13\t0,0\n", "Error importing database"},
-        {"tabs only after a name", "A\n\t\t\n", "Error importing database"},
+        {"system without alleles", "A\n12\t0.5\n\nB\n\n", "Error importing database (file table.txt, line 4)"},
+        {"only zero frequencies", "A\n12\t0\n13\t0,0\n", "Error importing database (file table.txt, line 1)"},
+        {"tabs only after a name", "A\n\t\t\n", "Error importing database (file table.txt, line 1)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,7 +187,7 @@ TEST(FrequencyTable, RefusedSystemsAreTakenBackFromListAndEngines) {
                 "systems, abort import?", false);
     EXPECT_EQ(ImportDatabaseFile(bad, *project, Fixture("frequencies_comma.txt"), 1, q), kDatabaseImportFailed);
     q.ExpectDone();
-    EXPECT_EQ(q.told, std::vector<std::string>{"Error importing database"});
+    EXPECT_EQ(q.told, std::vector<std::string>{"Error importing database (file frequencies_comma.txt, line 12)"});
     EXPECT_EQ(Snapshot(*project), before);
     EXPECT_EQ(project->GetEngine(0)->system_count, 4);
     EXPECT_EQ(project->GetEngine(1)->system_count, 4);
@@ -262,7 +262,7 @@ TEST(FrequencyTable, TableAllelePlace) {
 TEST(FrequencyTable, MessagesOnTheHeadlessHost) {
     using namespace ui::headless;
     HeadlessHost host;
-    host.script().message("Detected duplicate alleles, abort import?").answer(ui::IDYES);
+    host.script().message("Detected duplicate alleles, abort import? (file import.txt, line 3)").answer(ui::IDYES);
     auto project = EmptyDatabaseProject();
     TempFile file("A\n12\t0.5\n12\t0.5\n");
     EXPECT_EQ(ImportDatabaseFile(DefaultMutationSettings{}, *project, file.path(), 1), kDatabaseImportAborted);

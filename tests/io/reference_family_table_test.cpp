@@ -109,7 +109,7 @@ TEST(ReferenceFamilyTable, RepeatedSampleAddsOnlyMissingSystems) {
                   "F\tA\t15\t16\t\t\tX\tX\t8\t9\n"
                   "F\ta\t17\t17\t18\t19\tX\tY\t8\t9\n");
     ASSERT_TRUE(ReadReferenceFamilyTable(*project, file.path(), q));
-    EXPECT_EQ(q.told, (V{"Warning: System TPOX is not in database", "Person already exists, overwrite?"}));
+    EXPECT_EQ(q.told, (V{"Warning: System TPOX is not in database (file import.txt, line 1)", "Person already exists, overwrite?"}));
     EXPECT_EQ(DescribeList(*project, project->reference_families.GetAt(1)->persons),
               (V{"A F: D3S1358 15/16, vWA 18/19"}));
 }
