@@ -10,10 +10,12 @@
 #include "core/project/project_data.h"
 #include "io/codis_line_parser.h"
 #include "io/codis_locus.h"
+#include "io/codis_structure.h"
 #include "io/dna_import_questions.h"
 #include "io/dna_import_stage.h"
 #include "io/dna_import_systems.h"
 #include "io/dna_import_text.h"
+#include "io/file_names.h"
 #include "io/text_file.h"
 
 namespace {
@@ -31,6 +33,10 @@ int ReadCodisProfiles(ProjectData& project, const std::string& path, ImportQuest
     if (target == nullptr) return -1;
 
     const std::vector<std::string> lines = SplitImportLines(text);
+    if (const std::string problem = CodisStructureProblem(lines, FileNameOfPath(path), false); !problem.empty()) {
+        questions.Tell(problem);
+        return kCodisRefused;
+    }
     DnaImportStage stage;
     std::vector<StagedPerson> read;
     std::string specimen;

@@ -9,11 +9,14 @@
 #include "core/project/allele_system.h"
 #include "core/project/project_data.h"
 #include "io/codis_line_parser.h"
+#include "io/codis_profiles.h"
 #include "io/codis_locus.h"
+#include "io/codis_structure.h"
 #include "io/dna_import_questions.h"
 #include "io/dna_import_stage.h"
 #include "io/dna_import_systems.h"
 #include "io/dna_import_text.h"
+#include "io/file_names.h"
 #include "io/text_file.h"
 
 namespace {
@@ -203,6 +206,10 @@ int ReadCodisReferenceFamilies(const std::string& path, ImportQuestions& questio
     if (project.databases.GetCount() == 0 || systems == nullptr) return -2;
 
     const std::vector<std::string> lines = SplitImportLines(text);
+    if (const std::string problem = CodisStructureProblem(lines, FileNameOfPath(path), true); !problem.empty()) {
+        questions.Tell(problem);
+        return kCodisRefused;
+    }
     DnaImportStage stage;
     std::deque<StagedFamily> families;  // a deque keeps `family` valid while families are added
     StagedFamily* family = nullptr;

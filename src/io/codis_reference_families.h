@@ -12,7 +12,8 @@ struct ImportOptions;
 struct ReferenceFamily;
 
 // Result: 1 after the import, -1 when the file cannot be opened, -2 when the project has no
-// frequency database (no message in either case; nothing changes).
+// frequency database (no message in either case; nothing changes), kCodisRefused (codis_profiles.h)
+// for a file that is no CODIS export or is broken (told; nothing changes).
 int ReadCodisReferenceFamilies(const std::string& path, const ImportOptions* options, ProjectData& project);
 int ReadCodisReferenceFamilies(const std::string& path, ImportQuestions& questions, ProjectData& project);
 

@@ -8,6 +8,7 @@
 #include "io/dna_import_stage.h"
 #include "import_temp_file.h"
 #include "import_test_support.h"
+#include "project_snapshot.h"
 
 using namespace import_test;
 using V = std::vector<std::string>;
@@ -97,7 +98,8 @@ TEST(CodisProfiles, FamilialSearchDatabaseIsPacked) {
 TEST(CodisProfiles, DuplicateCheckOfLargeImportsIsAsked) {
     auto make_file = [](int persons) {
         std::string text = "<?xml?>\n";
-        for (int i = 0; i < persons; ++i) text += "<SPECIMENID>S" + std::to_string(i) + "</SPECIMENID>\n";
+        for (int i = 0; i < persons; ++i)
+            text += "<SPECIMENID>S" + std::to_string(i) + "</SPECIMENID>\n<LOCUSNAME>vWA</LOCUSNAME>\n</LOCUS>\n";
         return text;
     };
     auto project = StandardProject();
@@ -115,24 +117,41 @@ TEST(CodisProfiles, DuplicateCheckOfLargeImportsIsAsked) {
     EXPECT_EQ(project->persons.GetCount(), 700);
 }
 
+// A file that is no CODIS export, or a CODIS file cut short, is refused as a whole with one message
+// naming the file (and the line where the structure breaks); it never becomes empty persons.
 TEST(CodisProfiles, MalformedInputsChangeNothing) {
-    struct Case { const char* name; const char* content; };
+    const std::string not_codis =
+        "The file is not a CODIS export: it names no specimen (SPECIMENID). Nothing was imported. (file import.txt)";
+    struct Case { const char* name; const char* content; std::string told; };
     const Case cases[] = {
-        {"tags before the first specimen", "<?xml?>\n<LOCUSNAME>vWA</LOCUSNAME>\n<ALLELEVALUE>17</ALLELEVALUE>\n</LOCUS>\n"},
-        {"no tags at all", "<?xml?>\nplain text\n>\n<\n"},
-        {"empty file", ""},
-        {"one line only", "<SPECIMENID>A</SPECIMENID>"},
-        {"unclosed tags", "<?xml?>\n<SPECIMENID\n<LOCUSNAME\n"},
+        {"tags before the first specimen", "<?xml?>\n<LOCUSNAME>vWA</LOCUSNAME>\n<ALLELEVALUE>17</ALLELEVALUE>\n</LOCUS>\n",
+         not_codis},
+        {"no tags at all", "<?xml?>\nplain text\n>\n<\n", not_codis},
+        {"empty file", "", not_codis},
+        {"one line only", "<SPECIMENID>A</SPECIMENID>", not_codis},
+        {"unclosed tags", "<?xml?>\n<SPECIMENID\n<LOCUSNAME\n", not_codis},
+        {"another kind of XML", "<?xml version=\"1.0\"?>\n<html>\n<body>E1</body>\n</html>\n", not_codis},
+        {"a specimen without loci", "<?xml?>\n<SPECIMEN>\n<SPECIMENID>E1</SPECIMENID>\n</SPECIMEN>\n",
+         "The specimen \"E1\" holds no locus: the file is broken. Nothing was imported. (file import.txt, line 3)"},
+        {"cut off inside a locus",
+         "<?xml?>\n<SPECIMENID>E1</SPECIMENID>\n<LOCUS>\n<LOCUSNAME>vWA</LOCUSNAME>\n<ALLELEVALUE>17</ALLELEVALUE>\n",
+         "The locus \"vWA\" of specimen \"E1\" is not closed before the end of the file: the file is broken. Nothing "
+         "was imported. (file import.txt, line 4)"},
+        {"a locus left open",
+         "<?xml?>\n<SPECIMENID>E1</SPECIMENID>\n<LOCUSNAME>vWA</LOCUSNAME>\n<ALLELEVALUE>17</ALLELEVALUE>\n"
+         "<LOCUSNAME>D3S1358</LOCUSNAME>\n<ALLELEVALUE>15</ALLELEVALUE>\n</LOCUS>\n",
+         "The locus \"vWA\" of specimen \"E1\" is not closed before the next locus: the file is broken. Nothing was "
+         "imported. (file import.txt, line 3)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto project = StandardProject();
-        const std::string before = Snapshot(*project);
+        const std::string before = WholeProjectSnapshot(*project);
         TempFile file(c.content);
         ScriptedQuestions q;
-        EXPECT_EQ(ReadCodisProfiles(*project, file.path(), q, 1), 1);
-        EXPECT_EQ(Snapshot(*project), before);
-        EXPECT_TRUE(q.told.empty());
+        EXPECT_EQ(ReadCodisProfiles(*project, file.path(), q, 1), kCodisRefused);
+        EXPECT_EQ(WholeProjectSnapshot(*project), before);
+        EXPECT_EQ(q.told, V{c.told});
     }
     auto project = StandardProject();
     ScriptedQuestions q;

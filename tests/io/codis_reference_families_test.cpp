@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "io/codis_profiles.h"
 #include "import_temp_file.h"
 #include "import_test_support.h"
 #include "ui/headless/headless_host.h"
@@ -113,8 +114,10 @@ TEST(CodisReferenceFamilies, MalformedInputsChangeNothing) {
         const std::string before = Snapshot(*project);
         TempFile file(content);
         ScriptedQuestions q;
-        EXPECT_EQ(ReadCodisReferenceFamilies(file.path(), q, *project), 1);
+        EXPECT_EQ(ReadCodisReferenceFamilies(file.path(), q, *project), kCodisRefused);
         EXPECT_EQ(Snapshot(*project), before);
+        EXPECT_EQ(q.told.size(), 1u);  // said why, with the file
+        if (!q.told.empty()) EXPECT_NE(q.told[0].find("(file import.txt"), std::string::npos) << q.told[0];
     }
     auto project = StandardProject();
     ScriptedQuestions q;
