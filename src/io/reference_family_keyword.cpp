@@ -1,11 +1,14 @@
 #include "io/reference_family_keyword.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "core/project/allele_system.h"
 #include "core/project/project_data.h"
 #include "io/dna_import_questions.h"
 #include "io/dna_import_text.h"
+#include "io/file_place.h"
+#include "io/import_notes.h"
 #include "io/reference_family_stage.h"
 #include "io/relation_keyword.h"
 #include "io/system_columns.h"
@@ -13,15 +16,23 @@
 
 namespace {
 
-bool IsKeywordLine(const std::string& line) { return line.size() >= 2 && line.front() == '[' && line.back() == ']'; }
+bool IsKeywordLine(const std::string& line) { return IsRelationKeyword(line); }
+
+std::string WithoutLastTwo(const std::string& text) {
+    return text.size() < 2 ? std::string() : text.substr(0, text.size() - 2);
+}
 
 class KeywordFileReader {
 public:
     KeywordFileReader(ProjectData& project, ImportQuestions& questions, std::string file_name)
         : systems_(*project.GetActiveSystems()), questions_(questions), file_name_(std::move(file_name)) {}
 
-    // The column map from the header; false (and `error` set) when it names one system twice.
+    // The column map from the header; false (and `error` set) when the header does not fit: a
+    // pair whose two cells name different systems, one system named twice, or no pair naming an
+    // allele system.
     bool ReadHeader(const std::string& header);
+    // Notes every column that names no allele system and never held a sample's sex.
+    void NoteUnmatchedColumns(ImportNotes& notes) const;
     // Stages one DNA line as a new member of the family; false (and `error` set) when its gender
     // cells hold no "X".
     bool StageDnaLine(const std::string& line, int line_number, const std::string& relation_text, StagedFamily& family);
@@ -40,6 +51,7 @@ private:
     int line_number_ = 0;  // the line being staged
     std::vector<int> column_map_;
     std::vector<std::string> column_names_;
+    std::vector<bool> gender_seen_;  // per column: some line's sex was read there
 };
 
 bool KeywordFileReader::ReadHeader(const std::string& header) {
@@ -47,7 +59,14 @@ bool KeywordFileReader::ReadHeader(const std::string& header) {
     std::vector<SystemColumn> columns;
     for (std::size_t i = 1; !FieldAt(cells, i).empty(); i += 2) {
         const std::string second = FieldAt(cells, i + 1);
-        const std::string name = second.size() < 2 ? std::string() : second.substr(0, second.size() - 2);
+        const std::string name = WithoutLastTwo(second);
+        if (WithoutLastTwo(FieldAt(cells, i)) != name) {
+            // Not "System 1", "System 2": typically a table with family and relation columns.
+            error = "The header cells " + QuoteForMessage(FieldAt(cells, i)) + " and " + QuoteForMessage(second) +
+                    " do not name one allele system: the file does not fit this import. Nothing was imported." +
+                    AtFileLine(file_name_, 1);
+            return false;
+        }
         int match = -1;
         int position = 0;
         for (const AlleleSystem& system : systems_) {
@@ -62,7 +81,24 @@ bool KeywordFileReader::ReadHeader(const std::string& header) {
         columns.push_back({name, static_cast<int>(i) + 1, match});
     }
     error = RepeatedSystemColumns(columns, file_name_);
-    return error.empty();
+    if (!error.empty()) return false;
+    gender_seen_.assign(column_map_.size(), false);
+    if (std::none_of(column_map_.begin(), column_map_.end(), [](int s) { return s > 0; })) {
+        error = "The header names no allele system of the database: the file does not fit this import. Nothing "
+                "was imported." + AtFileLine(file_name_, 1);
+        return false;
+    }
+    return true;
+}
+
+void KeywordFileReader::NoteUnmatchedColumns(ImportNotes& notes) const {
+    // Names are matched exactly here, so "d3s1358" is not D3S1358: the user must hear of it.
+    for (std::size_t k = 0; k < column_map_.size(); ++k)
+        if (column_map_[k] < 0 && !gender_seen_[k])
+            notes.Note("The column " + QuoteForMessage(column_names_[k]) +
+                           " names no allele system of the database (names must match exactly); its typings were "
+                           "not imported",
+                       1);
 }
 
 std::optional<std::string> KeywordFileReader::Allele(int s, const std::string& read, const std::string& sample,
@@ -83,6 +119,12 @@ bool KeywordFileReader::StageDnaLine(const std::string& line, int line_number, c
     line_number_ = line_number;
     const std::vector<std::string> cells = SplitTabFields(line);
     const std::string sample = FieldAt(cells, 0);
+    if (IsRelationKeyword(sample)) {
+        error = "The sample id " + QuoteForMessage(sample) +
+                " is a relation keyword: the file does not fit this import. Nothing was imported." +
+                AtFileLine(file_name_, line_number);
+        return false;
+    }
 
     // The gender column: the first pair whose second cell is exactly "X" or "Y".
     std::size_t gender = std::string::npos;
@@ -110,8 +152,10 @@ bool KeywordFileReader::StageDnaLine(const std::string& line, int line_number, c
             if (!cancelled && typing.allele1 && typing.allele2) person.typings.push_back(std::move(typing));
             continue;
         }
-        if (k == gender && !ReadGenderCells(first, second, file_name_, line_number, sample, person.sex, error))
-            return false;
+        if (k == gender) {
+            gender_seen_[k] = true;
+            if (!ReadGenderCells(first, second, file_name_, line_number, sample, person.sex, error)) return false;
+        }
     }
     if (person.name.empty()) return true;
     person.name = FreeMemberName(*family.work, person.name);
@@ -143,6 +187,7 @@ bool ReadReferenceFamilyKeywordFile(ProjectData& project, const std::string& pat
         questions.Tell(reader.error);
         return false;
     }
+    ImportNotes notes(file_name);
 
     // A keyword waits for its sample; a keyword line or the end of the file before the sample
     // leaves it dangling: what it added is taken back and the user is told.
@@ -168,7 +213,12 @@ bool ReadReferenceFamilyKeywordFile(ProjectData& project, const std::string& pat
             pending_line = line_number;
             const KeywordUndo point = KeywordUndoPoint(*family.work, pedigree);
             int sample_position = family.work->persons.GetCount() + 1;
-            if (ApplyRelationKeyword(line, sample_position, pedigree, *family.work)) pending = point;
+            if (ApplyRelationKeyword(line, sample_position, pedigree, *family.work))
+                pending = point;
+            else
+                notes.Note("The relation keyword " + QuoteForMessage(line) +
+                               " is not understood or cannot be placed; the sample after it has no relation",
+                           line_number);
             family.SyncMembers();
             continue;
         }
@@ -189,6 +239,8 @@ bool ReadReferenceFamilyKeywordFile(ProjectData& project, const std::string& pat
         told += "; the relations it would add were left out.";
         questions.Tell(told);
     }
+    reader.NoteUnmatchedColumns(notes);
+    notes.Tell(questions);
     return true;
 }
 

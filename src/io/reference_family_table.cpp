@@ -1,5 +1,6 @@
 #include "io/reference_family_table.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "core/project/allele_system.h"
@@ -9,6 +10,7 @@
 #include "io/dna_table_import.h"
 #include "io/dna_table_parser.h"
 #include "io/file_place.h"
+#include "io/import_notes.h"
 #include "io/reference_family_stage.h"
 #include "io/relation_keyword.h"
 #include "io/system_columns.h"
@@ -51,13 +53,14 @@ std::string WithoutLastTwo(const std::string& text) { return text.size() < 2 ? s
 class FamilyTableReader {
 public:
     FamilyTableReader(ProjectData& project, ImportQuestions& questions, std::string file_name, bool relations)
-        : project_(project), systems_(*project.GetActiveSystems()), questions_(questions),
+        : notes(file_name), project_(project), systems_(*project.GetActiveSystems()), questions_(questions),
           file_name_(std::move(file_name)), relations_(relations) {
         layout_.leading = relations ? 3 : 2;
     }
 
     // Layout, gender column and column map from the header and the first row; false when the
-    // header names no column, or (`error` set) names one system in two columns.
+    // header names no column, or (`error` set) when it names one system in two columns or no
+    // allele system of the database at all: such a header does not fit this import.
     bool ReadHeader(const std::vector<std::string>& lines);
     // Stages one data row; false (and `error` set) when a new sample's gender cells hold no "X".
     bool StageRow(const std::vector<std::string>& cells, int line_number);
@@ -65,6 +68,7 @@ public:
     DnaImportStage alleles;
     std::deque<StagedFamily> families;
     std::string error;
+    ImportNotes notes;
 
 private:
     StagedFamily& FamilyNamed(const std::string& name);
@@ -112,12 +116,16 @@ bool FamilyTableReader::ReadHeader(const std::vector<std::string>& lines) {
     }
     error = RepeatedSystemColumns(columns, file_name_);
     if (!error.empty()) return false;
-    for (std::size_t k = 0; k < columns.size(); ++k) {
-        const int s = columns[k].system;
-        column_map_.push_back(s);
-        if (s < 0 && static_cast<int>(k) != gender_)
-            questions_.Tell("Warning: System " + columns[k].name + " is not in database" + AtFileLine(file_name_, 1));
+    for (const SystemColumn& column : columns) column_map_.push_back(column.system);
+    if (std::none_of(column_map_.begin(), column_map_.end(), [](int s) { return s > 0; })) {
+        // Typically a file of the other table layout, read with its columns shifted by one.
+        error = "The header names no allele system of the database: the file does not fit this import. Nothing "
+                "was imported." + AtFileLine(file_name_, 1);
+        return false;
     }
+    for (std::size_t k = 0; k < columns.size(); ++k)
+        if (column_map_[k] < 0 && static_cast<int>(k) != gender_)
+            questions_.Tell("Warning: System " + columns[k].name + " is not in database" + AtFileLine(file_name_, 1));
     return true;
 }
 
@@ -152,6 +160,13 @@ bool FamilyTableReader::StageRow(const std::vector<std::string>& cells, int line
     StagedFamily& family = FamilyNamed(FieldAt(cells, 0));
     const std::string relation = relations_ ? FieldAt(cells, 1) : std::string();
     const std::string sample = FieldAt(cells, layout_.leading - 1);
+    if (IsRelationKeyword(sample)) {
+        // A keyword where the sample id belongs: the file has another layout (a relation column).
+        error = "The sample id " + QuoteForMessage(sample) +
+                " is a relation keyword: the file does not fit this import. Nothing was imported." +
+                AtFileLine(file_name_, line_number);
+        return false;
+    }
 
     // Names are unique in a family ignoring letter case (project files find members that way).
     int found = 0;
@@ -203,6 +218,10 @@ bool FamilyTableReader::StageRow(const std::vector<std::string>& cells, int line
         const bool taken = ApplyRelationKeyword(relation, position, *pedigree, work);
         if (taken && created) work.pedigrees.Append(std::move(created));
         if (!taken && created) fresh.name = sample + " " + relation;
+        if (!taken && !relation.empty())
+            notes.Note("The relation " + QuoteForMessage(relation) + " of " + QuoteForMessage(sample) +
+                           " is not understood or cannot be placed; the sample has no relation",
+                       line_number);
         family.SyncMembers();
     }
     fresh.name = FreeMemberName(*family.work, fresh.name);
@@ -237,6 +256,7 @@ bool ReadTable(ProjectData& project, const std::string& path, ImportQuestions& q
         }
     }
     CommitReferenceFamilies(project, reader.alleles, reader.families, questions);
+    reader.notes.Tell(questions);
     return true;
 }
 

@@ -208,3 +208,5 @@ void UndoKeyword(const KeywordUndo& point, ReferenceFamily& family, PedigreeReco
         while (reference->relations.GetCount() > point.reference_relations)
             reference->relations.RemoveAt(reference->relations.GetCount());
 }
+
+bool IsRelationKeyword(const std::string& text) { return text.size() >= 2 && text.front() == '[' && text.back() == ']'; }

@@ -20,6 +20,10 @@ struct ReferenceFamily;
 bool ApplyRelationKeyword(const std::string& keyword, int& sample_position, PedigreeRecord& template_pedigree,
                           ReferenceFamily& family);
 
+// True for a text in keyword brackets ("[Mother]", also a misspelt "[Sistr]"): such a text names a
+// relation and is never a sample's name.
+bool IsRelationKeyword(const std::string& text);
+
 // What a keyword step added, so that it can be taken back: counts before the step.
 struct KeywordUndo {
     int persons = 0;

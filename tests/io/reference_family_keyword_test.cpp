@@ -5,6 +5,7 @@
 #include "core/project/reference_family.h"
 #include "import_temp_file.h"
 #include "import_test_support.h"
+#include "project_snapshot.h"
 #include "io/relation_keyword.h"
 
 using namespace import_test;
@@ -166,6 +167,52 @@ TEST(ReferenceFamilyKeyword, AllelesAndColumns) {
     EXPECT_EQ(q.asked_alleles, (V{"D3S1358 12 (A)", "D3S1358 13 (B)", "D3S1358 x (C)", "D3S1358 20 (D)"}));
     EXPECT_EQ(AlleleName(*project, 1, 1), "12");
     EXPECT_EQ(AlleleName(*project, 1, 2), "13");
+    // Columns are matched exactly: the lower-case "vwa" lost its typings, and the user is told.
+    EXPECT_EQ(q.told, V{"Not understood or not imported:\nThe column \"vwa\" names no allele system of the database "
+                        "(names must match exactly); its typings were not imported (file fam.txt, line 1)"});
+}
+
+// Keywords the import does not understand, or cannot place, are told once after the import with
+// their lines; the gender column, which names no system, is not.
+TEST(ReferenceFamilyKeyword, MisspeltKeywordsAreToldWithTheirLines) {
+    auto project = StandardProject();
+    ScriptedQuestions q;
+    const ReferenceFamily* f =
+        Import(*project, "[Mother]\nM\t15\t16\tX\tX\n[Sistr]\nS\t15\t15\tX\tX\n[Brothr]\nB\t16\t16\tX\tY\n", q);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(q.told, V{"Not understood or not imported:\n"
+                        "The relation keyword \"[Sistr]\" is not understood or cannot be placed; the sample after it "
+                        "has no relation (file Smith.txt, line 4)\n"
+                        "The relation keyword \"[Brothr]\" is not understood or cannot be placed; the sample after it "
+                        "has no relation (file Smith.txt, line 6)"});
+    EXPECT_EQ(Members(*f), "M [Mother] F, S [Sistr] F, B [Brothr] M");
+}
+
+// A file of another layout, or a sample id in keyword brackets, is refused whole with its file and line.
+TEST(ReferenceFamilyKeyword, AFileThatDoesNotFitIsRefused) {
+    struct Case { const char* name; std::string content; std::string told; };
+    const Case cases[] = {
+        {"the Multiple layout",
+         "Family id\t[Relation]\tSample id\tD3S1358 1\tD3S1358 2\nF1\t[Mother]\tM1\t15\t16\n",
+         "The header cells \"[Relation]\" and \"Sample id\" do not name one allele system: the file does not fit "
+         "this import. Nothing was imported. (file Smith.txt, line 1)"},
+        {"no system in the header", "Sample id\td3s1358 1\td3s1358 2\nS1\t15\t16\n",
+         "The header names no allele system of the database: the file does not fit this import. Nothing was "
+         "imported. (file Smith.txt, line 1)"},
+        {"a keyword as sample id", kHeader + "S1\t15\t16\tX\tX\n[Mother]\t15\t16\tX\tX\n",
+         "The sample id \"[Mother]\" is a relation keyword: the file does not fit this import. Nothing was "
+         "imported. (file Smith.txt, line 3)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto project = StandardProject();
+        const std::string before = WholeProjectSnapshot(*project);
+        TempFile file(c.content, "Smith.txt");
+        ScriptedQuestions q;
+        EXPECT_FALSE(ReadReferenceFamilyKeywordFile(*project, file.path(), q));
+        EXPECT_EQ(q.told, V{c.told});
+        EXPECT_EQ(WholeProjectSnapshot(*project), before);
+    }
 }
 
 TEST(ReferenceFamilyKeyword, UnreadableFileOrEmptyHeaderOrNoDatabaseAddNothing) {

@@ -5,6 +5,7 @@
 #include "core/project/reference_family.h"
 #include "import_temp_file.h"
 #include "import_test_support.h"
+#include "project_snapshot.h"
 #include "io/project_file_reader.h"
 #include "io/project_file_writer.h"
 #include "ui/headless/headless_host.h"
@@ -214,4 +215,57 @@ TEST(ReferenceFamilyTable, HeaderEdgeCases) {
     EXPECT_TRUE(q.told.empty());
     EXPECT_EQ(DescribeList(*project, project->reference_families.GetAt(1)->persons),
               (V{"A F: D3S13 15/16, AMEL X/Y"}));
+}
+
+// A file whose header or rows do not fit the chosen import is refused with one message naming the
+// file and line; a text in keyword brackets never becomes a person's name.
+TEST(ReferenceFamilyTable, AFileThatDoesNotFitTheImportIsRefused) {
+    const std::string multiple = "Family id\t[Relation]\tSample id\tD3S1358 1\tD3S1358 2\tAMEL 1\tAMEL 2\n"
+                                 "F1\t[Mother]\tM1\t15\t16\tX\tX\n"
+                                 "F1\t[Sister]\tS1\t15\t15\tX\tX\n"
+                                 "F1\t[Brother]\tB1\t16\t16\tX\tY\n";
+    const std::string data_only = "Family id\tSample id\tD3S1358 1\tD3S1358 2\tAMEL 1\tAMEL 2\n"
+                                  "F1\tM1\t15\t16\tX\tX\n";
+    const std::string keyword_as_sample = "Family id\tSample id\tD3S1358 1\tD3S1358 2\n"
+                                          "F1\tA\t15\t16\n"
+                                          "F1\t[Mother]\t15\t16\n";
+    const std::string no_system = "The header names no allele system of the database: the file does not fit this "
+                                  "import. Nothing was imported. (file fam.txt, line 1)";
+    struct Case { const char* name; const std::string& content; bool relations; std::string told; };
+    const Case cases[] = {
+        {"Data only given the Multiple layout", multiple, false, no_system},
+        {"Multiple given the Data only layout", data_only, true, no_system},
+        {"a relation keyword as sample id", keyword_as_sample, false,
+         "The sample id \"[Mother]\" is a relation keyword: the file does not fit this import. Nothing was "
+         "imported. (file fam.txt, line 3)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto project = StandardProject();
+        const std::string before = WholeProjectSnapshot(*project);
+        TempFile file(c.content, "fam.txt");
+        ScriptedQuestions q;
+        EXPECT_FALSE(c.relations ? ReadReferenceFamilyRelationTable(*project, file.path(), q)
+                                 : ReadReferenceFamilyTable(*project, file.path(), q));
+        EXPECT_EQ(q.told, V{c.told});
+        EXPECT_EQ(WholeProjectSnapshot(*project), before);
+    }
+}
+
+// What the relation table holds but the import cannot place is told once, after the import.
+TEST(ReferenceFamilyRelationTable, AMisspeltKeywordIsToldWithItsLine) {
+    auto project = StandardProject();
+    TempFile file("Family id\t[Relation]\tSample id\tD3S1358 1\tD3S1358 2\n"
+                  "F1\t[Mother]\tM1\t15\t16\n"
+                  "F1\t[Sistr]\tS1\t15\t15\n"
+                  "F1\t[Brothr]\tB1\t16\t16\n",
+                  "fam.txt");
+    ScriptedQuestions q;
+    ASSERT_TRUE(ReadReferenceFamilyRelationTable(*project, file.path(), q));
+    EXPECT_EQ(q.told, V{"Not understood or not imported:\n"
+                        "The relation \"[Sistr]\" of \"S1\" is not understood or cannot be placed; the sample has no "
+                        "relation (file fam.txt, line 3)\n"
+                        "The relation \"[Brothr]\" of \"B1\" is not understood or cannot be placed; the sample has no "
+                        "relation (file fam.txt, line 4)"});
+    EXPECT_EQ(project->reference_families.GetAt(1)->persons.GetCount(), 3);
 }
