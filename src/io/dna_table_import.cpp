@@ -9,9 +9,13 @@
 #include "io/dna_import_text.h"
 #include "io/dna_table_parser.h"
 #include "io/file_place.h"
+#include "io/import_notes.h"
 #include "io/system_columns.h"
 
 namespace {
+
+// An allele text that holds nothing: empty, a single blank or a TAB.
+bool IsBlankAlleleText(const std::string& text) { return text.empty() || text == " " || text == "\t"; }
 
 bool IsPenta(const std::string& name, char letter) {
     const std::string blank = std::string("Penta ") + letter;
@@ -22,7 +26,7 @@ bool IsPenta(const std::string& name, char letter) {
 class TableReader {
 public:
     TableReader(ItemList<AlleleSystem>& systems, ImportQuestions& questions, const std::string& file_name)
-        : systems_(systems), questions_(questions), file_name_(file_name) {}
+        : notes(file_name), systems_(systems), questions_(questions), file_name_(file_name) {}
 
     // Stages one data row; false (and `error` set, `result` the code) when the row holds a gender pair
     // without X or a cell that cannot be read.
@@ -32,6 +36,7 @@ public:
     DnaImportStage stage;
     std::string error;
     int result = 0;
+    ImportNotes notes;  // cells read but not imported
 
 private:
     // The new-allele question for one text; nothing when cancelled.
@@ -104,8 +109,12 @@ bool TableReader::StageRow(const std::vector<std::string>& fields, int line_numb
             return false;
         }
         DnaTableCell cell = DnaTableCellAt(fields, layout.mode, k);
-        if (IsSkippedDnaTableCell(cell)) continue;
         const int s = column_map[k];
+        if (s > 0 && IsBlankAlleleText(cell.first) != IsBlankAlleleText(cell.second))
+            notes.Note("The cell of " + QuoteForMessage(layout.column_names[k]) + " for " + QuoteForMessage(sample) +
+                           " holds one allele only; that typing was not imported",
+                       line_number);
+        if (IsSkippedDnaTableCell(cell)) continue;
         if (s > 0 && existing != nullptr && (StoredTypingOf(*existing, s) || person->HasTypingOf(s))) continue;
 
         if (s > 0) {
@@ -179,11 +188,24 @@ int ReadDnaTable(const std::vector<std::string>& lines, const std::string& file_
     ItemList<PersonRecord>* target = DnaImportTargetList(project, kind);
     ItemList<AlleleSystem>* systems = project.GetActiveSystems();
     if (target == nullptr || systems == nullptr) return kDnaTableStopped;
-    if (lines.empty()) return kDnaTableAllMatched;
+    ImportNotes empty(file_name);
+    if (lines.empty()) {
+        empty.Note("The file holds no DNA table", 0);
+        empty.Tell(questions);
+        return kDnaTableAllMatched;
+    }
 
     DnaTableLayout layout;
-    if (!ParseDnaTableLayout(lines[0], lines.size() > 1 ? lines[1] : std::string(), layout))
+    if (!ParseDnaTableLayout(lines[0], lines.size() > 1 ? lines[1] : std::string(), layout)) {
+        empty.Note("The first line is no DNA table header: its second column is empty", 1);
+        empty.Tell(questions);
         return kDnaTableAllMatched;
+    }
+    if (lines.size() < 2 || lines[1].empty()) {  // nothing to import: no question about its columns
+        empty.Note("The DNA table holds no sample", 0);
+        empty.Tell(questions);
+        return kDnaTableAllMatched;
+    }
     if (layout.gender_column == kNoGenderColumn) questions.Tell("No gender information in file");
 
     std::vector<SystemColumn> columns;
@@ -221,5 +243,6 @@ int ReadDnaTable(const std::vector<std::string>& lines, const std::string& file_
         }
     }
     CommitDnaImport(project, *target, reader.stage, kind == 4, MessagesOf(questions));
+    reader.notes.Tell(questions);
     return unmatched ? kDnaTableSomeUnmatched : kDnaTableAllMatched;
 }

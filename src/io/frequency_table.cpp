@@ -17,6 +17,7 @@
 #include "io/dna_import_questions.h"
 #include "io/dna_import_text.h"
 #include "io/file_place.h"
+#include "io/import_notes.h"
 #include "io/frequency_table_parser.h"
 #include "io/project_file_reader.h"
 #include "io/text_file.h"
@@ -260,6 +261,12 @@ int ImportDatabaseFile(const DefaultMutationSettings& defaults, ProjectData& pro
 
     std::vector<std::unique_ptr<AlleleSystem>> built;
     int result = kDatabaseTableRead;
+    if (table.blocks.empty()) {  // nothing to import; the user must not take that for success
+        ImportNotes notes(file_name);
+        notes.Note("The file holds no allele system", 0);
+        notes.Tell(questions);
+        return kDatabaseTableRead;
+    }
     AlleleNameChanges changes;
     if (!BuildSystems(table, defaults, file_name, questions, built, changes, result)) return result;
     if (database != nullptr && !SkipHeldSystems(*database, table, file_name, questions, built))

@@ -168,10 +168,14 @@ TEST(DnaTableImport, MalformedInputsChangeNothing) {
         {"gender pair without X after a row with a new allele",
          "Sample id\tAMEL 1\tAMEL 2\tD3S1358 1\tD3S1358 2\t\nA\tX\tY\t25\t15\t\nB\tY\tY\t15\t16\t\n", {}, -3,
          "table.txt, line 3: the gender cell of \"B\" holds \"Y\" and \"Y\""},
-        {"header without a second field", "Sample id\n\tX\n", {}, 0, ""},
-        {"empty file", "", {}, 0, ""},
+        {"header without a second field", "Sample id\n\tX\n", {}, 0,
+         "Not understood or not imported:\nThe first line is no DNA table header: its second column is empty (file "
+         "table.txt, line 1)"},
+        {"empty file", "", {}, 0, "Not understood or not imported:\nThe file holds no DNA table (file table.txt)"},
         {"binary junk", "\x01\x02\t\t\x03<\n\xff\xfe\t,\t\n", {}, kDnaTableStopped,
          "table.txt, line 1: the control character 0x01 where names stand: this is not a text file."},
+        {"header only", "Sample id\tAMEL 1\tAMEL 2\tD3S1358 1\tD3S1358 2\t\n", {}, 0,
+         "Not understood or not imported:\nThe DNA table holds no sample (file table.txt)"},
         {"comma cells without commas", "Sample id\tD3S1358\tvWA\nA\t15,16\t16\n", {}, -4,
          "table.txt, line 2: the cell of \"vWA\" for \"A\" holds \"16\", expected two alleles as \"12,14\""},
         {"gender cell without its comma", "Sample id\tAMEL\tvWA\nA\tX,Y\t16,17\nB\tX\t16,17\n", {}, -4,
@@ -198,8 +202,28 @@ TEST(DnaTableImport, MalformedInputsChangeNothing) {
         } else {
             ASSERT_FALSE(q.told.empty());
             EXPECT_EQ(q.told.back().substr(0, c.told.size()), c.told);
+            if (c.told.rfind("Not understood", 0) == 0) EXPECT_EQ(q.told.size(), 1u);  // one message
         }
     }
+}
+
+// A pair cell with one allele missing gives no typing, as the format says, and the user hears of it
+// once, after the import, with the file and line of every such cell.
+TEST(DnaTableImport, ACellWithOneAlleleMissingIsTold) {
+    auto project = StandardProject();
+    TempFile file("Sample id\tAMEL 1\tAMEL 2\tD3S1358 1\tD3S1358 2\tvWA 1\tvWA 2\t\n"
+                  "A\tX\tY\t15\t\t17\t18\t\n"
+                  "B\tX\tX\t15\t16\t \t19\t\n"
+                  "C\tX\tX\t \t \t-\t-\t\n",  // nothing typed: no note
+                  "cells.txt");
+    ScriptedQuestions q;
+    EXPECT_EQ(ImportDnaFile(file.path(), q, 1, *project), kDnaTableSomeUnmatched);  // AMEL is no system
+    EXPECT_EQ(DescribeList(*project, project->persons), (V{"A M: vWA 17/18", "B F: D3S1358 15/16", "C F:"}));
+    EXPECT_EQ(q.told, V{"Not understood or not imported:\n"
+                        "The cell of \"D3S1358\" for \"A\" holds one allele only; that typing was not imported "
+                        "(file cells.txt, line 2)\n"
+                        "The cell of \"vWA\" for \"B\" holds one allele only; that typing was not imported "
+                        "(file cells.txt, line 3)"});
 }
 
 // A comma-form cell that holds one allele cannot be read: the import stops at it and says where,

@@ -429,3 +429,17 @@ TEST(FrequencyTable, AProjectFileTheReaderRefusesChangesNothing) {
     EXPECT_EQ(WholeProjectSnapshot(*project), before);
     host.Finish();
 }
+// An empty frequency file, or one of blank lines only, changes nothing and says so.
+TEST(FrequencyTable, AFileWithoutSystemsIsTold) {
+    for (const char* content : {"", "\n  \n\t\t\n"}) {
+        SCOPED_TRACE(content);
+        auto project = StandardProject();
+        const std::string before = Snapshot(*project);
+        TempFile file(content, "freq.txt");
+        ScriptedQuestions q;
+        EXPECT_EQ(ImportDatabaseFile(DefaultMutationSettings{}, *project, file.path(), 1, q), kDatabaseTableRead);
+        EXPECT_EQ(q.told, std::vector<std::string>{"Not understood or not imported:\nThe file holds no allele system "
+                                                   "(file freq.txt)"});
+        EXPECT_EQ(Snapshot(*project), before);
+    }
+}
