@@ -234,9 +234,14 @@ void CGenariumApp::OnImportDna() {
   const int old_count = project_->persons.GetCount();
   ui::FileDialog dialog(true, {}, {}, 0, {}, frame_.get());
   if (dialog.DoModal() != ui::IDOK) return;
-  const int result = ImportDnaFile(dialog.GetPathName(), &import_options_, 1, *project_);
+  // Results go stale only when the import changed the case: a refused file or a No changes nothing.
+  const bool was_modified = project_->IsModified();
+  project_->modified = false;
+  ImportDnaFile(dialog.GetPathName(), &import_options_, 1, *project_);
   const std::vector<std::string> problems = MirrorCaseImport(*project_, old_count);
-  if (result >= 0) project_->InvalidateResults();
+  const bool changed = project_->IsModified();
+  project_->modified = was_modified || changed;
+  if (changed) project_->InvalidateResults();
   for (const std::string& problem : problems) ui::MessageBox(problem, {}, ui::MB_OK, frame_.get());
 }
 

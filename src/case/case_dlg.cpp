@@ -169,7 +169,6 @@ void CCaseDlg::OnRemovePerson() {
 void CCaseDlg::OnImport() {
   ui::FileDialog file(true, "", "", ui::file_flags::kAllowMultiSelect, kTextFilter, this);
   if (file.DoModal() != ui::IDOK) return;
-  project_->InvalidateResults();
   for (const std::string& path : file.GetPathNames()) {
     std::string title = std::filesystem::path(path).filename().string();
     title = title.size() > 4 ? title.substr(0, title.size() - 4) : std::string();
@@ -178,8 +177,14 @@ void CCaseDlg::OnImport() {
     const int old_count = project_->persons.GetCount();
     std::vector<int> old_sexes;
     for (const PersonRecord& person : project_->persons) old_sexes.push_back(person.sex);
+    // Results go stale only when the import changed the case: a refused file or a No changes nothing.
+    const bool was_modified = project_->IsModified();
+    project_->modified = false;
     ImportDnaFile(path, options_, 1, *project_);
     MirrorImport(old_count, old_sexes);
+    const bool changed = project_->IsModified();
+    project_->modified = was_modified || changed;
+    if (changed) project_->InvalidateResults();
   }
   FillPersonList();
 }

@@ -12,6 +12,8 @@
 #include "core/project/case_edits.h"
 #include "core/project/project_data.h"
 #include "io/project_file_writer.h"
+#include "project_snapshot.h"
+#include "resources/import_templates.h"
 #include "resources/command_ids.h"
 #include "resources/create_database_templates.h"
 #include "resources/search_templates.h"
@@ -466,6 +468,47 @@ TEST_F(AppTest, ImportDnaAddsPersonsToTheCaseAndTheCaseEngine) {
   for (int p = 0; p < 2; ++p)
     for (int s = 0; s < 3; ++s) EXPECT_NEAR(after[p * 3 + s], before[p * 3 + s] * factor[s], 1e-12) << p << s;
   host.Finish();
+}
+
+// File > Import of a Genemapper export that types the mother male: No leaves the whole project as it
+// was; Yes makes her male in the project and in the engine, and the pedigree that the new sex
+// contradicts (the child would have two fathers) goes, with a message saying so.
+TEST_F(AppTest, ImportDnaAsksBeforeChangingASexAndNoChangesNothing) {
+  for (const bool yes : {false, true}) {
+    SCOPED_TRACE(yes ? "Yes" : "No");
+    host.script().file().choose(ExampleCasePath());
+    Run(res::ID_FILE_OPEN);
+    ProjectData& project = app.Project();
+    ASSERT_EQ(project.persons.GetAt(1)->GetName(), "Mother");
+    const std::string before = WholeProjectSnapshot(project);
+    const std::string file = folder.Write("gm.txt", "Sample\tMarker\tAllele 1\tAllele 2\nMother\tAMEL\tX\tY\n");
+    host.script().file().choose(file);
+    host.script().message("Is the file exported from Genemapper?").answer(ui::IDYES);
+    host.script().dialog("Import samples", [](Driver& picker) {
+      picker.row_click(IDC_GENEMAPPER_SAMPLES, 0);
+      picker.click(IDC_GENEMAPPER_IMPORT);
+    });
+    host.script()
+        .message("The file gives Mother the sex male (file gm.txt, line 2); the project holds Mother as female. "
+                 "Change Mother to male?\n"
+                 "The change makes these relations inconsistent; they would be removed:\n"
+                 "Pedigree Paternity (deleted)")
+        .answer(yes ? ui::IDYES : ui::IDNO);
+    if (yes)
+      host.script().message("The change made these relations inconsistent; they were removed:\n"
+                            "Pedigree Paternity (deleted)");
+    Run(res::ID_IMPORT_DNA);
+    host.Finish();
+    if (!yes) {
+      EXPECT_EQ(WholeProjectSnapshot(app.Project()), before);
+      continue;
+    }
+    EXPECT_EQ(app.Project().persons.GetAt(1)->sex, 1);
+    EXPECT_EQ(app.Project().GetEngine(0)->person_sex[0], 1);
+    ASSERT_EQ(app.Project().pedigrees.GetCount(), 1);
+    EXPECT_NE(app.Project().pedigrees.GetAt(1)->GetName(), "Paternity");
+    EXPECT_TRUE(app.Project().IsModified());
+  }
 }
 
 TEST_F(AppTest, ImportDnaCancelledChangesNothing) {

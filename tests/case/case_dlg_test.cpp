@@ -269,6 +269,8 @@ TEST(CaseDlgTest, AGenemapperSexChangeIsAskedForAndYesSavesAndReopensUnchanged) 
     ASSERT_EQ(AddCasePedigree(*project, "Paternity", 0, 0), 0);
     ASSERT_EQ(AddPedigreeRelation(*project, 1, 2, 1, false), 0);
     ASSERT_EQ(AddCasePedigree(*project, "Unrelated", 0, 0), 0);
+    project->pedigrees.GetAt(1)->lr = 2.0;  // a result of an earlier Calculate
+    project->modified = false;              // as just saved
     const std::string before = WholeProjectSnapshot(*project);
     const std::string file = folder.Write("run.txt",
                                           "Sample\tMarker\tAllele 1\tAllele 2\n"
@@ -304,6 +306,7 @@ TEST(CaseDlgTest, AGenemapperSexChangeIsAskedForAndYesSavesAndReopensUnchanged) 
     }
     EXPECT_EQ(project->persons.GetAt(1)->sex, 1);
     EXPECT_EQ(project->GetEngine(0)->person_sex[0], 1);
+    EXPECT_TRUE(project->IsModified());
     ASSERT_EQ(project->pedigrees.GetCount(), 1);
     EXPECT_EQ(project->pedigrees.GetAt(1)->GetName(), "Unrelated");
     EXPECT_EQ(project->known_relations.GetCount(), 1);
