@@ -15,8 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             import_fuzz::FuzzQuestions questions;
             const std::string before = import_fuzz::Fingerprint(*project);
             const int result = ReadCodisProfiles(*project, path, questions, kind);
-            // -1: a file whose text is refused (NUL bytes or control characters), which changes nothing.
-            import_fuzz::Require(result == 1 || result == -1, "unexpected result");
+            // -1: a file whose text is refused (NUL bytes or control characters); kCodisRefused: no
+            // CODIS export, or a broken one. Neither changes anything.
+            import_fuzz::Require(result == 1 || result == -1 || result == kCodisRefused, "unexpected result");
             import_fuzz::CheckProject(*project);
             if (result == 1) import_fuzz::CheckRoundTrip(*project);
             else import_fuzz::Require(import_fuzz::Fingerprint(*project) == before, "a refused file changed the project");
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         import_fuzz::FuzzQuestions questions;
         const std::string before = import_fuzz::Fingerprint(*project);
         const int result = ReadCodisReferenceFamilies(path, questions, *project);
-        import_fuzz::Require(result == 1 || result == -1, "unexpected result");
+        import_fuzz::Require(result == 1 || result == -1 || result == kCodisRefused, "unexpected result");
         import_fuzz::CheckProject(*project);
         if (result == 1) import_fuzz::CheckRoundTrip(*project);
         else import_fuzz::Require(import_fuzz::Fingerprint(*project) == before, "a refused file changed the project");
