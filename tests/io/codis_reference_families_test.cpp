@@ -117,7 +117,9 @@ TEST(CodisReferenceFamilies, MalformedInputsChangeNothing) {
         EXPECT_EQ(ReadCodisReferenceFamilies(file.path(), q, *project), kCodisRefused);
         EXPECT_EQ(Snapshot(*project), before);
         EXPECT_EQ(q.told.size(), 1u);  // said why, with the file
-        if (!q.told.empty()) EXPECT_NE(q.told[0].find("(file import.txt"), std::string::npos) << q.told[0];
+        if (!q.told.empty()) {
+            EXPECT_NE(q.told[0].find("(file import.txt"), std::string::npos) << q.told[0];
+        }
     }
     auto project = StandardProject();
     ScriptedQuestions q;

@@ -202,7 +202,9 @@ TEST(DnaTableImport, MalformedInputsChangeNothing) {
         } else {
             ASSERT_FALSE(q.told.empty());
             EXPECT_EQ(q.told.back().substr(0, c.told.size()), c.told);
-            if (c.told.rfind("Not understood", 0) == 0) EXPECT_EQ(q.told.size(), 1u);  // one message
+            if (c.told.rfind("Not understood", 0) == 0) {
+                EXPECT_EQ(q.told.size(), 1u);  // one message
+            }
         }
     }
 }
