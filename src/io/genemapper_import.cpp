@@ -15,6 +15,7 @@
 #include "io/dna_import_text.h"
 #include "io/dna_table_parser.h"
 #include "io/genemapper_export_parser.h"
+#include "io/import_notes.h"
 #include "io/import_sex_change.h"
 #include "io/text_file.h"
 #include "io/typed_sample_import.h"
@@ -173,6 +174,7 @@ int ReadGenemapperExport(int kind, ItemList<PersonRecord>* samples, ProjectData&
     DnaImportStage stage;
     std::vector<StagedPerson> read;  // one per picked sample, in the order of its first line
     UnimportedSystems not_imported;
+    ImportNotes notes(file_name);
     std::unordered_map<std::string, std::size_t> read_index;
     for (const GenemapperLine& line : table.lines) {
         if (picked.count(line.sample) == 0) continue;
@@ -203,7 +205,13 @@ int ReadGenemapperExport(int kind, ItemList<PersonRecord>* samples, ProjectData&
         StagedTyping typing;
         typing.system = s;
         typing.allele1 = resolve(line.allele1);
-        if (!typing.allele1) continue;  // no allele 1: no typing, allele 2 not asked about
+        if (!typing.allele1) {  // no allele 1: no typing, allele 2 not asked about
+            if (line.allele1.empty())
+                notes.Note("The line of " + QuoteForMessage(line.marker) + " for " + QuoteForMessage(line.sample) +
+                               " holds no first allele; nothing was imported from it",
+                           line.line);
+            continue;
+        }
         typing.allele2 = resolve(line.allele2);
         // A refused second allele is unknown, not a repeat of the first: the pair is left out.
         if (cancelled) continue;
@@ -217,6 +225,7 @@ int ReadGenemapperExport(int kind, ItemList<PersonRecord>* samples, ProjectData&
     }
     CommitDnaImport(project, *target, stage, kind == 4, MessagesOf(questions));
     not_imported.Tell(questions, "Data for the following systems were not importeed: \n");
+    notes.Tell(questions);
     return 1;
 }
 

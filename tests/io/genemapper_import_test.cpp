@@ -65,11 +65,13 @@ TEST(GenemapperImport, NewAllelesAndCancel) {
     // table leaves it, rather than stored as 12/12
     EXPECT_EQ(q.asked_alleles, (V{"D8S1179 16 (S1)", "D8S1179 11 (S1)", "D8S1179 17 (S2)", "D8S1179 19 (S3)"}));
     EXPECT_EQ(DescribeList(*project, project->persons), (V{"S1 F: D8S1179 16/11", "S2 F:", "S3 F:"}));
-    // An empty allele 2 is still a homozygote.
-    TempFile homozygote("h\nS4\tD8S1179\t13\t\n");
+    // An empty allele 2 is still a homozygote; a line without allele 1 gives nothing, and is told.
+    TempFile homozygote("h\nS4\tD8S1179\t13\t\nS4\tvWA\t\t17\n");
     q.Pick({1});
     ReadGenemapperExport(1, nullptr, *project, homozygote.path(), q, nullptr, 4);
     EXPECT_EQ(Describe(*project, *project->persons.GetAt(4)), "S4 F: D8S1179 13/13");
+    EXPECT_EQ(q.told, V{"Not understood or not imported:\nThe line of \"vWA\" for \"S4\" holds no first allele; "
+                        "nothing was imported from it (file import.txt, line 3)"});
 }
 
 TEST(GenemapperImport, NothingPickedOrNoDatabase) {
