@@ -190,16 +190,17 @@ bool ReadReferenceFamilyKeywordFile(ProjectData& project, const std::string& pat
     ImportNotes notes(file_name);
 
     // A keyword waits for its sample; a keyword line or the end of the file before the sample
-    // leaves it dangling: what it added is taken back and the user is told.
+    // leaves it dangling: what it added is taken back and the user is told, with the other notes.
     std::string relation_text;
     std::optional<KeywordUndo> pending;
     int pending_line = 0;
-    std::vector<std::string> dangling;
     auto drop_pending = [&] {
         if (pending) {
             UndoKeyword(*pending, *family.work, pedigree);
             family.members.resize(static_cast<std::size_t>(family.work->persons.GetCount()));
-            dangling.push_back("line " + std::to_string(pending_line) + " " + QuoteForMessage(relation_text.substr(1)));
+            notes.Note("No sample follows the relation keyword " + QuoteForMessage(relation_text.substr(1)) +
+                           "; the relations it would add were left out",
+                       pending_line);
         }
         pending.reset();
         relation_text.clear();
@@ -232,13 +233,6 @@ bool ReadReferenceFamilyKeywordFile(ProjectData& project, const std::string& pat
     drop_pending();
 
     CommitReferenceFamilies(project, reader.alleles, families, questions);
-    if (!dangling.empty()) {
-        std::string told = file_name + ": no sample follows the relation keyword";
-        told += dangling.size() > 1 ? "s " : " ";
-        for (std::size_t i = 0; i < dangling.size(); ++i) told += (i ? ", " : "") + dangling[i];
-        told += "; the relations it would add were left out.";
-        questions.Tell(told);
-    }
     reader.NoteUnmatchedColumns(notes);
     notes.Tell(questions);
     return true;

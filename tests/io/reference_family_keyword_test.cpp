@@ -134,8 +134,11 @@ TEST(ReferenceFamilyKeyword, DanglingKeywordIsTakenBackAndTold) {
     EXPECT_EQ(Members(*f), "S1 [Mother] F");
     EXPECT_EQ(Relations(*f->pedigrees.GetAt(2)), "1>-1");
     EXPECT_EQ(Relations(*f->pedigrees.GetAt(1)), "1>-1");
-    EXPECT_EQ(q.told, (V{"Smith.txt: no sample follows the relation keywords line 2 \"[Sister]\", line 5 \"[Uncle]\"; "
-                         "the relations it would add were left out."}));
+    EXPECT_EQ(q.told, (V{"Not understood or not imported:\n"
+                         "No sample follows the relation keyword \"[Sister]\"; the relations it would add were left "
+                         "out (file Smith.txt, line 2)\n"
+                         "No sample follows the relation keyword \"[Uncle]\"; the relations it would add were left "
+                         "out (file Smith.txt, line 5)"}));
 }
 
 TEST(ReferenceFamilyKeyword, GenderCellsWithoutXStopTheWholeImport) {
