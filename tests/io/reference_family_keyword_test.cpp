@@ -170,9 +170,21 @@ TEST(ReferenceFamilyKeyword, AllelesAndColumns) {
     EXPECT_EQ(q.asked_alleles, (V{"D3S1358 12 (A)", "D3S1358 13 (B)", "D3S1358 x (C)", "D3S1358 20 (D)"}));
     EXPECT_EQ(AlleleName(*project, 1, 1), "12");
     EXPECT_EQ(AlleleName(*project, 1, 2), "13");
-    // Columns are matched exactly: the lower-case "vwa" lost its typings, and the user is told.
-    EXPECT_EQ(q.told, V{"Not understood or not imported:\nThe column \"vwa\" names no allele system of the database "
+    // A column that names no system loses its typings, and the user is told.
+    EXPECT_EQ(q.told, V{"Not understood or not imported:\nThe column \"TPOX\" names no allele system of the database "
                         "(names must match exactly); its typings were not imported (file fam.txt, line 1)"});
+}
+
+// Columns are matched exactly: a header written in lower case loses that system's typings, and the
+// user is told which column, with its file and line.
+TEST(ReferenceFamilyKeyword, ALowerCaseColumnIsTold) {
+    auto project = StandardProject();
+    ScriptedQuestions q;
+    TempFile file("Sample id\tD3S1358 1\tD3S1358 2\td8s1179 1\td8s1179 2\nA\t15\t16\t12\t13\n", "fam.txt");
+    ASSERT_TRUE(ReadReferenceFamilyKeywordFile(*project, file.path(), q));
+    EXPECT_EQ(DescribeList(*project, project->reference_families.GetAt(1)->persons), V{"A F: D3S1358 15/16"});
+    EXPECT_EQ(q.told, V{"Not understood or not imported:\nThe column \"d8s1179\" names no allele system of the "
+                        "database (names must match exactly); its typings were not imported (file fam.txt, line 1)"});
 }
 
 // Keywords the import does not understand, or cannot place, are told once after the import with
