@@ -489,10 +489,10 @@ TEST_F(AppTest, ImportDnaAsksBeforeChangingASexAndNoChangesNothing) {
       picker.click(IDC_GENEMAPPER_IMPORT);
     });
     host.script()
-        .message("The file gives Mother the sex male (file gm.txt, line 2); the project holds Mother as female. "
-                 "Change Mother to male?\n"
-                 "The change makes these relations inconsistent; they would be removed:\n"
-                 "Pedigree Paternity (deleted)")
+        .message("The file gives Mother the sex male (file gm.txt, line 2); the project holds Mother as female.\n"
+                 "The change makes these relations inconsistent; they will be removed:\n"
+                 "Pedigree Paternity (deleted)\n\n"
+                 "Do you want to make the change?")
         .answer(yes ? ui::IDYES : ui::IDNO);
     if (yes)
       host.script().message("The change made these relations inconsistent; they were removed:\n"
