@@ -12,6 +12,7 @@
 #include "core/project/person_typings.h"
 #include "core/project/pairwise_likelihood.h"
 #include "core/project/project_data.h"
+#include "core/runtime/worker_pool.h"
 
 namespace {
 
@@ -217,24 +218,31 @@ BlindScanData MakeBlindScanData(const BlindScanModel& model, const ItemList<Pers
 
 namespace {
 
+// Per person and marker the genotype code, or for an untyped person the marker's last slot, which
+// holds 1.0 in every row.
+std::vector<int> MakeScanSlots(const BlindScanModel& model, const BlindScanData& data) {
+    std::vector<int> slots(static_cast<size_t>(data.persons) * data.markers);
+    for (int p = 0; p < data.persons; ++p)
+        for (int m = 0; m < data.markers; ++m) {
+            const size_t at = static_cast<size_t>(p) * data.markers + m;
+            const int code = data.codes[at];
+            slots[at] = code < 0 ? model.Table(BlindRelationship::Siblings, false, m).GenotypeCount() : code;
+        }
+    return slots;
+}
+
 // One thread's view: for the current person 1, the rows of its genotypes, laid out so that the
 // values of every relationship for one genotype of person 2 are adjacent; a last slot per marker
 // holds 1.0 for an untyped person 2.
 class PairScanner {
 public:
-    PairScanner(const BlindScanModel& model, const BlindScanData& data,
+    // slots: the data set's persons x markers table as the scan reads it (MakeScanSlots), one
+    // read-only table shared by every worker.
+    PairScanner(const BlindScanModel& model, const BlindScanData& data, const std::vector<int>& slots,
                 const std::vector<BlindRelationship>& relationships, double threshold)
         : model_(model), data_(data), relationships_(relationships), threshold_(threshold),
           r_(static_cast<int>(relationships.size())),
-          chunk_(static_cast<size_t>(LrProduct::FactorsBetweenRescales(model.MaxExponent()))) {
-        slots_.resize(static_cast<size_t>(data.persons) * data.markers);
-        for (int p = 0; p < data.persons; ++p)
-            for (int m = 0; m < data.markers; ++m) {
-                const int code = data.codes[static_cast<size_t>(p) * data.markers + m];
-                slots_[static_cast<size_t>(p) * data.markers + m] =
-                    code < 0 ? model.Table(BlindRelationship::Siblings, false, m).GenotypeCount() : code;
-            }
-    }
+          chunk_(static_cast<size_t>(LrProduct::FactorsBetweenRescales(model.MaxExponent()))), slots_(slots) {}
 
     // Hands keep(match) the matches of person i (0-based) with every later person, in order.
     template <class Keep>
@@ -301,7 +309,7 @@ private:
     double threshold_;
     int r_;
     size_t chunk_;  // markers multiplied between two rescalings
-    std::vector<int> slots_;     // genotype code, or the untyped slot
+    const std::vector<int>& slots_;  // genotype code, or the untyped slot
     std::vector<int> typed_;     // markers where person 1 is typed
     std::vector<size_t> offsets_;
     std::vector<double> rows_;
@@ -311,6 +319,14 @@ private:
 
 bool ScanBlindPairs(const BlindScanModel& model, const BlindScanData& data,
                     const std::vector<BlindRelationship>& relationships, double threshold, int threads,
+                    BlindScanControl* control, std::vector<BlindMatch>& out) {
+    if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    WorkerPool pool(std::max(1, std::min(threads, data.persons - 1)));
+    return ScanBlindPairs(model, data, relationships, threshold, pool, control, out);
+}
+
+bool ScanBlindPairs(const BlindScanModel& model, const BlindScanData& data,
+                    const std::vector<BlindRelationship>& relationships, double threshold, WorkerPool& pool,
                     BlindScanControl* control, std::vector<BlindMatch>& out) {
     auto fail = [control](std::string why) {
         if (control) control->failure = std::move(why);
@@ -325,48 +341,54 @@ bool ScanBlindPairs(const BlindScanModel& model, const BlindScanData& data,
         out.clear();
         return true;
     }
-    if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    threads = std::min(threads, n - 1);
-    auto cancelled = [control] { return control != nullptr && control->cancel.load(std::memory_order_relaxed); };
+    if (control && control->cancel.load()) return false;
+    const std::string no_memory =
+        "There is not enough memory for the blind search of " + std::to_string(n) + " persons. Nothing was changed.";
 
-    // A failure on any thread (no memory above all) stops every thread and becomes the message.
-    std::atomic<bool> failed{false};
-    std::mutex failure_mutex;
-    std::string failure;
-    auto record = [&](const std::string& why) {
-        std::lock_guard lock(failure_mutex);
-        if (failure.empty()) failure = why;
-        failed = true;
-    };
-    auto run = [&](auto&& body) {
-        std::atomic<int> next{0};
-        auto work = [&] {
-            try {
-                PairScanner scanner(model, data, relationships, threshold);
-                for (;;) {
-                    if (failed.load(std::memory_order_relaxed) || cancelled()) return;
-                    const int i = next.fetch_add(1);
-                    if (i >= n - 1) return;
-                    body(scanner, i);
-                    if (control) control->pairs_done.fetch_add(n - 1 - i, std::memory_order_relaxed);
-                }
-            } catch (const std::bad_alloc&) {
-                record("There is not enough memory for the blind search of " + std::to_string(n) +
-                       " persons. Nothing was changed.");
-            } catch (const std::exception& e) {
-                record(std::string("The blind search stopped: ") + e.what() + ". Nothing was changed.");
-            }
+    // The calling thread watches both passes: progress in pairs, Cancel from the control.
+    PoolWatch watch;
+    if (control != nullptr)
+        watch.poll = [control](long long done) {
+            control->pairs_done = done;
+            const bool stop = control->watch ? control->watch() : false;
+            if (stop) control->cancel = true;
+            return stop || control->cancel.load();
         };
-        if (threads == 1) {
-            work();
-        } else {
-            std::vector<std::jthread> pool;
-            for (int t = 0; t < threads; ++t) pool.emplace_back(work);
-        }
-        return !failed && !cancelled();
-    };
+    std::mutex failure_mutex;
+    std::string failure;  // the first failure in person order
+    size_t failed_person = static_cast<size_t>(n);
 
     try {
+        const std::vector<int> slots = MakeScanSlots(model, data);
+        PerWorker<PairScanner> scanners(pool, [&](int) {
+            return std::make_unique<PairScanner>(model, data, slots, relationships, threshold);
+        });
+        // One item per person 1 (the last has no later person), weighted by its pairs.
+        auto run = [&](auto&& body) {
+            const PoolResult result = pool.Run(
+                static_cast<size_t>(n - 1),
+                [&](int worker, size_t i) {
+                    try {
+                        body(scanners[worker], static_cast<int>(i));
+                        return true;
+                    } catch (const std::bad_alloc&) {
+                        std::lock_guard lock(failure_mutex);
+                        if (i < failed_person) failed_person = i, failure = no_memory;
+                    } catch (const std::exception& e) {
+                        std::lock_guard lock(failure_mutex);
+                        if (i < failed_person)
+                            failed_person = i,
+                            failure = std::string("The blind search stopped: ") + e.what() + ". Nothing was changed.";
+                    }
+                    return false;
+                },
+                watch, [n](size_t i) { return static_cast<long long>(n - 1) - static_cast<long long>(i); });
+            if (result.outcome == PoolOutcome::kFailed && failure.empty())
+                failure = result.message.empty() ? no_memory : "The blind search stopped: " + result.message +
+                                                                   " Nothing was changed.";
+            return result.outcome == PoolOutcome::kFinished;
+        };
+
         // First pass: how many matches each person 1 has. While the matches found are few, they
         // are kept as well, and a list that stays small is done in one pass (its merge costs at
         // most the control's small_list matches more).
@@ -386,7 +408,7 @@ bool ScanBlindPairs(const BlindScanModel& model, const BlindScanData& data,
                 if (kept_total.fetch_add(count) + count > small_list) keeping = false;
                 if (!keeping) std::vector<BlindMatch>().swap(part);
             }))
-            return failed ? fail(failure) : false;
+            return failure.empty() ? false : fail(failure);
         std::uint64_t total = 0;
         for (std::uint64_t& c : counts) {
             const std::uint64_t start = total;
@@ -424,14 +446,11 @@ bool ScanBlindPairs(const BlindScanModel& model, const BlindScanData& data,
                 BlindMatch* to = all.data() + counts[static_cast<size_t>(i)];
                 scanner.ScanPerson(i, [&to](const BlindMatch& match) { *to++ = match; });
             }))
-            return failed ? fail(failure) : false;
+            return failure.empty() ? false : fail(failure);
         out = std::move(all);
         return true;
     } catch (const std::bad_alloc&) {
-        return fail("There is not enough memory for the blind search of " + std::to_string(n) +
-                    " persons. Nothing was changed.");
-    } catch (const std::exception& e) {  // a thread that cannot be started
-        return fail(std::string("The blind search stopped: ") + e.what() + ". Nothing was changed.");
+        return fail(no_memory);
     }
 }
 
@@ -439,9 +458,10 @@ std::string CheckBlindScanSize(long long persons, int markers, int threads) {
     if (persons > static_cast<long long>(kMaxBlindDataSet))
         return "The data set holds " + std::to_string(persons) + " persons; a blind search takes at most " +
                std::to_string(kMaxBlindDataSet) + ". Nothing was changed.";
-    if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    // The data set's genotype codes, a copy per thread, and per person its match count and list.
-    const double bytes = static_cast<double>(persons) * (static_cast<double>(markers) * sizeof(int) * (threads + 1) +
+    // The data set's genotype codes, the scan's one shared table of them, and per person its match
+    // count and list; a thread adds only its rows for one person, whatever the thread count.
+    (void)threads;
+    const double bytes = static_cast<double>(persons) * (static_cast<double>(markers) * sizeof(int) * 2 +
                                                          sizeof(std::uint64_t) + sizeof(std::vector<BlindMatch>) + 1.0);
     if (bytes > ResultMemoryBudget())
         return "The blind search of " + std::to_string(persons) + " persons would need " + MemoryText(bytes) +

@@ -14,7 +14,8 @@
 // chosen by the size of the data set would make a pair's LR depend on how many others were
 // scanned with it.
 //
-// The scan may run on several threads; each person 1 is scanned by one thread, so every thread
+// The scan runs on a worker pool, one item per person 1 (weighted by its pairs), the workers sharing
+// one read-only table of the data set; each person 1 is scanned by one worker, so every thread
 // count gives the same list. The first pass counts each person's matches (keeping them too while
 // they are few: a small list is done then), so that the list is checked against the memory it may
 // take and allocated once; a second pass writes each person's matches straight into their place.
@@ -23,6 +24,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,7 @@
 #include "search/match_detail.h"
 
 class ProjectData;
+class WorkerPool;
 struct PersonRecord;
 
 struct BlindScanSettings {
@@ -109,6 +112,10 @@ struct BlindScanControl {
     std::atomic<long long> pairs_done{0};  // of the pass running; set back to 0 when the second starts
     std::atomic<int> pass{1};              // 1 counting, 2 keeping the matches
     std::atomic<bool> cancel{false};
+    // Called on the thread that runs the scan about every 20 ms while its workers run, after
+    // pairs_done was brought up to date; true cancels. A window shows progress and offers Cancel
+    // here, with no thread of its own.
+    std::function<bool()> watch;
     // Most matches the scan may keep; 0: as many as half the physical memory holds.
     long long max_matches = 0;
     // Matches the first pass keeps as it counts (16 MB); a list no larger needs no second pass.
@@ -124,6 +131,10 @@ struct BlindScanControl {
 // control's failure says why; nothing is thrown).
 bool ScanBlindPairs(const BlindScanModel& model, const BlindScanData& data,
                     const std::vector<BlindRelationship>& relationships, double threshold, int threads,
+                    BlindScanControl* control, std::vector<BlindMatch>& out);
+// The same on a given pool (both passes run on it).
+bool ScanBlindPairs(const BlindScanModel& model, const BlindScanData& data,
+                    const std::vector<BlindRelationship>& relationships, double threshold, WorkerPool& pool,
                     BlindScanControl* control, std::vector<BlindMatch>& out);
 
 // Empty when a scan of this many persons and markers on this many threads (<= 0: one per

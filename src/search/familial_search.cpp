@@ -16,6 +16,7 @@
 #include "core/project/pairwise_likelihood.h"
 #include "core/project/pairwise_table.h"
 #include "core/project/project_data.h"
+#include "core/runtime/worker_pool.h"
 #include "search/blind_scan.h"
 
 namespace {
@@ -391,88 +392,115 @@ std::uint64_t FamilialProfileRows::Write(const FamilialCandidates& candidates, i
 
 // ---- The search ----
 
+namespace {
+
+// A worker's rows of the profile it searches now; a worker that moves on to the next profile builds
+// that profile's rows once.
+struct FamilialWorker {
+    std::size_t profile = static_cast<std::size_t>(-1);
+    FamilialAlleles alleles;
+    std::optional<FamilialProfileRows> rows;
+};
+
+}  // namespace
+
 bool SearchFamilialDatabase(const FamilialSearchModel& model, const FamilialCandidates& candidates,
                             const ItemList<PersonRecord>& profiles, const FamilialSearchSettings& settings,
                             int threads, FamilialSearchControl* control, std::vector<FamilialMatch>& out) {
+    const long long items = static_cast<long long>(profiles.GetCount()) * ((candidates.count + kBlock - 1) / kBlock);
+    if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    WorkerPool pool(static_cast<int>(std::max<long long>(1, std::min<long long>(threads, items))));
+    return SearchFamilialDatabase(model, candidates, profiles, settings, pool, control, out);
+}
+
+bool SearchFamilialDatabase(const FamilialSearchModel& model, const FamilialCandidates& candidates,
+                            const ItemList<PersonRecord>& profiles, const FamilialSearchSettings& settings,
+                            WorkerPool& pool, FamilialSearchControl* control, std::vector<FamilialMatch>& out) {
     auto fail = [control](std::string why) {
         if (control) control->failure = std::move(why);
         return false;
     };
+    if (control != nullptr && control->cancel.load()) return false;
     const std::vector<FamilialRelationship> relationships = FamilialRelationships(settings);
     const int n = candidates.count;
-    const int blocks = (n + kBlock - 1) / kBlock;
-    if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    threads = std::max(1, std::min(threads, blocks));
-    auto cancelled = [control] { return control != nullptr && control->cancel.load(std::memory_order_relaxed); };
-
-    // A failure on any thread (no memory above all) stops every thread and becomes the message.
-    std::atomic<bool> failed{false};
-    std::mutex failure_mutex;
-    std::string failure;
-    auto record = [&](const std::string& why) {
-        std::lock_guard lock(failure_mutex);
-        if (failure.empty()) failure = why;
-        failed = true;
-    };
+    const size_t blocks = static_cast<size_t>((n + kBlock - 1) / kBlock);
     const std::string no_memory = "There is not enough memory for the familial search of " +
                                   std::to_string(profiles.GetCount()) + " profiles against " + std::to_string(n) +
                                   " database elements. Nothing was changed.";
-    // One pass over every profile; body(rows, profile, block, first, last) for each step of a block.
-    auto run = [&](auto&& body) {
-        std::uint32_t position = 0;
-        for (const PersonRecord& profile : profiles) {
-            ++position;
-            if (control) control->profile = static_cast<int>(position);
-            if (cancelled() || failed) return false;
-            const FamilialAlleles alleles = PersonAlleles(profile, model.MarkerCount());
-            const FamilialProfileRows rows(model, alleles, profile.IsMixture(), profile.GetSex(1) == 2,
-                                           relationships);
-            std::atomic<int> next{0};
-            auto work = [&] {
-                try {
-                    for (;;) {
-                        if (cancelled() || failed.load(std::memory_order_relaxed)) return;
-                        const int b = next.fetch_add(1);
-                        if (b >= blocks) return;
-                        const int first = b * kBlock, last = std::min(n, first + kBlock);
-                        for (int from = first; from < last; from += kFamilialProgressStep) {
-                            if (cancelled()) return;
-                            const int to = std::min(last, from + kFamilialProgressStep);
-                            body(rows, position, b, from, to);
-                            if (control) {
-                                control->candidates_done.fetch_add(to - from, std::memory_order_relaxed);
-                                if (control->step_done) control->step_done();
-                            }
-                        }
-                    }
-                } catch (const std::bad_alloc&) {
-                    record(no_memory);
-                } catch (const std::exception& e) {
-                    record(std::string("The familial search stopped: ") + e.what() + ". Nothing was changed.");
-                }
-            };
-            if (threads == 1) {
-                work();
-            } else {
-                std::vector<std::jthread> pool;
-                for (int t = 0; t < threads; ++t) pool.emplace_back(work);
-            }
+
+    // The calling thread watches: Cancel from the control, or from its watch.
+    PoolWatch watch;
+    if (control != nullptr)
+        watch.poll = [control](long long) {
+            const bool stop = control->watch ? control->watch() : false;
+            if (stop) control->cancel = true;
+            return stop || control->cancel.load();
+        };
+    std::mutex failure_mutex;
+    std::string failure;  // the first failure in item order
+    size_t failed_item = static_cast<size_t>(-1);
+    auto record = [&](size_t item, std::string why) {
+        std::lock_guard lock(failure_mutex);
+        if (item < failed_item) {
+            failed_item = item;
+            failure = std::move(why);
         }
-        return !cancelled() && !failed;
     };
 
     try {
-        const size_t profile_count = static_cast<size_t>(profiles.GetCount());
-        const size_t cells = profile_count * static_cast<size_t>(blocks);
-        // First pass: the matches of each profile and block (one block is one thread's at a time),
-        // kept as well while they are few.
+        std::vector<const PersonRecord*> profile_list;
+        for (const PersonRecord& profile : profiles) profile_list.push_back(&profile);
+        const size_t profile_count = profile_list.size();
+        const size_t cells = profile_count * blocks;
+        PerWorker<FamilialWorker> workers(pool, [](int) { return std::make_unique<FamilialWorker>(); });
+
+        // One run over every profile and block of candidates, in that order (one item is one
+        // worker's); body(rows, profile, cell, first, last) for each step of a block.
+        auto run = [&](auto&& body) {
+            const PoolResult result = pool.Run(cells, [&](int w, size_t cell) {
+                try {
+                    FamilialWorker& worker = workers[w];
+                    const size_t p = cell / blocks;
+                    if (worker.profile != p) {
+                        worker.rows.reset();
+                        worker.profile = static_cast<size_t>(-1);
+                        const PersonRecord& profile = *profile_list[p];
+                        worker.alleles = PersonAlleles(profile, model.MarkerCount());
+                        worker.rows.emplace(model, worker.alleles, profile.IsMixture(), profile.GetSex(1) == 2,
+                                            relationships);
+                        worker.profile = p;
+                    }
+                    if (control) control->profile = static_cast<int>(p + 1);
+                    const int first = static_cast<int>(cell % blocks) * kBlock, last = std::min(n, first + kBlock);
+                    for (int from = first; from < last; from += kFamilialProgressStep) {
+                        if (pool.Stopping()) return true;  // the run reports why it stopped
+                        const int to = std::min(last, from + kFamilialProgressStep);
+                        body(*worker.rows, static_cast<std::uint32_t>(p + 1), cell, from, to);
+                        if (control) {
+                            control->candidates_done.fetch_add(to - from, std::memory_order_relaxed);
+                            if (control->step_done) control->step_done();
+                        }
+                    }
+                    return true;
+                } catch (const std::bad_alloc&) {
+                    record(cell, no_memory);
+                } catch (const std::exception& e) {
+                    record(cell, std::string("The familial search stopped: ") + e.what() + ". Nothing was changed.");
+                }
+                return false;
+            }, watch);
+            if (result.outcome == PoolOutcome::kFailed && failure.empty())
+                failure = "The familial search stopped: " + result.message + " Nothing was changed.";
+            return result.outcome == PoolOutcome::kFinished;
+        };
+
+        // First pass: the matches of each profile and block, kept as well while they are few.
         std::vector<std::uint64_t> counts(cells, 0);
         std::vector<std::vector<FamilialMatch>> kept(cells);
         std::atomic<std::uint64_t> kept_total{0};
         const std::uint64_t small_list = control != nullptr ? control->small_list : FamilialSearchControl().small_list;
         std::atomic<bool> keeping{true};
-        if (!run([&](const FamilialProfileRows& rows, std::uint32_t profile, int b, int from, int to) {
-                const size_t cell = (profile - 1) * static_cast<size_t>(blocks) + static_cast<size_t>(b);
+        if (!run([&](const FamilialProfileRows& rows, std::uint32_t profile, size_t cell, int from, int to) {
                 std::vector<FamilialMatch>& part = kept[cell];
                 std::uint64_t count = 0;
                 if (keeping.load(std::memory_order_relaxed)) {
@@ -486,7 +514,7 @@ bool SearchFamilialDatabase(const FamilialSearchModel& model, const FamilialCand
                 counts[cell] += count;
                 if (!keeping) std::vector<FamilialMatch>().swap(part);
             }))
-            return failed ? fail(failure) : false;
+            return failure.empty() ? false : fail(failure);
         std::uint64_t total = 0;
         for (std::uint64_t& c : counts) {
             const std::uint64_t start = total;
@@ -519,17 +547,15 @@ bool SearchFamilialDatabase(const FamilialSearchModel& model, const FamilialCand
             control->candidates_done = 0;
             control->pass = 2;
         }
-        if (!run([&](const FamilialProfileRows& rows, std::uint32_t profile, int b, int from, int to) {
-                std::uint64_t& at = counts[(profile - 1) * static_cast<size_t>(blocks) + static_cast<size_t>(b)];
+        if (!run([&](const FamilialProfileRows& rows, std::uint32_t profile, size_t cell, int from, int to) {
+                std::uint64_t& at = counts[cell];
                 at += rows.Write(candidates, from, to, settings.threshold, profile, all.data() + at);
             }))
-            return failed ? fail(failure) : false;
+            return failure.empty() ? false : fail(failure);
         out = std::move(all);
         return true;
     } catch (const std::bad_alloc&) {
         return fail(no_memory);
-    } catch (const std::exception& e) {  // a thread that cannot be started
-        return fail(std::string("The familial search stopped: ") + e.what() + ". Nothing was changed.");
     }
 }
 

@@ -21,8 +21,9 @@
 //   gives 1 and is not used, instead of 1 divided by the scale-versus value.
 // Candidate typings are read in ascending allele order, as the table rows hold them.
 //
-// The scan may run on several threads, each over its own blocks of candidates; the matches are
-// put together in candidate order, so every thread count gives the same list.
+// The search is one run of a worker pool over every profile and block of candidates (a worker builds
+// a profile's rows when it takes up that profile's first block); the matches are put together in
+// the order profile, candidate, so every thread count gives the same list.
 
 #include <atomic>
 #include <functional>
@@ -36,6 +37,7 @@
 #include "search/match_detail.h"
 
 class ProjectData;
+class WorkerPool;
 struct PersonRecord;
 
 using FamilialAlleles = std::vector<std::vector<int>>;  // per marker: 1-based allele positions
@@ -121,8 +123,11 @@ struct FamilialSearchControl {
     // Over all profiles, raised every kFamilialProgressStep candidates (and at a block's end), so
     // that a database of any size shows its progress.
     std::atomic<long long> candidates_done{0};
-    std::atomic<int> profile{0};                // 1-based profile being searched
+    std::atomic<int> profile{0};                // 1-based profile a worker took up last
     std::atomic<bool> cancel{false};
+    // Called on the thread that runs the search about every 20 ms while its workers run; true
+    // cancels. A window shows progress and offers Cancel here, with no thread of its own.
+    std::function<bool()> watch;
     std::atomic<int> pass{1};                   // 1 counting, 2 keeping; the counts restart at 0
     // Called on the worker thread after each raise, when set (for a caller that watches closely).
     std::function<void()> step_done;
@@ -185,6 +190,10 @@ private:
 bool SearchFamilialDatabase(const FamilialSearchModel& model, const FamilialCandidates& candidates,
                             const ItemList<PersonRecord>& profiles, const FamilialSearchSettings& settings,
                             int threads, FamilialSearchControl* control, std::vector<FamilialMatch>& out);
+// The same on a given pool (both passes run on it).
+bool SearchFamilialDatabase(const FamilialSearchModel& model, const FamilialCandidates& candidates,
+                            const ItemList<PersonRecord>& profiles, const FamilialSearchSettings& settings,
+                            WorkerPool& pool, FamilialSearchControl* control, std::vector<FamilialMatch>& out);
 
 // The search page's Sort: drops the matches below the threshold (and any NaN LR) and orders the
 // rest by LR, largest first, equal LRs in list order.

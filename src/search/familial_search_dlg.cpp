@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include "search/search_checks.h"
 #include "case/compare_dna_dlg.h"
@@ -186,33 +184,25 @@ bool CDatabaseSearchDlg::SearchDatabase() {
     for (const PersonRecord& p : *profiles_) profile_names.push_back(p.name);
 
     FamilialSearchControl control;
-    std::vector<FamilialMatch> found;
-    bool completed = false;
-    std::atomic<bool> finished{false};
-    {
-        std::jthread worker([&] {
-            // SearchFamilialDatabase reports its own failures; nothing else here may throw past the thread.
-            completed = SearchFamilialDatabase(model, candidates, *profiles_, settings, threads_, &control, found);
-            finished = true;
-        });
-        // Cancel is looked at before the end is: a search that ends while Cancel waits in the queue
-        // still counts as cancelled, as the user asked.
-        for (;;) {
-            if (progress.CancelRequested()) control.cancel = true;
-            if (finished) break;
-            const int p = control.profile.load();
-            if (p >= 1 && p <= static_cast<int>(profile_names.size())) {
-                const long long done = control.candidates_done.load();
-                const long long in_profile = std::clamp<long long>(done - (p - 1) * candidates_count, 0,
-                                                                   candidates_count);
-                progress.SetStatusText(FamilialProgressText(profile_names[static_cast<size_t>(p - 1)], in_profile));
-                progress.GetProgressBar(res::IDC_PROGRESS_BAR)
-                    .SetPos(static_cast<int>(std::min<long long>(done / 100, maximum)));
-                progress.UpdateWindow();
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Runs on this thread between the workers' steps. Cancel is looked at before the end is: a
+    // search that ends while Cancel waits in the queue still counts as cancelled, as the user asked.
+    control.watch = [&] {
+        if (progress.CancelRequested()) return true;
+        const int p = control.profile.load();
+        if (p >= 1 && p <= static_cast<int>(profile_names.size())) {
+            const long long done = control.candidates_done.load();
+            const long long in_profile = std::clamp<long long>(done - (p - 1) * candidates_count, 0,
+                                                               candidates_count);
+            progress.SetStatusText(FamilialProgressText(profile_names[static_cast<size_t>(p - 1)], in_profile));
+            progress.GetProgressBar(res::IDC_PROGRESS_BAR)
+                .SetPos(static_cast<int>(std::min<long long>(done / 100, maximum)));
+            progress.UpdateWindow();
         }
-    }
+        return false;
+    };
+    std::vector<FamilialMatch> found;
+    // SearchFamilialDatabase reports its own failures.
+    const bool completed = SearchFamilialDatabase(model, candidates, *profiles_, settings, threads_, &control, found);
     const bool cancelled = progress.CancelRequested() || control.cancel || !completed;
     progress.DestroyWindow();
     if (!completed && !control.failure.empty() && !control.cancel) {

@@ -1,10 +1,8 @@
 #include "search/scan_result_dlg.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <thread>
 
 #include "search/search_checks.h"
 #include "case/compare_dna_dlg.h"
@@ -204,31 +202,25 @@ bool CScanResultDlg::ScanDataSet() {
     }
 
     BlindScanControl control;
-    std::vector<BlindMatch> found;
-    bool completed = false;
-    std::atomic<bool> finished{false};
-    {
-        std::jthread worker([&] {
-            // ScanBlindPairs reports its own failures; nothing else here may throw past the thread.
-            completed = ScanBlindPairs(model, data, settings.relationships, settings.threshold, threads_, &control,
-                                       found);
-            finished = true;
-        });
-        const long long total = PairCount(n);
-        int shown_person = -1;
-        for (;;) {
-            if (progress.CancelRequested()) control.cancel = true;
-            if (finished) break;
-            const int person = PersonOfPairs(control.pairs_done.load(), n);
-            if (person != shown_person && total > 0) {
-                shown_person = person;
-                progress.SetStatusText("Creating matches for person " + FormatInt(person + 1));
-                progress.GetProgressBar(res::IDC_PROGRESS_BAR).SetPos(person + 1);
-                progress.UpdateWindow();
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const long long total = PairCount(n);
+    int shown_person = -1;
+    // Runs on this thread between the workers' steps: Cancel is looked at before the end is, so a
+    // scan that ends while Cancel waits in the queue still counts as cancelled.
+    control.watch = [&] {
+        if (progress.CancelRequested()) return true;
+        const int person = PersonOfPairs(control.pairs_done.load(), n);
+        if (person != shown_person && total > 0) {
+            shown_person = person;
+            progress.SetStatusText("Creating matches for person " + FormatInt(person + 1));
+            progress.GetProgressBar(res::IDC_PROGRESS_BAR).SetPos(person + 1);
+            progress.UpdateWindow();
         }
-    }
+        return false;
+    };
+    std::vector<BlindMatch> found;
+    // ScanBlindPairs reports its own failures.
+    const bool completed =
+        ScanBlindPairs(model, data, settings.relationships, settings.threshold, threads_, &control, found);
     const bool cancelled = progress.CancelRequested() || control.cancel || !completed;
     progress.DestroyWindow();
     if (!completed && !control.failure.empty() && !control.cancel) {
