@@ -1,11 +1,13 @@
 #include "dvi/dvi_quick_scan.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <new>
 #include <thread>
 
 #include "core/project/lr_value.h"
+#include "core/runtime/worker_pool.h"
 #include "dvi/dvi_record_stamp.h"
 #include "search/blind_scan.h"
 
@@ -117,35 +119,43 @@ DviQuickScanOutcome DviQuickScan(const ProjectData& project, int threads, DviQui
     for (const PersonRecord& person : project.unidentified_persons) persons.push_back(&person);
 
     const Scanner scanner{project, model, settings, member_codes, n};
-    std::vector<std::vector<std::unique_ptr<PedigreeRecord>>> per_person(static_cast<size_t>(n));
-    std::atomic<int> next{0};
-    std::atomic<bool> failed{false};
-    auto work = [&] {
-        try {
-            for (;;) {
-                if (failed || (control && control->cancel.load(std::memory_order_relaxed))) return;
-                const int i = next.fetch_add(1);
-                if (i >= n) return;
-                scanner.Scan(i + 1, *persons[static_cast<size_t>(i)], per_person[static_cast<size_t>(i)]);
-                if (control) control->persons_done.fetch_add(1, std::memory_order_relaxed);
-            }
-        } catch (const std::bad_alloc&) {
-            failed = true;  // no worker may end the program; the scan reports instead
-        }
-    };
-    int workers = threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    workers = std::max(1, std::min(workers, n));
-    if (workers == 1) {
-        work();
-    } else {
-        std::vector<std::jthread> pool;
-        for (int w = 0; w < workers; ++w) pool.emplace_back(work);
-    }
-    if (failed) {
-        outcome.failure = "There is not enough memory for the quick scan. Nothing was changed.";
+    using Records = std::vector<std::unique_ptr<PedigreeRecord>>;
+    std::vector<Records> per_person;
+    std::atomic<bool> no_memory{false};
+    PoolWatch watch;
+    if (control != nullptr)
+        watch.poll = [control](long long done) {
+            control->persons_done = done;
+            const bool stop = control->watch ? control->watch() : false;
+            if (stop) control->cancel = true;
+            return stop || control->cancel.load();
+        };
+    if (control != nullptr && control->cancel.load()) {
+        outcome.cancelled = true;
         return outcome;
     }
-    if (control && control->cancel.load()) {
+    int workers = threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    WorkerPool pool(std::max(1, std::min(workers, n)));
+    const PoolResult result = MapInOrder<Records>(
+        pool, static_cast<size_t>(n),
+        [&](int, size_t i) {
+            Records records;
+            try {
+                scanner.Scan(static_cast<int>(i) + 1, *persons[i], records);
+            } catch (const std::bad_alloc&) {
+                no_memory = true;  // no worker may end the program; the scan reports instead
+                throw;
+            }
+            return records;
+        },
+        per_person, watch);
+    if (result.outcome == PoolOutcome::kFailed) {
+        outcome.failure = no_memory || result.message.empty()
+                              ? "There is not enough memory for the quick scan. Nothing was changed."
+                              : "The quick scan stopped: " + result.message + " Nothing was changed.";
+        return outcome;
+    }
+    if (result.outcome == PoolOutcome::kCancelled) {
         outcome.cancelled = true;
         return outcome;
     }

@@ -5,11 +5,12 @@
 // of its marker values is strictly above the threshold; its record carries the quick-scan mark.
 //
 // The direct match always takes the exact form, whatever the number of families: a pair's LR must
-// not depend on how many others were scanned with it. Unidentified persons may be scanned on
-// several threads; the records are put together in person order, so every thread count gives the
+// not depend on how many others were scanned with it. The unidentified persons are the items of a
+// worker pool run; the records are put together in person order, so every thread count gives the
 // same list.
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@
 struct DviQuickScanControl {
     std::atomic<long long> persons_done{0};
     std::atomic<bool> cancel{false};
+    // Called on the thread that runs the scan about every 20 ms while its workers run, after
+    // persons_done was brought up to date; true cancels.
+    std::function<bool()> watch;
 };
 
 struct DviQuickScanOutcome {

@@ -283,10 +283,20 @@ bool CMissingResultsDlg::RunQuickScan() {
     progress.Open();
     progress.SetStatusText("Creating matches");
     DviQuickScanControl control;
-    DviQuickScanOutcome outcome;
-    const bool cancelled = RunWithProgress(
-        progress, [&] { outcome = DviQuickScan(*project_, threads_, &control); },
-        [&] { return control.persons_done.load(); }, control.cancel);
+    long long shown = -1;
+    // Runs on this thread between the workers' steps; Cancel is looked at before the end is.
+    control.watch = [&] {
+        if (progress.CancelRequested()) return true;
+        const long long now = control.persons_done.load();
+        if (now != shown) {
+            shown = now;
+            progress.GetProgressBar(res::IDC_PROGRESS_BAR).SetPos(static_cast<int>(now) + 1);
+            progress.UpdateWindow();
+        }
+        return false;
+    };
+    DviQuickScanOutcome outcome = DviQuickScan(*project_, threads_, &control);
+    const bool cancelled = control.cancel.load() || progress.CancelRequested();
     progress.DestroyWindow();
     if (!outcome.failure.empty()) {
         MessageBox(outcome.failure, "Error");

@@ -489,13 +489,17 @@ TEST(DviQuickScan, ThreadsGiveTheSameRecordsInOrder) {
     project->relation_names = {"Parent-Child", "Siblings", "Half-siblings", "Direct-match", "Cousins", "2nd Cousins"};
     project->lr_threshold = 0.0;
     const DviQuickScanOutcome one = DviQuickScan(*project, 1);
-    const DviQuickScanOutcome three = DviQuickScan(*project, 3);
     ASSERT_FALSE(one.records.empty());
-    ASSERT_EQ(three.records.size(), one.records.size());
-    for (size_t i = 0; i < one.records.size(); ++i) {
-        EXPECT_EQ(three.records[i]->name, one.records[i]->name);
-        EXPECT_EQ(three.records[i]->match_name, one.records[i]->match_name);
-        EXPECT_EQ(three.records[i]->lr, one.records[i]->lr);
+    for (int threads : {3, 8}) {
+        SCOPED_TRACE(threads);
+        const DviQuickScanOutcome three = DviQuickScan(*project, threads);
+        ASSERT_EQ(three.records.size(), one.records.size());
+        for (size_t i = 0; i < one.records.size(); ++i) {
+            EXPECT_EQ(three.records[i]->name, one.records[i]->name);
+            EXPECT_EQ(three.records[i]->match_name, one.records[i]->match_name);
+            EXPECT_EQ(three.records[i]->lr, one.records[i]->lr);
+            EXPECT_EQ(three.records[i]->system_lrs, one.records[i]->system_lrs);
+        }
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <thread>
 #include <random>
 
 #include "core/project/mutation_matrix.h"
@@ -239,6 +241,53 @@ TEST(FamilialSearch, EdgeSettings) {
     EXPECT_EQ(none[0].overlapping, 2);
     EXPECT_EQ(none[2].excluding, 1);
     for (const FamilialMatch& m : Search(*project, {FamilialRelationship::Siblings}, 4, 0.0)) EXPECT_EQ(m.lr, 1.0);
+}
+
+// Several profiles against a database of several blocks of work: eight threads take profiles and
+// blocks in any order, yet give the one-thread list byte for byte, in one pass and in two.
+TEST(FamilialSearch, EightThreadsGiveTheOneThreadList) {
+    auto project = RandomProject(5, 6, 41);
+    AddRandomPersons(*project, project->fs_profiles, 4, 42);
+    AddRandomPersons(*project, project->fs_database, 20000, 43, 0.7);
+    project->fs_database.GetAt(9000)->dna.GetAt(1)->SetAlleles({1, 2, 3});  // a mixture candidate
+    const double threshold = 2.0;
+    const std::vector<FamilialMatch> one = Search(*project, kAllFamilial, 1, threshold, 1);
+    ASSERT_GT(one.size(), 1000u);
+    const std::vector<FamilialMatch> eight = Search(*project, kAllFamilial, 1, threshold, 8);
+    ASSERT_EQ(eight.size(), one.size());
+    EXPECT_EQ(std::memcmp(eight.data(), one.data(), one.size() * sizeof(FamilialMatch)), 0);
+    FamilialSearchControl large;
+    large.small_list = 10;  // counted, then written in a second pass
+    const std::vector<FamilialMatch> two_pass = Search(*project, kAllFamilial, 1, threshold, 8, &large);
+    EXPECT_EQ(large.pass.load(), 2);
+    ASSERT_EQ(two_pass.size(), one.size());
+    EXPECT_EQ(std::memcmp(two_pass.data(), one.data(), one.size() * sizeof(FamilialMatch)), 0);
+}
+
+// A watch that asks to stop cancels the search from the calling thread, and the list is kept.
+TEST(FamilialSearch, WatchCancelsOnTheCallingThread) {
+    auto project = RandomProject(5, 6, 44);
+    AddRandomPersons(*project, project->fs_profiles, 3, 45);
+    AddRandomPersons(*project, project->fs_database, 20000, 46);
+    const int markers = project->GetActiveSystems()->GetCount();
+    FamilialSearchSettings settings = ReadFamilialSearchSettings(*project, markers);
+    settings.relationship_names = Names(kAllFamilial);
+    const FamilialSearchModel model = FamilialSearchModel::Build(*project, settings);
+    const FamilialCandidates candidates = MakeFamilialCandidates(model, project->fs_database);
+    FamilialSearchControl control;
+    const std::thread::id caller = std::this_thread::get_id();
+    int calls = 0;
+    control.watch = [&] {
+        EXPECT_EQ(std::this_thread::get_id(), caller);
+        ++calls;
+        return true;
+    };
+    std::vector<FamilialMatch> out(2);
+    EXPECT_FALSE(SearchFamilialDatabase(model, candidates, project->fs_profiles, settings, 4, &control, out));
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(control.cancel.load());
+    EXPECT_TRUE(control.failure.empty());
+    EXPECT_EQ(out.size(), 2u);
 }
 
 TEST(FamilialSearch, CancelLeavesTheOutputUntouched) {
