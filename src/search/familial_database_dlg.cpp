@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/project/person_name.h"
 #include "case/compare_dna_dlg.h"
 #include "core/project/blind_match_list.h"
 #include "core/project/project_data.h"
@@ -13,10 +14,6 @@
 #include "search/sample_find_dlg.h"
 #include "search/scan_result_dlg.h"
 #include "ui/services.h"
-
-namespace {
-constexpr char kNamePrompt[] = "Enter name...";
-}  // namespace
 
 CDatabaseSearchImportDlg::CDatabaseSearchImportDlg(ui::Window* parent)
     : ui::Dialog(res::FamilialDatabaseTemplate(), parent) {}
@@ -60,7 +57,7 @@ const ui::MessageMap& CDatabaseSearchImportDlg::Messages() const {
 }
 
 bool CDatabaseSearchImportDlg::OnInitDialog() {
-    name_ = kNamePrompt;
+    name_ = kPersonNamePrompt;
     ui::Dialog::OnInitDialog();
     SetWindowText("Familial searching - Import database");
     ui::ListView list = GetListView(res::IDC_FSDB_LIST);
@@ -116,6 +113,10 @@ void CDatabaseSearchImportDlg::RefillList() {
 
 void CDatabaseSearchImportDlg::OnAdd() {
     UpdateData(true);
+    if (!IsUsablePersonName(name_)) {
+        MessageBox(kPersonNameMissing, "Error");
+        return;
+    }
     // Only a change of a listed person can leave the matches naming what no longer is.
     const DataSetStamp before = editing_ ? StampDataSet(*database_) : DataSetStamp{};
     const int sex = IsDlgButtonChecked(res::IDC_FSDB_MALE) ? 1 : 0;
@@ -136,7 +137,7 @@ void CDatabaseSearchImportDlg::OnAdd() {
     project_->SetModified();
     // A renamed person no longer matches what the last search found.
     if (editing_ && !(StampDataSet(*database_) == before)) DropFamilialMatchesAfterShift(*project_, this);
-    name_ = kNamePrompt;
+    name_ = kPersonNamePrompt;
     SetDlgItemText(res::IDC_FSDB_ADD, "Add");
     editing_ = false;
     edited_row_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/project/person_name.h"
 #include "search/search_checks.h"
 #include "core/project/blind_match_list.h"
 #include "core/project/decimal_text.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr char kNamePrompt[] = "Enter name...";
 
 struct RelationshipRow {
     const char* shown;
@@ -90,7 +90,7 @@ const ui::MessageMap& CDatabaseSearchProfileDlg::Messages() const {
 
 bool CDatabaseSearchProfileDlg::OnInitDialog() {
     const CalculationParameters& parameters = *project_->GetParameters();
-    name_ = kNamePrompt;
+    name_ = kPersonNamePrompt;
     typing_error_ = FormatReal(parameters.typing_error);
     dropout_ = FormatReal(parameters.dropout);
     drop_in_ = FormatReal(parameters.drop_in);
@@ -226,6 +226,10 @@ void CDatabaseSearchProfileDlg::OnCloseButton() {
 
 void CDatabaseSearchProfileDlg::OnAdd() {
     UpdateData(true);
+    if (!IsUsablePersonName(name_)) {
+        MessageBox(kPersonNameMissing, "Error");
+        return;
+    }
     int row = 0;
     for (const PersonRecord& person : *profiles_) {
         if (person.name == name_ && !(editing_ && row == edited_row_)) {
@@ -254,7 +258,7 @@ void CDatabaseSearchProfileDlg::OnAdd() {
     project_->SetModified();
     // A renamed person no longer matches what the last search found.
     if (editing_ && !(StampDataSet(*profiles_) == before)) DropFamilialMatchesAfterShift(*project_, this);
-    name_ = kNamePrompt;
+    name_ = kPersonNamePrompt;
     SetDlgItemText(res::IDC_FSP_ADD, "Add");
     editing_ = false;
     UpdateData(false);

@@ -2,16 +2,13 @@
 
 #include <vector>
 
+#include "core/project/person_name.h"
 #include "case/compare_dna_dlg.h"
 #include "core/project/project_data.h"
 #include "io/dna_import.h"
 #include "resources/familial_templates.h"
 #include "search/familial_person_support.h"
 #include "ui/services.h"
-
-namespace {
-constexpr char kNamePrompt[] = "Enter name...";
-}  // namespace
 
 CKnownProfilesDlg::CKnownProfilesDlg(ProjectData* project, PersonRecord* profile,
                                      ItemList<FrequencyDatabase>* databases, const ImportOptions* import_options,
@@ -39,7 +36,7 @@ const ui::MessageMap& CKnownProfilesDlg::Messages() const {
 }
 
 bool CKnownProfilesDlg::OnInitDialog() {
-    name_ = kNamePrompt;
+    name_ = kPersonNamePrompt;
     editing_ = false;
     edited_row_ = -1;
     ui::Dialog::OnInitDialog();
@@ -74,6 +71,10 @@ void CKnownProfilesDlg::RefillList() {
 void CKnownProfilesDlg::OnAdd() {
     if (contributors_ == nullptr) return;
     UpdateData(true);
+    if (!IsUsablePersonName(name_)) {
+        MessageBox(kPersonNameMissing, "Error");
+        return;
+    }
     const int sex = IsDlgButtonChecked(res::IDC_KP_MALE) ? 1 : 0;
     int row = 0;
     for (const PersonRecord& person : *contributors_) {
@@ -97,7 +98,7 @@ void CKnownProfilesDlg::OnAdd() {
     }
     project_->SetModified();
     RefillList();
-    name_ = kNamePrompt;
+    name_ = kPersonNamePrompt;
     editing_ = false;
     SetDlgItemText(res::IDC_KP_ADD, "Add");
     UpdateData(false);

@@ -99,11 +99,18 @@ TEST(FamilialDatabasePage, ListsPackedPersonsWithTheirDnaAndAddsPersons) {
         EXPECT_EQ(d.cell(IDC_FSDB_LIST, 2, 2), "Arrestee");
         EXPECT_EQ(d.text(IDC_FSDB_SIZE), "Database size: 3");
         EXPECT_EQ(d.checked(IDC_FSDB_MALE), 1);
-        // The untouched name box is accepted as a name; the mixture box goes back to clear.
+        // The untouched name box and a blank name are refused; a name is added and the mixture
+        // box goes back to clear.
         d.click(IDC_FSDB_MIXTURE);
         d.click(IDC_FSDB_ADD);
-        EXPECT_EQ(d.cell(IDC_FSDB_LIST, 3, 0), "Enter name... (Mixture)");
+        d.type(IDC_FSDB_NAME, "   ");
+        d.click(IDC_FSDB_ADD);
+        EXPECT_EQ(d.row_count(IDC_FSDB_LIST), 3);
+        d.type(IDC_FSDB_NAME, "D4");
+        d.click(IDC_FSDB_ADD);
+        EXPECT_EQ(d.cell(IDC_FSDB_LIST, 3, 0), "D4 (Mixture)");
         EXPECT_EQ(d.checked(IDC_FSDB_MIXTURE), 0);
+        EXPECT_EQ(d.text(IDC_FSDB_NAME), "Enter name...");
         // Edit Person, clear the mixture box, Change: the flag goes; a mixture typing still shows.
         d.row_click(IDC_FSDB_LIST, 2);
         d.click(IDC_FSDB_EDIT_PERSON);
@@ -116,7 +123,9 @@ TEST(FamilialDatabasePage, ListsPackedPersonsWithTheirDnaAndAddsPersons) {
         EXPECT_EQ(d.cell(IDC_FSDB_LIST, 2, 0), "D3b (Mixture)");
         EXPECT_EQ(d.text(IDC_FSDB_SIZE), "Database size: 4");
         d.click(IDC_FSDB_NEXT);
-    });
+    })
+        .message("Please enter a name for the person").expect_caption("Error").answer(ui::IDOK)
+        .message("Please enter a name for the person").expect_caption("Error").answer(ui::IDOK);
     EXPECT_EQ(RunDatabasePage(*project, page), 1);
     for (const PersonRecord& person : project->fs_database) EXPECT_TRUE(person.packed) << person.name;
     EXPECT_EQ(project->fs_database.GetAt(1)->packed_entries.ToVectors(), (std::vector<std::vector<int>>{{1, 1, 1}, {2, 0, 3}}));
@@ -495,6 +504,11 @@ TEST(FamilialOptionsPage, AddsRenamesAndRemovesProfiles) {
                     EXPECT_EQ(d.cell(IDC_FSP_LIST, 0, 2), "M1: 0,2; M2: 1,1; ");
                     EXPECT_EQ(d.dialog().GetListView(IDC_FSP_LIST).GetColumnWidth(2), 189);
                     d.click(IDC_FSP_KNOWN);  // no selection: nothing opens
+                    d.click(IDC_FSP_ADD);    // the untouched name box: refused
+                    d.type(IDC_FSP_NAME, " ");
+                    d.click(IDC_FSP_ADD);    // a blank: refused
+                    EXPECT_EQ(d.row_count(IDC_FSP_LIST), 1);
+                    d.type(IDC_FSP_NAME, "Second");
                     d.click(IDC_FSP_ADD);    // female: neither gender chosen
                     d.type(IDC_FSP_NAME, "R");
                     d.click(IDC_FSP_ADD);    // refused
@@ -503,7 +517,7 @@ TEST(FamilialOptionsPage, AddsRenamesAndRemovesProfiles) {
                     d.click(IDC_FSP_MIXTURE);
                     d.click(IDC_FSP_ADD);
                     EXPECT_EQ(Column(d, IDC_FSP_LIST, 0),
-                              (std::vector<std::string>{"R", "Enter name...", "r (Mixture)"}));
+                              (std::vector<std::string>{"R", "Second", "r (Mixture)"}));
                     EXPECT_EQ(Column(d, IDC_FSP_LIST, 1), (std::vector<std::string>{"Male", "Female", "Male"}));
                     EXPECT_EQ(d.cell(IDC_FSP_LIST, 1, 2), "None");
                     // Change mode accepts the profile's own name.
@@ -517,12 +531,14 @@ TEST(FamilialOptionsPage, AddsRenamesAndRemovesProfiles) {
                     d.row_click(IDC_FSP_LIST, 0);
                     d.extend_click(IDC_FSP_LIST, 2);
                     d.click(IDC_FSP_REMOVE);
-                    EXPECT_EQ(Column(d, IDC_FSP_LIST, 0), (std::vector<std::string>{"Enter name..."}));
+                    EXPECT_EQ(Column(d, IDC_FSP_LIST, 0), (std::vector<std::string>{"Second"}));
                     d.click(IDC_FSP_REMOVE_ALL);
                     EXPECT_EQ(d.row_count(IDC_FSP_LIST), 0);
                     d.click(IDC_FSP_REMOVE);
                     d.click(IDC_FSP_CLOSE);
                 })
+        .message("Please enter a name for the person").expect_caption("Error").answer(ui::IDOK)
+        .message("Please enter a name for the person").expect_caption("Error").answer(ui::IDOK)
         .message("Name already exists, please choose another one").expect_caption("Error").answer(ui::IDOK)
         .message(kMatchesDropped).answer(ui::IDOK)
         .message("No profiles selected").expect_caption("Error").answer(ui::IDOK);
@@ -570,6 +586,10 @@ TEST(KnownContributors, AreAddedRenamedRemovedAndShownAgainOnReopening) {
                     EXPECT_EQ(d.column_titles(IDC_KP_LIST), (std::vector<std::string>{"ID", "Gender", "DNA data"}));
                     EXPECT_EQ(d.cell(IDC_KP_LIST, 0, 2), "M1: 0,2; M2: 1,2,3; ");
                     EXPECT_EQ(d.text(IDC_KP_NAME), "Enter name...");
+                    d.click(IDC_KP_ADD);  // the untouched name box: refused
+                    d.type(IDC_KP_NAME, "  ");
+                    d.click(IDC_KP_ADD);  // a blank: refused
+                    EXPECT_EQ(d.row_count(IDC_KP_LIST), 1);
                     d.type(IDC_KP_NAME, "Husband");
                     d.click(IDC_KP_ADD);
                     d.type(IDC_KP_NAME, "Husband");
@@ -590,6 +610,8 @@ TEST(KnownContributors, AreAddedRenamedRemovedAndShownAgainOnReopening) {
                     EXPECT_EQ(Column(d, IDC_KP_LIST, 0), (std::vector<std::string>{"Husband", "husband"}));
                     d.click(IDC_KP_CLOSE);
                 })
+        .message("Please enter a name for the person").expect_caption("Error").answer(ui::IDOK)
+        .message("Please enter a name for the person").expect_caption("Error").answer(ui::IDOK)
         .message("Name already exists, please choose another one").expect_caption("Error").answer(ui::IDOK);
     first.DoModal();
     CKnownProfilesDlg again(project.get(), &profile, &project->databases, nullptr);
