@@ -1,6 +1,7 @@
 #include "case/compare_dna_dlg.h"
 
 #include <cstdio>
+#include <limits>
 #include <optional>
 
 #include "case/ratio_text.h"
@@ -161,22 +162,22 @@ void CCompareDNADlg::OnSave() {
   std::vector<double> values;
   const ItemList<AlleleSystem>* systems = project_->GetActiveSystems();
   const int count = systems ? systems->GetCount() : 0;
+  LogProduct total;  // as the window's total: beyond a double, written from its log
   if (mode_ == Mode::SinglePerson) {
-    double total = 1.0;
     for (int s = 1; s <= count; ++s) {
       values.push_back(InverseRmp(s));
-      total *= values.back();
+      total.Multiply(values.back());
     }
-    values.push_back(total);
+    values.push_back(total.Value());
   } else if (mode_ == Mode::Result) {
-    double total = 1.0;
     for (int s = 1; s <= count; ++s) {
       const double lr = SystemLr(s - 1);
-      if (systems->GetAt(s)->included && lr != -1.0) total *= lr;
+      if (systems->GetAt(s)->included && lr != -1.0) total.Multiply(lr);
     }
-    values.push_back(total);
+    values.push_back(total.Value());
   }
-  SaveCompareTable(*project_, file.GetPathName(), with_result_, persons_, record_, values);
+  const double total_ln = total.OutOfRange() ? total.Log() : std::numeric_limits<double>::quiet_NaN();
+  SaveCompareTable(*project_, file.GetPathName(), with_result_, persons_, record_, values, total_ln);
 }
 
 void CCompareDNADlg::OnCloseButton() {

@@ -1,8 +1,11 @@
 #include "io/dna_comparison_table.h"
 
+#include <cmath>
+#include <limits>
 #include <locale>
 #include <sstream>
 
+#include "core/project/lr_value.h"
 #include "core/project/project_data.h"
 #include "io/report_file.h"
 #include "io/report_sections.h"
@@ -16,15 +19,16 @@ enum class Mode { Result, SinglePerson, Plain };
 
 std::string ComposeCompareTable(const ProjectData& project, bool result,
                                 const ItemList<PersonRecord>& persons, const PedigreeRecord* record,
-                                const std::vector<double>& values) {
+                                const std::vector<double>& values, double total_ln) {
     std::vector<const PersonRecord*> listed;
     for (const PersonRecord& person : persons) listed.push_back(&person);
-    return ComposeCompareTable(project, result, listed, record, values);
+    return ComposeCompareTable(project, result, listed, record, values, total_ln);
 }
 
 std::string ComposeCompareTable(const ProjectData& project, bool result,
                                 const std::vector<const PersonRecord*>& persons,
-                                const PedigreeRecord* record, const std::vector<double>& values) {
+                                const PedigreeRecord* record, const std::vector<double>& values,
+                                double total_ln) {
     const Mode mode = result ? Mode::Result
                              : (persons.size() == 1 ? Mode::SinglePerson : Mode::Plain);
     std::ostringstream out;
@@ -62,7 +66,13 @@ std::string ComposeCompareTable(const ProjectData& project, bool result,
     }
     if (mode != Mode::Plain) {
         out << (mode == Mode::Result ? "Total LR: " : "Total 1/RMP: ");
-        if (!values.empty()) out << values.back();
+        if (!values.empty()) {
+            const double total = values.back();
+            if (std::isfinite(total_ln) && (std::isinf(total) || total == 0.0))
+                out << LrText(std::numeric_limits<double>::infinity(), total_ln, project.decimals);
+            else
+                out << total;
+        }
         out << '\n';
     }
     return out.str();
@@ -70,16 +80,16 @@ std::string ComposeCompareTable(const ProjectData& project, bool result,
 
 int SaveCompareTable(const ProjectData& project, const std::string& path, bool result,
                      const ItemList<PersonRecord>& persons, const PedigreeRecord* record,
-                     const std::vector<double>& values) {
+                     const std::vector<double>& values, double total_ln) {
     std::vector<const PersonRecord*> listed;
     for (const PersonRecord& person : persons) listed.push_back(&person);
-    return SaveCompareTable(project, path, result, listed, record, values);
+    return SaveCompareTable(project, path, result, listed, record, values, total_ln);
 }
 
 int SaveCompareTable(const ProjectData& project, const std::string& path, bool result,
                      const std::vector<const PersonRecord*>& persons, const PedigreeRecord* record,
-                     const std::vector<double>& values) {
-    if (!WriteTextFile(path, ComposeCompareTable(project, result, persons, record, values))) {
+                     const std::vector<double>& values, double total_ln) {
+    if (!WriteTextFile(path, ComposeCompareTable(project, result, persons, record, values, total_ln))) {
         TellOutputFileFailure();
         return -1;
     }

@@ -115,6 +115,43 @@ TEST(CompareDnaDlgTest, TotalLrBeyondTheRangeOfADoubleIsWrittenFromItsLog) {
   host.Finish();
 }
 
+TEST(CompareDnaDlgTest, SavedTotalBeyondTheRangeOfADoubleIsTheWindowsText) {
+  // 200 systems each with LR 100 (10^400) and 200 with LR 0.01 (10^-400): the file says what the
+  // window says, not "inf" or "0".
+  for (const double lr : {100.0, 0.01}) {
+    HeadlessHost host;
+    std::vector<std::pair<std::string, case_test::AlleleTable>> systems;
+    for (int s = 1; s <= 200; ++s) systems.push_back({"S" + std::to_string(s), {{"1", 0.5}, {"2", 0.5}}});
+    auto project = case_test::MakeProject(systems);
+    case_test::AddPerson(*project, "A", 1);
+    PedigreeRecord record("Direct match");
+    record.system_lrs.assign(200, lr);
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("genarium-compare-far-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "compare.txt").string();
+    CCompareDNADlg dlg(project->persons, project.get(), true, &record);
+    std::string shown;
+    host.script().dialog("Compare DNA", [&](Driver& d) {
+      shown = d.text(res::IDC_COMPARE_TOTAL);
+      host.script().file().choose(path);
+      d.click(res::IDC_COMPARE_SAVE);
+      d.close();
+    });
+    dlg.DoModal();
+    EXPECT_EQ(shown, lr > 1.0 ? "Total LR: 1e+400" : "Total LR: 1e-400");
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string written = text.str();
+    const std::size_t last = written.rfind("Total LR: ");
+    ASSERT_NE(last, std::string::npos);
+    EXPECT_EQ(written.substr(last), shown + "\n");
+    std::filesystem::remove_all(folder);
+    host.Finish();
+  }
+}
+
 TEST(CompareDnaDlgTest, SeveralPersonsShowAllelesOnlyWithMixturesInFull) {
   HeadlessHost host;
   auto project = case_test::TwoSystemProject();
