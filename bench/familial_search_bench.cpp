@@ -3,6 +3,11 @@
 //   FamilialSearchOneReference/1000: threshold 1; /10: threshold 0.01 (about a quarter kept). The
 //     search on one thread (table rows of the reference, the scan, the kept matches): seconds per
 //     reference, share kept, bytes per kept match and per profile of the search's working form.
+//   FamilialHandLoop: the reference the search's scan is held to: a hand-written loop over one
+//     contiguous table (marker x genotype x relationship) of the same reference's values, 2-byte
+//     genotype codes, the six relationships unrolled, counting the comparisons at or above 1.
+//   FamilialSearchThreads/<threads>: the search of 20 references, threshold 1, on 1 and 8 threads
+//     (profiles_per_s_per_reference: database profiles searched per second for one reference).
 //   FamilialCandidatesFromProfiles: the working form made from stored (packed) profiles, with the
 //     bytes a stored profile takes (10,000 profiles, per profile).
 //   FamilialSortByLr: the page's Sort of 1,000,000 kept matches.
@@ -92,6 +97,8 @@ void FamilialSearchOneReference(benchmark::State& state) {
     const double comparisons = static_cast<double>(kProfiles) * 6;
     state.counters["kept_share"] = static_cast<double>(out.size()) / comparisons;
     state.counters["bytes_per_kept_match"] = sizeof(FamilialMatch);
+    state.counters["profiles_per_s"] =
+        benchmark::Counter(static_cast<double>(kProfiles), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["working_bytes_per_profile"] =
         static_cast<double>(f.candidates.codes.size() * sizeof(std::uint16_t) + f.candidates.traits.size()) /
         kProfiles;
@@ -99,6 +106,63 @@ void FamilialSearchOneReference(benchmark::State& state) {
 }
 // Threshold 1, and 0.01, which keeps about a quarter of the comparisons.
 BENCHMARK(FamilialSearchOneReference)->Arg(1000)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void FamilialHandLoop(benchmark::State& state) {
+    Fixture& f = Shared();
+    std::mt19937 rng(99);  // a reference drawn as the search benchmark draws its own
+    auto reference = std::make_unique<PersonRecord>("Reference");
+    reference->sex = static_cast<int>(rng() % 2);
+    AppendRandomGenotypes(*reference, f.draw, rng);
+    const FamilialAlleles a = PersonAlleles(*reference, kMarkers);
+    const std::vector<FamilialRelationship> relationships = FamilialRelationships(f.settings);
+    constexpr int kR = 6;
+    const int genotypes = PairwiseTable::GenotypeCount(kAlleles);
+    std::vector<double> table(static_cast<size_t>(kMarkers) * genotypes * kR, 1.0);
+    for (int m = 0; m < kMarkers; ++m)
+        for (int b2 = 0; b2 < kAlleles; ++b2)
+            for (int b1 = 0; b1 <= b2; ++b1)
+                for (int r = 0; r < kR; ++r) {
+                    const MarkerOutcome o = f.model->Score(relationships[static_cast<size_t>(r)], m,
+                                                           a[static_cast<size_t>(m)], {b1 + 1, b2 + 1}, false, false,
+                                                           reference->sex == 0);
+                    table[(static_cast<size_t>(m) * genotypes + PairwiseTable::GenotypeIndex(b1, b2)) * kR + r] =
+                        o.value == -1.0 ? 1.0 : o.value;
+                }
+    long long kept = 0;
+    for (auto _ : state) {
+        kept = 0;
+        const std::uint16_t* code = f.candidates.codes.data();
+        for (int c = 0; c < kProfiles; ++c, code += kMarkers) {
+            double p0 = 1, p1 = 1, p2 = 1, p3 = 1, p4 = 1, p5 = 1;
+            for (int m = 0; m < kMarkers; ++m) {
+                const double* v = table.data() + (static_cast<size_t>(m) * genotypes + code[m]) * kR;
+                p0 *= v[0], p1 *= v[1], p2 *= v[2], p3 *= v[3], p4 *= v[4], p5 *= v[5];
+            }
+            kept += (p0 >= 1.0) + (p1 >= 1.0) + (p2 >= 1.0) + (p3 >= 1.0) + (p4 >= 1.0) + (p5 >= 1.0);
+        }
+        benchmark::DoNotOptimize(kept);
+    }
+    state.counters["kept_share"] = static_cast<double>(kept) / (static_cast<double>(kProfiles) * kR);
+    state.counters["profiles_per_s"] =
+        benchmark::Counter(static_cast<double>(kProfiles), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(FamilialHandLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void FamilialSearchThreads(benchmark::State& state) {
+    Fixture& f = Shared();
+    const int threads = static_cast<int>(state.range(0));
+    std::vector<FamilialMatch> out;
+    for (auto _ : state) {
+        out.clear();
+        SearchFamilialDatabase(*f.model, f.candidates, f.references, f.settings, threads, nullptr, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    const double references = static_cast<double>(f.references.GetCount());
+    state.counters["profiles_per_s_per_reference"] = benchmark::Counter(
+        static_cast<double>(kProfiles) * references, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["kept"] = static_cast<double>(out.size());
+}
+BENCHMARK(FamilialSearchThreads)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 void FamilialCandidatesFromProfiles(benchmark::State& state) {
     Fixture& f = Shared();

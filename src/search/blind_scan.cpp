@@ -4,6 +4,7 @@
 #include <cmath>
 #include <mutex>
 #include <new>
+#include <span>
 #include <thread>
 
 #include "core/project/allele_system.h"
@@ -29,6 +30,98 @@ void DecodeGenotype(int g, int& a, int& b) {
     b = 0;
     while ((b + 1) * (b + 2) / 2 <= g) ++b;
     a = g - b * (b + 1) / 2;
+}
+
+// Whether a mutation matrix covers a system of n alleles; the pairwise likelihood refuses one that
+// does not (Parent-Child likelihood 1).
+bool Covers(const std::vector<MutationRows>& list, int index, int n) {
+    if (index < 0 || index >= static_cast<int>(list.size())) return false;
+    const MutationRows& rows = list[static_cast<size_t>(index)];
+    if (static_cast<int>(rows.size()) < n) return false;
+    for (int i = 0; i < n; ++i)
+        if (static_cast<int>(rows[static_cast<size_t>(i)].size()) < n) return false;
+    return true;
+}
+
+PairForm FormOfRelationship(BlindRelationship relationship) {
+    PairForm form;
+    if (relationship == BlindRelationship::ParentChild)
+        form.kind = PairForm::Kind::ParentChild;
+    else if (relationship == BlindRelationship::DirectMatch)
+        form.kind = PairForm::Kind::DirectMatch;
+    else
+        RelationshipCoefficients(relationship, form.k);
+    return form;
+}
+
+// The one computation of a pair's likelihood at one marker, which the scan's tables, a viewed
+// match and the match report all take (0-based alleles, a1 <= a2, b1 <= b2). matrix: person 1's
+// mutation matrix when it covers the system, else nullptr (Parent-Child likelihood 1).
+double FormLikelihood(const PairMarker& pm, const PairForm& form, const MutationRows* matrix,
+                      const ObservationErrors& errors, int a1, int a2, int b1, int b2) {
+    switch (form.kind) {
+        case PairForm::Kind::Ibd: return IbdPair(pm, a1, a2, b1, b2, form.k);
+        case PairForm::Kind::DirectMatch: return DirectMatchPair(pm, errors, false, a1, a2, b1, b2);
+        case PairForm::Kind::ParentChild: return matrix != nullptr ? ParentChildPair(pm, *matrix, a1, a2, b1, b2) : 1.0;
+    }
+    return 1.0;
+}
+
+// A marker value: the relationship's likelihood over that of the scale-versus relationship.
+double RelationshipValue(const PairMarker& pm, const PairForm& form, const MutationRows* matrix,
+                         const ObservationErrors& errors, const PairForm& versus, int a1, int a2, int b1, int b2) {
+    return FormLikelihood(pm, form, matrix, errors, a1, a2, b1, b2) /
+           FormLikelihood(pm, versus, nullptr, errors, a1, a2, b1, b2);
+}
+
+// The person's genotype index per marker for systems of these allele counts, -1 where the person
+// has no usable typing.
+std::vector<int> CodesFor(const PersonRecord& person, const std::vector<int>& allele_counts) {
+    std::vector<int> codes(allele_counts.size(), -1);
+    ForEachCountedTyping(person, [&](int system, std::span<const int> alleles) {
+        const int m = system - 1;
+        if (m < 0 || m >= static_cast<int>(allele_counts.size()) || alleles.empty()) return;
+        const int n = allele_counts[static_cast<size_t>(m)];
+        const int a1 = alleles[0], a2 = alleles.size() > 1 ? alleles[1] : alleles[0];
+        if (a1 < 1 || a1 > n || a2 < 1 || a2 > n) return;
+        codes[static_cast<size_t>(m)] = PairwiseTable::GenotypeIndex(a1 - 1, a2 - 1);
+    });
+    return codes;
+}
+
+// What a viewed match shows, from the two persons' codes and value(marker, g1, g2).
+template <class Value>
+MatchDetail DescribeCodes(const std::vector<int>& a, const std::vector<int>& b, BlindRelationship relationship,
+                          bool has_values, Value&& value) {
+    MatchDetail detail;
+    const size_t markers = a.size();
+    detail.values.assign(markers, -1.0);
+    detail.used.assign(markers, false);
+    detail.excluding.assign(markers, false);
+    for (size_t m = 0; m < markers; ++m) {
+        const int g1 = a[m], g2 = b[m];
+        if (g1 < 0 || g2 < 0) {
+            detail.values[m] = 1.0;
+            continue;
+        }
+        if (relationship == BlindRelationship::ParentChild) {
+            int a1, a2, b1, b2;
+            DecodeGenotype(g1, a1, a2);
+            DecodeGenotype(g2, b1, b2);
+            if (a1 != b1 && a1 != b2 && a2 != b1 && a2 != b2) detail.excluding[m] = true;
+        }
+        if (relationship != BlindRelationship::DirectMatch) detail.used[m] = true;
+        if (!has_values) continue;
+        detail.values[m] = value(static_cast<int>(m), g1, g2);
+    }
+    LrProduct product;
+    for (double v : detail.values) {
+        if (v == -1.0) continue;
+        product.Multiply(v);
+        if (relationship == BlindRelationship::DirectMatch && v < 1.0) ++detail.direct_low_count;
+    }
+    detail.SetLr(product);
+    return detail;
 }
 
 }  // namespace
@@ -133,36 +226,18 @@ BlindScanModel BlindScanModel::Build(const ProjectData& project, const BlindSear
             ++m;
             continue;
         }
-        // The pairwise likelihood refuses a matrix that does not cover the system: likelihood 1.
-        auto covers = [n](const std::vector<MutationRows>& list, int index) {
-            if (index >= static_cast<int>(list.size())) return false;
-            const MutationRows& rows = list[static_cast<size_t>(index)];
-            if (static_cast<int>(rows.size()) < n) return false;
-            for (int i = 0; i < n; ++i)
-                if (static_cast<int>(rows[static_cast<size_t>(i)].size()) < n) return false;
-            return true;
-        };
-        auto versus_value = [&](int a1, int a2, int b1, int b2) { return IbdPair(pm, a1, a2, b1, b2, versus); };
+        PairForm versus_form;
+        versus_form.k = versus;
+        const MutationRows* male_matrix = Covers(male, m, n) ? &male[static_cast<size_t>(m)] : nullptr;
+        const MutationRows* female_matrix = Covers(female, m, n) ? &female[static_cast<size_t>(m)] : nullptr;
         for (int r = 0; r < kTableCount; ++r) {
-            PairwiseTable& table = marker.tables[r];
-            if (r == static_cast<int>(BlindRelationship::ParentChild) || r == kMotherTable) {
-                const std::vector<MutationRows>& list = r == kMotherTable ? female : male;
-                const bool ok = covers(list, m);
-                table = PairwiseTable::Build(n, [&](int a1, int a2, int b1, int b2) {
-                    const double l = ok ? ParentChildPair(pm, list[static_cast<size_t>(m)], a1, a2, b1, b2) : 1.0;
-                    return l / versus_value(a1, a2, b1, b2);
-                });
-            } else if (r == static_cast<int>(BlindRelationship::DirectMatch)) {
-                table = PairwiseTable::Build(n, [&](int a1, int a2, int b1, int b2) {
-                    return DirectMatchPair(pm, errors, false, a1, a2, b1, b2) / versus_value(a1, a2, b1, b2);
-                });
-            } else {
-                IbdCoefficients k;
-                RelationshipCoefficients(static_cast<BlindRelationship>(r), k);
-                table = PairwiseTable::Build(n, [&](int a1, int a2, int b1, int b2) {
-                    return IbdPair(pm, a1, a2, b1, b2, k) / versus_value(a1, a2, b1, b2);
-                });
-            }
+            const BlindRelationship relationship =
+                r == kMotherTable ? BlindRelationship::ParentChild : static_cast<BlindRelationship>(r);
+            const PairForm form = FormOfRelationship(relationship);
+            const MutationRows* matrix = r == kMotherTable ? female_matrix : male_matrix;
+            marker.tables[r] = PairwiseTable::Build(n, [&](int a1, int a2, int b1, int b2) {
+                return RelationshipValue(pm, form, matrix, errors, versus_form, a1, a2, b1, b2);
+            });
         }
         model.markers_.push_back(std::move(marker));
         ++m;
@@ -182,16 +257,10 @@ BlindScanModel BlindScanModel::Build(const ProjectData& project, const BlindSear
 }
 
 std::vector<int> BlindScanModel::GenotypeCodes(const PersonRecord& person) const {
-    std::vector<int> codes(markers_.size(), -1);
-    ForEachCountedTyping(person, [&](int system, std::span<const int> alleles) {
-        const int m = system - 1;
-        if (m < 0 || m >= MarkerCount() || alleles.empty()) return;
-        const int n = markers_[static_cast<size_t>(m)].allele_count;
-        const int a1 = alleles[0], a2 = alleles.size() > 1 ? alleles[1] : alleles[0];
-        if (a1 < 1 || a1 > n || a2 < 1 || a2 > n) return;
-        codes[static_cast<size_t>(m)] = PairwiseTable::GenotypeIndex(a1 - 1, a2 - 1);
-    });
-    return codes;
+    std::vector<int> allele_counts;
+    allele_counts.reserve(markers_.size());
+    for (const Marker& marker : markers_) allele_counts.push_back(marker.allele_count);
+    return CodesFor(person, allele_counts);
 }
 
 const PairwiseTable& BlindScanModel::Table(BlindRelationship relationship, bool female_parent, int marker) const {
@@ -472,38 +541,45 @@ std::string CheckBlindScanSize(long long persons, int markers, int threads) {
 
 MatchDetail DescribeMatch(const BlindScanModel& model, const PersonRecord& person1,
                           const PersonRecord& person2, BlindRelationship relationship) {
-    MatchDetail detail;
-    const int markers = model.MarkerCount();
-    detail.values.assign(static_cast<size_t>(markers), -1.0);
-    detail.used.assign(static_cast<size_t>(markers), false);
-    detail.excluding.assign(static_cast<size_t>(markers), false);
-    const std::vector<int> a = model.GenotypeCodes(person1);
-    const std::vector<int> b = model.GenotypeCodes(person2);
     const bool female = person1.GetSex(1) == 2;
-    for (int m = 0; m < markers; ++m) {
-        const int g1 = a[static_cast<size_t>(m)], g2 = b[static_cast<size_t>(m)];
-        if (g1 < 0 || g2 < 0) {
-            detail.values[static_cast<size_t>(m)] = 1.0;
-            continue;
-        }
-        if (relationship == BlindRelationship::ParentChild) {
-            int a1, a2, b1, b2;
-            DecodeGenotype(g1, a1, a2);
-            DecodeGenotype(g2, b1, b2);
-            if (a1 != b1 && a1 != b2 && a2 != b1 && a2 != b2) detail.excluding[static_cast<size_t>(m)] = true;
-        }
-        if (relationship != BlindRelationship::DirectMatch) detail.used[static_cast<size_t>(m)] = true;
-        if (!model.HasValues()) continue;
-        detail.values[static_cast<size_t>(m)] = model.MarkerValue(relationship, female, m, g1, g2);
+    return DescribeCodes(model.GenotypeCodes(person1), model.GenotypeCodes(person2), relationship, model.HasValues(),
+                         [&](int m, int g1, int g2) { return model.MarkerValue(relationship, female, m, g1, g2); });
+}
+
+MatchDetail DescribeMatch(const ProjectData& project, const BlindSearchRecipe& recipe, const PersonRecord& person1,
+                          const PersonRecord& person2, BlindRelationship relationship) {
+    const ItemList<AlleleSystem>* systems = project.GetActiveSystems();
+    if (systems == nullptr) return DescribeCodes({}, {}, relationship, false, [](int, int, int) { return 1.0; });
+    PairForm versus;
+    const bool has_values = VersusCoefficients(recipe.versus_code, versus.k);
+    const PairForm form = FormOfRelationship(relationship);
+    std::vector<MutationRows> matrices;
+    if (form.kind == PairForm::Kind::ParentChild)
+        BuildMutationMatricesForSex(project, matrices, person1.GetSex(1) == 2 ? 2 : 1);
+    const ObservationErrors errors{recipe.typing_error, recipe.dropout, recipe.drop_in};
+    // Only the pair's own genotypes are computed: no marker's whole table is built.
+    std::vector<const AlleleSystem*> used;
+    std::vector<int> allele_counts;
+    for (const AlleleSystem& system : *systems) {
+        if (static_cast<int>(used.size()) >= recipe.markers) break;
+        std::vector<double> storage;
+        allele_counts.push_back(
+            MakePairMarker(system, recipe.theta, storage, PairMinimumFrequency(project, system)).AlleleCount());
+        used.push_back(&system);
     }
-    LrProduct product;
-    for (double v : detail.values) {
-        if (v == -1.0) continue;
-        product.Multiply(v);
-        if (relationship == BlindRelationship::DirectMatch && v < 1.0) ++detail.direct_low_count;
-    }
-    detail.SetLr(product);
-    return detail;
+    return DescribeCodes(CodesFor(person1, allele_counts), CodesFor(person2, allele_counts), relationship, has_values,
+                         [&](int m, int g1, int g2) {
+                             const AlleleSystem& system = *used[static_cast<size_t>(m)];
+                             std::vector<double> storage;
+                             const PairMarker pm = MakePairMarker(system, recipe.theta, storage,
+                                                                  PairMinimumFrequency(project, system));
+                             const MutationRows* matrix =
+                                 Covers(matrices, m, pm.AlleleCount()) ? &matrices[static_cast<size_t>(m)] : nullptr;
+                             int a1, a2, b1, b2;
+                             DecodeGenotype(g1, a1, a2);
+                             DecodeGenotype(g2, b1, b2);
+                             return RelationshipValue(pm, form, matrix, errors, versus, a1, a2, b1, b2);
+                         });
 }
 
 std::vector<double> PairLikelihoods(const ProjectData& project, const BlindSearchRecipe& recipe,
@@ -540,19 +616,8 @@ std::vector<double> PairLikelihoods(const ProjectData& project, const BlindSearc
         }
         const int a1 = std::min(x->allele1, x->allele2) - 1, a2 = std::max(x->allele1, x->allele2) - 1;
         const int b1 = std::min(y->allele1, y->allele2) - 1, b2 = std::max(y->allele1, y->allele2) - 1;
-        double value = 1.0;
-        switch (form.kind) {
-            case PairForm::Kind::Ibd: value = IbdPair(pm, a1, a2, b1, b2, form.k); break;
-            case PairForm::Kind::DirectMatch: value = DirectMatchPair(pm, errors, false, a1, a2, b1, b2); break;
-            case PairForm::Kind::ParentChild: {
-                const size_t i = static_cast<size_t>(m - 1);
-                bool ok = i < matrices.size() && static_cast<int>(matrices[i].size()) >= n;
-                for (int r = 0; ok && r < n; ++r) ok = static_cast<int>(matrices[i][static_cast<size_t>(r)].size()) >= n;
-                value = ok ? ParentChildPair(pm, matrices[i], a1, a2, b1, b2) : 1.0;
-                break;
-            }
-        }
-        values.push_back(value);
+        const MutationRows* matrix = Covers(matrices, m - 1, n) ? &matrices[static_cast<size_t>(m - 1)] : nullptr;
+        values.push_back(FormLikelihood(pm, form, matrix, errors, a1, a2, b1, b2));
     }
     return values;
 }

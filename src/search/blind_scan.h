@@ -145,6 +145,10 @@ std::string CheckBlindScanSize(long long persons, int markers, int threads);
 // Everything the scan knows of one match, recomputed.
 MatchDetail DescribeMatch(const BlindScanModel& model, const PersonRecord& person1,
                           const PersonRecord& person2, BlindRelationship relationship);
+// The same for a search's recipe without a model: only the pair's own genotypes are computed, by
+// the computation that fills the model's tables, so the values are the same bits.
+MatchDetail DescribeMatch(const ProjectData& project, const BlindSearchRecipe& recipe, const PersonRecord& person1,
+                          const PersonRecord& person2, BlindRelationship relationship);
 
 // The number of pairs of n persons.
 inline long long PairCount(long long n) { return n < 2 ? 0 : n * (n - 1) / 2; }

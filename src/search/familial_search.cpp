@@ -1,11 +1,14 @@
 #include "search/familial_search.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <mutex>
 #include <new>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <thread>
 
 #include "core/project/allele_system.h"
@@ -286,6 +289,13 @@ FamilialProfileRows::FamilialProfileRows(const FamilialSearchModel& model, const
         for (double v : row.values)
             if (v != 0.0) max_exponent = std::max(max_exponent, std::isfinite(v) ? std::abs(std::ilogb(v)) : 1024);
     chunk_ = static_cast<std::size_t>(LrProduct::FactorsBetweenRescales(max_exponent));
+    // The scan reads every row from one table.
+    for (Row& row : rows_) {
+        if (table_.size() > UINT32_MAX) throw std::length_error("The profile's table rows are too large.");
+        lookups_.push_back({static_cast<std::uint32_t>(table_.size()), static_cast<std::uint32_t>(row.marker)});
+        table_.insert(table_.end(), row.values.begin(), row.values.end());
+        std::vector<double>().swap(row.values);
+    }
 }
 
 FamilialMatch FamilialProfileRows::Make(const FamilialCandidates& candidates, int c, int r, const LrProduct& lr,
@@ -308,64 +318,126 @@ FamilialMatch FamilialProfileRows::Make(const FamilialCandidates& candidates, in
 }
 
 template <class Keep>
+void FamilialProfileRows::VisitSpecial(const FamilialCandidates& candidates, int c, double threshold,
+                                       std::uint32_t profile, Keep& keep) const {
+    const FamilialCandidates::Special* s = candidates.FindSpecial(c);
+    if (s == nullptr) return;
+    for (size_t r = 0; r < relationships_.size(); ++r) {
+        const FamilialRelationship relationship = relationships_[r];
+        const MatchDetail detail = ScoreMarkers(model_, relationship, alleles_, s->alleles, mixture_, s->mixture, female_);
+        if (!(detail.lr >= threshold)) continue;  // inf above every threshold, 0 below
+        keep([&] {
+            FamilialMatch match;
+            if (LrFits(detail.lr, detail.ln_lr)) {
+                match.lr = detail.lr;
+            } else {
+                match.lr = detail.ln_lr;
+                match.log_scale = 1;
+            }
+            match.profile = profile;
+            match.candidate = static_cast<std::uint32_t>(c + 1);
+            match.relationship = static_cast<std::uint8_t>(relationship);
+            match.gender = (candidates.traits[static_cast<size_t>(c)] & FamilialCandidates::kFemale) ? 2 : 1;
+            const auto marked = [](const std::vector<bool>& marks) {
+                return static_cast<std::uint16_t>(std::count(marks.begin(), marks.end(), true));
+            };
+            match.overlapping = marked(detail.used);
+            match.excluding = marked(detail.excluding);
+            match.direct_low = static_cast<std::uint16_t>(detail.direct_low_count);
+            return match;
+        });
+    }
+}
+
+// The scan with the relationship count R known when compiled: the products stay in registers and
+// the loop over the relationships unrolls. The same multiplications in the same order as with any
+// other count, so the same bits.
+template <int R, class Keep>
+void FamilialProfileRows::VisitFixed(const FamilialCandidates& candidates, int first, int last, double threshold,
+                                     std::uint32_t profile, Keep& keep) const {
+    const size_t markers = static_cast<size_t>(candidates.markers);
+    const size_t rows = lookups_.size();
+    const double* const table = table_.data();
+    const Lookup* const lookups = lookups_.data();
+    const bool rescale = chunk_ < rows;
+    for (int c = first; c < last; ++c) {
+        if (candidates.traits[static_cast<size_t>(c)] & FamilialCandidates::kSpecial) {
+            VisitSpecial(candidates, c, threshold, profile, keep);
+            continue;
+        }
+        const std::uint16_t* code = candidates.codes.data() + static_cast<size_t>(c) * markers;
+        std::array<double, R> mantissa;
+        mantissa.fill(1.0);
+        std::array<long long, R> exponent{};
+        if (!rescale) {
+            for (size_t k = 0; k < rows; ++k) {
+                const double* v = table + lookups[k].offset + static_cast<size_t>(code[lookups[k].marker]) * R;
+#pragma GCC unroll 8
+                for (int r = 0; r < R; ++r) mantissa[static_cast<size_t>(r)] *= v[r];
+            }
+        } else {
+            // Plain products, rescaled every chunk_ rows: exact.
+            for (size_t k = 0; k < rows;) {
+                const size_t end = std::min(rows, k + chunk_);
+                for (; k < end; ++k) {
+                    const double* v = table + lookups[k].offset + static_cast<size_t>(code[lookups[k].marker]) * R;
+#pragma GCC unroll 8
+                for (int r = 0; r < R; ++r) mantissa[static_cast<size_t>(r)] *= v[r];
+                }
+                if (end < rows)
+                    for (int r = 0; r < R; ++r)
+                        LrProduct::RescaleIfFar(mantissa[static_cast<size_t>(r)], exponent[static_cast<size_t>(r)]);
+            }
+        }
+        for (int r = 0; r < R; ++r) {
+            const LrProduct lr =
+                LrProduct::FromParts(mantissa[static_cast<size_t>(r)], exponent[static_cast<size_t>(r)]);
+            // inf beyond the range is above every threshold, 0 below every one; NaN is never kept
+            if (lr.Value() >= threshold) keep([&] { return Make(candidates, c, r, lr, profile); });
+        }
+    }
+}
+
+template <class Keep>
 void FamilialProfileRows::Visit(const FamilialCandidates& candidates, int first, int last, double threshold,
                                 std::uint32_t profile, Keep&& keep) const {
     const int relationship_count = static_cast<int>(relationships_.size());
-    if (relationship_count == 0) return;
-    // Plain products, rescaled every chunk_ rows: exact, and as fast as the plain loop.
+    switch (relationship_count) {
+        case 0: return;
+        case 1: return VisitFixed<1>(candidates, first, last, threshold, profile, keep);
+        case 2: return VisitFixed<2>(candidates, first, last, threshold, profile, keep);
+        case 3: return VisitFixed<3>(candidates, first, last, threshold, profile, keep);
+        case 4: return VisitFixed<4>(candidates, first, last, threshold, profile, keep);
+        case 5: return VisitFixed<5>(candidates, first, last, threshold, profile, keep);
+        case 6: return VisitFixed<6>(candidates, first, last, threshold, profile, keep);
+        default: break;  // a relationship named twice: the same loop with the count read as it runs
+    }
     std::vector<double> mantissa(static_cast<size_t>(relationship_count));
     std::vector<long long> exponent(static_cast<size_t>(relationship_count));
-    const int markers = candidates.markers;
+    const size_t markers = static_cast<size_t>(candidates.markers);
+    const size_t rows = lookups_.size();
     for (int c = first; c < last; ++c) {
         if (candidates.traits[static_cast<size_t>(c)] & FamilialCandidates::kSpecial) {
-            const FamilialCandidates::Special* s = candidates.FindSpecial(c);
-            if (s == nullptr) continue;
-            for (int r = 0; r < relationship_count; ++r) {
-                const FamilialRelationship relationship = relationships_[static_cast<size_t>(r)];
-                const MatchDetail detail =
-                    ScoreMarkers(model_, relationship, alleles_, s->alleles, mixture_, s->mixture, female_);
-                if (!(detail.lr >= threshold)) continue;  // inf above every threshold, 0 below
-                keep([&] {
-                    FamilialMatch match;
-                    if (LrFits(detail.lr, detail.ln_lr)) {
-                        match.lr = detail.lr;
-                    } else {
-                        match.lr = detail.ln_lr;
-                        match.log_scale = 1;
-                    }
-                    match.profile = profile;
-                    match.candidate = static_cast<std::uint32_t>(c + 1);
-                    match.relationship = static_cast<std::uint8_t>(relationship);
-                    match.gender = (candidates.traits[static_cast<size_t>(c)] & FamilialCandidates::kFemale) ? 2 : 1;
-                    const auto marked = [](const std::vector<bool>& marks) {
-                        return static_cast<std::uint16_t>(std::count(marks.begin(), marks.end(), true));
-                    };
-                    match.overlapping = marked(detail.used);
-                    match.excluding = marked(detail.excluding);
-                    match.direct_low = static_cast<std::uint16_t>(detail.direct_low_count);
-                    return match;
-                });
-            }
+            VisitSpecial(candidates, c, threshold, profile, keep);
             continue;
         }
         std::fill(mantissa.begin(), mantissa.end(), 1.0);
         std::fill(exponent.begin(), exponent.end(), 0);
         const std::uint16_t* code = candidates.codes.data() + static_cast<size_t>(c) * markers;
-        for (size_t k = 0; k < rows_.size();) {
-            const size_t end = std::min(rows_.size(), k + chunk_);
+        for (size_t k = 0; k < rows;) {
+            const size_t end = std::min(rows, k + chunk_);
             for (; k < end; ++k) {
-                const Row& row = rows_[k];
-                const double* v = row.values.data() + static_cast<size_t>(code[row.marker]) * relationship_count;
+                const double* v = table_.data() + lookups_[k].offset +
+                                  static_cast<size_t>(code[lookups_[k].marker]) * relationship_count;
                 for (int r = 0; r < relationship_count; ++r) mantissa[static_cast<size_t>(r)] *= v[r];
             }
-            if (end < rows_.size())
+            if (end < rows)
                 for (int r = 0; r < relationship_count; ++r)
                     LrProduct::RescaleIfFar(mantissa[static_cast<size_t>(r)], exponent[static_cast<size_t>(r)]);
         }
         for (int r = 0; r < relationship_count; ++r) {
             const LrProduct lr =
                 LrProduct::FromParts(mantissa[static_cast<size_t>(r)], exponent[static_cast<size_t>(r)]);
-            // inf beyond the range is above every threshold, 0 below every one; NaN is never kept
             if (lr.Value() >= threshold) keep([&] { return Make(candidates, c, r, lr, profile); });
         }
     }

@@ -159,7 +159,7 @@ private:
     struct Row {
         int marker;
         int genotypes;                          // the untyped slot is genotypes
-        std::vector<double> values;             // (genotypes + 1) x relationships
+        std::vector<double> values;             // (genotypes + 1) x relationships, until moved to table_
         std::vector<std::uint8_t> flags;        // same layout: kUsed | kExcluding | kLow
     };
     FamilialMatch Make(const FamilialCandidates& candidates, int c, int r, const LrProduct& lr,
@@ -168,13 +168,26 @@ private:
     template <class Keep>
     void Visit(const FamilialCandidates& candidates, int first, int last, double threshold, std::uint32_t profile,
                Keep&& keep) const;
+    template <int R, class Keep>
+    void VisitFixed(const FamilialCandidates& candidates, int first, int last, double threshold,
+                    std::uint32_t profile, Keep& keep) const;
+    // A candidate the rows cannot look up (a mixture, an unusual typing), marker by marker.
+    template <class Keep>
+    void VisitSpecial(const FamilialCandidates& candidates, int c, double threshold, std::uint32_t profile,
+                      Keep& keep) const;
 
     const FamilialSearchModel& model_;
     const FamilialAlleles& alleles_;
     bool mixture_;
     bool female_;
     std::vector<FamilialRelationship> relationships_;
-    std::vector<Row> rows_;
+    std::vector<Row> rows_;              // their values moved to table_
+    std::vector<double> table_;          // every row's values, one row after another
+    struct Lookup {
+        std::uint32_t offset;  // where the row starts in table_
+        std::uint32_t marker;
+    };
+    std::vector<Lookup> lookups_;        // per row, read together
     std::size_t chunk_ = 1;  // rows multiplied between two rescalings of the products
 };
 

@@ -271,8 +271,8 @@ bool CScanResultDlg::DescribeMatchRecord(int index, PedigreeRecord& record) cons
     const PersonRecord* p1 = data_set_->GetAt(static_cast<int>(match.person1));
     const PersonRecord* p2 = data_set_->GetAt(static_cast<int>(match.person2));
     if (p1 == nullptr || p2 == nullptr) return false;
-    const BlindScanModel model = BlindScanModel::Build(*project_, matches_->Recipe());
-    const MatchDetail detail = DescribeMatch(model, *p1, *p2, match.Relationship());
+    // The one pair only: building every relationship's tables would cost far more.
+    const MatchDetail detail = DescribeMatch(*project_, matches_->Recipe(), *p1, *p2, match.Relationship());
     record.name = p1->name;
     record.match_name = p2->name;
     record.relationship = BlindRelationshipName(match.Relationship());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 #include "core/project/mutation_matrix.h"
@@ -256,4 +257,56 @@ TEST(BlindScan, DescribeMatchRecomputesTheScanValues) {
     EXPECT_EQ(dm.direct_low_count, 1);  // M1 mismatch 0; M2 a/a both: 1/p^2 = 25
     ExpectNear(dm.values[1], 25.0);
     EXPECT_EQ(dm.used, (std::vector<bool>{false, false}));
+}
+
+// A viewed match is computed for its one pair, without the model's tables, and the match report
+// takes each relationship's and the scale-versus likelihood apart: all three are the scan's value,
+// bit for bit, with theta, typing errors, dropout, drop-in and both sexes' mutation matrices.
+TEST(BlindScan, OnePairTheTablesAndTheReportGiveTheSameValues) {
+    auto project = RandomProject(5, 7, 61);
+    CalculationParameters* params = project->GetParameters();
+    params->theta = 0.03;
+    params->typing_error = 0.01;
+    params->dropout = 0.04;
+    params->drop_in = 0.02;
+    for (AlleleSystem& s : *project->GetActiveSystems()) {
+        s.female_model = 2, s.female_rate = 0.002, s.male_model = 1, s.male_rate = 0.005;
+    }
+    ItemList<PersonRecord> data_set;
+    AddRandomPersons(*project, data_set, 12, 62, 0.8);
+    const int markers = project->GetActiveSystems()->GetCount();
+    for (int versus : {1, 4, 5, 6, 2}) {  // 2 names no relationship: no values
+        SCOPED_TRACE(versus);
+        const BlindSearchRecipe recipe = CurrentRecipe(*project, versus, markers);
+        const BlindScanModel model = BlindScanModel::Build(*project, recipe);
+        for (int i = 1; i <= data_set.GetCount(); ++i)
+            for (int j = 1; j <= data_set.GetCount(); ++j) {
+                if (i == j) continue;
+                const PersonRecord& p1 = *data_set.GetAt(i);
+                const PersonRecord& p2 = *data_set.GetAt(j);
+                for (BlindRelationship relationship : kAll) {
+                    const MatchDetail tables = DescribeMatch(model, p1, p2, relationship);
+                    const MatchDetail direct = DescribeMatch(*project, recipe, p1, p2, relationship);
+                    ASSERT_EQ(direct.values, tables.values);
+                    ASSERT_EQ(direct.used, tables.used);
+                    ASSERT_EQ(direct.excluding, tables.excluding);
+                    ASSERT_EQ(direct.direct_low_count, tables.direct_low_count);
+                    ASSERT_EQ(std::memcmp(&direct.lr, &tables.lr, sizeof(double)), 0);
+                    if (versus == 2) continue;
+                    PairForm form, scale;
+                    if (relationship == BlindRelationship::ParentChild)
+                        form.kind = PairForm::Kind::ParentChild;
+                    else if (relationship == BlindRelationship::DirectMatch)
+                        form.kind = PairForm::Kind::DirectMatch;
+                    else
+                        RelationshipCoefficients(relationship, form.k);
+                    VersusCoefficients(versus, scale.k);
+                    const std::vector<double> first = PairLikelihoods(*project, recipe, p1, p2, form);
+                    const std::vector<double> second = PairLikelihoods(*project, recipe, p1, p2, scale);
+                    ASSERT_EQ(first.size(), tables.values.size());
+                    for (size_t m = 0; m < first.size(); ++m)
+                        ASSERT_EQ(first[m] / second[m], tables.values[m]) << m;
+                }
+            }
+    }
 }
