@@ -4,14 +4,21 @@
 //   BlindScanKeepAll: threshold 1 (tens of millions kept): memory per kept match.
 //   BlindSortByLr: the kept matches of the threshold-1 scan sorted by LR (ties in list order).
 //   BlindScanCancel: Cancel raised one second into a one-thread scan: seconds until it returned.
+//   BlindScanWorkingMemory/<threads>: 400,000 persons x 24 markers, the scan cancelled after one
+//     second: the peak memory it took above the data set's own table (MB), on 1 and 8 threads.
+//   BlindViewOneMatch/<direct>: what viewing one match costs with a 60-allele marker among the 24:
+//     0 rebuilds every relationship's tables (the model) and reads the pair from them, 1 computes
+//     the one pair; seconds and peak MB per view.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <thread>
 
+#include "core/project/pairwise_table.h"
 #include "core/project/project_data.h"
 #include "random_database.h"
 #include "search/blind_scan.h"
@@ -125,5 +132,83 @@ void BlindScanCancel(benchmark::State& state) {
     state.counters["cancel_latency_s"] = latency;
 }
 BENCHMARK(BlindScanCancel)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The process's resident memory now and its peak since the last ResetPeak, in MB.
+double StatusMb(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0) return std::stod(line.substr(key.size())) / 1024.0;
+    return 0;
+}
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+void BlindScanWorkingMemory(benchmark::State& state) {
+    const int threads = static_cast<int>(state.range(0));
+    constexpr int kLarge = 400000;
+    Fixture& f = Shared();
+    BlindScanData data;  // random codes straight into the scan's form
+    data.persons = kLarge;
+    data.markers = kMarkers;
+    data.codes.resize(static_cast<size_t>(kLarge) * kMarkers);
+    data.female.resize(kLarge);
+    std::mt19937 rng(7);
+    for (size_t k = 0; k < data.codes.size(); ++k)
+        data.codes[k] = static_cast<int>(rng() % PairwiseTable::GenotypeCount(kAlleles));
+    double extra = 0;
+    for (auto _ : state) {
+        ResetPeak();
+        const double before = StatusMb("VmRSS:");
+        BlindScanControl control;
+        std::vector<BlindMatch> out;
+        std::jthread canceller([&] {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            control.cancel = true;
+        });
+        ScanBlindPairs(*f.model, data, kAll, 1e6, threads, &control, out);
+        extra = StatusMb("VmHWM:") - before;
+    }
+    state.counters["scan_peak_mb"] = extra;
+    state.counters["table_mb"] = static_cast<double>(data.codes.size() * sizeof(int)) / (1024.0 * 1024.0);
+}
+BENCHMARK(BlindScanWorkingMemory)->Arg(1)->Arg(8)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BlindViewOneMatch(benchmark::State& state) {
+    const bool direct = state.range(0) != 0;
+    ProjectData project;
+    std::mt19937 rng(13);
+    AlleleDraws draw = MakeRandomDatabase(project, kMarkers, kAlleles, rng);
+    // One marker of 60 alleles in place of the first.
+    AlleleSystem& wide = *project.GetActiveSystems()->GetAt(1);
+    wide.alleles.RemoveAll();
+    for (int a = 1; a <= 60; ++a) wide.alleles.Append(std::make_unique<AlleleRecord>(std::to_string(a), 1.0 / 60));
+    wide.RebuildFrequencyVector();
+    ItemList<PersonRecord> pair;
+    for (int p = 0; p < 2; ++p) {
+        auto person = std::make_unique<PersonRecord>("P" + std::to_string(p + 1));
+        person->sex = p;
+        AppendRandomGenotypes(*person, draw, rng);
+        pair.Append(std::move(person));
+    }
+    const BlindSearchRecipe recipe = CurrentRecipe(project, 1, kMarkers);
+    double peak = 0, lr = 0;
+    for (auto _ : state) {
+        ResetPeak();
+        const double before = StatusMb("VmRSS:");
+        MatchDetail detail;
+        if (direct) {
+            detail = DescribeMatch(project, recipe, *pair.GetAt(1), *pair.GetAt(2), BlindRelationship::Siblings);
+        } else {
+            const BlindScanModel model = BlindScanModel::Build(project, recipe);
+            detail = DescribeMatch(model, *pair.GetAt(1), *pair.GetAt(2), BlindRelationship::Siblings);
+        }
+        lr = detail.lr;
+        peak = std::max(peak, StatusMb("VmHWM:") - before);
+        benchmark::DoNotOptimize(detail.values.data());
+    }
+    state.counters["peak_mb"] = peak;
+    state.counters["lr"] = lr;
+}
+BENCHMARK(BlindViewOneMatch)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

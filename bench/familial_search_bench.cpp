@@ -6,7 +6,7 @@
 //   FamilialHandLoop: the reference the search's scan is held to: a hand-written loop over one
 //     contiguous table (marker x genotype x relationship) of the same reference's values, 2-byte
 //     genotype codes, the six relationships unrolled, counting the comparisons at or above 1.
-//   FamilialSearchThreads/<threads>: the search of 20 references, threshold 1, on 1 and 8 threads
+//   FamilialSearchThreads/<threads>: the search of 20 references, threshold 1, on 1, 4 and 8 threads
 //     (profiles_per_s_per_reference: database profiles searched per second for one reference).
 //   FamilialCandidatesFromProfiles: the working form made from stored (packed) profiles, with the
 //     bytes a stored profile takes (10,000 profiles, per profile).
@@ -105,7 +105,7 @@ void FamilialSearchOneReference(benchmark::State& state) {
     if (state.range(0) == 1000) Kept() = std::move(out);
 }
 // Threshold 1, and 0.01, which keeps about a quarter of the comparisons.
-BENCHMARK(FamilialSearchOneReference)->Arg(1000)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(FamilialSearchOneReference)->Arg(1000)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void FamilialHandLoop(benchmark::State& state) {
     Fixture& f = Shared();
@@ -146,7 +146,7 @@ void FamilialHandLoop(benchmark::State& state) {
     state.counters["profiles_per_s"] =
         benchmark::Counter(static_cast<double>(kProfiles), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(FamilialHandLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(FamilialHandLoop)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void FamilialSearchThreads(benchmark::State& state) {
     Fixture& f = Shared();
@@ -162,7 +162,7 @@ void FamilialSearchThreads(benchmark::State& state) {
         static_cast<double>(kProfiles) * references, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["kept"] = static_cast<double>(out.size());
 }
-BENCHMARK(FamilialSearchThreads)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(FamilialSearchThreads)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 void FamilialCandidatesFromProfiles(benchmark::State& state) {
     Fixture& f = Shared();

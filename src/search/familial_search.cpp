@@ -28,8 +28,10 @@ constexpr std::uint8_t kUsedFlag = 1;
 constexpr std::uint8_t kExcludingFlag = 2;
 constexpr std::uint8_t kLowFlag = 4;
 
-// Candidates per unit of work: small enough that Cancel is noticed within milliseconds.
+// Candidates per unit of work: small enough that Cancel is noticed within milliseconds, and that
+// their genotype codes (8192 x 2 bytes a marker) stay in a core's cache for a group of profiles.
 constexpr int kBlock = 8192;
+constexpr std::size_t kProfileGroup = 8;
 
 bool Covers(const MutationRows& rows, int n) {
     if (static_cast<int>(rows.size()) < n) return false;
@@ -350,8 +352,10 @@ void FamilialProfileRows::VisitSpecial(const FamilialCandidates& candidates, int
 }
 
 // The scan with the relationship count R known when compiled: the products stay in registers and
-// the loop over the relationships unrolls. The same multiplications in the same order as with any
-// other count, so the same bits.
+// the loop over the relationships unrolls. Where no rescaling is needed, two candidates go through
+// the rows together, so that their products' chains of multiplications overlap. Each candidate's
+// product takes the same multiplications in the same order as with any other count or pairing, so
+// the same bits, and the matches come in candidate order.
 template <int R, class Keep>
 void FamilialProfileRows::VisitFixed(const FamilialCandidates& candidates, int first, int last, double threshold,
                                      std::uint32_t profile, Keep& keep) const {
@@ -359,42 +363,62 @@ void FamilialProfileRows::VisitFixed(const FamilialCandidates& candidates, int f
     const size_t rows = lookups_.size();
     const double* const table = table_.data();
     const Lookup* const lookups = lookups_.data();
+    const std::uint8_t* const traits = candidates.traits.data();
     const bool rescale = chunk_ < rows;
-    for (int c = first; c < last; ++c) {
-        if (candidates.traits[static_cast<size_t>(c)] & FamilialCandidates::kSpecial) {
+    auto special = [traits](int c) { return (traits[static_cast<size_t>(c)] & FamilialCandidates::kSpecial) != 0; };
+    // inf beyond the range is above every threshold, 0 below every one; NaN is never kept
+    auto emit = [&](int c, const std::array<double, R>& mantissa, const std::array<long long, R>& exponent) {
+        for (int r = 0; r < R; ++r) {
+            const LrProduct lr =
+                LrProduct::FromParts(mantissa[static_cast<size_t>(r)], exponent[static_cast<size_t>(r)]);
+            if (lr.Value() >= threshold) keep([&] { return Make(candidates, c, r, lr, profile); });
+        }
+    };
+    const std::array<long long, R> unscaled{};
+    for (int c = first; c < last;) {
+        if (special(c)) {
             VisitSpecial(candidates, c, threshold, profile, keep);
+            ++c;
             continue;
         }
         const std::uint16_t* code = candidates.codes.data() + static_cast<size_t>(c) * markers;
+        if (!rescale && c + 1 < last && !special(c + 1)) {
+            const std::uint16_t* next = code + markers;
+            std::array<double, R> one, two;
+            one.fill(1.0);
+            two.fill(1.0);
+            for (size_t k = 0; k < rows; ++k) {
+                const double* row = table + lookups[k].offset;
+                const double* v = row + static_cast<size_t>(code[lookups[k].marker]) * R;
+                const double* w = row + static_cast<size_t>(next[lookups[k].marker]) * R;
+#pragma GCC unroll 8
+                for (int r = 0; r < R; ++r) {
+                    one[static_cast<size_t>(r)] *= v[r];
+                    two[static_cast<size_t>(r)] *= w[r];
+                }
+            }
+            emit(c, one, unscaled);
+            emit(c + 1, two, unscaled);
+            c += 2;
+            continue;
+        }
         std::array<double, R> mantissa;
         mantissa.fill(1.0);
         std::array<long long, R> exponent{};
-        if (!rescale) {
-            for (size_t k = 0; k < rows; ++k) {
+        // Plain products, rescaled every chunk_ rows: exact.
+        for (size_t k = 0; k < rows;) {
+            const size_t end = std::min(rows, k + chunk_);
+            for (; k < end; ++k) {
                 const double* v = table + lookups[k].offset + static_cast<size_t>(code[lookups[k].marker]) * R;
 #pragma GCC unroll 8
                 for (int r = 0; r < R; ++r) mantissa[static_cast<size_t>(r)] *= v[r];
             }
-        } else {
-            // Plain products, rescaled every chunk_ rows: exact.
-            for (size_t k = 0; k < rows;) {
-                const size_t end = std::min(rows, k + chunk_);
-                for (; k < end; ++k) {
-                    const double* v = table + lookups[k].offset + static_cast<size_t>(code[lookups[k].marker]) * R;
-#pragma GCC unroll 8
-                for (int r = 0; r < R; ++r) mantissa[static_cast<size_t>(r)] *= v[r];
-                }
-                if (end < rows)
-                    for (int r = 0; r < R; ++r)
-                        LrProduct::RescaleIfFar(mantissa[static_cast<size_t>(r)], exponent[static_cast<size_t>(r)]);
-            }
+            if (end < rows)
+                for (int r = 0; r < R; ++r)
+                    LrProduct::RescaleIfFar(mantissa[static_cast<size_t>(r)], exponent[static_cast<size_t>(r)]);
         }
-        for (int r = 0; r < R; ++r) {
-            const LrProduct lr =
-                LrProduct::FromParts(mantissa[static_cast<size_t>(r)], exponent[static_cast<size_t>(r)]);
-            // inf beyond the range is above every threshold, 0 below every one; NaN is never kept
-            if (lr.Value() >= threshold) keep([&] { return Make(candidates, c, r, lr, profile); });
-        }
+        emit(c, mantissa, exponent);
+        ++c;
     }
 }
 
@@ -466,12 +490,14 @@ std::uint64_t FamilialProfileRows::Write(const FamilialCandidates& candidates, i
 
 namespace {
 
-// A worker's rows of the profile it searches now; a worker that moves on to the next profile builds
-// that profile's rows once.
-struct FamilialWorker {
-    std::size_t profile = static_cast<std::size_t>(-1);
+// One profile's rows during a run: built once by the first worker that takes up one of its blocks,
+// shared by the workers on its other blocks, and released when its last block is done, so that
+// only the profiles being searched hold rows.
+struct SharedProfileRows {
+    std::once_flag built;
     FamilialAlleles alleles;
     std::optional<FamilialProfileRows> rows;
+    std::atomic<std::size_t> blocks_left{0};
 };
 
 }  // namespace
@@ -524,30 +550,43 @@ bool SearchFamilialDatabase(const FamilialSearchModel& model, const FamilialCand
         for (const PersonRecord& profile : profiles) profile_list.push_back(&profile);
         const size_t profile_count = profile_list.size();
         const size_t cells = profile_count * blocks;
-        PerWorker<FamilialWorker> workers(pool, [](int) { return std::make_unique<FamilialWorker>(); });
 
         // One run over every profile and block of candidates, in that order (one item is one
         // worker's); body(rows, profile, cell, first, last) for each step of a block.
         auto run = [&](auto&& body) {
-            const PoolResult result = pool.Run(cells, [&](int w, size_t cell) {
+            const std::unique_ptr<SharedProfileRows[]> shared(new SharedProfileRows[profile_count]);
+            for (size_t p = 0; p < profile_count; ++p) shared[p].blocks_left = blocks;
+            const PoolResult result = pool.Run(cells, [&](int, size_t item) {
+                // Items go group by group of kProfileGroup profiles, block by block within a group:
+                // a block of candidates is read by every profile of the group while it is still in
+                // the cache, and only the profiles of about one group hold rows at a time. The
+                // matches go to their cell, in profile and candidate order, whatever the order of
+                // the items.
+                const size_t group = item / (kProfileGroup * blocks);
+                const size_t within = item % (kProfileGroup * blocks);
+                const size_t group_size = std::min(kProfileGroup, profile_count - group * kProfileGroup);
+                const size_t p = group * kProfileGroup + within % group_size;
+                const size_t cell = p * blocks + within / group_size;
                 try {
-                    FamilialWorker& worker = workers[w];
-                    const size_t p = cell / blocks;
-                    if (worker.profile != p) {
-                        worker.rows.reset();
-                        worker.profile = static_cast<size_t>(-1);
+                    SharedProfileRows& slot = shared[p];
+                    std::call_once(slot.built, [&] {
                         const PersonRecord& profile = *profile_list[p];
-                        worker.alleles = PersonAlleles(profile, model.MarkerCount());
-                        worker.rows.emplace(model, worker.alleles, profile.IsMixture(), profile.GetSex(1) == 2,
-                                            relationships);
-                        worker.profile = p;
-                    }
+                        slot.alleles = PersonAlleles(profile, model.MarkerCount());
+                        slot.rows.emplace(model, slot.alleles, profile.IsMixture(), profile.GetSex(1) == 2,
+                                          relationships);
+                    });
+                    struct Done {  // the profile's last block releases its rows
+                        SharedProfileRows& slot;
+                        ~Done() {
+                            if (slot.blocks_left.fetch_sub(1) == 1) slot.rows.reset();
+                        }
+                    } done{slot};
                     if (control) control->profile = static_cast<int>(p + 1);
                     const int first = static_cast<int>(cell % blocks) * kBlock, last = std::min(n, first + kBlock);
                     for (int from = first; from < last; from += kFamilialProgressStep) {
                         if (pool.Stopping()) return true;  // the run reports why it stopped
                         const int to = std::min(last, from + kFamilialProgressStep);
-                        body(*worker.rows, static_cast<std::uint32_t>(p + 1), cell, from, to);
+                        body(*slot.rows, static_cast<std::uint32_t>(p + 1), cell, from, to);
                         if (control) {
                             control->candidates_done.fetch_add(to - from, std::memory_order_relaxed);
                             if (control->step_done) control->step_done();

@@ -21,9 +21,10 @@
 //   gives 1 and is not used, instead of 1 divided by the scale-versus value.
 // Candidate typings are read in ascending allele order, as the table rows hold them.
 //
-// The search is one run of a worker pool over every profile and block of candidates (a worker builds
-// a profile's rows when it takes up that profile's first block); the matches are put together in
-// the order profile, candidate, so every thread count gives the same list.
+// The search is one run of a worker pool over every profile and block of candidates (a profile's
+// rows are built once, by the first worker on one of its blocks, and shared until its last block is
+// done); the matches are put together in the order profile, candidate, so every thread count gives
+// the same list.
 
 #include <atomic>
 #include <functional>
