@@ -6,6 +6,8 @@
 //   BlindScanCancel: Cancel raised one second into a one-thread scan: seconds until it returned.
 //   BlindScanWorkingMemory/<threads>: 400,000 persons x 24 markers, the scan cancelled after one
 //     second: the peak memory it took above the data set's own table (MB), on 1 and 8 threads.
+//   BlindScanDataFromPackedPersons/<familial>: 100,000 stored (packed) persons put in the scan's
+//     form (0), and for comparison in the familial search's (1).
 //   BlindViewOneMatch/<direct>: what viewing one match costs with a 60-allele marker among the 24:
 //     0 rebuilds every relationship's tables (the model) and reads the pair from them, 1 computes
 //     the one pair; seconds and peak MB per view.
@@ -22,6 +24,7 @@
 #include "core/project/project_data.h"
 #include "random_database.h"
 #include "search/blind_scan.h"
+#include "search/familial_search.h"
 #include "search/match_order.h"
 
 namespace {
@@ -172,6 +175,34 @@ void BlindScanWorkingMemory(benchmark::State& state) {
     state.counters["table_mb"] = static_cast<double>(data.codes.size() * sizeof(int)) / (1024.0 * 1024.0);
 }
 BENCHMARK(BlindScanWorkingMemory)->Arg(1)->Arg(8)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BlindScanDataFromPackedPersons(benchmark::State& state) {
+    const bool familial = state.range(0) != 0;
+    Fixture& f = Shared();
+    ItemList<PersonRecord> stored;
+    std::mt19937 rng(17);
+    for (int p = 0; p < 100000; ++p) {
+        auto person = std::make_unique<PersonRecord>("S" + std::to_string(p + 1));
+        const PersonRecord& source = *f.persons.GetAt(1 + static_cast<int>(rng() % kPersons));
+        for (const DnaObservation& o : source.dna)
+            person->dna.Append(std::make_unique<DnaObservation>(o.system, o.allele1, o.allele2));
+        person->PackDnaData();
+        stored.Append(std::move(person));
+    }
+    FamilialSearchSettings settings = ReadFamilialSearchSettings(f.project, kMarkers);
+    const FamilialSearchModel familial_model = FamilialSearchModel::Build(f.project, settings);
+    for (auto _ : state) {
+        if (familial) {
+            const FamilialCandidates c = MakeFamilialCandidates(familial_model, stored);
+            benchmark::DoNotOptimize(c.codes.data());
+        } else {
+            const BlindScanData d = MakeBlindScanData(*f.model, stored);
+            benchmark::DoNotOptimize(d.codes.data());
+        }
+    }
+    state.counters["persons_per_s"] = benchmark::Counter(100000, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BlindScanDataFromPackedPersons)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BlindViewOneMatch(benchmark::State& state) {
     const bool direct = state.range(0) != 0;

@@ -74,18 +74,23 @@ double RelationshipValue(const PairMarker& pm, const PairForm& form, const Mutat
            FormLikelihood(pm, versus, nullptr, errors, a1, a2, b1, b2);
 }
 
-// The person's genotype index per marker for systems of these allele counts, -1 where the person
-// has no usable typing.
-std::vector<int> CodesFor(const PersonRecord& person, const std::vector<int>& allele_counts) {
-    std::vector<int> codes(allele_counts.size(), -1);
+// Writes the person's genotype index per marker, for systems of these allele counts, into `codes`
+// (one per marker, -1 already where the person has no usable typing). Packed typings are read in
+// place.
+void WriteCodes(const PersonRecord& person, const std::vector<int>& allele_counts, int* codes) {
     ForEachCountedTyping(person, [&](int system, std::span<const int> alleles) {
         const int m = system - 1;
         if (m < 0 || m >= static_cast<int>(allele_counts.size()) || alleles.empty()) return;
         const int n = allele_counts[static_cast<size_t>(m)];
         const int a1 = alleles[0], a2 = alleles.size() > 1 ? alleles[1] : alleles[0];
         if (a1 < 1 || a1 > n || a2 < 1 || a2 > n) return;
-        codes[static_cast<size_t>(m)] = PairwiseTable::GenotypeIndex(a1 - 1, a2 - 1);
+        codes[m] = PairwiseTable::GenotypeIndex(a1 - 1, a2 - 1);
     });
+}
+
+std::vector<int> CodesFor(const PersonRecord& person, const std::vector<int>& allele_counts) {
+    std::vector<int> codes(allele_counts.size(), -1);
+    WriteCodes(person, allele_counts, codes.data());
     return codes;
 }
 
@@ -242,6 +247,7 @@ BlindScanModel BlindScanModel::Build(const ProjectData& project, const BlindSear
         model.markers_.push_back(std::move(marker));
         ++m;
     }
+    for (const Marker& marker : model.markers_) model.allele_counts_.push_back(marker.allele_count);
     for (const Marker& marker : model.markers_)
         for (const PairwiseTable& table : marker.tables)
             for (int g = 0; g < table.GenotypeCount(); ++g) {
@@ -257,10 +263,7 @@ BlindScanModel BlindScanModel::Build(const ProjectData& project, const BlindSear
 }
 
 std::vector<int> BlindScanModel::GenotypeCodes(const PersonRecord& person) const {
-    std::vector<int> allele_counts;
-    allele_counts.reserve(markers_.size());
-    for (const Marker& marker : markers_) allele_counts.push_back(marker.allele_count);
-    return CodesFor(person, allele_counts);
+    return CodesFor(person, allele_counts_);
 }
 
 const PairwiseTable& BlindScanModel::Table(BlindRelationship relationship, bool female_parent, int marker) const {
@@ -276,11 +279,14 @@ double BlindScanModel::MarkerValue(BlindRelationship relationship, bool female_p
 BlindScanData MakeBlindScanData(const BlindScanModel& model, const ItemList<PersonRecord>& data_set) {
     BlindScanData data;
     data.markers = model.MarkerCount();
+    data.persons = data_set.GetCount();
+    data.codes.assign(static_cast<size_t>(data.persons) * data.markers, -1);
+    data.female.reserve(static_cast<size_t>(data.persons));
+    int* codes = data.codes.data();
     for (const PersonRecord& person : data_set) {
-        const std::vector<int> codes = model.GenotypeCodes(person);
-        data.codes.insert(data.codes.end(), codes.begin(), codes.end());
+        WriteCodes(person, model.AlleleCounts(), codes);
+        codes += data.markers;
         data.female.push_back(person.GetSex(1) == 2 ? 1 : 0);
-        ++data.persons;
     }
     return data;
 }

@@ -80,6 +80,8 @@ public:
     // usable typing (none, an allele position 0 or outside the system). The typing that counts is
     // ForEachCountedTyping's.
     std::vector<int> GenotypeCodes(const PersonRecord& person) const;
+    // Per marker, its system's allele count.
+    const std::vector<int>& AlleleCounts() const { return allele_counts_; }
 
     // The marker value of a pair: 1.0 when either code is -1 (or there are no values);
     // female_parent: person 1 is female (Parent-Child takes the mother's matrix).
@@ -94,6 +96,7 @@ private:
         PairwiseTable tables[kTableCount];
     };
     std::vector<Marker> markers_;
+    std::vector<int> allele_counts_;  // per marker
     bool has_values_ = true;
     int max_exponent_ = 0;
 };
