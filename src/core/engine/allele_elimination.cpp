@@ -86,9 +86,12 @@ private:
     bool may_prune() const;
     bool prune();
     void restrict_factors(const std::vector<std::vector<char>>& live);
+    struct founders_step;
+    founders_step founders_first() const;
     std::vector<int> plan_order(double& largest, double& work) const;
     std::vector<int> planned_order(double& largest, double& work) const;
-    GENARIUM_POPCOUNT_CLONES std::vector<int> plan_order_small(double& largest, double& work) const;
+    GENARIUM_POPCOUNT_CLONES std::vector<int> plan_order_small(const founders_step& first, double& largest,
+                                                               double& work) const;
     int rep(int var) const { return founders_.representative[var]; }
     bool setup();
     elimination_result eliminate(int var);
@@ -431,21 +434,106 @@ void eliminator::restrict_factors(const std::vector<std::vector<char>>& live) {
     }
 }
 
+// The cost of summing out an untyped founder's two alleles at once over its k children (their
+// domain sizes in `children`), and of the general product over both alleles and the children.
+struct founder_pair_costs {
+    double pair = 0.0, general = 0.0, total = 1.0;
+};
+template <class Sizes>
+founder_pair_costs founder_pair_cost(std::size_t dx, std::size_t dy, const Sizes& children) {
+    founder_pair_costs c;
+    double spread = 1.0;  // prod (1 + |c_i|)
+    for (std::size_t d : children) {
+        c.total *= static_cast<double>(d);
+        spread *= 1.0 + static_cast<double>(d);
+    }
+    const int k = static_cast<int>(std::size(children));
+    c.pair = std::ldexp(c.total, k) + static_cast<double>(dx + dy) * spread;
+    c.general = static_cast<double>(dx * dy) * c.total + static_cast<double>(dy) * c.total;
+    return c;
+}
+
+// Untyped founders summed out before any other variable: those whose two alleles appear only in
+// their own weights and the transmissions to their children, when the table this leaves over the
+// children's alleles is no larger than one over the founder's own two alleles. The greedy rules
+// below see only table sizes and would put such a founder off until its children are gone, while
+// summing out both alleles at once costs about as little as the table it leaves.
+struct eliminator::founders_step {
+    std::vector<int> order;                 // both alleles of each such founder
+    std::vector<char> used;                 // per factor: taken by these steps
+    std::vector<std::vector<int>> joined;   // per founder: its children's variables, ascending
+    double work = 0.0;
+    double largest = 0.0;
+};
+
+eliminator::founders_step eliminator::founders_first() const {
+    founders_step step;
+    step.used.assign(factors_.size(), 0);
+    std::vector<char> seen(domain_.size(), 0);
+    std::vector<std::size_t> children_sizes;
+    for (const factor& t : factors_) {
+        if (t.matrix == nullptr || seen[t.first] || seen[t.second]) continue;
+        const int x = std::min(t.first, t.second), y = std::max(t.first, t.second);
+        seen[x] = seen[y] = 1;
+        std::vector<int> children;
+        bool apart = true;
+        for (const factor& f : factors_) {
+            const bool has_x = std::binary_search(f.vars.begin(), f.vars.end(), x);
+            const bool has_y = std::binary_search(f.vars.begin(), f.vars.end(), y);
+            if (!has_x && !has_y) continue;
+            if (f.vars.size() == 1) continue;
+            if (f.matrix == nullptr || std::min(f.first, f.second) != x || std::max(f.first, f.second) != y) {
+                apart = false;
+                break;
+            }
+            children.push_back(f.child);
+        }
+        if (!apart || children.empty() || children.size() > 16) continue;
+        std::sort(children.begin(), children.end());
+        if (std::adjacent_find(children.begin(), children.end()) != children.end()) continue;
+        children_sizes.clear();
+        for (int c : children) children_sizes.push_back(domain_[c].size());
+        const std::size_t dx = domain_[x].size(), dy = domain_[y].size();
+        const founder_pair_costs cost = founder_pair_cost(dx, dy, children_sizes);
+        if (cost.total > static_cast<double>(dx * dy) || cost.pair >= cost.general) continue;
+        for (std::size_t i = 0; i < factors_.size(); ++i) {
+            const factor& f = factors_[i];
+            if (std::binary_search(f.vars.begin(), f.vars.end(), x) || std::binary_search(f.vars.begin(), f.vars.end(), y))
+                step.used[i] = 1;
+        }
+        step.order.push_back(x);
+        step.order.push_back(y);
+        step.joined.push_back(std::move(children));
+        step.work += cost.pair;
+        step.largest = std::max(step.largest, cost.total);
+    }
+    return step;
+}
+
 // Elimination orders are planned on the factors' variable sets alone. Three greedy rules are
 // played out (smallest table touched, smallest table left, fewest new variable pairs) and the order
 // with the least total work is taken; ties go to the lowest variable and the earlier rule, so the
 // order depends on this system's data alone.
 // The same planning on bit masks, for up to 64 variables (32 persons): the same scores and ties,
 // so the same order, at a fraction of the cost for the many small pedigrees of a search.
-GENARIUM_POPCOUNT_CLONES std::vector<int> eliminator::plan_order_small(double& largest, double& least_work) const {
+GENARIUM_POPCOUNT_CLONES std::vector<int> eliminator::plan_order_small(const founders_step& first, double& largest,
+                                                                       double& least_work) const {
     const std::size_t count = domain_.size();
     std::vector<std::uint64_t> initial;
-    initial.reserve(factors_.size());
-    for (const factor& f : factors_) {
+    initial.reserve(factors_.size() + first.joined.size());
+    for (std::size_t i = 0; i < factors_.size(); ++i) {
+        if (first.used[i]) continue;
         std::uint64_t mask = 0;
-        for (int v : f.vars) mask |= std::uint64_t{1} << v;
+        for (int v : factors_[i].vars) mask |= std::uint64_t{1} << v;
         initial.push_back(mask);
     }
+    for (const std::vector<int>& j : first.joined) {
+        std::uint64_t mask = 0;
+        for (int v : j) mask |= std::uint64_t{1} << v;
+        initial.push_back(mask);
+    }
+    std::uint64_t first_done = 0;
+    for (int v : first.order) first_done |= std::uint64_t{1} << v;
     auto table_size = [&](std::uint64_t mask) {
         double size = 1.0;
         for (; mask != 0; mask &= mask - 1) size *= static_cast<double>(domain_[std::countr_zero(mask)].size());
@@ -457,11 +545,11 @@ GENARIUM_POPCOUNT_CLONES std::vector<int> eliminator::plan_order_small(double& l
     std::vector<std::uint64_t> sets, kept;
     for (int rule = 0; rule < 3; ++rule) {
         sets = initial;
-        std::uint64_t done = 0;
-        std::vector<int> order;
-        double work = 0.0;
-        double biggest = 0.0;
-        for (std::size_t step = 0; step < count; ++step) {
+        std::uint64_t done = first_done;
+        std::vector<int> order = first.order;
+        double work = first.work;
+        double biggest = first.largest;
+        for (std::size_t step = first.order.size(); step < count; ++step) {
             int chosen = -1;
             double chosen_score = std::numeric_limits<double>::infinity();
             double chosen_union = 0.0;
@@ -519,20 +607,24 @@ GENARIUM_POPCOUNT_CLONES std::vector<int> eliminator::plan_order_small(double& l
 
 std::vector<int> eliminator::plan_order(double& largest, double& least_work) const {
     const std::size_t count = domain_.size();
-    if (count <= 64) return plan_order_small(largest, least_work);
+    const founders_step first = founders_first();
+    if (count <= 64) return plan_order_small(first, largest, least_work);
     std::vector<std::vector<int>> initial;
-    for (const factor& f : factors_) initial.push_back(f.vars);
+    for (std::size_t i = 0; i < factors_.size(); ++i)
+        if (!first.used[i]) initial.push_back(factors_[i].vars);
+    for (const std::vector<int>& j : first.joined) initial.push_back(j);
     std::vector<int> best_order;
     double best_work = std::numeric_limits<double>::infinity();
     largest = 0.0;
     for (int rule = 0; rule < 3; ++rule) {
         std::vector<std::vector<int>> sets = initial;
         std::vector<char> done(count, 0);
-        std::vector<int> order;
-        double work = 0.0;
-        double biggest = 0.0;  // largest table this order leaves
+        for (int v : first.order) done[v] = 1;
+        std::vector<int> order = first.order;
+        double work = first.work;
+        double biggest = first.largest;  // largest table this order leaves
         std::vector<int> merged;
-        for (std::size_t step = 0; step < count; ++step) {
+        for (std::size_t step = first.order.size(); step < count; ++step) {
             int chosen = -1;
             double chosen_score = std::numeric_limits<double>::infinity();
             double chosen_union = 0.0;
@@ -595,12 +687,14 @@ std::vector<int> eliminator::plan_order(double& largest, double& least_work) con
 std::vector<int> eliminator::planned_order(double& largest, double& work) const {
     if (cache_ == nullptr) return plan_order(largest, work);
     std::vector<int> key;
-    key.reserve(1 + domain_.size() + 3 * factors_.size());
+    key.reserve(1 + domain_.size() + 5 * factors_.size());
     key.push_back(static_cast<int>(domain_.size()));
     for (const std::vector<int>& d : domain_) key.push_back(static_cast<int>(d.size()));
+    // A transmission is marked by its child: the founders summed out first are found by them.
     for (const factor& f : factors_) {
         key.push_back(-1 - static_cast<int>(f.vars.size()));
         key.insert(key.end(), f.vars.begin(), f.vars.end());
+        key.push_back(f.matrix != nullptr ? f.child : -1);
     }
     const elimination_cache::plan* p = cache_->find(key);
     if (p == nullptr) {
@@ -924,14 +1018,11 @@ bool eliminator::eliminate_founder_pair(int var, std::vector<factor>& group) {
     if (k == 0 || k > 16) return false;
 
     const std::size_t dx = static_cast<std::size_t>(size(var)), dy = static_cast<std::size_t>(size(partner));
-    double total = 1.0, spread = 1.0;  // entries of the result; prod (1 + |c_i|)
-    for (const child_link& c : children) {
-        total *= size(c.var);
-        spread *= 1.0 + size(c.var);
-    }
-    const double pair_cost = std::ldexp(total, static_cast<int>(k)) + static_cast<double>(dx + dy) * spread;
-    const double general_cost = static_cast<double>(dx * dy) * total + static_cast<double>(dy) * total;
-    if (total > static_cast<double>(kMaxEliminationTable) || pair_cost >= general_cost) return false;
+    std::vector<std::size_t> children_sizes;
+    for (const child_link& c : children) children_sizes.push_back(domain_[c.var].size());
+    const founder_pair_costs cost = founder_pair_cost(dx, dy, children_sizes);
+    const double total = cost.total;  // entries of the result
+    if (total > static_cast<double>(kMaxEliminationTable) || cost.pair >= cost.general) return false;
 
     // The weights of each allele alone: the product of the factors over it.
     auto weights = [](int v, std::size_t d, std::vector<factor>& from, bool take) {
