@@ -106,6 +106,7 @@ private:
     elimination_cache* cache_;
     bool empty_domain_ = false;  // some variable can take no allele: the value is 0
     bool too_large_ = false;  // a table of the model itself would exceed the limit
+    bool nonnegative_matrices_ = false;  // no mutation probability below 0 (nor a NaN)
     std::vector<std::vector<int>> domain_;  // per variable: the alleles it may take, ascending
     std::vector<factor> factors_;
     std::vector<factor> group_;  // the factors over the variable being eliminated
@@ -323,7 +324,9 @@ bool eliminator::may_prune() const {
 // until nothing changes. Without mutation this confines untyped relatives of typed persons to the
 // alleles they can pass on. Returns false when some variable has no allele left (the value is 0).
 bool eliminator::prune() {
-    for (factor& f : factors_) build_transmission(f);
+    const std::size_t n_square = static_cast<std::size_t>(model_.n) * static_cast<std::size_t>(model_.n);
+    nonnegative_matrices_ = std::all_of(model_.female_matrix, model_.female_matrix + n_square, [](double m) { return m >= 0.0; }) &&
+                            std::all_of(model_.male_matrix, model_.male_matrix + n_square, [](double m) { return m >= 0.0; });
     std::vector<std::vector<char>> live(domain_.size());
     for (std::size_t v = 0; v < domain_.size(); ++v) live[v].assign(domain_[v].size(), 1);
     // What survives does not depend on the order the factors are looked at, so a factor is looked
@@ -335,6 +338,7 @@ bool eliminator::prune() {
     std::vector<std::size_t> offset;
     std::vector<int> index;
     std::vector<const char*> live_of;
+    std::vector<char> reached;
     bool changed = true;
     bool any_removed = false;
     while (changed) {
@@ -351,7 +355,78 @@ bool eliminator::prune() {
             index.assign(k, 0);
             live_of.resize(k);
             for (std::size_t s = 0; s < k; ++s) live_of[s] = live[f.vars[s]].data();
-            if (k == 3) {
+            if (f.matrix != nullptr && f.table.empty()) {
+                // A transmission not written yet: its entries are worked out where they are looked
+                // at, instead of writing a table over domains that are about to shrink.
+                std::size_t at_first = 0, at_second = 0, at_child = 0;
+                for (std::size_t s = 0; s < 3; ++s) {
+                    const int v = f.vars[s];
+                    (v == f.first ? at_first : v == f.second ? at_second : at_child) = s;
+                }
+                const std::size_t n = static_cast<std::size_t>(model_.n);
+                const std::vector<int>& d1 = domain_[f.first];
+                const std::vector<int>& d2 = domain_[f.second];
+                const std::vector<int>& dc = domain_[f.child];
+                const char* live1 = live_of[at_first];
+                const char* live2 = live_of[at_second];
+                const char* livec = live_of[at_child];
+                char* s1 = supported.data() + offset[at_first];
+                char* s2 = supported.data() + offset[at_second];
+                char* sc = supported.data() + offset[at_child];
+                if (nonnegative_matrices_) {
+                    // Of two halves that are not negative the sum is 0 only when both are, so an
+                    // entry is not 0 when the first parent's half or the second's is not: the
+                    // same support from the parents' rows one at a time.
+                    auto half_reaches = [&](const std::vector<int>& d, std::size_t i) {
+                        const double* row = f.matrix + static_cast<std::size_t>(d[i]) * n;
+                        bool any = false;
+                        for (std::size_t c = 0; c < dc.size(); ++c)
+                            if (livec[c] && 0.5 * row[dc[c]] != 0.0) {
+                                reached[c] = 1;
+                                any = true;
+                            }
+                        return any;
+                    };
+                    const bool any1 = std::find(live1, live1 + d1.size(), 1) != live1 + d1.size();
+                    const bool any2 = std::find(live2, live2 + d2.size(), 1) != live2 + d2.size();
+                    if (any1 && any2) {
+                        // Children reached through the first parent's half, then the second's.
+                        reached.assign(dc.size(), 0);
+                        std::vector<char> first_reaches(d1.size(), 0);
+                        for (std::size_t i = 0; i < d1.size(); ++i)
+                            if (live1[i]) first_reaches[i] = half_reaches(d1, i) ? 1 : 0;
+                        const std::vector<char> through_first = reached;
+                        reached.assign(dc.size(), 0);
+                        std::vector<char> second_reaches(d2.size(), 0);
+                        for (std::size_t j = 0; j < d2.size(); ++j)
+                            if (live2[j]) second_reaches[j] = half_reaches(d2, j) ? 1 : 0;
+                        const bool any_first = std::find(first_reaches.begin(), first_reaches.end(), 1) != first_reaches.end();
+                        const bool any_second = std::find(second_reaches.begin(), second_reaches.end(), 1) != second_reaches.end();
+                        // (i, j, c) is supported when i's half reaches c or j's half does.
+                        for (std::size_t i = 0; i < d1.size(); ++i)
+                            if (live1[i] && (first_reaches[i] || any_second)) s1[i] = 1;
+                        for (std::size_t j = 0; j < d2.size(); ++j)
+                            if (live2[j] && (second_reaches[j] || any_first)) s2[j] = 1;
+                        for (std::size_t c = 0; c < dc.size(); ++c)
+                            if (through_first[c] || reached[c]) sc[c] = 1;
+                    }
+                } else {
+                    for (std::size_t i = 0; i < d1.size(); ++i) {
+                        if (!live1[i]) continue;
+                        const double* row1 = f.matrix + static_cast<std::size_t>(d1[i]) * n;
+                        for (std::size_t j = 0; j < d2.size(); ++j) {
+                            if (!live2[j]) continue;
+                            const double* row2 = f.matrix + static_cast<std::size_t>(d2[j]) * n;
+                            for (std::size_t c = 0; c < dc.size(); ++c)
+                                if (livec[c] && 0.5 * row1[dc[c]] + 0.5 * row2[dc[c]] != 0.0) {
+                                    s1[i] = 1;
+                                    s2[j] = 1;
+                                    sc[c] = 1;
+                                }
+                        }
+                    }
+                }
+            } else if (k == 3) {
                 // The common case (a transmission) without the general walk: the same entries.
                 const std::size_t d0 = offset[1], d1 = offset[2] - offset[1], d2 = offset[3] - offset[2];
                 char* s0 = supported.data();
@@ -404,6 +479,7 @@ void eliminator::restrict_factors(const std::vector<std::vector<char>>& live) {
         for (std::size_t x = 0; x < live[v].size(); ++x)
             if (live[v][x]) kept[v].push_back(static_cast<int>(x));
     for (factor& f : factors_) {
+        if (f.matrix != nullptr && f.table.empty()) continue;  // written later, over the new domains
         const std::size_t k = f.vars.size();
         std::vector<std::size_t> old_stride(k);
         std::size_t stride = 1;
@@ -1075,8 +1151,17 @@ bool eliminator::eliminate_founder_pair(int var, std::vector<factor>& group) {
                 const std::vector<double>& before = products[set ^ (std::size_t{1} << last)];
                 const double* m = rows.data() + row_at[last];
                 const std::size_t width = row_at[last + 1] - row_at[last];
-                double* now = products[set].data();
                 double* sum = g[set].data();
+                // A set holding the last child extends no other: its products are not kept.
+                if (last + 1 == k) {
+                    for (std::size_t r = 0; r < before.size(); ++r) {
+                        const double b = before[r];
+                        double* sum_r = sum + r * width;
+                        for (std::size_t c = 0; c < width; ++c) sum_r[c] += b * m[c];
+                    }
+                    continue;
+                }
+                double* now = products[set].data();
                 for (std::size_t r = 0; r < before.size(); ++r) {
                     const double b = before[r];
                     double* now_r = now + r * width;
@@ -1092,7 +1177,11 @@ bool eliminator::eliminate_founder_pair(int var, std::vector<factor>& group) {
         return g;
     };
     const std::vector<std::vector<double>> gx = passed(var, wx);
-    const std::vector<std::vector<double>> gy = passed(partner, wy);
+    // Both alleles of a founder usually carry the same weights over the same alleles (the
+    // frequencies at theta 0): their sums are then the same numbers, computed once.
+    const bool same_sides = wx == wy && domain_[var] == domain_[partner];
+    const std::vector<std::vector<double>> gy_own = same_sides ? std::vector<std::vector<double>>{} : passed(partner, wy);
+    const std::vector<std::vector<double>>& gy = same_sides ? gx : gy_own;
 
     factor out;
     for (const child_link& c : children) out.vars.push_back(c.var);
