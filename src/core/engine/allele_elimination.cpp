@@ -783,6 +783,44 @@ std::vector<int> eliminator::planned_order(double& largest, double& work) const 
     return p->order;
 }
 
+// Runs of independent entries, each updated by the very operations it would get one at a time;
+// two entries a step so that the compiler may pair them into one vector instruction.
+inline void add_scaled(double* __restrict t, const double* __restrict a, double c, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 2 <= n; i += 2) {
+        t[i] += a[i] * c;
+        t[i + 1] += a[i + 1] * c;
+    }
+    if (i < n) t[i] += a[i] * c;
+}
+
+inline void add_products(double* __restrict t, const double* __restrict a, const double* __restrict b, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 2 <= n; i += 2) {
+        t[i] += a[i] * b[i];
+        t[i + 1] += a[i + 1] * b[i + 1];
+    }
+    if (i < n) t[i] += a[i] * b[i];
+}
+
+// now = a c, and t += now.
+inline void keep_and_add_scaled(double* __restrict now, double* __restrict t, const double* __restrict a, double c,
+                                std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 2 <= n; i += 2) {
+        const double x0 = c * a[i], x1 = c * a[i + 1];
+        now[i] = x0;
+        now[i + 1] = x1;
+        t[i] += x0;
+        t[i + 1] += x1;
+    }
+    if (i < n) {
+        const double x = c * a[i];
+        now[i] = x;
+        t[i] += x;
+    }
+}
+
 // The elimination's inner loop: every entry of the result is the sum over the eliminated
 // variable's alleles of the product of the group's factors. G factors (0: `count` of them, not
 // known at compile time, kept general). stride[j * k + m] is factor j's stride along result
@@ -822,6 +860,20 @@ void sum_out(const double* const* tables, const std::size_t* stride, const std::
         for (int x = 0; x < dv; ++x) {
             const std::size_t step = static_cast<std::size_t>(x);
             for (std::size_t j = 0; j < g; ++j) rows[j] = tables[j] + offset[j] + step * var_stride[j];
+            // Two factors read along the run straight or not at all: one product per entry, the
+            // same whichever factor comes first.
+            if (G == 2 && along[0] == 1 && along[1] == 0) {
+                add_scaled(target, rows[0], rows[1][0], width);
+                continue;
+            }
+            if (G == 2 && along[0] == 0 && along[1] == 1) {
+                add_scaled(target, rows[1], rows[0][0], width);
+                continue;
+            }
+            if (G == 2 && along[0] == 1 && along[1] == 1) {
+                add_products(target, rows[0], rows[1], width);
+                continue;
+            }
             for (std::size_t i = 0; i < width; ++i) {
                 double product = rows[0][i * along[0]];
                 for (std::size_t j = 1; j < g; ++j) product *= rows[j][i * along[j]];
@@ -1154,24 +1206,12 @@ bool eliminator::eliminate_founder_pair(int var, std::vector<factor>& group) {
                 double* sum = g[set].data();
                 // A set holding the last child extends no other: its products are not kept.
                 if (last + 1 == k) {
-                    for (std::size_t r = 0; r < before.size(); ++r) {
-                        const double b = before[r];
-                        double* sum_r = sum + r * width;
-                        for (std::size_t c = 0; c < width; ++c) sum_r[c] += b * m[c];
-                    }
+                    for (std::size_t r = 0; r < before.size(); ++r) add_scaled(sum + r * width, m, before[r], width);
                     continue;
                 }
                 double* now = products[set].data();
-                for (std::size_t r = 0; r < before.size(); ++r) {
-                    const double b = before[r];
-                    double* now_r = now + r * width;
-                    double* sum_r = sum + r * width;
-                    for (std::size_t c = 0; c < width; ++c) {
-                        const double x = b * m[c];
-                        now_r[c] = x;
-                        sum_r[c] += x;
-                    }
-                }
+                for (std::size_t r = 0; r < before.size(); ++r)
+                    keep_and_add_scaled(now + r * width, sum + r * width, m, before[r], width);
             }
         }
         return g;
