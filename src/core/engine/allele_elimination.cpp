@@ -56,6 +56,13 @@ founder_setup frequency_founders(const std::vector<allele_person>& persons, cons
     return f;
 }
 
+// Working storage of sum_out, kept from one elimination step to the next.
+struct sum_scratch {
+    std::vector<int> index;
+    std::vector<std::size_t> offset, along;
+    std::vector<const double*> rows;
+};
+
 class eliminator {
 public:
     eliminator(const std::vector<allele_person>& persons, const allele_model& model, const founder_setup& founders,
@@ -110,6 +117,11 @@ private:
     std::vector<std::vector<int>> domain_;  // per variable: the alleles it may take, ascending
     std::vector<factor> factors_;
     std::vector<factor> group_;  // the factors over the variable being eliminated
+    // Working storage of the elimination steps, kept from one step to the next.
+    std::vector<std::size_t> stride_, var_stride_;
+    std::vector<int> dims_;
+    std::vector<const double*> tables_;
+    sum_scratch sum_scratch_;
 };
 
 eliminator::~eliminator() {
@@ -256,6 +268,8 @@ void eliminator::make_factors() {
             female_sums[j] += model_.female_matrix[j * n + a];
             male_sums[j] += model_.male_matrix[j * n + a];
         }
+    // About three factors a person, and the elimination steps add their results.
+    factors_.reserve(5 * persons_.size() + 4);
     std::vector<char> has_child(persons_.size(), 0);
     for (const allele_person& p : persons_)
         for (int parent : {p.father, p.mother})
@@ -338,7 +352,7 @@ bool eliminator::prune() {
     std::vector<std::size_t> offset;
     std::vector<int> index;
     std::vector<const char*> live_of;
-    std::vector<char> reached;
+    std::vector<char> reached, through_first, first_reaches, second_reaches;
     bool changed = true;
     bool any_removed = false;
     while (changed) {
@@ -392,12 +406,12 @@ bool eliminator::prune() {
                     if (any1 && any2) {
                         // Children reached through the first parent's half, then the second's.
                         reached.assign(dc.size(), 0);
-                        std::vector<char> first_reaches(d1.size(), 0);
+                        first_reaches.assign(d1.size(), 0);
                         for (std::size_t i = 0; i < d1.size(); ++i)
                             if (live1[i]) first_reaches[i] = half_reaches(d1, i) ? 1 : 0;
-                        const std::vector<char> through_first = reached;
+                        through_first.assign(reached.begin(), reached.end());
                         reached.assign(dc.size(), 0);
-                        std::vector<char> second_reaches(d2.size(), 0);
+                        second_reaches.assign(d2.size(), 0);
                         for (std::size_t j = 0; j < d2.size(); ++j)
                             if (live2[j]) second_reaches[j] = half_reaches(d2, j) ? 1 : 0;
                         const bool any_first = std::find(first_reaches.begin(), first_reaches.end(), 1) != first_reaches.end();
@@ -827,7 +841,8 @@ inline void keep_and_add_scaled(double* __restrict now, double* __restrict t, co
 // variable m; var_stride[j] its stride along the eliminated variable.
 template <std::size_t G>
 void sum_out(const double* const* tables, const std::size_t* stride, const std::size_t* var_stride,
-             const std::vector<int>& dims, int dv, std::vector<double>& out, std::size_t count = G) {
+             const std::vector<int>& dims, int dv, std::vector<double>& out, sum_scratch& scratch,
+             std::size_t count = G) {
     const std::size_t g = G == 0 ? count : G;
     const std::size_t k = dims.size();
     if (k == 0) {
@@ -846,13 +861,15 @@ void sum_out(const double* const* tables, const std::size_t* stride, const std::
     // sums, term for term, as one entry at a time).
     const std::size_t last = k - 1;
     const std::size_t width = static_cast<std::size_t>(dims[last]);
-    std::vector<int> index(k, 0);
-    std::vector<std::size_t> offset(g, 0);
-    std::vector<std::size_t> along(g);
+    std::vector<int>& index = scratch.index;
+    std::vector<std::size_t>& offset = scratch.offset;
+    std::vector<std::size_t>& along = scratch.along;
+    index.assign(k, 0);
+    offset.assign(g, 0);
+    along.resize(g);
     for (std::size_t j = 0; j < g; ++j) along[j] = stride[j * k + last];
-    const double* row_tables[G == 0 ? 8 : G];
-    std::vector<const double*> many(G == 0 ? g : 0);
-    const double** rows = G == 0 ? many.data() : row_tables;
+    scratch.rows.resize(g);
+    const double** rows = scratch.rows.data();
     const std::size_t total = out.size();
     for (std::size_t base = 0; base < total; base += width) {
         double* target = out.data() + base;
@@ -943,8 +960,10 @@ elimination_result eliminator::eliminate_group(int var, std::vector<factor>& gro
     // Strides of every factor of the group along the result's variables (0 where it lacks one) and
     // along the eliminated variable.
     const std::size_t g = group.size();
-    std::vector<std::size_t> stride(g * k, 0);
-    std::vector<std::size_t> var_stride(g, 0);
+    std::vector<std::size_t>& stride = stride_;
+    std::vector<std::size_t>& var_stride = var_stride_;
+    stride.assign(g * k, 0);
+    var_stride.assign(g, 0);
     for (std::size_t j = 0; j < g; ++j) {
         const factor& f = group[j];
         std::size_t s = 1;
@@ -960,10 +979,12 @@ elimination_result eliminator::eliminate_group(int var, std::vector<factor>& gro
             s *= static_cast<std::size_t>(size(u));
         }
     }
-    std::vector<int> dims(k);
+    std::vector<int>& dims = dims_;
+    dims.resize(k);
     for (std::size_t m = 0; m < k; ++m) dims[m] = size(out.vars[m]);
     const int dv = size(var);
-    std::vector<const double*> tables(g);
+    std::vector<const double*>& tables = tables_;
+    tables.resize(g);
     for (std::size_t j = 0; j < g; ++j) {
         build_transmission(group[j]);
         tables[j] = group[j].table.data();
@@ -971,11 +992,11 @@ elimination_result eliminator::eliminate_group(int var, std::vector<factor>& gro
 
     out.table = new_table(total);
     switch (g) {
-        case 1: sum_out<1>(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table); break;
-        case 2: sum_out<2>(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table); break;
-        case 3: sum_out<3>(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table); break;
-        case 4: sum_out<4>(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table); break;
-        default: sum_out<0>(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table, g); break;
+        case 1: sum_out<1>(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table, sum_scratch_); break;
+        case 2: sum_out<2>(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table, sum_scratch_); break;
+        case 3: sum_out<3>(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table, sum_scratch_); break;
+        case 4: sum_out<4>(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table, sum_scratch_); break;
+        default: sum_out<0>(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table, sum_scratch_, g); break;
     }
     factors_.push_back(std::move(out));
     return elimination_result::ok;
@@ -1245,9 +1266,15 @@ bool eliminator::eliminate_founder_pair(int var, std::vector<factor>& group) {
         const double* ty = gy[all & ~set].data();
         std::fill(at.begin(), at.end(), 0);
         std::size_t ix = 0, iy = 0;
-        for (double& entry : out.table) {
-            entry += tx[ix] * ty[iy];
-            for (std::size_t i = k; i-- > 0;) {
+        // A run along the last child at a time, which only one of the two sides reads.
+        const std::size_t run = static_cast<std::size_t>(size(children[k - 1].var));
+        const bool last_in_x = (set >> (k - 1) & 1) != 0;
+        for (std::size_t e = 0; e < out.table.size(); e += run) {
+            if (last_in_x)
+                add_scaled(out.table.data() + e, tx + ix, ty[iy], run);
+            else
+                add_scaled(out.table.data() + e, ty + iy, tx[ix], run);
+            for (std::size_t i = k - 1; i-- > 0;) {
                 ix += in_x[i];
                 iy += in_y[i];
                 if (++at[i] < size(children[i].var)) break;
