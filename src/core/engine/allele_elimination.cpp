@@ -82,6 +82,8 @@ private:
     int size(int var) const { return static_cast<int>(domain_[var].size()); }
     // A table of zeros, on the cache's spare storage where there is some; done with a table.
     std::vector<double> new_table(std::size_t entries) const;
+    // A table of `entries` entries that the caller writes every one of (not necessarily zeros).
+    std::vector<double> table_to_fill(std::size_t entries) const;
     void recycle(std::vector<double>& table) const;
 
     void make_domains();
@@ -131,6 +133,10 @@ eliminator::~eliminator() {
 
 std::vector<double> eliminator::new_table(std::size_t entries) const {
     return cache_ != nullptr ? cache_->take_table(entries) : std::vector<double>(entries);
+}
+
+std::vector<double> eliminator::table_to_fill(std::size_t entries) const {
+    return cache_ != nullptr ? cache_->take_table(entries, false) : std::vector<double>(entries);
 }
 
 void eliminator::recycle(std::vector<double>& table) const {
@@ -193,7 +199,7 @@ void eliminator::add_factor(std::vector<int> vars, F&& weight) {
         too_large_ = true;
         return;
     }
-    f.table = new_table(total);
+    f.table = table_to_fill(total);
     std::vector<int> index(u, 0);
     std::vector<int> alleles(k);
     for (std::size_t t = 0; t < total; ++t) {
@@ -245,7 +251,7 @@ void eliminator::build_transmission(factor& f) const {
         (v == f.first ? stride[0] : v == f.second ? stride[1] : stride[2]) = s;
         s *= static_cast<std::size_t>(size(v));
     }
-    f.table = new_table(s);
+    f.table = table_to_fill(s);
     const std::vector<int>& d1 = domain_[f.first];
     const std::vector<int>& d2 = domain_[f.second];
     const std::vector<int>& dc = domain_[f.child];
@@ -503,7 +509,7 @@ void eliminator::restrict_factors(const std::vector<std::vector<char>>& live) {
             stride *= domain_[f.vars[s]].size();
             total *= kept[f.vars[s]].size();
         }
-        std::vector<double> table = new_table(total);
+        std::vector<double> table = table_to_fill(total);
         std::vector<std::size_t> index(k, 0);
         for (std::size_t t = 0; t < total; ++t) {
             std::size_t old = 0;
@@ -990,7 +996,7 @@ elimination_result eliminator::eliminate_group(int var, std::vector<factor>& gro
         tables[j] = group[j].table.data();
     }
 
-    out.table = new_table(total);
+    out.table = table_to_fill(total);
     switch (g) {
         case 1: sum_out<1>(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table, sum_scratch_); break;
         case 2: sum_out<2>(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table, sum_scratch_); break;
@@ -1103,7 +1109,7 @@ bool eliminator::eliminate_through_transmission(int var, std::vector<factor>& gr
     const std::size_t second_pos = static_cast<std::size_t>(
         std::lower_bound(out.vars.begin(), out.vars.end(), tr.second) - out.vars.begin());
     const std::size_t total = rest_total * d1 * d2;
-    out.table = new_table(total);
+    out.table = table_to_fill(total);
     // Each entry 1/2 h1(r, first) + 1/2 h2(r, second); a run along the last variable at a time,
     // whose index steps through h1 and h2 by fixed strides.
     std::vector<std::size_t> step1(ko), step2(ko);  // per output variable: step in h1 and in h2
@@ -1174,17 +1180,20 @@ bool eliminator::eliminate_founder_pair(int var, std::vector<factor>& group) {
     if (total > static_cast<double>(kMaxEliminationTable) || cost.pair >= cost.general) return false;
 
     // The weights of each allele alone: the product of the factors over it.
-    auto weights = [](int v, std::size_t d, std::vector<factor>& from, bool take) {
+    // With `take` those factors leave `from`, the others closing up in their order.
+    auto weights = [this](int v, std::size_t d, std::vector<factor>& from, bool take) {
         std::vector<double> w(d, 1.0);
-        std::vector<factor> kept;
-        for (factor& f : from) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < from.size(); ++i) {
+            factor& f = from[i];
             if (f.vars.size() == 1 && f.vars[0] == v) {
                 for (std::size_t a = 0; a < d; ++a) w[a] *= f.table[a];
-            } else if (take) {
-                kept.push_back(std::move(f));
+                if (take) recycle(f.table);
+            } else if (take && kept++ != i) {
+                from[kept - 1] = std::move(f);
             }
         }
-        if (take) from = std::move(kept);
+        if (take) from.resize(kept);
         return w;
     };
     const std::vector<double> wx = weights(var, dx, group, false);
@@ -1336,11 +1345,14 @@ const elimination_cache::plan& elimination_cache::store(const std::vector<int>& 
     return plans_.insert_or_assign(key, std::move(p)).first->second;
 }
 
-std::vector<double> elimination_cache::take_table(std::size_t entries) {
+std::vector<double> elimination_cache::take_table(std::size_t entries, bool zeros) {
     if (spare_.empty()) return std::vector<double>(entries);
     std::vector<double> table = std::move(spare_.back());
     spare_.pop_back();
-    table.assign(entries, 0.0);  // the contents of a new table
+    if (zeros)
+        table.assign(entries, 0.0);  // the contents of a new table
+    else
+        table.resize(entries);  // the caller writes every entry
     return table;
 }
 

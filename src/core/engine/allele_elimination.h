@@ -74,8 +74,9 @@ public:
     const plan& store(const std::vector<int>& key, plan p);
     std::size_t size() const { return plans_.size(); }
 
-    // A table of `entries` zeros, on spare storage when there is some.
-    std::vector<double> take_table(std::size_t entries);
+    // A table of `entries` zeros, on spare storage when there is some; without `zeros`, for a
+    // caller that writes every entry, its entries are left as the storage holds them.
+    std::vector<double> take_table(std::size_t entries, bool zeros = true);
     // Keeps a table's storage for a later take_table.
     void give_back(std::vector<double>&& table) noexcept;
 
