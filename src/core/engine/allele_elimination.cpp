@@ -877,10 +877,27 @@ void sum_out(const double* const* tables, const std::size_t* stride, const std::
     scratch.rows.resize(g);
     const double** rows = scratch.rows.data();
     const std::size_t total = out.size();
+    // Short runs: each entry's sum kept in a register over the eliminated alleles, instead of
+    // going through memory on every allele (the same sum, from 0 in ascending order).
+    const bool short_runs = width < 4;
     for (std::size_t base = 0; base < total; base += width) {
         double* target = out.data() + base;
-        std::fill(target, target + width, 0.0);
-        for (int x = 0; x < dv; ++x) {
+        if (short_runs) {
+            for (std::size_t i = 0; i < width; ++i) {
+                for (std::size_t j = 0; j < g; ++j) rows[j] = tables[j] + offset[j] + i * along[j];
+                double sum = 0.0;
+                for (int x = 0; x < dv; ++x) {
+                    const std::size_t step = static_cast<std::size_t>(x);
+                    double product = rows[0][step * var_stride[0]];
+                    for (std::size_t j = 1; j < g; ++j) product *= rows[j][step * var_stride[j]];
+                    sum += product;
+                }
+                target[i] = sum;
+            }
+        } else {
+            std::fill(target, target + width, 0.0);
+        }
+        for (int x = 0; !short_runs && x < dv; ++x) {
             const std::size_t step = static_cast<std::size_t>(x);
             for (std::size_t j = 0; j < g; ++j) rows[j] = tables[j] + offset[j] + step * var_stride[j];
             // Two factors read along the run straight or not at all: one product per entry, the
