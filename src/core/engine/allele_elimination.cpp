@@ -803,8 +803,9 @@ std::vector<int> eliminator::planned_order(double& largest, double& work) const 
     return p->order;
 }
 
-// Runs of independent entries, each updated by the very operations it would get one at a time;
-// two entries a step so that the compiler may pair them into one vector instruction.
+// t[i] += a[i] c over a run of independent entries, each updated by the very operations it would
+// get one at a time; two entries a step so that the compiler may pair them into one vector
+// instruction.
 inline void add_scaled(double* __restrict t, const double* __restrict a, double c, std::size_t n) {
     std::size_t i = 0;
     for (; i + 2 <= n; i += 2) {
@@ -812,33 +813,6 @@ inline void add_scaled(double* __restrict t, const double* __restrict a, double 
         t[i + 1] += a[i + 1] * c;
     }
     if (i < n) t[i] += a[i] * c;
-}
-
-inline void add_products(double* __restrict t, const double* __restrict a, const double* __restrict b, std::size_t n) {
-    std::size_t i = 0;
-    for (; i + 2 <= n; i += 2) {
-        t[i] += a[i] * b[i];
-        t[i + 1] += a[i + 1] * b[i + 1];
-    }
-    if (i < n) t[i] += a[i] * b[i];
-}
-
-// now = a c, and t += now.
-inline void keep_and_add_scaled(double* __restrict now, double* __restrict t, const double* __restrict a, double c,
-                                std::size_t n) {
-    std::size_t i = 0;
-    for (; i + 2 <= n; i += 2) {
-        const double x0 = c * a[i], x1 = c * a[i + 1];
-        now[i] = x0;
-        now[i + 1] = x1;
-        t[i] += x0;
-        t[i + 1] += x1;
-    }
-    if (i < n) {
-        const double x = c * a[i];
-        now[i] = x;
-        t[i] += x;
-    }
 }
 
 // The elimination's inner loop: every entry of the result is the sum over the eliminated
@@ -877,48 +851,83 @@ void sum_out(const double* const* tables, const std::size_t* stride, const std::
     scratch.rows.resize(g);
     const double** rows = scratch.rows.data();
     const std::size_t total = out.size();
-    // Short runs: each entry's sum kept in a register over the eliminated alleles, instead of
-    // going through memory on every allele (the same sum, from 0 in ascending order).
-    const bool short_runs = width < 4;
+    // Each entry's sum is kept in a register over the eliminated alleles, four entries of the
+    // run side by side, instead of going through memory on every allele: the same sum, from 0 in
+    // ascending order, of the same products.
     for (std::size_t base = 0; base < total; base += width) {
         double* target = out.data() + base;
-        if (short_runs) {
-            for (std::size_t i = 0; i < width; ++i) {
-                for (std::size_t j = 0; j < g; ++j) rows[j] = tables[j] + offset[j] + i * along[j];
-                double sum = 0.0;
+        std::size_t i = 0;
+        for (; i + 4 <= width; i += 4) {
+            for (std::size_t j = 0; j < g; ++j) rows[j] = tables[j] + offset[j] + i * along[j];
+            double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+            // Two factors read along the run straight or not at all: the same products, written
+            // so that the compiler may pair the entries into vector instructions.
+            const int pattern = G == 2 ? static_cast<int>(along[0] == 1) * 2 + static_cast<int>(along[1] == 1) +
+                                             (along[0] > 1 || along[1] > 1 ? 4 : 0)
+                                       : -1;
+            if (pattern == 2 || pattern == 1 || pattern == 3) {
                 for (int x = 0; x < dv; ++x) {
                     const std::size_t step = static_cast<std::size_t>(x);
-                    double product = rows[0][step * var_stride[0]];
-                    for (std::size_t j = 1; j < g; ++j) product *= rows[j][step * var_stride[j]];
-                    sum += product;
+                    const double* r0 = rows[0] + step * var_stride[0];
+                    const double* r1 = rows[1] + step * var_stride[1];
+                    if (pattern == 2) {  // along the first factor only
+                        const double c = r1[0];
+                        s0 += r0[0] * c;
+                        s1 += r0[1] * c;
+                        s2 += r0[2] * c;
+                        s3 += r0[3] * c;
+                    } else if (pattern == 1) {  // along the second only
+                        const double c = r0[0];
+                        s0 += c * r1[0];
+                        s1 += c * r1[1];
+                        s2 += c * r1[2];
+                        s3 += c * r1[3];
+                    } else {
+                        s0 += r0[0] * r1[0];
+                        s1 += r0[1] * r1[1];
+                        s2 += r0[2] * r1[2];
+                        s3 += r0[3] * r1[3];
+                    }
                 }
-                target[i] = sum;
+                target[i] = s0;
+                target[i + 1] = s1;
+                target[i + 2] = s2;
+                target[i + 3] = s3;
+                continue;
             }
-        } else {
-            std::fill(target, target + width, 0.0);
+            for (int x = 0; x < dv; ++x) {
+                const std::size_t step = static_cast<std::size_t>(x);
+                const double* r = rows[0] + step * var_stride[0];
+                const std::size_t a = along[0];
+                double p0 = r[0], p1 = r[a], p2 = r[2 * a], p3 = r[3 * a];
+                for (std::size_t j = 1; j < g; ++j) {
+                    const double* rj = rows[j] + step * var_stride[j];
+                    const std::size_t aj = along[j];
+                    p0 *= rj[0];
+                    p1 *= rj[aj];
+                    p2 *= rj[2 * aj];
+                    p3 *= rj[3 * aj];
+                }
+                s0 += p0;
+                s1 += p1;
+                s2 += p2;
+                s3 += p3;
+            }
+            target[i] = s0;
+            target[i + 1] = s1;
+            target[i + 2] = s2;
+            target[i + 3] = s3;
         }
-        for (int x = 0; !short_runs && x < dv; ++x) {
-            const std::size_t step = static_cast<std::size_t>(x);
-            for (std::size_t j = 0; j < g; ++j) rows[j] = tables[j] + offset[j] + step * var_stride[j];
-            // Two factors read along the run straight or not at all: one product per entry, the
-            // same whichever factor comes first.
-            if (G == 2 && along[0] == 1 && along[1] == 0) {
-                add_scaled(target, rows[0], rows[1][0], width);
-                continue;
+        for (; i < width; ++i) {
+            for (std::size_t j = 0; j < g; ++j) rows[j] = tables[j] + offset[j] + i * along[j];
+            double sum = 0.0;
+            for (int x = 0; x < dv; ++x) {
+                const std::size_t step = static_cast<std::size_t>(x);
+                double product = rows[0][step * var_stride[0]];
+                for (std::size_t j = 1; j < g; ++j) product *= rows[j][step * var_stride[j]];
+                sum += product;
             }
-            if (G == 2 && along[0] == 0 && along[1] == 1) {
-                add_scaled(target, rows[1], rows[0][0], width);
-                continue;
-            }
-            if (G == 2 && along[0] == 1 && along[1] == 1) {
-                add_products(target, rows[0], rows[1], width);
-                continue;
-            }
-            for (std::size_t i = 0; i < width; ++i) {
-                double product = rows[0][i * along[0]];
-                for (std::size_t j = 1; j < g; ++j) product *= rows[j][i * along[j]];
-                target[i] += product;
-            }
+            target[i] = sum;
         }
         for (std::size_t m = last; m-- > 0;) {
             ++index[m];
@@ -1216,8 +1225,8 @@ bool eliminator::eliminate_founder_pair(int var, std::vector<factor>& group) {
     const std::vector<double> wx = weights(var, dx, group, false);
     const std::vector<double> wy = weights(partner, dy, factors_, true);
 
-    // g over the children in S (ascending, last fastest), for every S, for one parent allele. Per
-    // allele the products for S extend those for S without its last child by that child's column.
+    // g over the children in S (ascending, last fastest), for every S. Per allele the products for
+    // S extend those for S without its last child by that child's column.
     const int n = model_.n;
     const std::size_t subsets = std::size_t{1} << k;
     std::vector<std::size_t> entries(subsets, 1);
@@ -1225,41 +1234,82 @@ bool eliminator::eliminate_founder_pair(int var, std::vector<factor>& group) {
         const std::size_t last = static_cast<std::size_t>(std::bit_width(set) - 1);
         entries[set] = entries[set ^ (std::size_t{1} << last)] * static_cast<std::size_t>(size(children[last].var));
     }
-    std::vector<std::vector<double>> products(subsets);
-    for (std::size_t set = 0; set < subsets; ++set) products[set].resize(entries[set]);
-    // Each child's matrix row for the parent's allele, over the child's domain, laid out once per
+    // Each child's matrix row for a parent allele, over the child's domain, laid out once per
     // allele so that the products below read it straight.
     std::vector<std::size_t> row_at(k + 1, 0);
     for (std::size_t i = 0; i < k; ++i) row_at[i + 1] = row_at[i] + domain_[children[i].var].size();
-    std::vector<double> rows(row_at[k]);
+    // The products of every allele with a weight, allele by allele ([allele][entry]); the sums
+    // over the alleles run in ascending allele order, each entry's in a register, four entries
+    // side by side.
+    std::vector<std::vector<double>> products(subsets);
+    std::vector<double> rows;
+    std::vector<std::size_t> alleles;
     auto passed = [&](int parent, const std::vector<double>& w) {
         const std::vector<int>& dp = domain_[parent];
-        std::vector<std::vector<double>> g(subsets);
-        for (std::size_t set = 0; set < subsets; ++set) g[set].assign(entries[set], 0.0);
-        for (std::size_t a = 0; a < dp.size(); ++a) {
-            if (w[a] == 0.0) continue;
+        alleles.clear();
+        for (std::size_t a = 0; a < dp.size(); ++a)
+            if (w[a] != 0.0) alleles.push_back(a);
+        const std::size_t count = alleles.size();
+        const std::size_t row_size = row_at[k];
+        rows.resize(count * row_size);
+        for (std::size_t u = 0; u < count; ++u)
             for (std::size_t i = 0; i < k; ++i) {
-                const double* m = children[i].matrix + static_cast<std::size_t>(dp[a]) * static_cast<std::size_t>(n);
+                const double* m = children[i].matrix + static_cast<std::size_t>(dp[alleles[u]]) * static_cast<std::size_t>(n);
                 const std::vector<int>& dc = domain_[children[i].var];
-                for (std::size_t c = 0; c < dc.size(); ++c) rows[row_at[i] + c] = m[dc[c]];
+                double* row = rows.data() + u * row_size + row_at[i];
+                for (std::size_t c = 0; c < dc.size(); ++c) row[c] = m[dc[c]];
             }
-            products[0][0] = w[a];
-            g[0][0] += w[a];
-            for (std::size_t set = 1; set < subsets; ++set) {
-                const std::size_t last = static_cast<std::size_t>(std::bit_width(set) - 1);
-                const std::vector<double>& before = products[set ^ (std::size_t{1} << last)];
-                const double* m = rows.data() + row_at[last];
-                const std::size_t width = row_at[last + 1] - row_at[last];
-                double* sum = g[set].data();
-                // A set holding the last child extends no other: its products are not kept.
-                if (last + 1 == k) {
-                    for (std::size_t r = 0; r < before.size(); ++r) add_scaled(sum + r * width, m, before[r], width);
-                    continue;
+        std::vector<std::vector<double>> g(subsets);
+        g[0].assign(1, 0.0);
+        products[0].resize(count);
+        for (std::size_t u = 0; u < count; ++u) {
+            products[0][u] = w[alleles[u]];
+            g[0][0] += w[alleles[u]];
+        }
+        for (std::size_t set = 1; set < subsets; ++set) {
+            const std::size_t last = static_cast<std::size_t>(std::bit_width(set) - 1);
+            const std::size_t before_set = set ^ (std::size_t{1} << last);
+            const std::size_t before_size = entries[before_set];
+            const double* before = products[before_set].data();
+            const std::size_t width = row_at[last + 1] - row_at[last];
+            const double* m = rows.data() + row_at[last];
+            g[set].resize(entries[set]);
+            double* sum = g[set].data();
+            for (std::size_t r = 0; r < before_size; ++r) {
+                double* sum_r = sum + r * width;
+                std::size_t c = 0;
+                for (; c + 4 <= width; c += 4) {
+                    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+                    for (std::size_t u = 0; u < count; ++u) {
+                        const double b = before[u * before_size + r];
+                        const double* mu = m + u * row_size + c;
+                        s0 += b * mu[0];
+                        s1 += b * mu[1];
+                        s2 += b * mu[2];
+                        s3 += b * mu[3];
+                    }
+                    sum_r[c] = s0;
+                    sum_r[c + 1] = s1;
+                    sum_r[c + 2] = s2;
+                    sum_r[c + 3] = s3;
                 }
-                double* now = products[set].data();
-                for (std::size_t r = 0; r < before.size(); ++r)
-                    keep_and_add_scaled(now + r * width, sum + r * width, m, before[r], width);
+                for (; c < width; ++c) {
+                    double s = 0.0;
+                    for (std::size_t u = 0; u < count; ++u) s += before[u * before_size + r] * m[u * row_size + c];
+                    sum_r[c] = s;
+                }
             }
+            // A set holding the last child extends no other: its products are not kept.
+            if (last + 1 == k) continue;
+            products[set].resize(count * entries[set]);
+            double* now = products[set].data();
+            for (std::size_t u = 0; u < count; ++u)
+                for (std::size_t r = 0; r < before_size; ++r) {
+                    const double b = before[u * before_size + r];
+                    const double* mu = m + u * row_size;
+                    double* now_r = now + u * entries[set] + r * width;
+                    for (std::size_t c = 0; c < width; ++c) now_r[c] = b * mu[c];
+                }
         }
         return g;
     };
