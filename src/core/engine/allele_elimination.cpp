@@ -98,6 +98,7 @@ private:
     struct founders_step;
     founders_step founders_first() const;
     std::vector<int> plan_order(double& largest, double& work) const;
+    std::vector<int> plan_from(const founders_step& first, double& largest, double& work) const;
     std::vector<int> planned_order(double& largest, double& work) const;
     GENARIUM_POPCOUNT_CLONES std::vector<int> plan_order_small(const founders_step& first, double& largest,
                                                                double& work) const;
@@ -701,9 +702,26 @@ GENARIUM_POPCOUNT_CLONES std::vector<int> eliminator::plan_order_small(const fou
     return best_order;
 }
 
+// Planned both with the founders first and without; the order with less work is taken (without
+// them on a tie).
 std::vector<int> eliminator::plan_order(double& largest, double& least_work) const {
-    const std::size_t count = domain_.size();
+    founders_step none;
+    none.used.assign(factors_.size(), 0);
+    std::vector<int> order = plan_from(none, largest, least_work);
     const founders_step first = founders_first();
+    if (first.order.empty()) return order;
+    double first_largest = 0.0, first_work = 0.0;
+    std::vector<int> first_order = plan_from(first, first_largest, first_work);
+    if (first_work < least_work) {
+        largest = first_largest;
+        least_work = first_work;
+        order = std::move(first_order);
+    }
+    return order;
+}
+
+std::vector<int> eliminator::plan_from(const founders_step& first, double& largest, double& least_work) const {
+    const std::size_t count = domain_.size();
     if (count <= 64) return plan_order_small(first, largest, least_work);
     std::vector<std::vector<int>> initial;
     for (std::size_t i = 0; i < factors_.size(); ++i)
