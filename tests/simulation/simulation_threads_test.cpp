@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "case/pedigree_test_support.h"
 #include "simulation/genotype_simulation.h"
 #include "simulation/simulated_likelihood.h"
@@ -38,9 +40,10 @@ class CountSteps : public SimulationProgress {
 };
 
 RunOutput RunWith(ProjectData& project, int simulations, int threads) {
-  // Named after the test: the tests may run at the same time in separate processes.
+  // Named after the test and the process: the tests, and other builds' runs of them, may run at
+  // the same time in separate processes.
   const std::string name = std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-                           std::to_string(threads);
+                           std::to_string(threads) + "_" + std::to_string(::getpid());
   const std::string raw = TempPath("raw_" + name + ".txt");
   const std::string genotypes = TempPath("genotypes_" + name + ".txt");
   SimulationRequest request;
@@ -187,7 +190,7 @@ TEST(SimulationThreadsTest, CancelWhileTheLikelihoodsComputeKeepsNothing) {
   auto project = pedigree_test::ReadCase(std::string(GENARIUM_FIXTURES) + "/../../examples/missing_person.gnr");
   for (PersonRecord& person : project->persons) person.include_in_simulation = true;
   const std::vector<double> before = EngineLikelihoods(*project);
-  const std::string raw = TempPath("threads_cancelled_raw.txt");
+  const std::string raw = TempPath("threads_cancelled_raw_" + std::to_string(::getpid()) + ".txt");
   std::remove(raw.c_str());
   SimulationRequest request;
   request.simulations = 1000;
