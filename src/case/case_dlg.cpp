@@ -16,6 +16,7 @@
 #include "core/project/project_data.h"
 #include "io/case_dna_export.h"
 #include "io/dna_import.h"
+#include "io/window_messages.h"
 #include "resources/case_templates.h"
 #include "ui/services.h"
 

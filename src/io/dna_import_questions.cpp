@@ -1,6 +1,6 @@
 #include "io/dna_import_questions.h"
 
-#include "core/project/new_allele_dlg.h"
+#include "io/new_allele_dlg.h"
 #include "core/project/user_messages.h"
 #include "io/genemapper_import_dlg.h"
 #include "ui/services.h"

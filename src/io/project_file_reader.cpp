@@ -8,6 +8,7 @@
 #include "io/project_file_bridge.h"
 #include "io/project_file_content.h"
 #include "io/project_file_parser.h"
+#include "io/window_messages.h"
 #include "ui/ids.h"
 #include "ui/services.h"
 

@@ -7,7 +7,7 @@
 
 #include "core/engine/engine.h"
 #include "core/project/import_options.h"
-#include "core/project/new_allele_dlg.h"
+#include "io/new_allele_dlg.h"
 #include "io/dna_import.h"
 #include "import_temp_file.h"
 #include "import_test_support.h"

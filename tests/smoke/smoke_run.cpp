@@ -24,7 +24,7 @@
 #include "smoke/smoke_search_windows.h"
 #include "smoke/smoke_simulation.h"
 #include "case/progress_dlg.h"
-#include "core/project/new_allele_dlg.h"
+#include "io/new_allele_dlg.h"
 #include "core/project/project_data.h"
 #include "io/dvi_report_dlg.h"
 #include "io/genemapper_import_dlg.h"

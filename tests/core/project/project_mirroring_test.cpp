@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/engine/engine.h"
@@ -10,12 +11,18 @@
 #include "core/project/project_data.h"
 #include "project_test_util.h"
 #include "ui/headless/headless_host.h"
+#include "ui/services.h"
 
 namespace {
 
 using namespace project_test;
 using Ints = std::vector<int>;
 using Names = std::vector<std::string>;
+
+// Messages shown as message boxes (the headless script sees them), questions through `ask`.
+UserMessages MessageBoxes(NewAlleleAsker ask = {}) {
+    return UserMessages([](const std::string& message) { ui::MessageBox(message); }, std::move(ask));
+}
 
 // A project whose active database holds "A" (alleles 1..5) and "B" (alleles 7, 8, 9), with one
 // case person typed at both.
@@ -214,34 +221,6 @@ TEST(EngineWrappers, CheckedOperations) {
     EXPECT_EQ(code, 1);
 }
 
-// Two databases whose system names differ in letter case: the typings are carried over by name.
-struct TwoDatabases {
-    ProjectData project;
-    TwoDatabases() {
-        auto* first = new FrequencyDatabase("First");
-        first->theta = 0.01;
-        first->systems.Append(MakeSystem("vWA", {{"14", 0.2}, {"16", 0.3}, {"17", 0.2}, {"18", 0.3}}));
-        first->systems.Append(MakeSystem("TH01", {{"6", 0.5}, {"7", 0.5}}));
-        auto* second = new FrequencyDatabase("Second");
-        second->theta = 0.03;
-        second->systems.Append(MakeSystem("FGA", {{"20", 0.5}, {"21", 0.5}}));
-        second->systems.Append(MakeSystem("VWA", {{"14", 0.3}, {"16", 0.3}, {"18", 0.4}}));
-        project.databases.Append(first);
-        project.databases.Append(second);
-        auto* p = new PersonRecord("Anna");
-        p->dna.Append(Typing(1, 3, 4));  // vWA 17/18
-        p->dna.Append(Typing(2, 1, 2));  // TH01: absent from the second database
-        project.persons.Append(p);
-        auto* q = new PersonRecord("Bert", 1, false, 1, 1, -1);
-        q->dna.Append(Typing(1, 3, 3));  // vWA 17/17
-        project.persons.Append(q);
-        auto* u = new PersonRecord("Unidentified");
-        u->dna.Append(Typing(1, 1, 3));  // vWA 14/17
-        project.unidentified_persons.Append(u);
-        EXPECT_TRUE(project.SwitchDatabase(1, [](const NewAlleleQuestion&) { return NewAlleleAnswer{}; }));
-    }
-};
-
 TEST(DatabaseSwitch, SystemNamesDifferingInCaseCarryTheTypingsOver) {
     ui::headless::HeadlessHost host;
     TwoDatabases t;
@@ -322,38 +301,13 @@ TEST(DatabaseSwitch, AlleleNamesDifferingInCaseResolve) {
     host.Finish();
 }
 
-TEST(DatabaseSwitch, ThroughTheDialog) {
-    ui::headless::HeadlessHost host;
-    TwoDatabases t;
-    host.script().dialog("New allele found", [](ui::headless::Driver& d) {
-        EXPECT_EQ(d.text(1179), "Name: 17");
-        EXPECT_EQ(d.text(1178), "System: VWA");
-        EXPECT_EQ(d.text(1483), "Sample id: Anna");
-        d.type(1158, "0,02");
-        d.click(1155);
-    });
-    ASSERT_TRUE(t.project.SwitchDatabase(2, WindowMessages()));
-    EXPECT_EQ(AlleleNames(*t.project.databases.GetAt(2)->systems.GetAt(2)), (Names{"14", "16", "17", "18"}));
-    EXPECT_EQ(t.project.persons.GetAt(1)->dna.GetCount(), 1);
-    host.Finish();
-}
-
-TEST(DatabaseSwitch, EscapeOnTheDialogCancels) {
-    ui::headless::HeadlessHost host;
-    TwoDatabases t;
-    host.script().dialog("New allele found", [](ui::headless::Driver& d) { d.escape(); });
-    ASSERT_TRUE(t.project.SwitchDatabase(2, WindowMessages()));
-    EXPECT_EQ(t.project.databases.GetAt(2)->systems.GetAt(2)->alleles.GetCount(), 3);
-    host.Finish();
-}
-
 TEST(DatabaseSwitch, ARefusedSystemStopsTheSwitchWithNothingChanged) {
     ui::headless::HeadlessHost host;
     TwoDatabases t;
     t.project.databases.GetAt(2)->systems.GetAt(1)->alleles.GetAt(1)->frequency = 0.0;  // refused
     host.script().message("Some error occured while switching database (system)\n"
                           "Allele system FGA: refused by the likelihood engine");
-    EXPECT_FALSE(t.project.SwitchDatabase(2, WindowMessages([](const NewAlleleQuestion&) { return NewAlleleAnswer{true, 0.1}; })));
+    EXPECT_FALSE(t.project.SwitchDatabase(2, MessageBoxes([](const NewAlleleQuestion&) { return NewAlleleAnswer{true, 0.1}; })));
     EXPECT_EQ(t.project.active_database, 1);
     EXPECT_EQ(Alleles(*t.project.persons.GetAt(1)->dna.GetAt(1)), (Ints{1, 3, 4}));
     EXPECT_EQ(t.project.persons.GetAt(1)->dna.GetCount(), 2);
@@ -370,11 +324,11 @@ TEST(DatabaseSwitch, APedigreeWithNegativeExtrasStopsTheSwitch) {
     t.project.pedigrees.Append(bad);
     host.script().message("Some error occured while switching database (pedigree)\n"
                           "Pedigree Bad: negative number of extra persons");
-    EXPECT_FALSE(t.project.SwitchDatabase(2, WindowMessages([](const NewAlleleQuestion&) { return NewAlleleAnswer{true, 0.1}; })));
+    EXPECT_FALSE(t.project.SwitchDatabase(2, MessageBoxes([](const NewAlleleQuestion&) { return NewAlleleAnswer{true, 0.1}; })));
     EXPECT_EQ(t.project.active_database, 1);
     EXPECT_EQ(t.project.databases.GetAt(2)->systems.GetAt(2)->alleles.GetCount(), 3);
     // A reload does not look at the pedigrees.
-    EXPECT_TRUE(t.project.ReloadSystems(WindowMessages()));
+    EXPECT_TRUE(t.project.ReloadSystems(MessageBoxes()));
     host.Finish();
 }
 
@@ -416,7 +370,7 @@ TEST(ReloadSystems, RefusesAFrequencySumOfZero) {
     SmallProject t;
     for (AlleleRecord& a : t.project.GetActiveSystems()->GetAt(2)->alleles) a.frequency = 0.0;
     host.script().message("Allele system B: the allele frequencies sum to 0.\nThe allele systems were not reloaded.");
-    EXPECT_FALSE(t.project.ReloadSystems(WindowMessages()));
+    EXPECT_FALSE(t.project.ReloadSystems(MessageBoxes()));
     EXPECT_EQ(t.project.GetEngine(0)->system_count, 2);
     host.Finish();
 }
@@ -440,8 +394,8 @@ TEST(ReloadSystems, HandsAUserMatrixToTheEngines) {
         "mutation matrix has 2 rows where the allele list needs 3.");
     host.script().message("Allele system B: male mutation matrix: The user mutation matrix has 2 rows where the "
                           "allele list needs 3..\nThe allele systems were not reloaded.");
-    EXPECT_FALSE(t.project.SwitchDatabase(1, WindowMessages([](const NewAlleleQuestion&) { return NewAlleleAnswer{}; })));
-    EXPECT_FALSE(t.project.ReloadSystems(WindowMessages()));
+    EXPECT_FALSE(t.project.SwitchDatabase(1, MessageBoxes([](const NewAlleleQuestion&) { return NewAlleleAnswer{}; })));
+    EXPECT_FALSE(t.project.ReloadSystems(MessageBoxes()));
     host.Finish();
 }
 

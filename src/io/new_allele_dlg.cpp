@@ -1,4 +1,4 @@
-#include "core/project/new_allele_dlg.h"
+#include "io/new_allele_dlg.h"
 
 #include <cmath>
 #include <cstdio>
@@ -137,9 +137,4 @@ NewAlleleAnswer AskNewAlleleWithDialog(const NewAlleleQuestion& question) {
         answer.frequency = dialog.GetFrequency();
     }
     return answer;
-}
-
-UserMessages WindowMessages(NewAlleleAsker ask) {
-    return UserMessages([](const std::string& message) { ui::MessageBox(message); },
-                        ask ? std::move(ask) : NewAlleleAsker(AskNewAlleleWithDialog));
 }

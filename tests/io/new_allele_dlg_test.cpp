@@ -1,10 +1,12 @@
-#include "core/project/new_allele_dlg.h"
+#include "io/new_allele_dlg.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "core/project/project_test_util.h"
+#include "io/window_messages.h"
 #include "ui/headless/headless_host.h"
 
 namespace {
@@ -12,6 +14,8 @@ namespace {
 using ui::headless::Driver;
 using ui::headless::HeadlessHost;
 using Strings = std::vector<std::string>;
+using project_test::AlleleNames;
+using project_test::TwoDatabases;
 
 int RunDialog(CNewAlleleDlg& dlg, ImportOptions options, double minimum = 0.0, int n = 2500) {
     return CNewAlleleDlg::RunForAllele(n, &dlg, &options, minimum, "S1", "17", "vWA");
@@ -131,6 +135,32 @@ TEST(FrequencyProposalName, Names) {
     EXPECT_EQ(FrequencyProposalName(3), "Scale");
     EXPECT_EQ(FrequencyProposalName(0), "");
     EXPECT_EQ(FrequencyProposalName(4), "");
+}
+
+// The database switch asks through the dialog when the windows' messages are passed.
+TEST(DatabaseSwitch, ThroughTheDialog) {
+    ui::headless::HeadlessHost host;
+    TwoDatabases t;
+    host.script().dialog("New allele found", [](ui::headless::Driver& d) {
+        EXPECT_EQ(d.text(1179), "Name: 17");
+        EXPECT_EQ(d.text(1178), "System: VWA");
+        EXPECT_EQ(d.text(1483), "Sample id: Anna");
+        d.type(1158, "0,02");
+        d.click(1155);
+    });
+    ASSERT_TRUE(t.project.SwitchDatabase(2, WindowMessages()));
+    EXPECT_EQ(AlleleNames(*t.project.databases.GetAt(2)->systems.GetAt(2)), (std::vector<std::string>{"14", "16", "17", "18"}));
+    EXPECT_EQ(t.project.persons.GetAt(1)->dna.GetCount(), 1);
+    host.Finish();
+}
+
+TEST(DatabaseSwitch, EscapeOnTheDialogCancels) {
+    ui::headless::HeadlessHost host;
+    TwoDatabases t;
+    host.script().dialog("New allele found", [](ui::headless::Driver& d) { d.escape(); });
+    ASSERT_TRUE(t.project.SwitchDatabase(2, WindowMessages()));
+    EXPECT_EQ(t.project.databases.GetAt(2)->systems.GetAt(2)->alleles.GetCount(), 3);
+    host.Finish();
 }
 
 }  // namespace
