@@ -1,13 +1,13 @@
 #include "case/included_systems_dlg.h"
 
+#include <utility>
 #include <vector>
 
-#include "case/pedigrees_dlg.h"
 #include "core/project/allele_system.h"
 #include "resources/pedigree_templates.h"
 
-CIncludedSystemsDlg::CIncludedSystemsDlg(CPedigreesDlg* pedigrees, ItemList<AlleleSystem>* systems)
-    : Dialog(res::IncludedSystemsTemplate(), pedigrees), pedigrees_(pedigrees), systems_(systems) {}
+CIncludedSystemsDlg::CIncludedSystemsDlg(ui::Window* parent, ItemList<AlleleSystem>* systems, Owner owner)
+    : Dialog(res::IncludedSystemsTemplate(), parent), systems_(systems), owner_(std::move(owner)) {}
 
 const ui::MessageMap& CIncludedSystemsDlg::Messages() const {
   static const ui::MessageMap map{{res::IDC_INCL_EXCLUDE, ui::Notify::Click, &CIncludedSystemsDlg::OnExclude},
@@ -70,11 +70,11 @@ void CIncludedSystemsDlg::OnInclude() {
 }
 
 void CIncludedSystemsDlg::OnCloseButton() {
-  pedigrees_->RecomputeResults();
-  // The window is taken away at once; the pedigrees window destroys it once this handler has
+  if (owner_.recompute) owner_.recompute();
+  // The window is taken away at once; the owner destroys it once this handler has
   // returned (a window is never destroyed from inside its own handler).
   ShowWindow(false);
-  pedigrees_->IncludedSystemsClosed();
+  if (owner_.closed) owner_.closed();
 }
 
 void CIncludedSystemsDlg::OnCancel() { ShowWindow(false); }

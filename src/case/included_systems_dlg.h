@@ -2,17 +2,23 @@
 // CIncludedSystemsDlg ("Included Systems"): moves the allele systems of the active database
 // between "Included" and "Excluded" (the systems' included flags, which Calculate consults).
 // Modeless, owned by the pedigrees window; Close has that window recompute its results from the
-// stored likelihoods. The close box and Escape only hide it.
+// stored likelihoods (`recompute`), hides this one and tells the owner (`closed`), which destroys it
+// later. The close box and Escape only hide it.
+
+#include <functional>
 
 #include "core/project/item_list.h"
 #include "ui/dialog.h"
 
 struct AlleleSystem;
-class CPedigreesDlg;
 
 class CIncludedSystemsDlg : public ui::Dialog {
  public:
-  CIncludedSystemsDlg(CPedigreesDlg* pedigrees, ItemList<AlleleSystem>* systems);
+  struct Owner {
+    std::function<void()> recompute;  // Close: the owner's results from the stored likelihoods
+    std::function<void()> closed;     // after Close has hidden the window
+  };
+  CIncludedSystemsDlg(ui::Window* parent, ItemList<AlleleSystem>* systems, Owner owner);
 
   void FillLists();
 
@@ -30,6 +36,6 @@ class CIncludedSystemsDlg : public ui::Dialog {
   AlleleSystem* NthWithFlag(int n, bool included);
   void Move(int list_id, bool from_included);
 
-  CPedigreesDlg* pedigrees_;
   ItemList<AlleleSystem>* systems_;
+  Owner owner_;
 };

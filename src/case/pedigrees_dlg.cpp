@@ -268,8 +268,9 @@ void CPedigreesDlg::OnDisplay() {
 
 void CPedigreesDlg::OnIncludedSystems() {
   CloseIncludedSystems();
-  included_ = std::make_unique<CIncludedSystemsDlg>(this, project_->GetActiveDatabase() ? project_->GetActiveSystems()
-                                                                                        : nullptr);
+  included_ = std::make_unique<CIncludedSystemsDlg>(
+      this, project_->GetActiveDatabase() ? project_->GetActiveSystems() : nullptr,
+      CIncludedSystemsDlg::Owner{[this] { RecomputeResults(); }, [this] { IncludedSystemsClosed(); }});
   if (!included_->Create(this)) {
     included_.reset();
     return;

@@ -1,6 +1,7 @@
 #include "dvi/confirm_match_dlg.h"
 
 #include "core/project/project_data.h"
+#include "dvi/dvi_record_stamp.h"
 #include "dvi/dvi_search.h"
 #include "io/lr_file.h"
 #include "io/lr_table.h"

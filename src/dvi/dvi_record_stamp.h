@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "dvi/dvi_search.h"
+#include "core/project/item_list.h"
+#include "dvi/dvi_search_settings.h"
 
 class ProjectData;
 struct PedigreeRecord;
@@ -53,6 +54,10 @@ std::string QuickScanPersonLabel(const PersonRecord& person, const std::string& 
 void StampDviRecords(const ProjectData& project, const DviSearchSettings& settings,
                      std::vector<std::unique_ptr<PedigreeRecord>>& records);
 void StampQuickScanRecords(const ProjectData& project, std::vector<std::unique_ptr<PedigreeRecord>>& records);
+
+// True when the record's numbers still name the persons, family and pedigree it was made for, and
+// the data and settings it was computed from are unchanged.
+bool DviRecordIsCurrent(const ProjectData& project, const PedigreeRecord& record);
 
 // True when every record of the list is current (DviRecordIsCurrent), checked in one pass.
 bool DviRecordsAreCurrent(const ProjectData& project, const ItemList<PedigreeRecord>& records);

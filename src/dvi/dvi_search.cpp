@@ -500,19 +500,6 @@ int WorkerCount(int threads, int families) {
 
 }  // namespace
 
-DviSearchSettings ReadDviSearchSettings(const ProjectData& project) {
-    DviSearchSettings s;
-    s.limit = project.dvi_match_limit;
-    s.case_size = project.dvi_use_list ? project.unidentified_persons.GetCount() : project.dvi_case_size;
-    s.quick = project.quick_search;
-    s.allowed_mismatches = project.allowed_mismatches;
-    if (const CalculationParameters* p = project.GetParameters()) {
-        s.generation = p->generation_parameter;
-        s.theta = p->theta;
-    }
-    return s;
-}
-
 std::string CheckDviSearch(const ProjectData& project, const DviSearchSettings& settings) {
     if (settings.generation < 0.0) return "The generation parameter must not be negative.";
     if (!(settings.limit >= 0.0)) return "The match limit must not be negative.";

@@ -26,21 +26,7 @@
 #include <vector>
 
 #include "core/project/project_data.h"
-
-struct DviSearchSettings {
-    double limit = 1.0;           // least LR of a listed record
-    int case_size = 0;            // N
-    bool quick = true;            // screen each hypothesis in the mutation-free engine first
-    int allowed_mismatches = 5;   // excluding systems a quick-searched hypothesis may have
-    // Of the pedigree prior parameters only the generation parameter is read, to refuse a
-    // negative one: the search weighs hypotheses by its own priors, not the engine's.
-    double generation = 5.0;
-    double theta = 0.0;
-};
-
-// The project's settings: its limit, quick-search switch and mismatches, its generation
-// parameter and theta, and N (the number of unidentified persons while "use list" is set).
-DviSearchSettings ReadDviSearchSettings(const ProjectData& project);
+#include "dvi/dvi_search_settings.h"
 
 // Empty when a search with these settings can run; else why not.
 std::string CheckDviSearch(const ProjectData& project, const DviSearchSettings& settings);
@@ -84,7 +70,3 @@ double DirectReferenceFactor(const ProjectData& project, const ItemList<DnaObser
 // and the families with no member typed at one, whose hypotheses can only have LR 1 and still
 // weigh in every posterior. Empty when there are none; else a text naming them for the user.
 std::string UninformativeSearchText(const ProjectData& project);
-
-// True when the record's numbers still name the persons, family and pedigree it was made for, and
-// the data and settings it was computed from are unchanged (dvi_record_stamp.h).
-bool DviRecordIsCurrent(const ProjectData& project, const PedigreeRecord& record);

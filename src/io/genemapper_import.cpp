@@ -18,7 +18,7 @@
 #include "io/import_notes.h"
 #include "io/import_sex_change.h"
 #include "io/text_file.h"
-#include "io/typed_sample_import.h"
+#include "io/typed_sample_reading.h"
 #include "io/typed_sample_stage.h"
 
 namespace {

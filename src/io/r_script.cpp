@@ -8,6 +8,7 @@
 #include "core/project/mutation_matrix.h"
 #include "core/project/mutation_model.h"
 #include "core/project/project_data.h"
+#include "core/project/system_mutation_matrix.h"
 #include "io/report_format.h"
 #include "io/report_sections.h"
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/project/item_list.h"
+#include "io/typed_sample_reading.h"
 
 class ImportQuestions;
 class ProjectData;
@@ -16,24 +17,9 @@ class SingleCountLedger;
 struct AlleleSystem;
 struct PersonRecord;
 
-// Results of ImportDatabaseSamples.
-inline constexpr int kTypedImportRead = 1;
-inline constexpr int kTypedImportNothing = 0;       // unreadable file or a header without a marker
-inline constexpr int kTypedImportBadGender = -3;    // a gender pair without X
-inline constexpr int kTypedImportBadCell = -4;      // a one-column cell without its comma
-inline constexpr int kTypedImportCancelled = -5;    // the user cancelled during the rows
-
-// Told of the rows of a file as they are read; returning false cancels the file.
-class TypedImportProgress {
-public:
-    virtual ~TypedImportProgress() = default;
-    // line: 1-based line of the file just read; lines: the file's number of lines.
-    virtual bool Row(int line, int lines) = 0;
-};
-
 // Reads one file into the lists. A stop is reported through `questions` with the file, line and
 // cells; the lists are then unchanged. The Genemapper question is asked when the first line has
-// exactly four fields. Result: see above, or the Genemapper reader's.
+// exactly four fields. Result: kTypedImport* (typed_sample_reading.h), or the Genemapper reader's.
 int ImportDatabaseSamples(ProjectData& project, const std::string& path, ItemList<PersonRecord>& samples,
                           ItemList<AlleleSystem>& markers, ImportQuestions& questions,
                           SingleCountLedger* ledger = nullptr, TypedImportProgress* progress = nullptr);

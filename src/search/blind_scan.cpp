@@ -13,6 +13,7 @@
 #include "core/project/person_typings.h"
 #include "core/project/pairwise_likelihood.h"
 #include "core/project/project_data.h"
+#include "core/project/system_mutation_matrix.h"
 #include "core/runtime/worker_pool.h"
 
 namespace {

@@ -19,6 +19,7 @@
 #include "core/project/pairwise_likelihood.h"
 #include "core/project/pairwise_table.h"
 #include "core/project/project_data.h"
+#include "core/project/system_mutation_matrix.h"
 #include "core/runtime/worker_pool.h"
 #include "search/blind_scan.h"
 

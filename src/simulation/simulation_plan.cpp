@@ -4,6 +4,7 @@
 
 #include "core/project/mutation_matrix.h"
 #include "core/project/project_data.h"
+#include "core/project/system_mutation_matrix.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/example_test_support.h"
+#include "dvi/dvi_record_stamp.h"
 #include "dvi/dvi_search.h"
 
 using namespace example_test;

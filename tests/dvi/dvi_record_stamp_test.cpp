@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "dvi/dvi_record_stamp.h"
 #include "dvi/dvi_quick_scan.h"
 #include "dvi/dvi_search.h"
 #include "dvi_test_support.h"

@@ -9,6 +9,7 @@
 #include "core/project/case_edits.h"
 #include "dvi/confirm_match_dlg.h"
 #include "dvi/dvi_quick_scan.h"
+#include "dvi/dvi_record_stamp.h"
 #include "dvi/dvi_report.h"
 #include "dvi/dvi_search.h"
 #include "dvi/match_dlg.h"

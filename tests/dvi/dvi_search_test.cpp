@@ -6,6 +6,7 @@
 #include <random>
 
 #include "core/engine/brute_force.h"
+#include "dvi/dvi_record_stamp.h"
 #include "dvi/dvi_search.h"
 #include "dvi_test_support.h"
 

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <tuple>
 
+#include "dvi/dvi_record_stamp.h"
 #include "dvi/dvi_search.h"
 #include "dvi/older_dvi_search.h"
 #include "io/dna_import_questions.h"

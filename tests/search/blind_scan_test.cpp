@@ -8,6 +8,7 @@
 
 #include "core/project/mutation_matrix.h"
 #include "core/project/pairwise_likelihood.h"
+#include "core/project/system_mutation_matrix.h"
 #include "search_test_support.h"
 
 using namespace search_test;

@@ -10,6 +10,7 @@
 
 #include "core/project/mutation_matrix.h"
 #include "core/project/pairwise_likelihood.h"
+#include "core/project/system_mutation_matrix.h"
 #include "familial_test_support.h"
 #include "search/blind_scan.h"
 #include "search/familial_search_dlg.h"

@@ -5,6 +5,7 @@
 #include "core/engine/engine.h"
 #include "core/project/mutation_matrix.h"
 #include "core/project/mutation_model.h"
+#include "core/project/system_mutation_matrix.h"
 
 int EngineModelOf(int stored_model) {
     if (stored_model == 0) return 0;  // not set: Equal probability

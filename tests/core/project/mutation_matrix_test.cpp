@@ -279,6 +279,7 @@ TEST(MutationMatrix, CumulativeRows) {
 }
 
 #include "core/project/project_data.h"
+#include "core/project/system_mutation_matrix.h"
 #include "core/project/system_registration.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "core/project/mutation_matrix.h"
 #include "core/project/pairwise_likelihood.h"
 #include "core/project/project_data.h"
+#include "core/project/system_mutation_matrix.h"
 
 namespace {
 
