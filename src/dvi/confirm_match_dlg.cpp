@@ -1,5 +1,6 @@
 #include "dvi/confirm_match_dlg.h"
 
+#include "core/project/person_copy.h"
 #include "core/project/project_data.h"
 #include "dvi/dvi_record_stamp.h"
 #include "dvi/dvi_search.h"
@@ -9,7 +10,6 @@
 #include "io/report_output.h"
 #include "io/report_writer.h"
 #include "resources/dvi_results_templates.h"
-#include "search/familial_person_support.h"
 #include "ui/services.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // What the familial-searching pages share about the persons they list: the "DNA data" text of a
-// person, the width of that column, an exact copy of a person, and DNA entry that reaches the
+// person, the width of that column, and DNA entry that reaches the
 // stored typings of a packed person.
 
 #include <memory>
@@ -27,10 +27,6 @@ int FamilialDnaColumnWidth(int most_typings);
 
 // The number of typings the person holds (packed entries for a packed person).
 int TypingCount(const PersonRecord& person);
-
-// An independent copy: name, category, sex, year of birth, database, flags and DNA (packed or
-// not), with copies of its simulated DNA and known contributors.
-std::unique_ptr<PersonRecord> CopyPerson(const PersonRecord& person);
 
 // The DNA entry dialog (mixture entry per `mixture_entry`, the person's own database supplying
 // the systems) for person `position` (1-based) of the list. A packed person is unpacked for the

@@ -1,11 +1,11 @@
 #include "search/sample_find_dlg.h"
 
 #include "case/compare_dna_dlg.h"
+#include "core/project/person_copy.h"
 #include "core/project/project_data.h"
 #include "io/report_file.h"
 #include "resources/familial_templates.h"
 #include "search/familial_match_guard.h"
-#include "search/familial_person_support.h"
 #include "ui/services.h"
 
 CFindSampleDlg::CFindSampleDlg(ProjectData* project, ItemList<PersonRecord>* database,
