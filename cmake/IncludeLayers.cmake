@@ -20,7 +20,6 @@ set(allowed_pairs
   "ui/host|ui/services"                 # the services are the host's free-function face
   "ui/headless/driver|ui/headless/script" # the script hands each window to a driver
   "core/engine/compute_pass|core/engine/engine" # the passes are the engine's inside
-  "search/blind_search_report|search/scan_result_dlg" # until the report is given its data
 )
 file(STRINGS "${SOURCE_DIR}/CMakeLists.txt" top_lines REGEX "^[ \t]*add_subdirectory\\(src/")
 set(layers "")

@@ -16,7 +16,6 @@
 #include "io/report_sections.h"
 #include "io/report_writer.h"
 #include "search/blind_scan.h"
-#include "search/scan_result_dlg.h"
 #include "ui/services.h"
 
 namespace {
@@ -243,31 +242,28 @@ bool BuildMatchReportCase(const ProjectData& project, const BlindSearchRecipe& r
     return true;
 }
 
-void ReportBlindMatch(CScanResultDlg& window, int position) {
-    BlindMatchList* matches = window.GetMatchList();
-    ItemList<PersonRecord>* data_set = window.GetDataSet();
-    ProjectData* project = window.GetProject();
-    if (matches == nullptr || data_set == nullptr || project == nullptr) return;
-    if (position < 0 || position >= matches->GetCount()) return;
-    const BlindMatch& m = matches->Matches()[static_cast<size_t>(position)];
-    const PersonRecord* p1 = data_set->GetAt(static_cast<int>(m.person1));
-    const PersonRecord* p2 = data_set->GetAt(static_cast<int>(m.person2));
+void ReportBlindMatch(ui::Window& owner, const ProjectData& project, const BlindMatchList& matches,
+                      const ItemList<PersonRecord>& data_set, int position) {
+    if (position < 0 || position >= matches.GetCount()) return;
+    const BlindMatch& m = matches.Matches()[static_cast<size_t>(position)];
+    const PersonRecord* p1 = data_set.GetAt(static_cast<int>(m.person1));
+    const PersonRecord* p2 = data_set.GetAt(static_cast<int>(m.person2));
     if (p1 == nullptr || p2 == nullptr) return;
     const std::string base = p1->name + "_" + p2->name;
 
     MatchReportCase report;
-    if (!BuildMatchReportCase(*project, matches->Recipe(), *p1, *p2, m.Relationship(), report)) {
-        window.MessageBox("The scale-versus relationship of the search is unknown; no report can be made.", "Error");
+    if (!BuildMatchReportCase(project, matches.Recipe(), *p1, *p2, m.Relationship(), report)) {
+        owner.MessageBox("The scale-versus relationship of the search is unknown; no report can be made.", "Error");
         return;
     }
-    CReportDlg options(&window);
+    CReportDlg options(&owner);
     const int code = options.DoModal();
     if (code == kReportCancelled) return;
     const bool open = options.GetOpenReport() != 0;
     const double lr = report.pedigrees.GetAt(1)->lr, ln_lr = report.pedigrees.GetAt(1)->ln_lr;
 
-    auto ask = [&window](const std::string& name, const char* ext, const char* filter, std::string& path) {
-        ui::FileDialog file(false, ext, name, ui::file_flags::kOverwritePrompt, filter, &window);
+    auto ask = [&owner](const std::string& name, const char* ext, const char* filter, std::string& path) {
+        ui::FileDialog file(false, ext, name, ui::file_flags::kOverwritePrompt, filter, &owner);
         if (file.DoModal() != ui::IDOK) return false;
         path = file.GetPathName();
         return true;
@@ -282,18 +278,18 @@ void ReportBlindMatch(CScanResultDlg& window, int position) {
     if (code == kReportTableSemicolon || code == kReportTableTab) {
         const bool tab = code == kReportTableTab;
         if (!ask(base, tab ? "txt" : "csv", tab ? kTxtFilter : kCsvFilter, path)) return;
-        result = ExportLrTable(*project, report.pedigrees, path, tab ? 1 : 0);
+        result = ExportLrTable(project, report.pedigrees, path, tab ? 1 : 0);
     } else {
         if (!ask(base + "report", "rtf", kRtfFilter, path)) return;
         const int depth = code <= kReportLrAndComplete ? code - 1 : code - 4;  // 1 Simple, 2 Moderate, 3 Complete
         if (depth == 1)
-            result = WriteSimpleReport(*project, path, &report.pedigrees, report.persons, project->databases,
+            result = WriteSimpleReport(project, path, &report.pedigrees, report.persons, project.databases,
                                        report.relations, "");
         else if (depth == 2)
-            result = WriteModerateReport(*project, path, "", report.pedigrees, report.persons, project->databases,
+            result = WriteModerateReport(project, path, "", report.pedigrees, report.persons, project.databases,
                                          report.relations);
         else
-            result = WriteCompleteReport(*project, path, "", report.pedigrees, report.persons, project->databases,
+            result = WriteCompleteReport(project, path, "", report.pedigrees, report.persons, project.databases,
                                          report.relations);
     }
     FinishOutputFile(result, path, open);

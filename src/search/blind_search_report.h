@@ -14,7 +14,6 @@
 #include "core/project/person_record.h"
 #include "core/project/relation_record.h"
 
-class CScanResultDlg;
 class ProjectData;
 struct FrequencyDatabase;
 
@@ -49,5 +48,7 @@ struct MatchReportCase {
 bool BuildMatchReportCase(const ProjectData& project, const BlindSearchRecipe& recipe, const PersonRecord& person1,
                           const PersonRecord& person2, BlindRelationship relationship, MatchReportCase& out);
 
-// "Report match" on the match at a 0-based position of the window's list.
-void ReportBlindMatch(CScanResultDlg& window, int position);
+// "Report match" on the match at a 0-based position of the list: the report options, the file
+// names asked under `owner`, the report written and opened when asked.
+void ReportBlindMatch(ui::Window& owner, const ProjectData& project, const BlindMatchList& matches,
+                      const ItemList<PersonRecord>& data_set, int position);

@@ -369,8 +369,8 @@ void CScanResultDlg::OnReportMatch() {
         MessageBox("Select a match", "Error");
         return;
     }
-    if (!EnsureCurrent()) return;
-    ReportBlindMatch(*this, row);
+    if (!EnsureCurrent() || data_set_ == nullptr || project_ == nullptr) return;
+    ReportBlindMatch(*this, *project_, *matches_, *data_set_, row);
 }
 
 void CScanResultDlg::OnCloseButton() { EndDialog(kClosed); }
