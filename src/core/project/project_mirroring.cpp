@@ -17,6 +17,7 @@
 #include "core/project/packed_dna.h"
 #include "core/project/system_registration.h"
 #include "core/project/text_compare.h"
+#include "core/project/typing_carry_over.h"
 #include "core/project/typing_walk.h"
 
 namespace {
@@ -25,57 +26,6 @@ constexpr const char* kSwitchSystemError = "Some error occured while switching d
 constexpr const char* kSwitchDnaError = "Some error occured while switching database (DNA)";
 constexpr const char* kSwitchPedigreeError = "Some error occured while switching database (pedigree)";
 constexpr const char* kSwitchRelationError = "Some error occured while switching database (relation)";
-
-std::string Lower(const std::string& text) {
-    std::string out = text;
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
-// A stored typing as the database switch reads it before anything changes: its old system, the
-// position of the new system of the same name (0 when the new database has none, or when the typing
-// names an allele its old system lacks) and where its allele positions stand in the switch's flat
-// list of positions (0 = no allele). Kept small: a switch reads every typing of the familial-search
-// database, millions of them.
-struct OldTyping {
-    const PersonRecord* person = nullptr;
-    int old_system = 0;
-    int target = 0;
-    std::size_t first = 0;
-    std::size_t count = 0;
-};
-
-// The names of the alleles of every system of the old database, by 1-based position (entry 0
-// unused), read once before any allele is added.
-std::vector<std::vector<std::string>> OldAlleleNames(const FrequencyDatabase* old_db) {
-    std::vector<std::vector<std::string>> names(1);
-    if (old_db == nullptr) return names;
-    for (const AlleleSystem& system : old_db->systems) {
-        std::vector<std::string> of_system(1);
-        for (const AlleleRecord& allele : system.alleles) of_system.push_back(allele.name);
-        names.push_back(std::move(of_system));
-    }
-    return names;
-}
-
-// The order in which the switch asks about missing alleles: case persons, unidentified persons,
-// the members of every reference family, the familial-search database and profiles, then every
-// other person that holds typings.
-std::vector<const PersonRecord*> QuestionOrder(ProjectData& project) {
-    std::vector<const PersonRecord*> order;
-    for (const PersonRecord& p : project.persons) order.push_back(&p);
-    for (const PersonRecord& p : project.unidentified_persons) order.push_back(&p);
-    for (const ReferenceFamily& family : project.reference_families)
-        for (const PersonRecord& p : family.persons) order.push_back(&p);
-    for (const PersonRecord& p : project.fs_database) order.push_back(&p);
-    for (const PersonRecord& p : project.fs_profiles) order.push_back(&p);
-    std::unordered_set<const PersonRecord*> listed(order.begin(), order.end());
-    project.ForEachPerson([&](PersonRecord& p) {
-        if (listed.insert(&p).second) order.push_back(&p);
-    });
-    return order;
-}
 
 void RemoveAllSystems(kinship_engine* engine) {
     while (engine->system_count > 0) {
@@ -113,218 +63,16 @@ bool ProjectData::SwitchDatabase(int n, const UserMessages& user) {
     if (n == 0) return true;
     FrequencyDatabase* target = databases.GetAt(n);
     if (target == nullptr) return false;
-    FrequencyDatabase* old_db = GetActiveDatabase();
-    ItemList<AlleleSystem>& new_systems = target->systems;
-
-    const std::string problem = CheckCaseCanBeEntered(new_systems, true, kSwitchSystemError);
+    const std::string problem = CheckCaseCanBeEntered(target->systems, true, kSwitchSystemError);
     if (!problem.empty()) {
         user.Tell(problem);
         return false;
     }
 
-    // Every typing's system and allele positions are read, with the old alleles' names, before
-    // any allele is added: when the new database is the active one, an added allele would move the
-    // positions still to be read. The packed entries of packed persons (the familial-search
-    // database, millions of typings) are read where they stand, as nothing changes them before the
-    // carry-over itself; the typings of the DNA lists are taken down first.
-    const std::vector<std::vector<std::string>> old_names = OldAlleleNames(old_db);
-    std::vector<int> target_of(old_names.size(), 0);  // new system of each old system's name
-    if (old_db != nullptr) {
-        int s = 0;
-        for (const AlleleSystem& system : old_db->systems) target_of[static_cast<std::size_t>(++s)] =
-            std::max(target->FindSystemIgnoringCase(system.name), 0);
-    }
-    // The new system of an old typing, 0 when there is none or when a position names nothing of
-    // its old system (such a typing cannot be carried over).
-    auto target_of_typing = [&](int old_system, auto&& positions) {
-        if (old_system < 1 || old_system >= static_cast<int>(old_names.size())) return 0;
-        const int names = static_cast<int>(old_names[static_cast<std::size_t>(old_system)].size());
-        for (const int position : positions)
-            if (position != 0 && (position < 0 || position >= names)) return 0;
-        return target_of[static_cast<std::size_t>(old_system)];
-    };
-    std::vector<OldTyping> old_typings;
-    std::vector<int> old_positions;
-    WalkListTypings(*this, [&](TypingRef& t) {
-        OldTyping old;
-        old.person = t.person;
-        old.old_system = *t.system;
-        old.first = old_positions.size();
-        old.count = t.alleles.size();
-        for (const int* slot : t.alleles) old_positions.push_back(*slot);
-        old.target = target_of_typing(old.old_system, std::span<const int>(old_positions).subspan(old.first));
-        old_typings.push_back(old);
-        return true;
-    });
-    std::vector<PersonRecord*> packed_persons;
-    ForEachPerson([&](PersonRecord& p) {
-        if (p.packed && !p.packed_entries.empty()) packed_persons.push_back(&p);
-    });
-    std::vector<AlleleSystem*> new_system_at(1, nullptr);  // by 1-based position
-    for (AlleleSystem& system : new_systems) new_system_at.push_back(&system);
-    auto new_system_with = [&](int position) -> AlleleSystem* {
-        return position >= 1 && position < static_cast<int>(new_system_at.size())
-                   ? new_system_at[static_cast<std::size_t>(position)]
-                   : nullptr;
-    };
-
-    // Every allele a typing names that the matching new system lacks is asked about once per
-    // system and allele (names compared ignoring letter case), in the order of the person lists
-    // below and, within a person, from the last typing to the first; an added allele goes to its
-    // sorted place. Positions are resolved only afterwards, when no more alleles arrive. What is
-    // known of each old allele is kept (`kUnknown` until it is first met): once found in its new
-    // system it stays there (alleles are only added), and once asked about, or found asked about
-    // under another old position of the same name, it needs no second look.
-    enum : unsigned char { kUnknown, kPresent, kAsked };
-    // The alleles present in their new system from the start are known at once; only the others
-    // can lead to a question, and once each of them has been met, the rest of the walk would ask
-    // nothing and is left out (a switch to a database that holds every allele asks nothing and
-    // reads no typing here).
-    std::vector<std::vector<unsigned char>> allele_state(old_names.size());
-    std::size_t missing = 0;
-    for (std::size_t s = 1; s < old_names.size(); ++s) {
-        allele_state[s].assign(old_names[s].size(), kUnknown);
-        const AlleleSystem* new_system = new_system_with(target_of[s]);
-        if (new_system == nullptr) continue;  // its typings cannot be carried over: nothing to ask
-        for (std::size_t a = 1; a < old_names[s].size(); ++a) {
-            if (new_system->FindAlleleIgnoringCase(old_names[s][a]) > 0) {
-                allele_state[s][a] = kPresent;
-            } else {
-                ++missing;
-            }
-        }
-    }
-    std::unordered_map<const PersonRecord*, std::vector<std::size_t>> typings_of;
-    if (missing > 0)
-        for (std::size_t i = 0; i < old_typings.size(); ++i) typings_of[old_typings[i].person].push_back(i);
-    std::set<std::pair<int, std::string>> asked;
-    // False when the switch must stop (an allele is missing and no one can be asked).
-    auto ask_about = [&](const PersonRecord& person, int old_system, int new_position, int old_position) {
-        if (old_position == 0) return true;
-        AlleleSystem* new_system = new_system_with(new_position);
-        unsigned char& state = allele_state[static_cast<std::size_t>(old_system)][static_cast<std::size_t>(old_position)];
-        if (new_system == nullptr || state != kUnknown) return true;
-        const std::string& allele =
-            old_names[static_cast<std::size_t>(old_system)][static_cast<std::size_t>(old_position)];
-        --missing;
-        if (new_system->FindAlleleIgnoringCase(allele) > 0) {
-            state = kPresent;
-            return true;
-        }
-        state = kAsked;
-        if (!asked.insert({new_position, Lower(allele)}).second) return true;
-        if (!user.CanAsk()) {
-            // No one to ask: nothing has changed yet, and nothing is guessed.
-            user.Tell("Allele " + allele + " of " + person.name + " is not in the allele system " +
-                      new_system->name + " of the database switched to, and no one can be asked to add it. "
-                      "The database was not switched.");
-            return false;
-        }
-        NewAlleleQuestion q;
-        q.sample_id = person.name;
-        q.allele_name = allele;
-        q.system_name = new_system->name;
-        q.database_size = new_system->database_size;
-        q.minimum_frequency = new_system->minor_allele_frequency;
-        const NewAlleleAnswer answer = user.Ask(q);
-        if (answer.add) InsertAlleleAtSortedPlace(*new_system, allele, answer.frequency);
-        return true;
-    };
-    for (const PersonRecord* person : missing > 0 ? QuestionOrder(*this) : std::vector<const PersonRecord*>{}) {
-        if (missing == 0) break;
-        // A person's typings in walk order are its packed entries, then its DNA lists: asked from
-        // the last, the lists come first.
-        if (const auto found = typings_of.find(person); found != typings_of.end()) {
-            for (auto i = found->second.rbegin(); i != found->second.rend(); ++i) {
-                const OldTyping& old = old_typings[*i];
-                if (old.target == 0) continue;
-                for (std::size_t k = 0; k < old.count; ++k)
-                    if (!ask_about(*person, old.old_system, old.target, old_positions[old.first + k])) return false;
-            }
-        }
-        if (!person->packed) continue;
-        // The entries are read forwards, so they are collected first to be asked about last to first.
-        std::vector<PackedTypings::Entry> entries(person->packed_entries.begin(), person->packed_entries.end());
-        for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
-            const int new_position = target_of_typing(entry->system(), entry->alleles());
-            if (new_position == 0) continue;
-            for (const int position : entry->alleles())
-                if (!ask_about(*person, entry->system(), new_position, position)) return false;
-        }
-    }
-
-    // Carry every typing over by name. A typing whose system the new database lacks, or one of
-    // whose alleles was not added, cannot be expressed there and is dropped. Each old allele is
-    // looked up in its new system once (-1: not looked up yet, 0: absent).
-    std::vector<std::vector<int>> new_position(old_names.size());
-    for (std::size_t s = 0; s < old_names.size(); ++s) new_position[s].assign(old_names[s].size(), -1);
-    auto new_allele = [&](const AlleleSystem& new_system, int old_system, int old_position) {
-        int& found = new_position[static_cast<std::size_t>(old_system)][static_cast<std::size_t>(old_position)];
-        if (found < 0)
-            found = new_system.FindAlleleIgnoringCase(
-                old_names[static_cast<std::size_t>(old_system)][static_cast<std::size_t>(old_position)]);
-        return found;
-    };
-    std::vector<std::vector<const AlleleRecord*>> new_alleles(new_system_at.size());
-    for (std::size_t s = 1; s < new_system_at.size(); ++s) {
-        new_alleles[s].push_back(nullptr);
-        for (const AlleleRecord& allele : new_system_at[s]->alleles) new_alleles[s].push_back(&allele);
-    }
-    // The DNA lists, visited in the order in which they were read.
-    std::size_t next = 0;
-    WalkListTypings(*this, [&](TypingRef& t) {
-        if (next >= old_typings.size()) return false;
-        const OldTyping& old = old_typings[next++];
-        const AlleleSystem* new_system = new_system_with(old.target);
-        if (new_system == nullptr || old.count != t.alleles.size()) return false;
-        for (std::size_t k = 0; k < old.count; ++k) {
-            const int position = old_positions[old.first + k];
-            if (position != 0 && new_allele(*new_system, old.old_system, position) == 0) return false;
-        }
-        *t.system = old.target;
-        for (std::size_t k = 0; k < old.count; ++k) {
-            const int position = old_positions[old.first + k];
-            *t.alleles[k] = position == 0 ? 0 : new_allele(*new_system, old.old_system, position);
-        }
-        if (t.observation != nullptr) {
-            const std::vector<const AlleleRecord*>& names = new_alleles[static_cast<std::size_t>(old.target)];
-            const int a1 = t.Allele1();
-            const int a2 = t.Allele2();
-            t.observation->SetAlleleNames(a1 > 0 ? names[static_cast<std::size_t>(a1)]->name : std::string(),
-                                          a2 > 0 ? names[static_cast<std::size_t>(a2)]->name : std::string());
-        }
-        return true;
-    });
-    // The packed entries, rewritten where they stand through one table per old system (its new
-    // position, then each old allele's new position, 0 where there is none); a dropped entry
-    // closes up the rest, so what was written into it before it failed does not matter.
-    std::vector<std::vector<int>> carried(old_names.size());
-    for (std::size_t s = 1; s < old_names.size(); ++s) {
-        const AlleleSystem* new_system = new_system_with(target_of[s]);
-        if (new_system == nullptr) continue;  // an empty table: the system's entries are dropped
-        carried[s].push_back(target_of[s]);
-        for (std::size_t a = 1; a < old_names[s].size(); ++a)
-            carried[s].push_back(new_allele(*new_system, static_cast<int>(s), static_cast<int>(a)));
-    }
-    // A new position above what a packed typing can store drops the typing, as one that cannot be
-    // expressed in the new database.
-    auto carry_entry = [&](std::span<int> entry) {
-        const int old_system = entry[0];
-        if (old_system < 1 || old_system >= static_cast<int>(carried.size())) return false;
-        const std::vector<int>& table = carried[static_cast<std::size_t>(old_system)];
-        if (table.empty()) return false;
-        const int names = static_cast<int>(table.size());  // allele positions 1 to names - 1
-        for (std::size_t k = 1; k < entry.size(); ++k) {
-            const int position = entry[k];
-            if (position == 0) continue;  // no allele
-            if (position < 0 || position >= names) return false;
-            entry[k] = table[static_cast<std::size_t>(position)];
-            if (entry[k] == 0) return false;
-        }
-        entry[0] = table[0];
-        return true;
-    };
-    for (PersonRecord* person : packed_persons) person->packed_entries.Rewrite(carry_entry);
+    TypingCarryOver carry_over(*this, GetActiveDatabase(), *target);
+    if (!carry_over.AskAboutMissingAlleles(user)) return false;
+    carry_over.CarryListTypings();
+    carry_over.CarryPackedEntries();
 
     GetParameters()->theta = target->theta;
     RecreateEngines();
