@@ -193,7 +193,7 @@ std::vector<bool> DropoutSystems(const ProjectData& project) {
   return flags;
 }
 
-PedigreeComputation ComputeWithEngine(ProjectData& project) {
+PedigreeComputation ComputeWithEngine(const ProjectData& project) {
   PedigreeComputation c = Prepare(project);
   if (!c.failure.empty() || c.pedigree_count == 0) return c;
   const CalculationParameters& p = *project.GetParameters();
@@ -214,7 +214,7 @@ PedigreeComputation ComputeWithEngine(ProjectData& project) {
   return c;
 }
 
-PedigreeComputation ComputeUnderDropout(ProjectData& project, const std::vector<int>& dropout_persons) {
+PedigreeComputation ComputeUnderDropout(const ProjectData& project, const std::vector<int>& dropout_persons) {
   PedigreeComputation c = Prepare(project);
   if (!c.failure.empty() || c.pedigree_count == 0) return c;
   DropoutRequest request;

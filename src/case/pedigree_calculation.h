@@ -34,9 +34,9 @@ struct PedigreeComputation {
 // The engine's priors and likelihoods for the case (without the computation under dropout).
 // A refused or failed computation leaves failure set: the parameters it refused, no pedigree
 // with a prior above zero, or the pedigrees whose likelihood pass failed.
-PedigreeComputation ComputeWithEngine(ProjectData& project);
+PedigreeComputation ComputeWithEngine(const ProjectData& project);
 // The same through the likelihood computation under dropout, for the given dropout persons.
-PedigreeComputation ComputeUnderDropout(ProjectData& project, const std::vector<int>& dropout_persons);
+PedigreeComputation ComputeUnderDropout(const ProjectData& project, const std::vector<int>& dropout_persons);
 
 // Stores a complete computation in the pedigree records: per-system likelihoods corrected for
 // the identity relations, ln likelihoods, priors, the reference pedigree, per-system LRs, LRs and

@@ -203,7 +203,7 @@ struct FamilyResult {
 
 class FamilySearch {
 public:
-    FamilySearch(ProjectData& project, const DviSearchSettings& settings, EnginePair& engines,
+    FamilySearch(const ProjectData& project, const DviSearchSettings& settings, EnginePair& engines,
                  DviSearchControl* control)
         : project_(project), settings_(settings), engines_(engines), control_(control) {
         for (const AlleleSystem& system : *project.GetActiveSystems()) {
@@ -220,7 +220,7 @@ private:
                  std::string& why, bool& reference_zero);
     bool Cancelled() const { return control_ && control_->cancel.load(); }
 
-    ProjectData& project_;
+    const ProjectData& project_;
     const DviSearchSettings& settings_;
     EnginePair& engines_;
     DviSearchControl* control_;
@@ -521,7 +521,7 @@ long long CountDviHypotheses(const ProjectData& project) {
     return templates * project.unidentified_persons.GetCount();
 }
 
-DviSearchOutcome DviSearch(ProjectData& project, const DviSearchSettings& settings, int threads,
+DviSearchOutcome DviSearch(const ProjectData& project, const DviSearchSettings& settings, int threads,
                            DviSearchControl* control) {
     DviSearchOutcome outcome;
     const int families = project.reference_families.GetCount();

@@ -50,7 +50,7 @@ struct DviSearchOutcome {
 long long CountDviHypotheses(const ProjectData& project);
 
 // The search over every family. threads <= 0: one per processor. The project is only read.
-DviSearchOutcome DviSearch(ProjectData& project, const DviSearchSettings& settings, int threads,
+DviSearchOutcome DviSearch(const ProjectData& project, const DviSearchSettings& settings, int threads,
                            DviSearchControl* control = nullptr);
 
 // 0 (female) or 1 (male): the sex the missing person must have in pedigree `pedigree` (1-based) of

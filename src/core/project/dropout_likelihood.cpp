@@ -200,7 +200,7 @@ int ComputeDropoutWeighted(DropoutContext& ctx, int s, double d) {
     return rc;
 }
 
-int ComputePedigreeLikelihoods(ProjectData& project, const DropoutRequest& request, std::vector<double>& likelihoods,
+int ComputePedigreeLikelihoods(const ProjectData& project, const DropoutRequest& request, std::vector<double>& likelihoods,
                                std::vector<double>& priors, std::string* message) {
     const auto fail = [&](int code, const std::string& text) {
         if (message) *message = text;
@@ -211,10 +211,10 @@ int ComputePedigreeLikelihoods(ProjectData& project, const DropoutRequest& reque
     DropoutContext ctx;
     ctx.engine = request.dvi && request.engine ? request.engine : project.GetEngine(request.dvi ? 1 : 0);
     ctx.persons = request.dvi ? &project.unidentified_persons : &project.persons;
-    ItemList<PedigreeRecord>* pedigrees = &project.pedigrees;
+    const ItemList<PedigreeRecord>* pedigrees = &project.pedigrees;
     int family_size = 0;
     if (request.dvi) {
-        ReferenceFamily* family = project.reference_families.GetAt(request.reference_family);
+        const ReferenceFamily* family = project.reference_families.GetAt(request.reference_family);
         if (family == nullptr) return fail(kDropoutBadArgument, "No such reference family.");
         pedigrees = &family->pedigrees;
         family_size = family->persons.GetCount();

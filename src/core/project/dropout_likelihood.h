@@ -71,13 +71,13 @@ struct DropoutRequest {
 // hypothesis) and the unidentified person follows the family's members in the second engine.
 // Every dropout person's engine genotypes are its observations again afterwards, also on failure.
 // Returns a DropoutCode; `message` (when given) receives the text to show for a failure.
-int ComputePedigreeLikelihoods(ProjectData& project, const DropoutRequest& request, std::vector<double>& likelihoods,
+int ComputePedigreeLikelihoods(const ProjectData& project, const DropoutRequest& request, std::vector<double>& likelihoods,
                                std::vector<double>& priors, std::string* message = nullptr);
 
 // The state of one computation, shared by the enumeration over the dropout persons.
 struct DropoutContext {
     kinship_engine* engine = nullptr;
-    ItemList<PersonRecord>* persons = nullptr;
+    const ItemList<PersonRecord>* persons = nullptr;
     std::vector<int> dropout_persons;   // 1-based positions in persons
     std::vector<int> engine_positions;  // 0-based engine person of each dropout person
     int dna_list_flag = 0;
