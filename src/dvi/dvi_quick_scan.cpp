@@ -7,18 +7,12 @@
 #include <thread>
 
 #include "core/project/lr_value.h"
+#include "core/project/pairwise_table.h"
 #include "core/runtime/worker_pool.h"
 #include "dvi/dvi_record_stamp.h"
 #include "search/blind_scan.h"
 
 namespace {
-
-// The two alleles of a genotype index (inverse of PairwiseTable::GenotypeIndex).
-void Alleles(int g, int& a, int& b) {
-    b = 0;
-    while ((b + 1) * (b + 2) / 2 <= g) ++b;
-    a = g - b * (b + 1) / 2;
-}
 
 struct Scanner {
     const ProjectData& project;
@@ -76,12 +70,8 @@ struct Scanner {
                 continue;
             }
             record->MarkSystemUsed(j);
-            if (relationship == BlindRelationship::ParentChild) {
-                int a1, a2, b1, b2;
-                Alleles(g1, a1, a2);
-                Alleles(g2, b1, b2);
-                if (a1 != b1 && a1 != b2 && a2 != b1 && a2 != b2) record->MarkSystemExcluding(j);
-            }
+            if (relationship == BlindRelationship::ParentChild && PairwiseTable::ShareNoAllele(g1, g2))
+                record->MarkSystemExcluding(j);
             if (!model.HasValues()) continue;
             const double v = model.MarkerValue(relationship, female, j, g1, g2);
             record->system_likelihoods[static_cast<size_t>(j)] = v;

@@ -12,6 +12,7 @@
 #include "core/project/mutation_matrix.h"
 #include "core/project/person_typings.h"
 #include "core/project/pairwise_likelihood.h"
+#include "core/project/pairwise_table.h"
 #include "core/project/project_data.h"
 #include "core/project/system_mutation_matrix.h"
 #include "core/runtime/worker_pool.h"
@@ -26,22 +27,10 @@ int TableIndex(BlindRelationship relationship, bool female_parent) {
     return static_cast<int>(relationship);
 }
 
-// The alleles of a genotype index (inverse of PairwiseTable::GenotypeIndex).
-void DecodeGenotype(int g, int& a, int& b) {
-    b = 0;
-    while ((b + 1) * (b + 2) / 2 <= g) ++b;
-    a = g - b * (b + 1) / 2;
-}
-
-// Whether a mutation matrix covers a system of n alleles; the pairwise likelihood refuses one that
-// does not (Parent-Child likelihood 1).
+// Whether the list's matrix at `index` covers a system of n alleles; the pairwise likelihood refuses
+// one that does not (Parent-Child likelihood 1).
 bool Covers(const std::vector<MutationRows>& list, int index, int n) {
-    if (index < 0 || index >= static_cast<int>(list.size())) return false;
-    const MutationRows& rows = list[static_cast<size_t>(index)];
-    if (static_cast<int>(rows.size()) < n) return false;
-    for (int i = 0; i < n; ++i)
-        if (static_cast<int>(rows[static_cast<size_t>(i)].size()) < n) return false;
-    return true;
+    return index >= 0 && index < static_cast<int>(list.size()) && MutationRowsCover(list[static_cast<size_t>(index)], n);
 }
 
 PairForm FormOfRelationship(BlindRelationship relationship) {
@@ -110,12 +99,8 @@ MatchDetail DescribeCodes(const std::vector<int>& a, const std::vector<int>& b, 
             detail.values[m] = 1.0;
             continue;
         }
-        if (relationship == BlindRelationship::ParentChild) {
-            int a1, a2, b1, b2;
-            DecodeGenotype(g1, a1, a2);
-            DecodeGenotype(g2, b1, b2);
-            if (a1 != b1 && a1 != b2 && a2 != b1 && a2 != b2) detail.excluding[m] = true;
-        }
+        if (relationship == BlindRelationship::ParentChild && PairwiseTable::ShareNoAllele(g1, g2))
+            detail.excluding[m] = true;
         if (relationship != BlindRelationship::DirectMatch) detail.used[m] = true;
         if (!has_values) continue;
         detail.values[m] = value(static_cast<int>(m), g1, g2);
@@ -583,8 +568,8 @@ MatchDetail DescribeMatch(const ProjectData& project, const BlindSearchRecipe& r
                              const MutationRows* matrix =
                                  Covers(matrices, m, pm.AlleleCount()) ? &matrices[static_cast<size_t>(m)] : nullptr;
                              int a1, a2, b1, b2;
-                             DecodeGenotype(g1, a1, a2);
-                             DecodeGenotype(g2, b1, b2);
+                             PairwiseTable::GenotypeAlleles(g1, a1, a2);
+                             PairwiseTable::GenotypeAlleles(g2, b1, b2);
                              return RelationshipValue(pm, form, matrix, errors, versus, a1, a2, b1, b2);
                          });
 }

@@ -34,13 +34,6 @@ constexpr std::uint8_t kLowFlag = 4;
 constexpr int kBlock = 8192;
 constexpr std::size_t kProfileGroup = 8;
 
-bool Covers(const MutationRows& rows, int n) {
-    if (static_cast<int>(rows.size()) < n) return false;
-    for (int i = 0; i < n; ++i)
-        if (static_cast<int>(rows[static_cast<size_t>(i)].size()) < n) return false;
-    return true;
-}
-
 // Scores one comparison marker by marker: how the scan prices a candidate its table rows cannot
 // look up, and what a viewed match shows, so that both give the same LR and counts.
 MatchDetail ScoreMarkers(const FamilialSearchModel& model, FamilialRelationship relationship,
@@ -138,8 +131,8 @@ FamilialSearchModel FamilialSearchModel::Build(const ProjectData& project, const
         const int n = marker.pair.AlleleCount();
         if (static_cast<size_t>(m) < male.size()) marker.male = std::move(male[static_cast<size_t>(m)]);
         if (static_cast<size_t>(m) < female.size()) marker.female = std::move(female[static_cast<size_t>(m)]);
-        marker.male_ok = Covers(marker.male, n);
-        marker.female_ok = Covers(marker.female, n);
+        marker.male_ok = MutationRowsCover(marker.male, n);
+        marker.female_ok = MutationRowsCover(marker.female, n);
         model.markers_.push_back(std::move(marker));
         ++m;
     }
@@ -186,7 +179,7 @@ MarkerOutcome FamilialSearchModel::Score(FamilialRelationship relationship, int 
     if (!l) return out;  // the form cannot be evaluated: no evidence either way
     out.used = true;
     if (relationship == FamilialRelationship::ParentChild) {
-        out.excluding = a[0] != b[0] && a[0] != b[1] && a[1] != b[0] && a[1] != b[1];
+        out.excluding = SharesNoAllele(a[0], a[1], b[0], b[1]);
     } else if (relationship == FamilialRelationship::DirectMatch) {
         const bool same = (a[0] == b[0] && a[1] == b[1]) || (a[0] == b[1] && a[1] == b[0]);
         out.excluding = !same;

@@ -77,6 +77,13 @@ std::optional<double> SumOverContributor(const PairMarker& marker, std::span<con
 
 }  // namespace
 
+bool MutationRowsCover(const MutationRows& rows, int n) {
+    if (static_cast<int>(rows.size()) < n) return false;
+    for (int i = 0; i < n; ++i)
+        if (static_cast<int>(rows[static_cast<size_t>(i)].size()) < n) return false;
+    return true;
+}
+
 SampledFrequencies SampleFrequencies(const PairMarker& m, int a1, int a2, int b1, int b2) {
     const double t = EffectiveTheta(m);
     const double pa1 = m.Shown(a1), pa2 = m.Shown(a2), pb1 = m.Shown(b1), pb2 = m.Shown(b2);

@@ -60,6 +60,14 @@ struct ObservationErrors {
 // Rows may hold a last silent-allele column; it is not read.
 using MutationRows = std::vector<std::vector<double>>;
 
+// True when the matrix covers a system of n alleles (at least n rows of at least n entries); the
+// pairwise likelihood refuses one that does not.
+bool MutationRowsCover(const MutationRows& rows, int n);
+
+// True when genotypes a1/a2 and b1/b2 share no allele: a parent and child so typed are excluded as
+// such without a mutation.
+inline bool SharesNoAllele(int a1, int a2, int b1, int b2) { return a1 != b1 && a1 != b2 && a2 != b1 && a2 != b2; }
+
 // The four sequentially sampled frequencies above.
 struct SampledFrequencies {
     double p1, p2, p3, p4;

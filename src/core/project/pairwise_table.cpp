@@ -19,9 +19,7 @@ PairwiseTable BuildIbdTable(const PairMarker& m, IbdCoefficients k) {
 
 PairwiseTable BuildParentChildTable(const PairMarker& m, const MutationRows& mutation) {
     const int n = m.AlleleCount();
-    if (static_cast<int>(mutation.size()) < n) return PairwiseTable();
-    for (int i = 0; i < n; ++i)
-        if (static_cast<int>(mutation[i].size()) < n) return PairwiseTable();
+    if (!MutationRowsCover(mutation, n)) return PairwiseTable();
     return PairwiseTable::Build(
         n, [&](int x, int y, int c1, int c2) { return ParentChildPair(m, mutation, x, y, c1, c2); });
 }

@@ -41,6 +41,20 @@ public:
     }
 
     static int GenotypeIndex(int a, int b) { return a <= b ? b * (b + 1) / 2 + a : a * (a + 1) / 2 + b; }
+    // The inverse of GenotypeIndex: the alleles a <= b of genotype index g.
+    static void GenotypeAlleles(int g, int& a, int& b) {
+        b = 0;
+        while ((b + 1) * (b + 2) / 2 <= g) ++b;
+        a = g - b * (b + 1) / 2;
+    }
+    // True when the genotypes of two indices share no allele: a parent and child so typed are
+    // excluded as such without a mutation.
+    static bool ShareNoAllele(int g1, int g2) {
+        int a1, a2, b1, b2;
+        GenotypeAlleles(g1, a1, a2);
+        GenotypeAlleles(g2, b1, b2);
+        return SharesNoAllele(a1, a2, b1, b2);
+    }
     static int GenotypeCount(int allele_count) { return allele_count * (allele_count + 1) / 2; }
 
     int AlleleCount() const { return alleles_; }

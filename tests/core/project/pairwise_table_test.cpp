@@ -19,6 +19,43 @@ TEST(PairwiseTable, GenotypeIndexIsDenseAndUnordered) {
     for (int count : seen) EXPECT_EQ(count, 1);
 }
 
+// The inverse returns the alleles a <= b of every index, on a system larger than any table test.
+TEST(PairwiseTable, GenotypeAllelesInvertsTheIndex) {
+    for (int b = 0; b < 60; ++b)
+        for (int a = 0; a <= b; ++a) {
+            int x = -1, y = -1;
+            PairwiseTable::GenotypeAlleles(PairwiseTable::GenotypeIndex(a, b), x, y);
+            EXPECT_EQ(x, a);
+            EXPECT_EQ(y, b);
+        }
+}
+
+// The exclusion of a parent and child: no allele in common, whatever the order of the alleles.
+TEST(PairwiseTable, ShareNoAlleleIsTheParentChildExclusion) {
+    struct Row { int a1, a2, b1, b2; bool excluded; };
+    const Row rows[] = {{0, 1, 2, 3, true}, {0, 1, 1, 2, false}, {1, 0, 2, 1, false}, {2, 2, 2, 2, false},
+                        {2, 2, 3, 4, true}, {0, 3, 3, 0, false}, {4, 4, 0, 4, false}};
+    for (const Row& r : rows) {
+        EXPECT_EQ(SharesNoAllele(r.a1, r.a2, r.b1, r.b2), r.excluded) << r.a1 << r.a2 << r.b1 << r.b2;
+        EXPECT_EQ(PairwiseTable::ShareNoAllele(PairwiseTable::GenotypeIndex(r.a1, r.a2),
+                                               PairwiseTable::GenotypeIndex(r.b1, r.b2)),
+                  r.excluded);
+    }
+}
+
+// A matrix covers n alleles with at least n rows of at least n entries (a silent column may follow).
+TEST(MutationRowsCover, RowsAndColumnsBothCount) {
+    const MutationRows square(3, std::vector<double>(3, 0.1));
+    const MutationRows with_silent(3, std::vector<double>(4, 0.1));
+    MutationRows short_row = square;
+    short_row[2].pop_back();
+    EXPECT_TRUE(MutationRowsCover(square, 3));
+    EXPECT_TRUE(MutationRowsCover(with_silent, 3));
+    EXPECT_FALSE(MutationRowsCover(square, 4));
+    EXPECT_FALSE(MutationRowsCover(short_row, 3));
+    EXPECT_TRUE(MutationRowsCover({}, 0));
+}
+
 TEST(PairwiseTable, LookupsEqualTheFormulasInEitherOrder) {
     const PairMarker m{kFreq, 0.03, 0.0};
     MutationRows mut(5, std::vector<double>(5, 0.001));
