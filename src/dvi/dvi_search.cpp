@@ -30,15 +30,6 @@ std::string Where(const ReferenceFamily& family, const PedigreeRecord* pedigree,
     return text;
 }
 
-// True when the typing that counts at system s (1-based) has both alleles.
-bool TypedAt(const PersonRecord& person, int s) {
-    bool typed = false;
-    ForEachCountedTyping(person, [&](int system, std::span<const int> alleles) {
-        if (system == s && alleles.size() >= 2 && alleles[0] != 0 && alleles[1] != 0) typed = true;
-    });
-    return typed;
-}
-
 bool HasObservationAt(const PersonRecord& person, int s) {
     for (const DnaObservation& obs : person.dna)
         if (obs.system == s) return true;
@@ -89,24 +80,6 @@ bool BuildEngines(const ProjectData& project, EnginePair& engines, std::string& 
         }
     }
     return true;
-}
-
-// Enters a person's typings; false (with the failing system) when an engine refuses one.
-bool EnterGenotypes(const EnginePair& engines, int engine_person, const PersonRecord& person, int& failed_system) {
-    bool ok = true;
-    ForEachCountedTyping(person, [&](int system, std::span<const int> alleles) {
-        if (!ok || alleles.size() < 2 || alleles[0] == 0 || alleles[1] == 0) return;
-        for (kinship_engine* e : engines.both) {
-            int code = 1;
-            engine_set_genotype(e, engine_person, system - 1, alleles[0] - 1, alleles[1] - 1, &code);
-            if (code != 0) {
-                failed_system = system;
-                ok = false;
-                return;
-            }
-        }
-    });
-    return ok;
 }
 
 // A family pedigree's person number as an engine position: members first, then the missing person
@@ -254,7 +227,7 @@ FamilyResult FamilySearch::Run(int f) {
     member_typed_.assign(static_cast<size_t>(engines_.search->system_count), false);
     for (int s = 0; s < engines_.search->system_count; ++s)
         for (const PersonRecord& member : family.persons)
-            if (TypedAt(member, s + 1)) member_typed_[static_cast<size_t>(s)] = true;
+            if (CountedTypingIsTyped(member, s + 1)) member_typed_[static_cast<size_t>(s)] = true;
 
     // The members and the missing person, in both engines.
     for (kinship_engine* e : engines_.both) EmptySearchEngine(e);
@@ -271,8 +244,7 @@ FamilyResult FamilySearch::Run(int f) {
     }
     int m = 0;
     for (const PersonRecord& member : family.persons) {
-        int failed = 0;
-        if (!EnterGenotypes(engines_, m++, member, failed)) {
+        if (const int failed = EnterCountedTypings(engines_.both, m++, member); failed != 0) {
             result.problems.push_back(Where(family, nullptr, nullptr) + " is not searched: the typing of member \"" +
                                       member.name + "\" at system " + std::to_string(failed) + " is refused.");
             return result;
@@ -386,8 +358,7 @@ bool FamilySearch::Compute(const ReferenceFamily& family, int f, const TemplateP
     }
 
     if (!AddPedigree(engines_, pedigree, k, u_position, why)) return false;
-    int failed = 0;
-    if (!EnterGenotypes(engines_, u_position, person, failed)) {
+    if (const int failed = EnterCountedTypings(engines_.both, u_position, person); failed != 0) {
         why = "its typing at system " + std::to_string(failed) + " is refused";
         return false;
     }
@@ -463,7 +434,7 @@ bool FamilySearch::Compute(const ReferenceFamily& family, int f, const TemplateP
             why = "the likelihood at system " + std::to_string(s + 1) + " is not a number";
             return false;
         }
-        const bool counts = member_typed_[static_cast<size_t>(s)] && TypedAt(person, s + 1);
+        const bool counts = member_typed_[static_cast<size_t>(s)] && CountedTypingIsTyped(person, s + 1);
         const double f_s = s < static_cast<int>(factors.size()) ? factors[static_cast<size_t>(s)] : 1.0;
         record->reference_likelihoods[static_cast<size_t>(s)] = l_ref;
         if (counts) {
@@ -660,7 +631,7 @@ std::string UninformativeSearchText(const ProjectData& project) {
     const int S = systems ? systems->GetCount() : 0;
     auto typed_somewhere = [S](const PersonRecord& person) {
         for (int s = 1; s <= S; ++s)
-            if (TypedAt(person, s)) return true;
+            if (CountedTypingIsTyped(person, s)) return true;
         return false;
     };
     std::string persons, families;

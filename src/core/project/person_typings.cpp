@@ -22,3 +22,24 @@ std::unique_ptr<ItemList<DnaObservation>> CountedTypings(const PersonRecord& per
     });
     return list;
 }
+
+bool CountedTypingIsTyped(const PersonRecord& person, int s) {
+    bool typed = false;
+    ForEachCountedTyping(person, [&](int system, std::span<const int> alleles) {
+        if (system == s && alleles.size() >= 2 && alleles[0] != 0 && alleles[1] != 0) typed = true;
+    });
+    return typed;
+}
+
+int EnterCountedTypings(std::span<kinship_engine* const> engines, int position, const PersonRecord& person) {
+    int failed_system = 0;
+    ForEachCountedTyping(person, [&](int system, std::span<const int> alleles) {
+        if (alleles.size() < 2 || alleles[0] == 0 || alleles[1] == 0) return;
+        for (kinship_engine* e : engines) {
+            int code = 1;
+            engine_set_genotype(e, position, system - 1, alleles[0] - 1, alleles[1] - 1, &code);
+            if (code != 0 && failed_system == 0) failed_system = system;
+        }
+    });
+    return failed_system;
+}

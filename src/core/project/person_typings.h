@@ -12,6 +12,7 @@
 #include <span>
 #include <vector>
 
+#include "core/engine/engine.h"
 #include "core/project/packed_dna.h"
 #include "core/project/person_record.h"
 
@@ -72,3 +73,11 @@ void ForEachCountedTyping(const PersonRecord& person, F&& fn) {
 
 // The counted typings as a list owned by the caller, one observation per system.
 std::unique_ptr<ItemList<DnaObservation>> CountedTypings(const PersonRecord& person);
+
+// True when the typing that counts at system s (1-based) has both alleles.
+bool CountedTypingIsTyped(const PersonRecord& person, int s);
+
+// Enters the person's counted typings that have both alleles at engine person `position` of each
+// engine given, typing by typing. A refused typing does not stop the others. Returns 0, or the
+// first system (1-based) an engine refused.
+int EnterCountedTypings(std::span<kinship_engine* const> engines, int position, const PersonRecord& person);
