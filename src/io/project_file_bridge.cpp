@@ -321,21 +321,45 @@ void TakeFamilialDatabase(ProjectData& staging, ProjectData& project) {
     project.fs_database.AppendAll(std::move(staging.fs_database));
 }
 
-ApplyResult ApplyContent(const Content& content, ProjectData& project, bool strict, const UserMessages& user) {
-    const bool dvi = content.mode == kModeDvi;
-    // An active database with allele systems stays active and the engines keep mirroring it; the
-    // content's typings were carried over to it beforehand (CarryContentOver). Otherwise the file's
-    // case-part database becomes the active one.
-    const bool keep_active = KeepsActiveDatabase(project);
-    const bool replace_empty_active = !keep_active && project.GetActiveDatabase() != nullptr;
-    project.SetMode(content.mode);
-    if (content.has_notes) project.SetCaseNotes(content.notes);
-    // The file's theta belongs to its case-part database; the calculation takes it only when that
-    // database becomes the active one (a kept active database keeps its theta, as after a switch).
-    if (content.theta_given && !keep_active && project.GetParameters() != nullptr)
-        project.GetParameters()->theta = content.theta;
-    if (content.peak_heights) project.logistic_dropout = true;
+namespace {
 
+// The refusals of the case edits while a content is applied. Strict: the first refusal makes the
+// result a failure and stops the reading (true); otherwise it is kept and the reading goes on.
+struct Refusals {
+    ApplyResult& result;
+    bool strict;
+    bool operator()(const std::string& what) {
+        if (strict) {
+            result = Failed("Malformed project file: " + what);
+            return true;
+        }
+        result.refusals.push_back(what);
+        return false;
+    }
+};
+
+// The file's persons as project positions: file person i is project person file_person[i]
+// (1-based), 0 when it was refused.
+struct FilePersons {
+    std::vector<int> file_person;
+    int named = 0;  // the project's named persons after the file's were added
+
+    int Count() const { return static_cast<int>(file_person.size()); }
+    // A relation end in the file: a named person moves to its project position (-1 when it was
+    // refused); an extra person of the pedigree (at or beyond the file's named persons) follows the
+    // project's named persons.
+    int At(int index) const {
+        if (index < 0) return index;
+        if (index >= Count()) return index - Count() + named;
+        return file_person[static_cast<std::size_t>(index)] - 1;
+    }
+};
+
+// The file's databases appended; the case-part one becomes the active one unless an active
+// database with allele systems stays (the content's typings were carried over to it beforehand).
+// replace_empty_active: the project has an active database without allele systems.
+ApplyResult AddFileDatabases(const Content& content, ProjectData& project, bool keep_active,
+                             bool replace_empty_active, const UserMessages& user) {
     const int databases_before = project.databases.GetCount();
     for (std::size_t i = 0; i < content.databases.size(); ++i) {
         const Database& d = content.databases[i];
@@ -344,130 +368,126 @@ ApplyResult ApplyContent(const Content& content, ProjectData& project, bool stri
         for (const System& s : d.systems) db->systems.Append(SystemRecord(s, i == 0));
         project.databases.Append(std::move(db));
     }
-    if (!keep_active && !content.databases.empty()) {
-        const int file_database = databases_before + 1;
-        if (replace_empty_active) {
-            // Nothing of the empty database can be kept; the switch rebuilds the engines from the
-            // file's database together with the case the project already holds.
-            if (!project.SwitchDatabase(file_database, user)) {
-                while (project.databases.GetCount() > databases_before) project.databases.RemoveAt(databases_before + 1);
-                return Failed("");
-            }
-        } else {
-            // No active database: the engines hold no system, the file's database enters them.
-            project.active_database = file_database;
-            for (AlleleSystem& s : project.databases.GetAt(file_database)->systems)
-                if (project.RegisterSystemInEngines(s) != 0) return Failed("Error detected when importing allele system");
+    if (keep_active || content.databases.empty()) return {};
+    const int file_database = databases_before + 1;
+    if (replace_empty_active) {
+        // Nothing of the empty database can be kept; the switch rebuilds the engines from the
+        // file's database together with the case the project already holds.
+        if (!project.SwitchDatabase(file_database, user)) {
+            while (project.databases.GetCount() > databases_before) project.databases.RemoveAt(databases_before + 1);
+            return Failed("");
         }
+    } else {
+        // No active database: the engines hold no system, the file's database enters them.
+        project.active_database = file_database;
+        for (AlleleSystem& s : project.databases.GetAt(file_database)->systems)
+            if (project.RegisterSystemInEngines(s) != 0) return Failed("Error detected when importing allele system");
     }
+    return {};
+}
+
+// The case persons with their genotypes; false when a refusal stops the reading.
+bool AddFilePersons(const Content& content, ProjectData& project, Refusals& refuse, FilePersons& persons) {
     const ItemList<AlleleSystem>* active_systems = project.GetActiveSystems();
     const int system_count = active_systems != nullptr ? active_systems->GetCount() : 0;
-
-    // The case part goes through the case edits, as the windows' changes do: every rule of theirs
-    // holds for a loaded case too (a relation held twice is merged, a pedigree the known relations
-    // exclude goes with its record). Strict: the first refusal stops the reading; otherwise each
-    // refusal skips what was refused and is reported.
-    ApplyResult result;
-    auto refuse = [&result, strict](const std::string& what) {
-        if (strict) {
-            result = Failed("Malformed project file: " + what);
-            return true;
+    for (const Person& p : content.persons) {
+        if (AddCasePerson(project, p.name, p.sex != 0 ? 1 : 0, p.year, p.is_child) != 0) {
+            persons.file_person.push_back(0);
+            if (refuse("person " + Quote(p.name) + " cannot be entered")) return false;
+            continue;
         }
-        result.refusals.push_back(what);
-        return false;
-    };
-    const bool was_modified = project.modified;
-    if (dvi) {
+        const int n = project.persons.GetCount();
+        persons.file_person.push_back(n);
+        PersonRecord& person = *project.persons.GetAt(n);
+        person.consider_dropout = p.consider_dropout;
+        person.mixture = p.mixture;
+        for (const Observation& o : p.dna) {
+            const bool known_system = o.system >= 1 && o.system <= system_count;
+            if (!known_system || SetCaseGenotype(project, n, o.system, o.allele1, o.allele2) != 0) {
+                if (refuse("a genotype of " + Quote(p.name) + " cannot be entered")) return false;
+                continue;
+            }
+            DnaObservation& stored = *person.FindObservation(o.system);
+            if (!o.alleles.empty()) stored.SetAlleles(o.alleles);
+            stored.peak_height1 = o.peak1;
+            stored.peak_height2 = o.peak2;
+        }
+    }
+    return true;
+}
+
+// The pedigrees with their relations; false when a refusal stops the reading.
+bool AddFilePedigrees(const Content& content, ProjectData& project, Refusals& refuse, const FilePersons& persons) {
+    for (const Pedigree& p : content.pedigrees) {
+        if (AddCasePedigree(project, p.name, p.extra_females, p.extra_males) != 0) {
+            if (refuse("pedigree " + Quote(p.name) + " cannot be entered")) return false;
+            continue;
+        }
+        const int k = project.pedigrees.GetCount();
+        for (const Relation& rel : p.relations) {
+            const int parent = persons.At(rel.parent);
+            const int child = persons.At(rel.child);
+            if (parent >= 0 && child >= 0 && HoldsRelation(project, project.pedigrees.GetAt(k), parent, child))
+                continue;  // held already: merged
+            const int code = parent < 0 || child < 0 ? 1 : AddPedigreeRelation(project, k, parent, child, rel.direct);
+            if (code == 0) continue;
+            if (refuse("pedigree " + Quote(p.name) + " cannot hold the relation " + std::to_string(rel.parent) +
+                       " -> " + std::to_string(rel.child)))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The known relations, which every pedigree takes over; false when a refusal stops the reading.
+bool AddFileKnownRelations(const Content& content, ProjectData& project, Refusals& refuse,
+                           const FilePersons& persons) {
+    for (const Relation& rel : content.known_relations) {
+        const std::string link = std::to_string(rel.parent) + " -> " + std::to_string(rel.child);
+        const int parent = rel.parent >= 0 && rel.parent < persons.Count() ? persons.At(rel.parent) : -1;
+        const int child = rel.child >= 0 && rel.child < persons.Count() ? persons.At(rel.child) : -1;
+        std::vector<std::string> before;
+        for (const PedigreeRecord& r : project.pedigrees) before.push_back(r.name);
+        if (parent >= 0 && child >= 0 && HoldsRelation(project, nullptr, parent, child)) continue;  // merged
+        const int code = parent < 0 || child < 0 ? 1 : AddKnownRelation(project, parent + 1, child + 1);
+        if (code != 0) {
+            if (refuse("the known relation " + link + " cannot be entered")) return false;
+            continue;
+        }
+        if (project.pedigrees.GetCount() == static_cast<int>(before.size())) continue;
+        // The engine deleted the pedigrees that cannot hold the relation; their records went too.
+        std::vector<std::string> after;
+        for (const PedigreeRecord& r : project.pedigrees) after.push_back(r.name);
+        std::size_t kept = 0;
+        for (const std::string& name : before) {
+            if (kept < after.size() && after[kept] == name) {
+                ++kept;
+                continue;
+            }
+            if (refuse("pedigree " + Quote(name) + " contradicts the known relation " + link + " and is left out"))
+                return false;
+        }
+    }
+    return true;
+}
+
+// The case part goes through the case edits, as the windows' changes do: every rule of theirs holds
+// for a loaded case too (a relation held twice is merged, a pedigree the known relations exclude
+// goes with its record). In DVI mode the file's persons are unidentified persons.
+void AddFileCase(const Content& content, ProjectData& project, Refusals& refuse) {
+    if (content.mode == kModeDvi) {
         for (const Person& p : content.persons) project.unidentified_persons.Append(PersonRecordFrom(p));
+        return;
     }
+    FilePersons persons;
+    if (!AddFilePersons(content, project, refuse, persons)) return;
+    persons.named = project.persons.GetCount();
+    if (!AddFilePedigrees(content, project, refuse, persons)) return;
+    AddFileKnownRelations(content, project, refuse, persons);
+}
 
-    // File person i is project person file_person[i] (1-based), 0 when it was refused.
-    std::vector<int> file_person;
-    if (!dvi) {
-        for (const Person& p : content.persons) {
-            if (AddCasePerson(project, p.name, p.sex != 0 ? 1 : 0, p.year, p.is_child) != 0) {
-                file_person.push_back(0);
-                if (refuse("person " + Quote(p.name) + " cannot be entered")) return result;
-                continue;
-            }
-            const int n = project.persons.GetCount();
-            file_person.push_back(n);
-            PersonRecord& person = *project.persons.GetAt(n);
-            person.consider_dropout = p.consider_dropout;
-            person.mixture = p.mixture;
-            for (const Observation& o : p.dna) {
-                const bool known_system = o.system >= 1 && o.system <= system_count;
-                if (!known_system || SetCaseGenotype(project, n, o.system, o.allele1, o.allele2) != 0) {
-                    if (refuse("a genotype of " + Quote(p.name) + " cannot be entered")) return result;
-                    continue;
-                }
-                DnaObservation& stored = *person.FindObservation(o.system);
-                if (!o.alleles.empty()) stored.SetAlleles(o.alleles);
-                stored.peak_height1 = o.peak1;
-                stored.peak_height2 = o.peak2;
-            }
-        }
-    }
-    // A relation end in the file: a named person moves to its project position (-1 when it was
-    // refused); an extra person of the pedigree (at or beyond the file's named persons) follows the
-    // project's named persons.
-    const int file_persons = static_cast<int>(file_person.size());
-    const int named = project.persons.GetCount();
-    auto person_at = [&](int index) {
-        if (index < 0) return index;
-        if (index >= file_persons) return index - file_persons + named;
-        return file_person[static_cast<std::size_t>(index)] - 1;
-    };
-
-    // Pedigrees, then the known relations (which every pedigree takes over).
-    if (!dvi) {
-        for (const Pedigree& p : content.pedigrees) {
-            if (AddCasePedigree(project, p.name, p.extra_females, p.extra_males) != 0) {
-                if (refuse("pedigree " + Quote(p.name) + " cannot be entered")) return result;
-                continue;
-            }
-            const int k = project.pedigrees.GetCount();
-            for (const Relation& rel : p.relations) {
-                const int parent = person_at(rel.parent);
-                const int child = person_at(rel.child);
-                if (parent >= 0 && child >= 0 && HoldsRelation(project, project.pedigrees.GetAt(k), parent, child))
-                    continue;  // held already: merged
-                const int code = parent < 0 || child < 0 ? 1 : AddPedigreeRelation(project, k, parent, child, rel.direct);
-                if (code == 0) continue;
-                if (refuse("pedigree " + Quote(p.name) + " cannot hold the relation " + std::to_string(rel.parent) +
-                           " -> " + std::to_string(rel.child)))
-                    return result;
-            }
-        }
-        for (const Relation& rel : content.known_relations) {
-            const std::string link = std::to_string(rel.parent) + " -> " + std::to_string(rel.child);
-            const int parent = rel.parent >= 0 && rel.parent < file_persons ? person_at(rel.parent) : -1;
-            const int child = rel.child >= 0 && rel.child < file_persons ? person_at(rel.child) : -1;
-            std::vector<std::string> before;
-            for (const PedigreeRecord& r : project.pedigrees) before.push_back(r.name);
-            if (parent >= 0 && child >= 0 && HoldsRelation(project, nullptr, parent, child)) continue;  // merged
-            const int code = parent < 0 || child < 0 ? 1 : AddKnownRelation(project, parent + 1, child + 1);
-            if (code != 0) {
-                if (refuse("the known relation " + link + " cannot be entered")) return result;
-                continue;
-            }
-            if (project.pedigrees.GetCount() == static_cast<int>(before.size())) continue;
-            // The engine deleted the pedigrees that cannot hold the relation; their records went too.
-            std::vector<std::string> after;
-            for (const PedigreeRecord& r : project.pedigrees) after.push_back(r.name);
-            std::size_t kept = 0;
-            for (const std::string& name : before) {
-                if (kept < after.size() && after[kept] == name) {
-                    ++kept;
-                    continue;
-                }
-                if (refuse("pedigree " + Quote(name) + " contradicts the known relation " + link + " and is left out"))
-                    return result;
-            }
-        }
-    }
-    project.modified = was_modified;
-
+// The reference families, the DVI prior settings, the familial-search database and profiles.
+ApplyResult AddFileTools(const Content& content, ProjectData& project) {
     for (const Family& f : content.families) {
         auto family = std::make_unique<ReferenceFamily>(f.name);
         while (family->pedigrees.GetCount() > 0) family->pedigrees.RemoveAt(1);  // the file carries its own
@@ -488,6 +508,37 @@ ApplyResult ApplyContent(const Content& content, ProjectData& project, bool stri
         project.fs_database.Append(std::move(record));
     }
     for (const Person& p : content.familial_profiles) project.fs_profiles.Append(PersonRecordFrom(p));
+    return {};
+}
+
+}  // namespace
+
+ApplyResult ApplyContent(const Content& content, ProjectData& project, bool strict, const UserMessages& user) {
+    // An active database with allele systems stays active and the engines keep mirroring it; the
+    // content's typings were carried over to it beforehand (CarryContentOver). Otherwise the file's
+    // case-part database becomes the active one.
+    const bool keep_active = KeepsActiveDatabase(project);
+    const bool replace_empty_active = !keep_active && project.GetActiveDatabase() != nullptr;
+    project.SetMode(content.mode);
+    if (content.has_notes) project.SetCaseNotes(content.notes);
+    // The file's theta belongs to its case-part database; the calculation takes it only when that
+    // database becomes the active one (a kept active database keeps its theta, as after a switch).
+    if (content.theta_given && !keep_active && project.GetParameters() != nullptr)
+        project.GetParameters()->theta = content.theta;
+    if (content.peak_heights) project.logistic_dropout = true;
+    if (ApplyResult databases = AddFileDatabases(content, project, keep_active, replace_empty_active, user);
+        databases.code != 1)
+        return databases;
+
+    // Strict: the first refusal stops the reading; otherwise each refusal skips what was refused
+    // and is reported.
+    ApplyResult result;
+    Refusals refuse{result, strict};
+    const bool was_modified = project.modified;
+    AddFileCase(content, project, refuse);
+    if (strict && result.code != 1) return result;
+    project.modified = was_modified;
+    if (ApplyResult tools = AddFileTools(content, project); tools.code != 1) return tools;
     return result;
 }
 
