@@ -188,9 +188,25 @@ public:
     FamilyResult Run(int f);
 
 private:
+    // The steps of Run: the templates to search, the family into the engines, every hypothesis,
+    // then the posteriors and the limit.
+    std::vector<TemplatePlan> PlanTemplates(const ReferenceFamily& family, int f, FamilyResult& result);
+    bool EnterFamily(const ReferenceFamily& family, int f, FamilyResult& result);
+    bool SearchTemplates(const ReferenceFamily& family, int f, const std::vector<TemplatePlan>& plans,
+                         std::vector<Hypothesis>& hypotheses, FamilyResult& result);
+    void WeighHypotheses(std::vector<Hypothesis>& hypotheses, double T, FamilyResult& result) const;
     // Computes one hypothesis into `out`; false (with `why`) when it gets no record.
     bool Compute(const ReferenceFamily& family, int f, const TemplatePlan& plan, int u, Hypothesis& out,
                  std::string& why, bool& reference_zero);
+    // Its steps: u and the template pedigree into both engines; the reference and hypothesis
+    // likelihoods per system (under dropout, or quick-searched first); the record from them.
+    bool EnterHypothesis(const ReferenceFamily& family, const TemplatePlan& plan, const PersonRecord& person,
+                         int u_position, std::string& why);
+    enum class Values { Computed, Dropped, Failed };  // Dropped: too many excluding systems
+    Values ComputeValues(int f, int u, const PersonRecord& person, int u_position, std::vector<double>& values,
+                         std::string& why);
+    bool MakeRecord(const ReferenceFamily& family, int f, const TemplatePlan& plan, int u,
+                    const std::vector<double>& values, Hypothesis& out, std::string& why, bool& reference_zero);
     bool Cancelled() const { return control_ && control_->cancel.load(); }
 
     const ProjectData& project_;
@@ -205,11 +221,18 @@ private:
 FamilyResult FamilySearch::Run(int f) {
     FamilyResult result;
     const ReferenceFamily& family = *project_.reference_families.GetAt(f);
-    const int k = family.persons.GetCount();
-    const int pedigree_count = family.pedigrees.GetCount();
-    if (pedigree_count < 2) return result;
-    const PedigreeRecord& reference = *family.pedigrees.GetAt(1);
+    if (family.pedigrees.GetCount() < 2) return result;
+    const std::vector<TemplatePlan> plans = PlanTemplates(family, f, result);
+    if (plans.empty()) return result;
+    if (!EnterFamily(family, f, result)) return result;
+    std::vector<Hypothesis> hypotheses;
+    if (!SearchTemplates(family, f, plans, hypotheses, result)) return result;
+    WeighHypotheses(hypotheses, static_cast<double>(plans.size()), result);
+    return result;
+}
 
+std::vector<TemplatePlan> FamilySearch::PlanTemplates(const ReferenceFamily& family, int f, FamilyResult& result) {
+    const int pedigree_count = family.pedigrees.GetCount();
     std::vector<TemplatePlan> plans;
     for (int p = 2; p <= pedigree_count; ++p) {
         const PedigreeRecord* pedigree = family.pedigrees.GetAt(p);
@@ -222,14 +245,17 @@ FamilyResult FamilySearch::Run(int f) {
         }
         plans.push_back(plan);
     }
-    const int n = project_.unidentified_persons.GetCount();
-    if (plans.empty()) return result;
+    return plans;
+}
+
+// The members and the missing person, in both engines; false (with the problem) when the family
+// cannot be searched.
+bool FamilySearch::EnterFamily(const ReferenceFamily& family, int f, FamilyResult& result) {
     member_typed_.assign(static_cast<size_t>(engines_.search->system_count), false);
     for (int s = 0; s < engines_.search->system_count; ++s)
         for (const PersonRecord& member : family.persons)
             if (CountedTypingIsTyped(member, s + 1)) member_typed_[static_cast<size_t>(s)] = true;
 
-    // The members and the missing person, in both engines.
     for (kinship_engine* e : engines_.both) EmptySearchEngine(e);
     for (const PersonRecord& member : family.persons) {
         for (kinship_engine* e : engines_.both) {
@@ -238,7 +264,7 @@ FamilyResult FamilySearch::Run(int f) {
             if (code != 0) {
                 result.problems.push_back(Where(family, nullptr, nullptr) + " is not searched: member \"" +
                                           member.name + "\" cannot be entered.");
-                return result;
+                return false;
             }
         }
     }
@@ -247,7 +273,7 @@ FamilyResult FamilySearch::Run(int f) {
         if (const int failed = EnterCountedTypings(engines_.both, m++, member); failed != 0) {
             result.problems.push_back(Where(family, nullptr, nullptr) + " is not searched: the typing of member \"" +
                                       member.name + "\" at system " + std::to_string(failed) + " is refused.");
-            return result;
+            return false;
         }
     }
     const int missing_sex = MissingPersonSex(project_, 1, f);
@@ -258,12 +284,20 @@ FamilyResult FamilySearch::Run(int f) {
         if (code != 0) {
             result.problems.push_back(Where(family, nullptr, nullptr) +
                                       " is not searched: the missing person cannot be entered.");
-            return result;
+            return false;
         }
     }
+    return true;
+}
 
-    const double T = static_cast<double>(plans.size());
-    std::vector<Hypothesis> hypotheses;
+// Every template with every unidentified person, the reference pedigree rebuilt whenever the
+// direct member changes. False when the family ends early: cancelled, or no reference to weigh
+// against (the records are cleared and the problem told).
+bool FamilySearch::SearchTemplates(const ReferenceFamily& family, int f, const std::vector<TemplatePlan>& plans,
+                                   std::vector<Hypothesis>& hypotheses, FamilyResult& result) {
+    const int k = family.persons.GetCount();
+    const int n = project_.unidentified_persons.GetCount();
+    const PedigreeRecord& reference = *family.pedigrees.GetAt(1);
     int built_for_member = -2;  // which reference pedigree the engines hold
     for (const TemplatePlan& plan : plans) {
         const PedigreeRecord& pedigree = *family.pedigrees.GetAt(plan.position);
@@ -276,14 +310,14 @@ FamilyResult FamilySearch::Run(int f) {
                 result.problems.push_back(Where(family, &reference, nullptr) + " cannot be built (" + why +
                                           "): the family is not searched.");
                 result.records.clear();
-                return result;
+                return false;
             }
             built_for_member = plan.direct_member;
         }
         for (int u = 1; u <= n; ++u) {
             if (Cancelled()) {
                 result.cancelled = true;
-                return result;
+                return false;
             }
             if (control_) control_->hypotheses_done.fetch_add(1);
             Hypothesis h;
@@ -295,7 +329,7 @@ FamilyResult FamilySearch::Run(int f) {
                                           ": the family's data have likelihood 0 under its reference pedigree; "
                                           "the family is not searched.");
                 result.records.clear();
-                return result;
+                return false;
             }
             if (!ok) {
                 result.problems.push_back(Where(family, &pedigree, project_.unidentified_persons.GetAt(u)) +
@@ -305,7 +339,11 @@ FamilyResult FamilySearch::Run(int f) {
             hypotheses.push_back(std::move(h));
         }
     }
+    return true;
+}
 
+void FamilySearch::WeighHypotheses(std::vector<Hypothesis>& hypotheses, double T, FamilyResult& result) const {
+    const int n = project_.unidentified_persons.GetCount();
     // Posteriors over every hypothesis of the family, then the limit.
     // From logs (log-sum-exp): one LR beyond the double's range must not turn every posterior of
     // the family into NaN or 0.
@@ -324,13 +362,11 @@ FamilyResult FamilySearch::Run(int f) {
         if (LrBelow(h.lr, h.record->ln_lr, settings_.limit)) continue;
         result.records.push_back(std::move(h.record));
     }
-    return result;
 }
 
 bool FamilySearch::Compute(const ReferenceFamily& family, int f, const TemplatePlan& plan, int u, Hypothesis& out,
                            std::string& why, bool& reference_zero) {
     const PersonRecord& person = *project_.unidentified_persons.GetAt(u);
-    const PedigreeRecord& pedigree = *family.pedigrees.GetAt(plan.position);
     const int k = family.persons.GetCount();
     const int S = engines_.search->system_count;
     const int u_position = k + 1;
@@ -348,6 +384,20 @@ bool FamilySearch::Compute(const ReferenceFamily& family, int f, const TemplateP
         }
     } cleanup{engines_, u_position};
 
+    if (!EnterHypothesis(family, plan, person, u_position, why)) return false;
+    std::vector<double> values(static_cast<size_t>(2 * S), 0.0);
+    switch (ComputeValues(f, u, person, u_position, values, why)) {
+        case Values::Failed: return false;
+        case Values::Dropped: out.dropped = true; return true;
+        case Values::Computed: break;
+    }
+    return MakeRecord(family, f, plan, u, values, out, why, reference_zero);
+}
+
+bool FamilySearch::EnterHypothesis(const ReferenceFamily& family, const TemplatePlan& plan, const PersonRecord& person,
+                                   int u_position, std::string& why) {
+    const PedigreeRecord& pedigree = *family.pedigrees.GetAt(plan.position);
+    const int k = family.persons.GetCount();
     for (kinship_engine* e : engines_.both) {
         int position = 0, code = 1;
         engine_add_person(e, plan.sex, person.year_of_birth, 0, &position, &code);
@@ -362,8 +412,12 @@ bool FamilySearch::Compute(const ReferenceFamily& family, int f, const TemplateP
         why = "its typing at system " + std::to_string(failed) + " is refused";
         return false;
     }
+    return true;
+}
 
-    std::vector<double> values(static_cast<size_t>(2 * S), 0.0);
+FamilySearch::Values FamilySearch::ComputeValues(int f, int u, const PersonRecord& person, int u_position,
+                                                 std::vector<double>& values, std::string& why) {
+    const int S = engines_.search->system_count;
     std::vector<double> priors(2, 0.0);
     int mismatches = 0;
     if (person.consider_dropout && any_dropout_) {
@@ -377,7 +431,7 @@ bool FamilySearch::Compute(const ReferenceFamily& family, int f, const TemplateP
         std::string message;
         if (ComputePedigreeLikelihoods(project_, request, values, priors, &message) != kDropoutOk) {
             why = message.empty() ? "the computation under dropout failed" : message;
-            return false;
+            return Values::Failed;
         }
     } else {
         kinship_engine* first = settings_.quick ? engines_.free.get() : engines_.search.get();
@@ -386,17 +440,14 @@ bool FamilySearch::Compute(const ReferenceFamily& family, int f, const TemplateP
                                settings_.theta, -1, priors.data(), values.data(), &code);
         if (code != 0) {
             why = "the likelihood computation failed";
-            return false;
+            return Values::Failed;
         }
         if (settings_.quick) {
             std::vector<int> zero;
             for (int s = 0; s < S; ++s)
                 if (values[static_cast<size_t>(s)] == 0.0 || values[static_cast<size_t>(S + s)] == 0.0) zero.push_back(s);
             mismatches = static_cast<int>(zero.size());
-            if (mismatches > settings_.allowed_mismatches) {
-                out.dropped = true;
-                return true;
-            }
+            if (mismatches > settings_.allowed_mismatches) return Values::Dropped;
             std::vector<double> one(static_cast<size_t>(2 * S), 0.0);
             for (int s : zero) {
                 engine_compute_checked(engines_.search.get(), 1, s, kPriorNeutral, kPriorNeutral,
@@ -404,14 +455,22 @@ bool FamilySearch::Compute(const ReferenceFamily& family, int f, const TemplateP
                                        one.data(), &code);
                 if (code != 0) {
                     why = "the likelihood computation failed";
-                    return false;
+                    return Values::Failed;
                 }
                 values[static_cast<size_t>(s)] = one[static_cast<size_t>(s)];
                 values[static_cast<size_t>(S + s)] = one[static_cast<size_t>(S + s)];
             }
         }
     }
+    return Values::Computed;
+}
 
+bool FamilySearch::MakeRecord(const ReferenceFamily& family, int f, const TemplatePlan& plan, int u,
+                              const std::vector<double>& values, Hypothesis& out, std::string& why,
+                              bool& reference_zero) {
+    const PersonRecord& person = *project_.unidentified_persons.GetAt(u);
+    const PedigreeRecord& pedigree = *family.pedigrees.GetAt(plan.position);
+    const int S = engines_.search->system_count;
     std::vector<double> factors;
     if (plan.direct_member > 0) {
         const PersonRecord* member = family.persons.GetAt(plan.direct_member);
