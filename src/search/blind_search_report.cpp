@@ -33,7 +33,7 @@ const char* const kTxtFilter = "Txt File (*.txt)|*.txt|All Files (*.*)|*.*||";
 const char* const kCsvFilter = "csv File (*.csv)|*.csv|Txt File (*.txt)|*.txt|All Files (*.*)|*.*||";
 
 // A copy of a data-set person for a report's own person list.
-std::unique_ptr<PersonRecord> CopyPerson(const PersonRecord& person) {
+std::unique_ptr<PersonRecord> CopyForReport(const PersonRecord& person) {
     auto copy = std::make_unique<PersonRecord>(person.name, person.sex, person.is_child, person.database,
                                                person.engine_index, person.year_of_birth);
     copy->consider_dropout = person.consider_dropout;
@@ -211,8 +211,8 @@ bool BuildMatchReportCase(const ProjectData& project, const BlindSearchRecipe& r
                           const PersonRecord& person2, BlindRelationship relationship, MatchReportCase& out) {
     const char* versus_name = VersusName(recipe.versus_code);
     if (versus_name == nullptr) return false;
-    out.persons.Append(CopyPerson(person1));
-    out.persons.Append(CopyPerson(person2));
+    out.persons.Append(CopyForReport(person1));
+    out.persons.Append(CopyForReport(person2));
     const PairForm form = FormOf(relationship);
     PairForm versus;
     VersusCoefficients(recipe.versus_code, versus.k);

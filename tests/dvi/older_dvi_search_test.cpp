@@ -157,3 +157,22 @@ TEST(OlderDviSearch, NoTemplateLeavesTheReferenceAlone) {
     Search(*project, messages);
     ExpectRows(*project, {{"Reference Pedigree", 0.25, 1.0, 1.0}});
 }
+
+// A victim holding two typings of one system is searched on its last one, as every other search
+// reads it: 5/6 then 1/1 gives V1's LR of 5, 1/1 then 5/6 that of V3 (0).
+TEST(OlderDviSearch, TheLastTypingOfASystemCounts) {
+    for (const bool last_is_shared : {true, false}) {
+        SCOPED_TRACE(last_is_shared);
+        auto project = TenAlleleProject();
+        AddPerson(project->dvi_reference_persons, "Mother", 0, {{1, 1, 2}});
+        const std::vector<std::vector<int>> typings =
+            last_is_shared ? std::vector<std::vector<int>>{{1, 5, 6}, {1, 1, 1}}
+                           : std::vector<std::vector<int>>{{1, 1, 1}, {1, 5, 6}};
+        AddPerson(project->unidentified_persons, "V", 1, typings);
+        AddTemplate(*project, "Mother", {{1, -1, 0}});
+        std::vector<std::string> messages;
+        EXPECT_EQ(Search(*project, messages), OlderSearchEnd::Done);
+        ASSERT_EQ(project->dvi_results.GetCount(), 2);
+        EXPECT_NEAR(project->dvi_results.GetAt(2)->lr, last_is_shared ? 5.0 : 0.0, 1e-9);
+    }
+}
