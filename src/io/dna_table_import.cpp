@@ -170,8 +170,8 @@ bool StoredTypingOf(const PersonRecord& person, int system) {
     return false;
 }
 
-int MatchTableSystem(ProjectData& project, const std::string& column_name) {
-    ItemList<AlleleSystem>* systems = project.GetActiveSystems();
+int MatchTableSystem(const ProjectData& project, const std::string& column_name) {
+    const ItemList<AlleleSystem>* systems = project.GetActiveSystems();
     if (systems == nullptr) return -1;
     int position = 0;
     for (const AlleleSystem& system : *systems) {

@@ -24,7 +24,7 @@ int ReadDnaTable(const std::vector<std::string>& lines, const std::string& file_
 
 // The system of the active database that a table column names: equal ignoring letter case, and
 // "Penta E"/"Penta_E" (and "Penta D"/"Penta_D") written either way. 1-based position, or -1.
-int MatchTableSystem(ProjectData& project, const std::string& column_name);
+int MatchTableSystem(const ProjectData& project, const std::string& column_name);
 
 // True when the person already stores a typing of the system, in its DNA list or packed.
 bool StoredTypingOf(const PersonRecord& person, int system);
