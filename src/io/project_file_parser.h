@@ -5,22 +5,14 @@
 // a project cannot fail halfway.
 
 #include <cstddef>
-#include <functional>
 #include <istream>
 #include <string>
 #include <string_view>
 
 #include "io/project_file_content.h"
+#include "io/project_file_dialogs.h"
 
 namespace project_file {
-
-// The reader's conversations with the user: a Yes/No question (true = Yes) and a message that does not
-// stop the reading.
-struct ReaderDialogs {
-    std::function<bool(const std::string&)> ask_yes_no;
-    std::function<void(const std::string&)> tell;
-    std::string file_name;  // names the file in messages; may be empty
-};
 
 struct ParseResult {
     int code = 1;            // 1 read; -1 not a project file or malformed; -2 an allele name occurs twice
