@@ -22,6 +22,7 @@ void Parser::PersonBlock() {
         std::vector<RawEntry> entries;
         for (long long k = 0; k < m; ++k) {
             RawEntry e{};
+            e.line = in_.LineNumber();
             e.allele1 = NeedInteger("an allele position");
             std::string rest = in_.Rest();
             if (peaks) e.peak1 = TextCursor(rest).Real().value_or(0.0);
@@ -274,9 +275,12 @@ void Parser::CaseSystems() {
 
 void Parser::ResolveCaseDna() {
     const Database& db = content_.databases.front();
+    std::vector<int> lines;
     for (std::size_t i = 0; i < content_.persons.size(); ++i) {
         Person& person = content_.persons[i];
+        lines.clear();
         for (const RawEntry& e : raw_dna_[i]) {
+            lines.push_back(e.line);
             const long long s = e.system + 1;
             if (s < 1 || s > static_cast<long long>(db.systems.size()))
                 throw Failure{-1, "Malformed project file: a DNA entry of \"" + Shorten(person.name) +
@@ -303,6 +307,7 @@ void Parser::ResolveCaseDna() {
             obs.peak2 = e.peak2;
             person.dna.push_back(std::move(obs));
         }
+        KeepLaterTypings(person.name, person.dna, lines);
     }
 }
 

@@ -25,6 +25,25 @@ void PackedProfiles::Add(const Person& person) {
     for (const Observation& o : person.dna) AddTyping(o.system, o.alleles);
 }
 
+void PackedProfiles::KeepLastTypingPerSystem() {
+    if (profiles_.empty()) return;
+    const std::size_t first = profiles_.back().first;
+    std::vector<std::size_t> starts;  // where each typing of the last profile starts
+    for (std::size_t at = first; at < values_.size(); at += 2 + static_cast<std::size_t>(values_[at]))
+        starts.push_back(at);
+    std::vector<int> kept;
+    for (std::size_t t = 0; t < starts.size(); ++t) {
+        const int system = values_[starts[t] + 1];
+        bool later = false;
+        for (std::size_t u = t + 1; u < starts.size() && !later; ++u) later = values_[starts[u] + 1] == system;
+        if (later) continue;
+        const auto end = values_.begin() + static_cast<std::ptrdiff_t>(starts[t] + 2 + static_cast<std::size_t>(values_[starts[t]]));
+        kept.insert(kept.end(), values_.begin() + static_cast<std::ptrdiff_t>(starts[t]), end);
+    }
+    values_.resize(first);
+    values_.insert(values_.end(), kept.begin(), kept.end());
+}
+
 void PackedProfiles::Reserve(std::size_t profiles, std::size_t values) {
     profiles_.reserve(profiles);
     values_.reserve(values);

@@ -52,6 +52,8 @@ public:
     // A typing of the last profile added: its system and every allele position (two or more).
     void AddTyping(int system, std::span<const int> alleles);
     void Add(const Person& person);
+    // Of the last profile's typings of one system, keeps the last one read; the others are dropped.
+    void KeepLastTypingPerSystem();
     // Room for this many profiles and allele positions (a guess; more can still be added).
     void Reserve(std::size_t profiles, std::size_t values);
 

@@ -102,12 +102,15 @@ void Parser::Dvi() {
             NeedWord("the key nSystems=");
             const long long entries = NeedCount("the number of DNA entries");
             in_.Rest();
+            std::vector<int> lines;
             for (long long e = 0; e < entries; ++e) {
+                lines.push_back(in_.LineNumber());
                 const std::string system = DecodeText(KeyedText("a system name"));
                 const std::string a1 = DecodeText(KeyedText("an allele name"));
                 const std::string a2 = DecodeText(KeyedText("an allele name"));
                 person.dna.push_back(NamedObservation(system, {a1, a2}));
             }
+            KeepLaterTypings(person.name, person.dna, lines);
             family.persons.push_back(std::move(person));
         }
         NeedLine("the line [[[[Pedigrees]]]]");
@@ -179,7 +182,10 @@ void Parser::FamilialProfile(PackedProfiles& out) {
     const long long entries = NeedCount("the number of DNA entries");
     in_.RestView();
     out.Add(std::move(name), sex, mixture);
+    ++profile_serial_;
+    bool repeated = false;
     for (long long e = 0; e < entries; ++e) {
+        const int entry_line = in_.LineNumber();
         // A view lasts only until the next read: names are looked up as they are read, and a name not
         // found is kept for the message, which waits until the whole typing is read.
         const std::string_view system = Decoded(KeyedView("a system name"), decoded_);
@@ -225,7 +231,15 @@ void Parser::FamilialProfile(PackedProfiles& out) {
             Malformed("an allele system of database \"" + Shorten(content_.databases.front().name) + "\"", missing_name_);
         if (allele_missing) MissingAllele(s, missing_name_);
         out.AddTyping(s, allele_positions_);
+        const auto at = static_cast<std::size_t>(s);
+        if (typed_in_profile_.size() <= at) typed_in_profile_.resize(at + 1, 0);
+        if (typed_in_profile_[at] == profile_serial_) {
+            repeated = true;
+            NoteRepeatedTyping(out[out.size() - 1].name, s, entry_line);
+        }
+        typed_in_profile_[at] = profile_serial_;
     }
+    if (repeated) out.KeepLastTypingPerSystem();
 }
 
 }  // namespace project_file::parsing

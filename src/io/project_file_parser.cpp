@@ -160,6 +160,8 @@ ParseResult Parse(TextCursor& in, std::size_t size_hint, const ReaderDialogs& di
     }
     result.is_dvi_file = parser.is_dvi_file();
     if (!parser.changes().Empty() && dialogs.tell) dialogs.tell(parser.changes().Message());
+    if (const std::string repeated = parser.RepeatedTypingsMessage(); !repeated.empty() && dialogs.tell)
+        dialogs.tell(repeated);
     return result;
 }
 

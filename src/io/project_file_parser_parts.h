@@ -146,6 +146,7 @@ private:
 struct RawEntry {
     long long allele1, allele2, system;
     double peak1, peak2;
+    int line;  // where the entry starts, for messages
 };
 
 class Parser {
@@ -155,6 +156,8 @@ public:
 
     bool is_dvi_file() const { return is_dvi_; }
     const AlleleNameChanges& changes() const { return changes_; }
+    // The message on the typings that were left out for a later typing of their system; empty when none.
+    std::string RepeatedTypingsMessage() const;
     void Run();
 
 private:
@@ -267,6 +270,10 @@ private:
     [[noreturn]] void MissingAllele(int system, std::string_view name) const;
     Observation NamedObservation(const std::string& system_name, const std::vector<std::string>& allele_names);
     void FamilialProfile(PackedProfiles& out);
+    // A person holds one typing per system: of two, the later one read is kept, as the case
+    // computation reads it; `lines[i]` is where dna[i] stands. Each one dropped is noted for the user.
+    void KeepLaterTypings(const std::string& person, std::vector<Observation>& dna, const std::vector<int>& lines);
+    void NoteRepeatedTyping(const std::string& person, int system, int line);
     bool Matrices();
     void RefuseEvidentlyCutLastLine();
     static void Normalise(System& system, const std::string& where);
@@ -293,6 +300,15 @@ private:
     std::string missing_name_;                          // a name not found, for the message
     std::vector<int> allele_positions_;                 // and their positions (reused)
     std::vector<std::pair<std::string, int>> system_hints_;  // by place in a profile: a name and its system
+    struct RepeatedTyping {
+        std::string person;
+        std::string system;
+        int line = 0;  // of the later typing, the one kept
+    };
+    std::vector<RepeatedTyping> repeated_;              // the first few, in the order met
+    std::size_t repeated_count_ = 0;
+    std::vector<std::size_t> typed_in_profile_;         // per system: the serial of the profile that last typed it
+    std::size_t profile_serial_ = 0;
 };
 
 }  // namespace project_file::parsing
