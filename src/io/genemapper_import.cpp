@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -102,6 +103,17 @@ int ReadGenemapperTypedSamples(ProjectData&, const std::string& path, ItemList<P
     auto blank = [](const std::string& t) { return t.empty() || t == " " || t == "\t"; };
     TypedSampleStage stage(samples, markers);
     stage.SetFileName(file_name);
+    // A sample holds one typing per marker: the typings are staged once every line is read, so that
+    // of two lines typing one sample at one marker the later one holds and the earlier is told.
+    struct PendingTyping {
+        int sample = 0;
+        int marker = 0;
+        const GenemapperLine* line = nullptr;
+        bool replaced = false;
+    };
+    std::vector<PendingTyping> pending;
+    std::map<std::pair<int, int>, std::size_t> pending_at;  // (sample, marker) -> index in `pending`
+    ImportNotes notes(file_name);
     const int lines = table.lines.empty() ? 1 : table.lines.back().line;
     for (const GenemapperLine& line : table.lines) {
         if (progress != nullptr && !progress->Row(line.line, lines)) return kTypedImportCancelled;
@@ -116,8 +128,23 @@ int ReadGenemapperTypedSamples(ProjectData&, const std::string& path, ItemList<P
         if (marker < 0) marker = stage.MarkerFor(line.marker);
         if (blank(line.allele1) || blank(line.allele2)) continue;
         if (stage.IsAppend(sample) && stage.HasTyping(sample, marker)) continue;
-        stage.AddTyping(sample, marker, line.allele1, line.allele2, line.line);
+        if (IsNoAlleleText(line.allele1) && IsNoAlleleText(line.allele2)) continue;  // gives no typing
+        const auto [at, added] = pending_at.try_emplace({sample, marker}, pending.size());
+        if (!added) {
+            PendingTyping& earlier = pending[at->second];
+            earlier.replaced = true;
+            notes.Note("A second typing of " + QuoteForMessage(line.marker) + " for " + QuoteForMessage(line.sample) +
+                           " follows on line " + std::to_string(line.line) +
+                           "; the typing of this line was replaced by it",
+                       earlier.line->line);
+            at->second = pending.size();
+        }
+        pending.push_back({sample, marker, &line, false});
     }
+    for (const PendingTyping& typing : pending)
+        if (!typing.replaced)
+            stage.AddTyping(typing.sample, typing.marker, typing.line->allele1, typing.line->allele2,
+                            typing.line->line);
     if (!stage.FitsPackedForm()) {
         questions.Tell(file_name + " holds more markers, or more alleles of one marker, than a database sample can hold (" +
                        std::to_string(PackedTypings::kMaxValue) + "); nothing was imported.");
@@ -130,6 +157,7 @@ int ReadGenemapperTypedSamples(ProjectData&, const std::string& path, ItemList<P
                        ", new data are appended (existing data will not be replaced)");
     if (!stage.Commit(ledger)) return kGenemapperMalformed;
     if (!stage.NameChanges().Empty()) questions.Tell(stage.NameChanges().Message());
+    notes.Tell(questions);
     return 1;
 }
 

@@ -154,14 +154,15 @@ TEST(GenemapperImport, TypedSamplesAreCounted) {
     EXPECT_EQ(ReadGenemapperExport(kTypedSamples, &samples, project, file.path(), q, &markers, 4), 1);
     ASSERT_EQ(markers.GetCount(), 2);
     EXPECT_EQ(DescribeSystem(*markers.GetAt(1)), "TH01 N=4: 12x3 14x1");
-    EXPECT_EQ(DescribeSystem(*markers.GetAt(2)), "TPOX N=5: 9x2 10x1 12x1 OLx1");
+    // D's OL/12 line is replaced by its later TPOX line: neither allele is counted or added.
+    EXPECT_EQ(DescribeSystem(*markers.GetAt(2)), "TPOX N=3: 9x2 10x1");
     ASSERT_EQ(samples.GetCount(), 4);
     // C's 10/9 was read before 9 was placed in front of 10: its positions name the alleles read.
     const PersonRecord& c = *samples.GetAt(3);
     ASSERT_TRUE(c.packed);
     EXPECT_EQ(c.packed_entries.ToVectors(), (std::vector<std::vector<int>>{{2, 2, 1}}));
     // D's 9/- is stored homozygous but counted once
-    EXPECT_EQ(samples.GetAt(4)->packed_entries.ToVectors().at(1), (std::vector<int>{2, 1, 1}));
+    EXPECT_EQ(samples.GetAt(4)->packed_entries.ToVectors(), (std::vector<std::vector<int>>{{2, 1, 1}}));
     EXPECT_EQ(samples.GetAt(2)->sex, 1);  // B's X/Y line makes B male; it is not a marker
 }
 

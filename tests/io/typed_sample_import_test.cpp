@@ -12,6 +12,7 @@
 #include "core/project/project_data.h"
 #include "import_temp_file.h"
 #include "import_test_support.h"
+#include "io/import_notes.h"
 #include "io/typed_sample_import.h"
 #include "io/typed_sample_stage.h"
 
@@ -113,6 +114,25 @@ TEST(TypedSampleImport, GenemapperQuestion) {
         EXPECT_EQ(l.Picture(), "TH01 N=2: 1x1 2x1; TPOX N=2: 3x1 4x1; CSF1PO N=2: 5x1 6x1; | A F: TH01 1/2 TPOX 3/4 CSF1PO 5/6; ");
         l.questions.ExpectDone();
     }
+}
+
+// Two lines typing one sample at one marker (also spelt in another letter case): the later one is
+// the sample's only typing there, only its alleles are counted, and the user is told where.
+TEST(TypedSampleImport, GenemapperLinesTypingASampleTwiceAtOneMarkerKeepTheLater) {
+    Lists l;
+    l.questions.Answer("Is the file exported from Genemapper?", true).Pick({1, 2});
+    EXPECT_EQ(l.ImportText("Sample\tMarker\tAllele 1\tAllele 2\n"
+                           "S1\tTH01\t6\t7\n"
+                           "S2\tTH01\t9\t9\n"
+                           "S1\tth01\t8\t9\n"
+                           "S1\tTPOX\t11\t12\n"),
+              1);
+    EXPECT_EQ(l.Picture(), "TH01 N=4: 8x1 9x3; TPOX N=2: 11x1 12x1; | S1 F: TH01 8/9 TPOX 11/12; S2 F: TH01 9/9; ");
+    l.questions.ExpectDone();
+    ASSERT_EQ(l.questions.told.size(), 1u);
+    EXPECT_EQ(l.questions.told[0], std::string(kImportNotesLead) +
+                                       "\nA second typing of \"th01\" for \"S1\" follows on line 4; the typing of this "
+                                       "line was replaced by it (file samples.txt, line 2)");
 }
 
 TEST(TypedSampleImport, ASecondFileMapsEveryColumnToItsOwnMarker) {
