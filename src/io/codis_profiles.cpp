@@ -77,7 +77,7 @@ int ReadCodisProfiles(ProjectData& project, const std::string& path, ImportQuest
                 person.sex = (IsCodisY(locus.first_text) || IsCodisY(locus.second_text)) ? 1 : 0;
                 person.sex_stated = true;
             } else {
-                not_imported.Note(locus.name);
+                not_imported.Note(locus.name, static_cast<long long>(n) + 1);
             }
         } else if (line.tag == "/LOCUS" && locus.open) {
             StagedTyping typing;
@@ -116,7 +116,7 @@ int ReadCodisProfiles(ProjectData& project, const std::string& path, ImportQuest
     }
     CommitDnaImport(project, *target, stage, kind == 4, MessagesOf(questions));
 
-    not_imported.Tell(questions, "Data for the following systems were not imported: \n");
+    not_imported.Tell(questions, "Data for the following systems were not imported: \n", FileNameOfPath(path));
     return 1;
 }
 

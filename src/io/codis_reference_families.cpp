@@ -248,7 +248,7 @@ int ReadCodisReferenceFamilies(const std::string& path, ImportQuestions& questio
                 person.sex = IsCodisY(locus.second_text) ? 1 : 0;
                 person.sex_stated = true;
             } else {
-                not_imported.Note(locus.name);
+                not_imported.Note(locus.name, static_cast<long long>(n) + 1);
             }
         } else if (line.tag == "/LOCUS" && locus.open) {
             StagedTyping typing;
@@ -280,7 +280,7 @@ int ReadCodisReferenceFamilies(const std::string& path, ImportQuestions& questio
         project.SetModified();
     }
 
-    not_imported.Tell(questions, "Data for the following systems were not imported: \n");
+    not_imported.Tell(questions, "Data for the following systems were not imported: \n", FileNameOfPath(path));
     return 1;
 }
 

@@ -206,7 +206,7 @@ int ReadDnaTable(const std::vector<std::string>& lines, const std::string& file_
         empty.Tell(questions);
         return kDnaTableAllMatched;
     }
-    if (layout.gender_column == kNoGenderColumn) questions.Tell("No gender information in file");
+    if (layout.gender_column == kNoGenderColumn) questions.Tell("No gender information in file" + AtFileLine(file_name, 1));
 
     std::vector<SystemColumn> columns;
     for (std::size_t k = 0; k < layout.column_names.size(); ++k)

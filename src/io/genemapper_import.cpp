@@ -214,7 +214,7 @@ int ReadGenemapperExport(int kind, ItemList<PersonRecord>* samples, ProjectData&
                 person.sex_stated = true;
                 continue;
             }
-            not_imported.Note(line.marker);
+            not_imported.Note(line.marker, line.line);
             continue;
         }
 
@@ -252,7 +252,7 @@ int ReadGenemapperExport(int kind, ItemList<PersonRecord>* samples, ProjectData&
         stage.persons.push_back(std::move(person));
     }
     CommitDnaImport(project, *target, stage, kind == 4, MessagesOf(questions));
-    not_imported.Tell(questions, "Data for the following systems were not importeed: \n");
+    not_imported.Tell(questions, "Data for the following systems were not importeed: \n", file_name);
     notes.Tell(questions);
     return 1;
 }

@@ -21,7 +21,7 @@ void ImportProfiles(ProjectData& project, int kind) {
         .NewAlleleAnswer("<5", 0.01);
     EXPECT_EQ(ImportDnaFile(Fixture("codis_profiles.xml"), q, kind, project), 1);
     q.ExpectDone();
-    EXPECT_EQ(q.told, V{"Data for the following systems were not imported: \nTPOX"});
+    EXPECT_EQ(q.told, V{"Data for the following systems were not imported: \nTPOX (file codis_profiles.xml, line 33)"});
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ TEST(CodisReferenceFamilies, SpecimensBecomeFamilies) {
     auto project = StandardProject();
     ScriptedQuestions q;
     EXPECT_EQ(ReadCodisReferenceFamilies(Fixture("codis_families.xml"), q, *project), 1);
-    EXPECT_EQ(q.told, (V{"No relation added, Uncle", "Data for the following systems were not imported: \nTPOX"}));
+    EXPECT_EQ(q.told, (V{"No relation added, Uncle", "Data for the following systems were not imported: \nTPOX (file codis_families.xml, line 35)"}));
     EXPECT_EQ(FamilyText(*project),
               "family F1\n"
               " F1 M: D8S1179 12/13\n"

@@ -110,7 +110,7 @@ TEST(DnaTableImport, GenderQuestionsAndTargets) {
                   "R1\t15,16\t17,18\n");
     ScriptedQuestions q;
     ImportDnaFile(file.path(), q, 8, *project);  // the first reference family
-    EXPECT_EQ(q.told, V{"No gender information in file"});
+    EXPECT_EQ(q.told, V{"No gender information in file (file import.txt, line 1)"});
     EXPECT_EQ(DescribeList(*project, project->reference_families.GetAt(1)->persons),
               V{"R1 F: D3S1358 15/16, vWA 17/18"});
 }

@@ -22,7 +22,7 @@ TEST(GenemapperImport, PickedSampleOnlyWithItsSexFromAmelogenin) {
     q.ExpectDone();
     EXPECT_EQ(q.offered, (V{"S1", "S2"}));
     EXPECT_EQ(DescribeList(*project, project->persons), V{"S2 F: D8S1179 12/12"});
-    EXPECT_EQ(q.told, V{"Data for the following systems were not importeed: \nTPOX"});
+    EXPECT_EQ(q.told, V{"Data for the following systems were not importeed: \nTPOX (file genemapper_4.txt, line 6)"});
 }
 
 TEST(GenemapperImport, SixFieldsWithHeights) {
@@ -191,7 +191,7 @@ TEST(GenemapperImport, SamplePickerOnTheHeadlessHost) {
             d.click(IDC_GENEMAPPER_IMPORT);
         });
     host.script().message("Please select samples to import").expect_caption("Error").answer(ui::IDOK);
-    host.script().message("Data for the following systems were not importeed: \nTPOX").answer(ui::IDOK);
+    host.script().message("Data for the following systems were not importeed: \nTPOX (file genemapper_4.txt, line 6)").answer(ui::IDOK);
     ImportOptions options;
     EXPECT_EQ(ImportDnaFile(Fixture("genemapper_4.txt"), &options, 1, *project), 1);
     host.Finish();

@@ -646,7 +646,7 @@ TEST(KnownContributors, ImportReadsADnaTableIntoTheProfilesContributorsOnly) {
                     d.click(IDC_KP_CLOSE);
                 })
         .file().choose(path)
-        .message("No gender information in file").answer(ui::IDOK)
+        .message("No gender information in file (file genarium_familial_contributors.txt, line 1)").answer(ui::IDOK)
         .dialog("Compare DNA", [](Driver& d) { d.close(); });
     CKnownProfilesDlg dialog(project.get(), &profile, &project->databases, nullptr);
     dialog.DoModal();
@@ -730,7 +730,7 @@ TEST(FamilialPages, ImportsReachTheDatabasePackedAndTheProfiles) {
                 })
         .file().cancel()
         .file().choose(path)
-        .message("No gender information in file").answer(ui::IDOK)
+        .message("No gender information in file (file genarium_familial_import.txt, line 1)").answer(ui::IDOK)
         .dialog("Compare DNA", [](Driver& d) {
             EXPECT_EQ(d.column_titles(IDC_COMPARE_LIST).size(), 3u);  // system, I1, I2
             d.close();
@@ -748,7 +748,7 @@ TEST(FamilialPages, ImportsReachTheDatabasePackedAndTheProfiles) {
                     d.click(IDC_FSP_CLOSE);
                 })
         .file().choose(path)
-        .message("No gender information in file").answer(ui::IDOK);
+        .message("No gender information in file (file genarium_familial_import.txt, line 1)").answer(ui::IDOK);
     RunOptionsPage(*project, options_page);
     EXPECT_EQ(project->fs_profiles.GetCount(), 2);
     EXPECT_EQ(project->fs_database.GetCount(), 2);
