@@ -1,6 +1,7 @@
 #include "dvi/dvi_record_stamp.h"
 
 #include <map>
+#include <vector>
 
 #include "core/project/data_hash.h"
 #include "core/project/project_data.h"
@@ -83,14 +84,16 @@ std::uint64_t DviStamper::Search(const DviSearchSettings& settings, int family) 
 }
 
 std::uint64_t DviStamper::QuickScan(int family, int member, int unidentified) const {
+    const ReferenceFamily* f = project_.reference_families.GetAt(family);
+    return QuickScan(f, f ? f->persons.GetAt(member) : nullptr, project_.unidentified_persons.GetAt(unidentified));
+}
+
+std::uint64_t DviStamper::QuickScan(const ReferenceFamily* f, const PersonRecord* m, const PersonRecord* u) const {
     DataHasher hasher;
     hasher.Int(2);  // a quick-scan record
     hasher.Int(static_cast<long long>(model_));
     hasher.Int(project_.versus_code);
     hasher.Int(persons_count_);
-    const ReferenceFamily* f = project_.reference_families.GetAt(family);
-    const PersonRecord* m = f ? f->persons.GetAt(member) : nullptr;
-    const PersonRecord* u = project_.unidentified_persons.GetAt(unidentified);
     if (f == nullptr || m == nullptr || u == nullptr) return hasher.h ^ 1;
     hasher.Text(f->name);
     HashPerson(hasher, *m);
@@ -125,27 +128,47 @@ void StampDviRecords(const ProjectData& project, const DviSearchSettings& settin
     }
 }
 
-void StampQuickScanRecords(const ProjectData& project, std::vector<std::unique_ptr<PedigreeRecord>>& records) {
-    const DviStamper stamper(project);
-    for (auto& record : records)
-        record->data_stamp = stamper.QuickScan(record->family_position, record->index, record->unidentified_position);
-}
-
 namespace {
 
+// The families and unidentified persons by number, looked up once for a whole list of records:
+// positional access walks the list, which for every record of a long list would be quadratic.
+class ByNumber {
+public:
+    explicit ByNumber(const ProjectData& project) {
+        for (const ReferenceFamily& family : project.reference_families) families_.push_back(&family);
+        for (const PersonRecord& person : project.unidentified_persons) persons_.push_back(&person);
+    }
+    const ReferenceFamily* Family(int n) const { return At(families_, n); }
+    const PersonRecord* Person(int n) const { return At(persons_, n); }
+
+private:
+    template <class T>
+    static const T* At(const std::vector<const T*>& list, int n) {
+        return n >= 1 && n <= static_cast<int>(list.size()) ? list[static_cast<size_t>(n - 1)] : nullptr;
+    }
+    std::vector<const ReferenceFamily*> families_;
+    std::vector<const PersonRecord*> persons_;
+};
+
+std::uint64_t QuickScanStamp(const DviStamper& stamper, const ByNumber& numbers, const PedigreeRecord& record) {
+    const ReferenceFamily* family = numbers.Family(record.family_position);
+    return stamper.QuickScan(family, family ? family->persons.GetAt(record.index) : nullptr,
+                             numbers.Person(record.unidentified_position));
+}
+
 // The numbers and names of the record still name its persons, family and pedigree.
-bool NamesStillHold(const ProjectData& project, const PedigreeRecord& record) {
-    const ReferenceFamily* family = project.reference_families.GetAt(record.family_position);
+bool NamesStillHold(const ByNumber& numbers, const PedigreeRecord& record) {
+    const ReferenceFamily* family = numbers.Family(record.family_position);
     if (family == nullptr) return false;
     if (record.quick_scan_match) {
         const PersonRecord* member = family->persons.GetAt(record.index);
-        const PersonRecord* person = project.unidentified_persons.GetAt(record.unidentified_position);
+        const PersonRecord* person = numbers.Person(record.unidentified_position);
         return member != nullptr && person != nullptr && record.name == QuickScanMemberLabel(*member, *family) &&
                record.match_name == QuickScanPersonLabel(*person, record.relationship);
     }
     if (record.name != family->name) return false;
     if (record.unidentified_position < 1) return true;  // a family's no-match record
-    const PersonRecord* person = project.unidentified_persons.GetAt(record.unidentified_position);
+    const PersonRecord* person = numbers.Person(record.unidentified_position);
     const PedigreeRecord* pedigree = family->pedigrees.GetAt(record.template_position);
     return person != nullptr && person->name == record.match_name && pedigree != nullptr &&
            pedigree->name == record.hypothesis_name;
@@ -153,24 +176,31 @@ bool NamesStillHold(const ProjectData& project, const PedigreeRecord& record) {
 
 }  // namespace
 
-bool DviRecordIsCurrent(const ProjectData& project, const PedigreeRecord& record) {
-    if (!NamesStillHold(project, record)) return false;
+void StampQuickScanRecords(const ProjectData& project, std::vector<std::unique_ptr<PedigreeRecord>>& records) {
     const DviStamper stamper(project);
-    return record.data_stamp ==
-           (record.quick_scan_match
-                ? stamper.QuickScan(record.family_position, record.index, record.unidentified_position)
-                : stamper.Search(ReadDviSearchSettings(project), record.family_position));
+    const ByNumber numbers(project);
+    for (auto& record : records) record->data_stamp = QuickScanStamp(stamper, numbers, *record);
+}
+
+bool DviRecordIsCurrent(const ProjectData& project, const PedigreeRecord& record) {
+    const ByNumber numbers(project);
+    if (!NamesStillHold(numbers, record)) return false;
+    const DviStamper stamper(project);
+    return record.data_stamp == (record.quick_scan_match
+                                     ? QuickScanStamp(stamper, numbers, record)
+                                     : stamper.Search(ReadDviSearchSettings(project), record.family_position));
 }
 
 bool DviRecordsAreCurrent(const ProjectData& project, const ItemList<PedigreeRecord>& records) {
     const DviStamper stamper(project);
+    const ByNumber numbers(project);
     const DviSearchSettings settings = ReadDviSearchSettings(project);
     std::map<int, std::uint64_t> by_family;
     for (const PedigreeRecord& record : records) {
-        if (!NamesStillHold(project, record)) return false;
+        if (!NamesStillHold(numbers, record)) return false;
         std::uint64_t now = 0;
         if (record.quick_scan_match) {
-            now = stamper.QuickScan(record.family_position, record.index, record.unidentified_position);
+            now = QuickScanStamp(stamper, numbers, record);
         } else {
             auto [it, added] = by_family.try_emplace(record.family_position, 0);
             if (added) it->second = stamper.Search(settings, record.family_position);

@@ -31,6 +31,9 @@ public:
     explicit DviStamper(const ProjectData& project);
     std::uint64_t Search(const DviSearchSettings& settings, int family) const;
     std::uint64_t QuickScan(int family, int member, int unidentified) const;
+    // The same for persons already looked up (null: not there).
+    std::uint64_t QuickScan(const ReferenceFamily* family, const PersonRecord* member,
+                            const PersonRecord* unidentified) const;
 
 private:
     const ProjectData& project_;

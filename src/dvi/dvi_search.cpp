@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <mutex>
 #include <new>
-#include <thread>
+#include <stdexcept>
 
 #include "core/engine/engine.h"
 #include "core/project/dropout_likelihood.h"
@@ -13,6 +14,7 @@
 #include "core/project/person_typings.h"
 #include "core/project/pairwise_likelihood.h"
 #include "core/project/system_registration.h"
+#include "core/runtime/worker_pool.h"
 #include "dvi/dvi_record_stamp.h"
 
 namespace {
@@ -121,6 +123,8 @@ struct TemplatePlan {
     int position = 0;           // in the family's pedigree list
     int direct_member = 0;      // member that is a sample of the missing person, 0 none
     int sex = 0;                // of the person in the missing person's place
+    const PedigreeRecord* pedigree = nullptr;
+    size_t reference = 0;       // its reference pedigree's values in FamilyPlan::references
 };
 
 bool PlanTemplate(const ProjectData& project, const ReferenceFamily& family, int f, int p, TemplatePlan& plan,
@@ -161,244 +165,267 @@ bool NamesMissingPerson(const PedigreeRecord& pedigree) {
     return false;
 }
 
+// Per-system facts of one person, read once before the search: which systems hold a typing with
+// both alleles (the typing that counts) and which hold any observation at all.
+struct PersonSystems {
+    std::vector<char> typed;     // per system (0-based)
+    std::vector<char> observed;  // per system (0-based)
+};
+
+PersonSystems ReadPersonSystems(const PersonRecord& person, int S) {
+    PersonSystems facts{std::vector<char>(static_cast<size_t>(S), 0), std::vector<char>(static_cast<size_t>(S), 0)};
+    ForEachCountedTyping(person, [&](int system, std::span<const int> alleles) {
+        if (system >= 1 && system <= S && alleles.size() >= 2 && alleles[0] != 0 && alleles[1] != 0)
+            facts.typed[static_cast<size_t>(system - 1)] = 1;
+    });
+    for (const DnaObservation& obs : person.dna)
+        if (obs.system >= 1 && obs.system <= S) facts.observed[static_cast<size_t>(obs.system - 1)] = 1;
+    return facts;
+}
+
+// The family's likelihoods under its reference pedigree with one member (or none) in the missing
+// person's place, per system, mutation-free and with mutation. Computed once for the search when
+// there is no theta (see SearchWorker).
+struct ReferenceValues {
+    int direct_member = 0;
+    bool computed = false;
+    std::vector<double> free, search;
+};
+
+// One family as the search sees it, prepared on the calling thread before the workers start.
+struct FamilyPlan {
+    const ReferenceFamily* family = nullptr;
+    int number = 0;  // 1-based position in the reference-family list
+    int members = 0;
+    const PedigreeRecord* reference = nullptr;
+    int missing_sex = 0;
+    std::vector<TemplatePlan> plans;
+    std::vector<const PedigreeRecord*> templates;  // per plan
+    std::vector<std::string> problems;             // templates that are not searched
+    std::vector<char> member_typed;                // per system: some member has a counted typing
+    std::vector<char> member_observed;             // per system: some member has an observation
+    std::vector<ReferenceValues> references;       // one per direct member the plans name (0 none)
+};
+
+// One hypothesis' outcome, kept until its family is finished. A record is kept only when its LR
+// reaches the limit; the others leave their log LR for the family's posteriors.
 struct Hypothesis {
-    std::unique_ptr<PedigreeRecord> record;
-    double lr = 0.0;        // inf or 0 beyond the double's range
+    enum class Kind : unsigned char { kComputed, kDropped, kNoResult, kFamilyStops };
+    Kind kind = Kind::kComputed;
     double ln_lr = 0.0;
-    bool dropped = false;   // too many excluding systems in the quick search
+    std::unique_ptr<PedigreeRecord> record;
+    std::string problem;  // kNoResult, kFamilyStops
 };
 
-struct FamilyResult {
-    std::vector<std::unique_ptr<PedigreeRecord>> records;
-    std::vector<std::string> problems;
-    bool cancelled = false;
+// A worker's engines, holding the members of the family it worked on last.
+//
+// Without theta the unrelated u of the reference pedigree is independent of the family, so the
+// reference likelihood is the family's (ReferenceValues, once per family) times u's as a lone
+// founder (FounderLikelihoods, once per person): each hypothesis then computes its own pedigree
+// only. With theta every founder allele counts against the others, and the reference pedigree is
+// computed with u for every hypothesis.
+struct SearchWorker {
+    EnginePair engines;
+    const FamilyPlan* family = nullptr;  // whose members the engines hold
+    std::string family_problem;          // why that family cannot be searched, "" when it can
+    int built_for_member = -2;           // which reference pedigree the engines hold or stand for
+    bool reference_held = false;         // the reference pedigree is in the engines as pedigree 0
+    const ReferenceValues* reference = nullptr;  // else its values
 };
 
-class FamilySearch {
+// Per unidentified person and system, its likelihood as a lone founder; empty for a person whose
+// typings the engine refuses (its hypotheses then take the joint computation, which says why).
+using FounderLikelihoods = std::vector<std::vector<double>>;
+
+class HypothesisSearch {
 public:
-    FamilySearch(const ProjectData& project, const DviSearchSettings& settings, EnginePair& engines,
-                 DviSearchControl* control)
-        : project_(project), settings_(settings), engines_(engines), control_(control) {
+    HypothesisSearch(const ProjectData& project, const DviSearchSettings& settings,
+                     const std::vector<const PersonRecord*>& persons, const std::vector<PersonSystems>& facts,
+                     const FounderLikelihoods& founders)
+        : project_(project), settings_(settings), persons_(persons), facts_(facts), founders_(founders) {
         for (const AlleleSystem& system : *project.GetActiveSystems()) {
             dropout_systems_.push_back(system.dropout_probability != 0.0);
             any_dropout_ = any_dropout_ || system.dropout_probability != 0.0;
         }
     }
 
-    FamilyResult Run(int f);
+    // Template `plan` of the family against unidentified person u (1-based).
+    Hypothesis Run(SearchWorker& worker, const FamilyPlan& family, size_t plan, int u) const;
+    // Before the hypotheses, without theta: the family's reference values (left not computed when
+    // the family cannot be entered or built; its hypotheses then say why).
+    void ComputeReference(SearchWorker& worker, const FamilyPlan& family, ReferenceValues& out) const;
 
 private:
-    // The steps of Run: the templates to search, the family into the engines, every hypothesis,
-    // then the posteriors and the limit.
-    std::vector<TemplatePlan> PlanTemplates(const ReferenceFamily& family, int f, FamilyResult& result);
-    bool EnterFamily(const ReferenceFamily& family, int f, FamilyResult& result);
-    bool SearchTemplates(const ReferenceFamily& family, int f, const std::vector<TemplatePlan>& plans,
-                         std::vector<Hypothesis>& hypotheses, FamilyResult& result);
-    void WeighHypotheses(std::vector<Hypothesis>& hypotheses, double T, FamilyResult& result) const;
-    // Computes one hypothesis into `out`; false (with `why`) when it gets no record.
-    bool Compute(const ReferenceFamily& family, int f, const TemplatePlan& plan, int u, Hypothesis& out,
-                 std::string& why, bool& reference_zero);
-    // Its steps: u and the template pedigree into both engines; the reference and hypothesis
-    // likelihoods per system (under dropout, or quick-searched first); the record from them.
-    bool EnterHypothesis(const ReferenceFamily& family, const TemplatePlan& plan, const PersonRecord& person,
-                         int u_position, std::string& why);
-    enum class Values { Computed, Dropped, Failed };  // Dropped: too many excluding systems
-    Values ComputeValues(int f, int u, const PersonRecord& person, int u_position, std::vector<double>& values,
-                         std::string& why);
-    bool MakeRecord(const ReferenceFamily& family, int f, const TemplatePlan& plan, int u,
-                    const std::vector<double>& values, Hypothesis& out, std::string& why, bool& reference_zero);
-    bool Cancelled() const { return control_ && control_->cancel.load(); }
+    // Enters the family's members and the missing person; "" or why the family is not searched.
+    std::string EnterFamily(EnginePair& engines, const FamilyPlan& family) const;
+    bool Compute(SearchWorker& worker, const FamilyPlan& family, const TemplatePlan& plan, int u, Hypothesis& out,
+                 std::string& why, bool& reference_zero) const;
 
     const ProjectData& project_;
     const DviSearchSettings& settings_;
-    EnginePair& engines_;
-    DviSearchControl* control_;
+    const std::vector<const PersonRecord*>& persons_;  // the unidentified persons, 0-based
+    const std::vector<PersonSystems>& facts_;          // per unidentified person
+    const FounderLikelihoods& founders_;               // empty with theta; filled before the hypotheses
     std::vector<bool> dropout_systems_;  // per system of the active database: has a dropout probability
     bool any_dropout_ = false;
-    std::vector<bool> member_typed_;     // per system: some member of the family being run is typed there
 };
 
-FamilyResult FamilySearch::Run(int f) {
-    FamilyResult result;
-    const ReferenceFamily& family = *project_.reference_families.GetAt(f);
-    if (family.pedigrees.GetCount() < 2) return result;
-    const std::vector<TemplatePlan> plans = PlanTemplates(family, f, result);
-    if (plans.empty()) return result;
-    if (!EnterFamily(family, f, result)) return result;
-    std::vector<Hypothesis> hypotheses;
-    if (!SearchTemplates(family, f, plans, hypotheses, result)) return result;
-    WeighHypotheses(hypotheses, static_cast<double>(plans.size()), result);
-    return result;
-}
-
-std::vector<TemplatePlan> FamilySearch::PlanTemplates(const ReferenceFamily& family, int f, FamilyResult& result) {
-    const int pedigree_count = family.pedigrees.GetCount();
-    std::vector<TemplatePlan> plans;
-    for (int p = 2; p <= pedigree_count; ++p) {
-        const PedigreeRecord* pedigree = family.pedigrees.GetAt(p);
-        if (pedigree->confirmed_template || !NamesMissingPerson(*pedigree)) continue;
-        TemplatePlan plan;
-        std::string why;
-        if (!PlanTemplate(project_, family, f, p, plan, why)) {
-            result.problems.push_back(Where(family, pedigree, nullptr) + " is not searched: " + why + ".");
-            continue;
-        }
-        plans.push_back(plan);
-    }
-    return plans;
-}
-
-// The members and the missing person, in both engines; false (with the problem) when the family
-// cannot be searched.
-bool FamilySearch::EnterFamily(const ReferenceFamily& family, int f, FamilyResult& result) {
-    member_typed_.assign(static_cast<size_t>(engines_.search->system_count), false);
-    for (int s = 0; s < engines_.search->system_count; ++s)
-        for (const PersonRecord& member : family.persons)
-            if (CountedTypingIsTyped(member, s + 1)) member_typed_[static_cast<size_t>(s)] = true;
-
-    for (kinship_engine* e : engines_.both) EmptySearchEngine(e);
+std::string HypothesisSearch::EnterFamily(EnginePair& engines, const FamilyPlan& plan) const {
+    const ReferenceFamily& family = *plan.family;
+    for (kinship_engine* e : engines.both) EmptySearchEngine(e);
     for (const PersonRecord& member : family.persons) {
-        for (kinship_engine* e : engines_.both) {
+        for (kinship_engine* e : engines.both) {
             int position = 0, code = 1;
             engine_add_person(e, member.sex ? 1 : 0, member.year_of_birth, 0, &position, &code);
-            if (code != 0) {
-                result.problems.push_back(Where(family, nullptr, nullptr) + " is not searched: member \"" +
-                                          member.name + "\" cannot be entered.");
-                return false;
-            }
+            if (code != 0)
+                return Where(family, nullptr, nullptr) + " is not searched: member \"" + member.name +
+                       "\" cannot be entered.";
         }
     }
     int m = 0;
     for (const PersonRecord& member : family.persons) {
-        if (const int failed = EnterCountedTypings(engines_.both, m++, member); failed != 0) {
-            result.problems.push_back(Where(family, nullptr, nullptr) + " is not searched: the typing of member \"" +
-                                      member.name + "\" at system " + std::to_string(failed) + " is refused.");
-            return false;
-        }
+        if (const int failed = EnterCountedTypings(engines.both, m++, member); failed != 0)
+            return Where(family, nullptr, nullptr) + " is not searched: the typing of member \"" + member.name +
+                   "\" at system " + std::to_string(failed) + " is refused.";
     }
-    const int missing_sex = MissingPersonSex(project_, 1, f);
-    for (kinship_engine* e : engines_.both) {
+    for (kinship_engine* e : engines.both) {
         int position = 0, code = 1;
-        engine_add_person(e, missing_sex, -1, 0, &position, &code);
+        engine_add_person(e, plan.missing_sex, -1, 0, &position, &code);
         // Without it every u would land in the missing person's place, in the reference too.
-        if (code != 0) {
-            result.problems.push_back(Where(family, nullptr, nullptr) +
-                                      " is not searched: the missing person cannot be entered.");
-            return false;
-        }
+        if (code != 0) return Where(family, nullptr, nullptr) + " is not searched: the missing person cannot be entered.";
     }
-    return true;
+    return {};
 }
 
-// Every template with every unidentified person, the reference pedigree rebuilt whenever the
-// direct member changes. False when the family ends early: cancelled, or no reference to weigh
-// against (the records are cleared and the problem told).
-bool FamilySearch::SearchTemplates(const ReferenceFamily& family, int f, const std::vector<TemplatePlan>& plans,
-                                   std::vector<Hypothesis>& hypotheses, FamilyResult& result) {
-    const int k = family.persons.GetCount();
-    const int n = project_.unidentified_persons.GetCount();
-    const PedigreeRecord& reference = *family.pedigrees.GetAt(1);
-    int built_for_member = -2;  // which reference pedigree the engines hold
-    for (const TemplatePlan& plan : plans) {
-        const PedigreeRecord& pedigree = *family.pedigrees.GetAt(plan.position);
-        if (built_for_member != plan.direct_member) {
-            for (kinship_engine* e : engines_.both)
-                while (e->pedigrees.pedigree_count > 0) pedigree_set_remove_pedigree(0, &e->pedigrees);
-            std::string why;
-            const int in_place = plan.direct_member > 0 ? plan.direct_member - 1 : k;
-            if (!AddPedigree(engines_, reference, k, in_place, why)) {
-                result.problems.push_back(Where(family, &reference, nullptr) + " cannot be built (" + why +
-                                          "): the family is not searched.");
-                result.records.clear();
-                return false;
-            }
-            built_for_member = plan.direct_member;
-        }
-        for (int u = 1; u <= n; ++u) {
-            if (Cancelled()) {
-                result.cancelled = true;
-                return false;
-            }
-            if (control_) control_->hypotheses_done.fetch_add(1);
-            Hypothesis h;
-            std::string why;
-            bool reference_zero = false;
-            const bool ok = Compute(family, f, plan, u, h, why, reference_zero);
-            if (reference_zero) {
-                result.problems.push_back(Where(family, &pedigree, nullptr) +
-                                          ": the family's data have likelihood 0 under its reference pedigree; "
-                                          "the family is not searched.");
-                result.records.clear();
-                return false;
-            }
-            if (!ok) {
-                result.problems.push_back(Where(family, &pedigree, project_.unidentified_persons.GetAt(u)) +
-                                          ": no result (" + why + ").");
-                continue;
-            }
-            hypotheses.push_back(std::move(h));
+Hypothesis HypothesisSearch::Run(SearchWorker& worker, const FamilyPlan& family, size_t p, int u) const {
+    Hypothesis h;
+    const TemplatePlan& plan = family.plans[p];
+    if (worker.family != &family) {
+        worker.family = &family;
+        worker.built_for_member = -2;
+        worker.family_problem = EnterFamily(worker.engines, family);
+    }
+    if (!worker.family_problem.empty()) {
+        h.kind = Hypothesis::Kind::kFamilyStops;
+        h.problem = worker.family_problem;
+        return h;
+    }
+    if (worker.built_for_member != plan.direct_member) {
+        for (kinship_engine* e : worker.engines.both)
+            while (e->pedigrees.pedigree_count > 0) pedigree_set_remove_pedigree(0, &e->pedigrees);
+        worker.built_for_member = -2;
+        worker.reference = nullptr;
+        const ReferenceValues& values = family.references[plan.reference];
+        if (values.computed) {
+            worker.built_for_member = plan.direct_member;
+            worker.reference_held = false;
+            worker.reference = &values;
         }
     }
-    return true;
-}
-
-void FamilySearch::WeighHypotheses(std::vector<Hypothesis>& hypotheses, double T, FamilyResult& result) const {
-    const int n = project_.unidentified_persons.GetCount();
-    // Posteriors over every hypothesis of the family, then the limit.
-    // From logs (log-sum-exp): one LR beyond the double's range must not turn every posterior of
-    // the family into NaN or 0.
-    const int N = settings_.case_size;
-    const double ln_T = std::log(T);
-    std::vector<double> ln_weights;
-    for (const Hypothesis& h : hypotheses)
-        if (!h.dropped) ln_weights.push_back(h.ln_lr - ln_T);
-    const double ln_no_match = std::log(static_cast<double>(N + 1 - n));
-    const double ln_total =
-        LogSumExp(ln_weights.data(), static_cast<int>(ln_weights.size()), ln_no_match);
-    for (Hypothesis& h : hypotheses) {
-        if (h.dropped) continue;
-        h.record->prior = 1.0 / (N + 1.0);
-        h.record->posterior = std::exp(h.ln_lr - ln_T - ln_total);
-        if (LrBelow(h.lr, h.record->ln_lr, settings_.limit)) continue;
-        result.records.push_back(std::move(h.record));
+    if (worker.built_for_member != plan.direct_member) {
+        std::string why;
+        const int in_place = plan.direct_member > 0 ? plan.direct_member - 1 : family.members;
+        if (!AddPedigree(worker.engines, *family.reference, family.members, in_place, why)) {
+            h.kind = Hypothesis::Kind::kFamilyStops;
+            h.problem = Where(*family.family, family.reference, nullptr) + " cannot be built (" + why +
+                        "): the family is not searched.";
+            return h;
+        }
+        worker.built_for_member = plan.direct_member;
+        worker.reference_held = true;
     }
+    std::string why;
+    bool reference_zero = false;
+    const bool ok = Compute(worker, family, plan, u, h, why, reference_zero);
+    if (reference_zero) {
+        h.kind = Hypothesis::Kind::kFamilyStops;
+        h.record.reset();
+        h.problem = Where(*family.family, family.templates[p], nullptr) +
+                    ": the family's data have likelihood 0 under its reference pedigree; the family is not searched.";
+    } else if (!ok) {
+        h.kind = Hypothesis::Kind::kNoResult;
+        h.record.reset();
+        h.problem = Where(*family.family, family.templates[p], persons_[static_cast<size_t>(u - 1)]) +
+                    ": no result (" + why + ").";
+    }
+    return h;
 }
 
-bool FamilySearch::Compute(const ReferenceFamily& family, int f, const TemplatePlan& plan, int u, Hypothesis& out,
-                           std::string& why, bool& reference_zero) {
-    const PersonRecord& person = *project_.unidentified_persons.GetAt(u);
-    const int k = family.persons.GetCount();
-    const int S = engines_.search->system_count;
+void HypothesisSearch::ComputeReference(SearchWorker& worker, const FamilyPlan& family, ReferenceValues& out) const {
+    if (worker.family != &family) {
+        worker.family = &family;
+        worker.family_problem = EnterFamily(worker.engines, family);
+    }
+    worker.built_for_member = -2;
+    worker.reference = nullptr;
+    for (kinship_engine* e : worker.engines.both)
+        while (e->pedigrees.pedigree_count > 0) pedigree_set_remove_pedigree(0, &e->pedigrees);
+    // A family that cannot be entered or built says so when its hypotheses run.
+    if (!worker.family_problem.empty()) return;
+    std::string why;
+    const int in_place = out.direct_member > 0 ? out.direct_member - 1 : family.members;
+    const bool built = AddPedigree(worker.engines, *family.reference, family.members, in_place, why);
+    const int S = worker.engines.search->system_count;
+    std::vector<double> free(static_cast<size_t>(S)), search(static_cast<size_t>(S));
+    std::vector<double> priors(1, 0.0);
+    int code = 1;
+    if (built)
+        engine_compute_checked(worker.engines.free.get(), 1, -1, kPriorNeutral, kPriorNeutral, kPriorNeutral,
+                               settings_.theta, -1, priors.data(), free.data(), &code);
+    if (built && code == 0) {
+        code = 1;
+        engine_compute_checked(worker.engines.search.get(), 1, -1, kPriorNeutral, kPriorNeutral, kPriorNeutral,
+                               settings_.theta, -1, priors.data(), search.data(), &code);
+    }
+    for (kinship_engine* e : worker.engines.both)
+        while (e->pedigrees.pedigree_count > 0) pedigree_set_remove_pedigree(0, &e->pedigrees);
+    if (!built || code != 0) return;
+    out.free = std::move(free);
+    out.search = std::move(search);
+    out.computed = true;
+}
+
+bool HypothesisSearch::Compute(SearchWorker& worker, const FamilyPlan& family_plan, const TemplatePlan& plan, int u,
+                               Hypothesis& out, std::string& why, bool& reference_zero) const {
+    EnginePair& engines = worker.engines;
+    const ReferenceFamily& family = *family_plan.family;
+    const int f = family_plan.number;
+    const PersonRecord& person = *persons_[static_cast<size_t>(u - 1)];
+    const PersonSystems& facts = facts_[static_cast<size_t>(u - 1)];
+    const PedigreeRecord& pedigree = *plan.pedigree;
+    const int k = family_plan.members;
+    const int S = engines.search->system_count;
     const int u_position = k + 1;
 
-    // Whatever happens below, the engines lose u and pedigree 1 again.
+    const std::vector<double>* founder =
+        founders_.empty() || founders_[static_cast<size_t>(u - 1)].empty() ? nullptr : &founders_[static_cast<size_t>(u - 1)];
+    const bool dropout = person.consider_dropout && any_dropout_;
+    // The reference apart from u when the family's and u's likelihoods are at hand; under dropout
+    // u's genotype is summed over inside both pedigrees, so the reference is computed with it.
+    const bool apart = !worker.reference_held && founder != nullptr && !dropout;
+    const int held = worker.reference_held ? 1 : 0;
+
+    // Whatever happens below, the engines lose u and the pedigrees of this hypothesis again.
     struct Cleanup {
         EnginePair& engines;
         int u_position;
+        int held;
         ~Cleanup() {
             for (kinship_engine* e : engines.both) {
-                if (e->pedigrees.pedigree_count > 1) pedigree_set_remove_pedigree(1, &e->pedigrees);
+                while (e->pedigrees.pedigree_count > held) pedigree_set_remove_pedigree(held, &e->pedigrees);
                 int code = 0;
                 if (e->person_count > u_position) engine_remove_person(e, u_position, &code);
             }
         }
-    } cleanup{engines_, u_position};
+    } cleanup{engines, u_position, held};
 
-    if (!EnterHypothesis(family, plan, person, u_position, why)) return false;
-    std::vector<double> values(static_cast<size_t>(2 * S), 0.0);
-    switch (ComputeValues(f, u, person, u_position, values, why)) {
-        case Values::Failed: return false;
-        case Values::Dropped: out.dropped = true; return true;
-        case Values::Computed: break;
+    if (!apart && !worker.reference_held) {
+        // The reference pedigree for this hypothesis only, entered before u as when it is held.
+        const int in_place = plan.direct_member > 0 ? plan.direct_member - 1 : k;
+        if (!AddPedigree(engines, *family_plan.reference, k, in_place, why)) return false;
     }
-    return MakeRecord(family, f, plan, u, values, out, why, reference_zero);
-}
 
-bool FamilySearch::EnterHypothesis(const ReferenceFamily& family, const TemplatePlan& plan, const PersonRecord& person,
-                                   int u_position, std::string& why) {
-    const PedigreeRecord& pedigree = *family.pedigrees.GetAt(plan.position);
-    const int k = family.persons.GetCount();
-    for (kinship_engine* e : engines_.both) {
+    for (kinship_engine* e : engines.both) {
         int position = 0, code = 1;
         engine_add_person(e, plan.sex, person.year_of_birth, 0, &position, &code);
         if (code != 0) {
@@ -407,70 +434,96 @@ bool FamilySearch::EnterHypothesis(const ReferenceFamily& family, const Template
         }
     }
 
-    if (!AddPedigree(engines_, pedigree, k, u_position, why)) return false;
-    if (const int failed = EnterCountedTypings(engines_.both, u_position, person); failed != 0) {
+    if (!AddPedigree(engines, pedigree, k, u_position, why)) return false;
+    if (const int failed = EnterCountedTypings(engines.both, u_position, person); failed != 0) {
         why = "its typing at system " + std::to_string(failed) + " is refused";
         return false;
     }
-    return true;
-}
 
-FamilySearch::Values FamilySearch::ComputeValues(int f, int u, const PersonRecord& person, int u_position,
-                                                 std::vector<double>& values, std::string& why) {
-    const int S = engines_.search->system_count;
+    std::vector<double> values(static_cast<size_t>(2 * S), 0.0);
     std::vector<double> priors(2, 0.0);
     int mismatches = 0;
-    if (person.consider_dropout && any_dropout_) {
+    if (apart) {
+        // The engines hold the hypothesis only: its values go to the second half.
+        kinship_engine* first = settings_.quick ? engines.free.get() : engines.search.get();
+        const std::vector<double>& family_first = settings_.quick ? worker.reference->free : worker.reference->search;
+        int code = 1;
+        engine_compute_checked(first, 1, -1, kPriorNeutral, kPriorNeutral, kPriorNeutral, settings_.theta, -1,
+                               priors.data(), values.data() + S, &code);
+        if (code != 0) {
+            why = "the likelihood computation failed";
+            return false;
+        }
+        for (int s = 0; s < S; ++s)
+            values[static_cast<size_t>(s)] = family_first[static_cast<size_t>(s)] * (*founder)[static_cast<size_t>(s)];
+        if (settings_.quick) {
+            std::vector<int> zero;
+            for (int s = 0; s < S; ++s)
+                if (values[static_cast<size_t>(s)] == 0.0 || values[static_cast<size_t>(S + s)] == 0.0) zero.push_back(s);
+            mismatches = static_cast<int>(zero.size());
+            if (mismatches > settings_.allowed_mismatches) {
+                out.kind = Hypothesis::Kind::kDropped;
+                return true;
+            }
+            std::vector<double> one(static_cast<size_t>(S), 0.0);
+            for (int s : zero) {
+                engine_compute_checked(engines.search.get(), 1, s, kPriorNeutral, kPriorNeutral, kPriorNeutral,
+                                       settings_.theta, -1, priors.data(), one.data(), &code);
+                if (code != 0) {
+                    why = "the likelihood computation failed";
+                    return false;
+                }
+                values[static_cast<size_t>(s)] =
+                    worker.reference->search[static_cast<size_t>(s)] * (*founder)[static_cast<size_t>(s)];
+                values[static_cast<size_t>(S + s)] = one[static_cast<size_t>(s)];
+            }
+        }
+    } else if (dropout) {
         DropoutRequest request;
         request.reference_family = f;
         request.dropout_systems = dropout_systems_;
         request.dvi = true;
         request.dropout_persons = {u};
-        request.engine = engines_.search.get();
+        request.engine = engines.search.get();
         request.engine_person = u_position;
         std::string message;
         if (ComputePedigreeLikelihoods(project_, request, values, priors, &message) != kDropoutOk) {
             why = message.empty() ? "the computation under dropout failed" : message;
-            return Values::Failed;
+            return false;
         }
     } else {
-        kinship_engine* first = settings_.quick ? engines_.free.get() : engines_.search.get();
+        kinship_engine* first = settings_.quick ? engines.free.get() : engines.search.get();
         int code = 1;
         engine_compute_checked(first, 1, -1, kPriorNeutral, kPriorNeutral, kPriorNeutral,
                                settings_.theta, -1, priors.data(), values.data(), &code);
         if (code != 0) {
             why = "the likelihood computation failed";
-            return Values::Failed;
+            return false;
         }
         if (settings_.quick) {
             std::vector<int> zero;
             for (int s = 0; s < S; ++s)
                 if (values[static_cast<size_t>(s)] == 0.0 || values[static_cast<size_t>(S + s)] == 0.0) zero.push_back(s);
             mismatches = static_cast<int>(zero.size());
-            if (mismatches > settings_.allowed_mismatches) return Values::Dropped;
+            if (mismatches > settings_.allowed_mismatches) {
+                out.kind = Hypothesis::Kind::kDropped;
+                return true;
+            }
             std::vector<double> one(static_cast<size_t>(2 * S), 0.0);
             for (int s : zero) {
-                engine_compute_checked(engines_.search.get(), 1, s, kPriorNeutral, kPriorNeutral,
+                engine_compute_checked(engines.search.get(), 1, s, kPriorNeutral, kPriorNeutral,
                                        kPriorNeutral, settings_.theta, -1, priors.data(),
                                        one.data(), &code);
                 if (code != 0) {
                     why = "the likelihood computation failed";
-                    return Values::Failed;
+                    return false;
                 }
                 values[static_cast<size_t>(s)] = one[static_cast<size_t>(s)];
                 values[static_cast<size_t>(S + s)] = one[static_cast<size_t>(S + s)];
             }
         }
     }
-    return Values::Computed;
-}
 
-bool FamilySearch::MakeRecord(const ReferenceFamily& family, int f, const TemplatePlan& plan, int u,
-                              const std::vector<double>& values, Hypothesis& out, std::string& why,
-                              bool& reference_zero) {
-    const PersonRecord& person = *project_.unidentified_persons.GetAt(u);
-    const PedigreeRecord& pedigree = *family.pedigrees.GetAt(plan.position);
-    const int S = engines_.search->system_count;
     std::vector<double> factors;
     if (plan.direct_member > 0) {
         const PersonRecord* member = family.persons.GetAt(plan.direct_member);
@@ -486,28 +539,31 @@ bool FamilySearch::MakeRecord(const ReferenceFamily& family, int f, const Templa
     record->ResetSystemResults(S);
     record->reference_likelihoods.assign(static_cast<size_t>(S), 1.0);
     LrProduct lr;
+    int systems_used = 0;
     for (int s = 0; s < S; ++s) {
-        const double l_ref = values[static_cast<size_t>(s)];
+        const size_t i = static_cast<size_t>(s);
+        const double l_ref = values[i];
         const double l_hyp = values[static_cast<size_t>(S + s)];
         if (!std::isfinite(l_ref) || !std::isfinite(l_hyp)) {
             why = "the likelihood at system " + std::to_string(s + 1) + " is not a number";
             return false;
         }
-        const bool counts = member_typed_[static_cast<size_t>(s)] && CountedTypingIsTyped(person, s + 1);
-        const double f_s = s < static_cast<int>(factors.size()) ? factors[static_cast<size_t>(s)] : 1.0;
-        record->reference_likelihoods[static_cast<size_t>(s)] = l_ref;
+        if (facts.observed[i] && family_plan.member_observed[i]) ++systems_used;
+        const bool counts = family_plan.member_typed[i] && facts.typed[i];
+        const double f_s = s < static_cast<int>(factors.size()) ? factors[i] : 1.0;
+        record->reference_likelihoods[i] = l_ref;
         if (counts) {
             if (l_ref == 0.0) {
                 reference_zero = true;
                 return false;
             }
             const double ratio = l_hyp / l_ref;
-            record->system_likelihoods[static_cast<size_t>(s)] = l_hyp;
-            record->system_lrs[static_cast<size_t>(s)] = ratio * f_s;
+            record->system_likelihoods[i] = l_hyp;
+            record->system_lrs[i] = ratio * f_s;
             lr.Multiply(ratio);
         } else {
-            record->system_likelihoods[static_cast<size_t>(s)] = 1.0;
-            record->system_lrs[static_cast<size_t>(s)] = f_s != 1.0 ? f_s : -1.0;
+            record->system_likelihoods[i] = 1.0;
+            record->system_lrs[i] = f_s != 1.0 ? f_s : -1.0;
         }
     }
     LrProduct direct;  // the direct reference's factor, a product of its own as it may pass the range too
@@ -516,17 +572,96 @@ bool FamilySearch::MakeRecord(const ReferenceFamily& family, int f, const Templa
     record->lr = lr.Value();
     record->ln_lr = lr.InRange() ? std::nan("") : lr.Log();
     record->ln_likelihood = 0.0;
-    record->systems_used = CountOverlappingSystems(project_, f, u);
-    out.record = std::move(record);
-    out.lr = lr.Value();
+    record->systems_used = systems_used;
     out.ln_lr = lr.Log();
+    // Below the limit only the log LR is needed, for the family's posteriors.
+    if (!LrBelow(record->lr, record->ln_lr, settings_.limit)) out.record = std::move(record);
     return true;
 }
 
-int WorkerCount(int threads, int families) {
-    int count = threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
-    return std::max(1, std::min(count, families));
+// The family's template plans and per-system facts; nullopt-like empty plans when nothing is tested.
+FamilyPlan PlanFamily(const ProjectData& project, const ReferenceFamily& family, int f, int S) {
+    FamilyPlan plan;
+    plan.family = &family;
+    plan.number = f;
+    plan.members = family.persons.GetCount();
+    int p = 0;
+    for (const PedigreeRecord& pedigree : family.pedigrees) {
+        if (++p == 1) {
+            plan.reference = &pedigree;
+            continue;
+        }
+        if (pedigree.confirmed_template || !NamesMissingPerson(pedigree)) continue;
+        TemplatePlan tp;
+        std::string why;
+        if (!PlanTemplate(project, family, f, p, tp, why)) {
+            plan.problems.push_back(Where(family, &pedigree, nullptr) + " is not searched: " + why + ".");
+            continue;
+        }
+        tp.pedigree = &pedigree;
+        tp.reference = plan.references.size();
+        for (size_t r = 0; r < plan.references.size(); ++r)
+            if (plan.references[r].direct_member == tp.direct_member) tp.reference = r;
+        if (tp.reference == plan.references.size()) plan.references.push_back({tp.direct_member, false, {}, {}});
+        plan.plans.push_back(tp);
+        plan.templates.push_back(&pedigree);
+    }
+    if (plan.plans.empty()) return plan;
+    plan.missing_sex = MissingPersonSex(project, 1, f);
+    plan.member_typed.assign(static_cast<size_t>(S), 0);
+    plan.member_observed.assign(static_cast<size_t>(S), 0);
+    for (const PersonRecord& member : family.persons) {
+        const PersonSystems facts = ReadPersonSystems(member, S);
+        for (size_t s = 0; s < static_cast<size_t>(S); ++s) {
+            plan.member_typed[s] = plan.member_typed[s] || facts.typed[s];
+            plan.member_observed[s] = plan.member_observed[s] || facts.observed[s];
+        }
+    }
+    return plan;
 }
+
+// Every unidentified person's likelihood as a lone founder, per system; nothing with theta (see
+// SearchWorker) or when no engine can be built (the workers then say why).
+FounderLikelihoods ComputeFounderLikelihoods(const ProjectData& project, const DviSearchSettings& settings,
+                                             const std::vector<const PersonRecord*>& persons) {
+    FounderLikelihoods founders;
+    if (settings.theta != 0.0) return founders;
+    EnginePair engines;
+    std::string error;
+    if (!BuildEngines(project, engines, error)) return founders;
+    kinship_engine* e = engines.search.get();
+    const int S = e->system_count;
+    founders.resize(persons.size());
+    std::vector<double> priors(1, 0.0);
+    for (size_t u = 0; u < persons.size(); ++u) {
+        for (kinship_engine* each : engines.both) EmptySearchEngine(each);
+        int position = 0, code = 1;
+        engine_add_person(e, persons[u]->sex ? 1 : 0, persons[u]->year_of_birth, 0, &position, &code);
+        if (code != 0) continue;
+        if (pedigree_set_add_pedigree(&e->pedigrees, 0, 0) < 0) continue;
+        // A lone founder's likelihood has no mutation in it: the engine with mutation is enough.
+        kinship_engine* const only[1] = {e};
+        if (EnterCountedTypings(only, 0, *persons[u]) != 0) continue;
+        std::vector<double> values(static_cast<size_t>(S), 0.0);
+        code = 1;
+        engine_compute_checked(e, 1, -1, kPriorNeutral, kPriorNeutral, kPriorNeutral, settings.theta, -1,
+                               priors.data(), values.data(), &code);
+        if (code != 0) continue;
+        founders[u] = std::move(values);
+    }
+    return founders;
+}
+
+// Thrown by a worker whose engines cannot be built: the search then reports why, as a problem.
+struct EngineBuildFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Most hypotheses held at once: families are run in groups of about this many hypotheses, each
+// finished (posteriors, limit) before the next starts, so the kept results stay bounded.
+constexpr size_t kHypothesesPerRun = size_t{1} << 18;
+// Pool items per thread in a run, when there are hypotheses enough.
+constexpr size_t kItemsPerThread = 16;
 
 }  // namespace
 
@@ -563,63 +698,183 @@ DviSearchOutcome DviSearch(const ProjectData& project, const DviSearchSettings& 
         outcome.problems.push_back(refused);
         return outcome;
     }
+    const int S = project.GetActiveSystems()->GetCount();
 
-    std::vector<FamilyResult> results(static_cast<size_t>(families));
-    std::atomic<int> next{1};
-    std::atomic<bool> engine_failed{false};
+    // Everything the workers read about persons and families, by index.
+    std::vector<const PersonRecord*> persons;
+    std::vector<PersonSystems> facts;
+    for (const PersonRecord& person : project.unidentified_persons) {
+        persons.push_back(&person);
+        facts.push_back(ReadPersonSystems(person, S));
+    }
+    const int n = static_cast<int>(persons.size());
+    std::vector<FamilyPlan> plans;
+    int f = 0;
+    for (const ReferenceFamily& family : project.reference_families) plans.push_back(PlanFamily(project, family, ++f, S));
+
+    WorkerPool pool(threads);
+    std::mutex engine_error_mutex;
     std::string engine_error;
-    std::atomic<bool> failed{false};
-    std::mutex failure_mutex;
-    auto work = [&](bool first_worker) {
-        try {
-            EnginePair engines;
-            std::string error;
-            if (!BuildEngines(project, engines, error)) {
-                engine_failed = true;
-                if (first_worker) engine_error = error;
-                return;
+    PerWorker<SearchWorker> workers(pool, [&](int) {
+        auto worker = std::make_unique<SearchWorker>();
+        std::string error;
+        if (!BuildEngines(project, worker->engines, error)) {
+            if (error.empty()) error = "The allele systems cannot be entered into an engine.";
+            {
+                std::lock_guard lock(engine_error_mutex);
+                if (engine_error.empty()) engine_error = error;
             }
-            FamilySearch search(project, settings, engines, control);
-            for (int f = next++; f <= families && !failed; f = next++) {
-                results[static_cast<size_t>(f - 1)] = search.Run(f);
-                if (results[static_cast<size_t>(f - 1)].cancelled) return;
-            }
-        } catch (const std::exception& e) {
-            // No worker may end the program: the first failure becomes the message.
-            std::lock_guard lock(failure_mutex);
-            if (!failed) {
-                const bool memory = dynamic_cast<const std::bad_alloc*>(&e) != nullptr;
-                outcome.failure = memory ? "There is not enough memory for the DVI search. Nothing was changed."
-                                         : std::string("The DVI search stopped: ") + e.what() +
-                                               ". Nothing was changed.";
-            }
-            failed = true;
+            throw EngineBuildFailure(error);
         }
+        return worker;
+    });
+    FounderLikelihoods founders;
+    const HypothesisSearch search(project, settings, persons, facts, founders);
+    if (control && control->cancel.load()) pool.Cancel();
+
+    // Hypotheses are template plan x unidentified person: blocks of n, one per (family, plan), in
+    // the order of the list. An item of the pool is a run of consecutive persons of one block,
+    // short enough that a large family keeps every worker busy and long enough that a worker
+    // mostly stays with one family (entering a family costs about a hypothesis).
+    struct Block {
+        const FamilyPlan* family;
+        size_t plan;
     };
-    const int workers = WorkerCount(threads, families);
-    if (workers == 1) {
-        work(true);
-    } else {
-        std::vector<std::jthread> pool;
-        for (int w = 0; w < workers; ++w) pool.emplace_back(work, w == 0);
-    }
-    if (failed) {
-        outcome.records.clear();
-        return outcome;
-    }
-    if (engine_failed) {
-        outcome.problems.push_back(engine_error.empty() ? "The allele systems cannot be entered into an engine."
-                                                        : engine_error);
-        return outcome;
-    }
-    for (FamilyResult& r : results) {
-        if (r.cancelled || (control && control->cancel.load())) {
+    long long done_before = 0;
+    PoolWatch watch;
+    watch.poll = [&](long long done) {
+        if (control == nullptr) return false;
+        control->hypotheses_done = done_before + done;
+        if (control->poll && control->poll(done_before + done)) control->cancel = true;
+        return control->cancel.load();
+    };
+    std::atomic<bool> out_of_memory{false};
+    // A run on the pool; false when the search ends there (cancelled or failed, `outcome` says).
+    // `weight`: the hypotheses of an item, for the progress.
+    const auto run = [&](size_t count, const std::function<void(SearchWorker&, size_t)>& work,
+                         const WorkerPool::Weight& weight) {
+        const PoolResult result = pool.Run(
+            count,
+            [&](int w, size_t item) {
+                try {
+                    work(workers[w], item);
+                    return true;
+                } catch (const std::bad_alloc&) {
+                    out_of_memory = true;
+                    throw;
+                }
+            },
+            watch, weight);
+        for (size_t item = 0; item < count; ++item) done_before += weight(item);
+        if (result.outcome == PoolOutcome::kCancelled) {
             outcome.cancelled = true;
             outcome.records.clear();
-            return outcome;
+            return false;
         }
-        for (auto& record : r.records) outcome.records.push_back(std::move(record));
-        for (auto& problem : r.problems) outcome.problems.push_back(std::move(problem));
+        if (result.outcome == PoolOutcome::kFailed) {
+            outcome.records.clear();
+            std::lock_guard lock(engine_error_mutex);
+            if (!engine_error.empty()) {
+                outcome.problems.push_back(engine_error);
+                return false;
+            }
+            // No worker may end the program: the first failure becomes the message.
+            outcome.problems.clear();
+            outcome.failure = out_of_memory ? "There is not enough memory for the DVI search. Nothing was changed."
+                                            : "The DVI search stopped: " + result.message + ". Nothing was changed.";
+            return false;
+        }
+        return true;
+    };
+
+    if (settings.theta == 0.0) {
+        // The unidentified persons as lone founders (a few engine passes each, here), then the
+        // reference pedigrees of every family on the pool.
+        std::vector<std::pair<FamilyPlan*, size_t>> references;
+        for (FamilyPlan& family : plans)
+            if (!family.plans.empty())
+                for (size_t r = 0; r < family.references.size(); ++r) references.push_back({&family, r});
+        founders = ComputeFounderLikelihoods(project, settings, persons);
+        const bool done = run(
+            references.size(),
+            [&](SearchWorker& worker, size_t item) {
+                FamilyPlan& family = *references[item].first;
+                search.ComputeReference(worker, family, family.references[references[item].second]);
+            },
+            [](size_t) { return 0LL; });
+        if (!done) return outcome;
+    }
+
+    size_t first_family = 0;
+    while (first_family < plans.size()) {
+        // The next group of whole families.
+        std::vector<Block> blocks;
+        size_t end = first_family;
+        while (end < plans.size() && (blocks.empty() || (blocks.size() + plans[end].plans.size()) * n <= kHypothesesPerRun)) {
+            for (size_t p = 0; p < plans[end].plans.size(); ++p) blocks.push_back({&plans[end], p});
+            ++end;
+        }
+        std::vector<Hypothesis> hypotheses(blocks.size() * static_cast<size_t>(n));
+        const size_t per_item = std::clamp<size_t>(
+            hypotheses.size() / (static_cast<size_t>(pool.Threads()) * kItemsPerThread), 1, static_cast<size_t>(n));
+        const size_t items_per_block = (static_cast<size_t>(n) + per_item - 1) / per_item;
+        const auto persons_of = [&](size_t item) {
+            const size_t first = (item % items_per_block) * per_item;
+            return std::pair<size_t, size_t>{first, std::min(first + per_item, static_cast<size_t>(n))};
+        };
+        const bool done = run(
+            blocks.size() * items_per_block,
+            [&](SearchWorker& worker, size_t item) {
+                const size_t b = item / items_per_block;
+                const auto [first, last] = persons_of(item);
+                for (size_t u = first; u < last && !pool.Stopping(); ++u)
+                    hypotheses[b * static_cast<size_t>(n) + u] =
+                        search.Run(worker, *blocks[b].family, blocks[b].plan, static_cast<int>(u) + 1);
+            },
+            [&](size_t item) {
+                const auto [first, last] = persons_of(item);
+                return static_cast<long long>(last - first);
+            });
+        if (!done) return outcome;
+
+        // Each family of the group in turn: its problems, then its posteriors and listed records.
+        size_t item = 0;
+        for (size_t g = first_family; g < end; ++g) {
+            const FamilyPlan& family = plans[g];
+            for (const std::string& problem : family.problems) outcome.problems.push_back(problem);
+            const size_t count = family.plans.size() * static_cast<size_t>(n);
+            const size_t family_first = item;
+            item += count;
+            // Posteriors over every hypothesis of the family, then the limit. From logs
+            // (log-sum-exp): one LR beyond the double's range must not turn every posterior of the
+            // family into NaN or 0.
+            std::vector<double> ln_weights;
+            bool stopped = false;
+            const double ln_T = std::log(static_cast<double>(family.plans.size()));
+            for (size_t i = family_first; i < family_first + count && !stopped; ++i) {
+                Hypothesis& h = hypotheses[i];
+                switch (h.kind) {
+                case Hypothesis::Kind::kComputed: ln_weights.push_back(h.ln_lr - ln_T); break;
+                case Hypothesis::Kind::kDropped: break;
+                case Hypothesis::Kind::kNoResult: outcome.problems.push_back(std::move(h.problem)); break;
+                case Hypothesis::Kind::kFamilyStops:
+                    outcome.problems.push_back(std::move(h.problem));
+                    stopped = true;
+                    break;
+                }
+            }
+            if (stopped) continue;  // the family lists nothing
+            const double ln_no_match = std::log(static_cast<double>(settings.case_size + 1 - n));
+            const double ln_total = LogSumExp(ln_weights.data(), static_cast<int>(ln_weights.size()), ln_no_match);
+            for (size_t i = family_first; i < family_first + count; ++i) {
+                Hypothesis& h = hypotheses[i];
+                if (h.kind != Hypothesis::Kind::kComputed || !h.record) continue;
+                h.record->prior = 1.0 / (settings.case_size + 1.0);
+                h.record->posterior = std::exp(h.ln_lr - ln_T - ln_total);
+                outcome.records.push_back(std::move(h.record));
+            }
+        }
+        first_family = end;
     }
     StampDviRecords(project, settings, outcome.records);
     return outcome;

@@ -17,10 +17,11 @@
 // (LR / T) / (N + 1 - n + sum of LR / T) over every hypothesis of the family. The match limit
 // only decides which records are listed afterwards.
 //
-// Families are independent: they may run on several threads, each with engines of its own, and
-// the records are put together in family order, so every thread count gives the same list.
+// Hypotheses are independent: they run on the worker pool, one engine pair per worker, and the
+// records are put together in loop order, so every thread count gives the same list.
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ std::string CheckDviSearch(const ProjectData& project, const DviSearchSettings& 
 
 // Shared between a running search and whoever watches it.
 struct DviSearchControl {
+    // Called on the thread that runs DviSearch, every few milliseconds while the workers compute,
+    // with the hypotheses done so far; true stops the search (as cancel does).
+    std::function<bool(long long done)> poll;
     std::atomic<long long> hypotheses_done{0};
     std::atomic<bool> cancel{false};
 };
@@ -49,7 +53,8 @@ struct DviSearchOutcome {
 // Number of hypotheses the search will try (templates tested x unidentified persons, summed).
 long long CountDviHypotheses(const ProjectData& project);
 
-// The search over every family. threads <= 0: one per processor. The project is only read.
+// The search over every family, on a worker pool of `threads` threads (<= 0: one per processor);
+// the calling thread watches through `control`. The project is only read.
 DviSearchOutcome DviSearch(const ProjectData& project, const DviSearchSettings& settings, int threads,
                            DviSearchControl* control = nullptr);
 
@@ -70,3 +75,4 @@ double DirectReferenceFactor(const ProjectData& project, const ItemList<DnaObser
 // and the families with no member typed at one, whose hypotheses can only have LR 1 and still
 // weigh in every posterior. Empty when there are none; else a text naming them for the user.
 std::string UninformativeSearchText(const ProjectData& project);
+

@@ -233,12 +233,19 @@ bool CMissingResultsDlg::RunDviSearch() {
     progress.Open();
     progress.MoveWindow(500, 300);
     progress.SetStatusText("Generating pedigrees and calculating likelihoods\nfor each unidentified sample.");
+    // The search's worker pool computes; this thread shows the advance and passes on Cancel.
     DviSearchControl control;
-    DviSearchOutcome outcome;
-    const bool cancelled = RunWithProgress(
-        progress, [&] { outcome = DviSearch(*project_, settings, threads_, &control); },
-        [&] { return control.hypotheses_done.load(); }, control.cancel);
-    if (cancelled || outcome.cancelled) {
+    long long shown = -1;
+    control.poll = [&](long long done) {
+        if (done != shown) {
+            shown = done;
+            progress.GetProgressBar(res::IDC_PROGRESS_BAR).SetPos(static_cast<int>(std::min<long long>(done, 2000000000LL)) + 1);
+            progress.UpdateWindow();
+        }
+        return progress.CancelRequested();
+    };
+    DviSearchOutcome outcome = DviSearch(*project_, settings, threads_, &control);
+    if (outcome.cancelled || progress.CancelRequested()) {
         progress.DestroyWindow();
         return false;
     }
@@ -375,13 +382,10 @@ void CMissingResultsDlg::OnApplyThreshold() {
     }
     const double limit = project_->dvi_match_limit;
     const int kind = project_->dvi_limit_kind;
-    ItemList<PedigreeRecord>& matches = project_->dvi_matches;
-    for (int i = matches.GetCount(); i >= 1; --i) {
-        const PedigreeRecord* record = matches.GetAt(i);
-        const bool below = kind == 1 ? record->posterior < limit
-                           : kind == 0 ? LrBelow(record->lr, record->ln_lr, limit) : false;
-        if (below) matches.RemoveAt(i);
-    }
+    // One pass over the list: removing by position would walk it again for every record.
+    project_->dvi_matches.RemoveIf([&](const PedigreeRecord& record) {
+        return kind == 1 ? record.posterior < limit : kind == 0 ? LrBelow(record.lr, record.ln_lr, limit) : false;
+    });
     FillMatchList();
 }
 

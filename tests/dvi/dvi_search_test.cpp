@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <random>
 
 #include "core/engine/brute_force.h"
@@ -116,6 +118,35 @@ TEST(DviSearch, RecordCarriesPerSystemValuesAndReferenceLikelihoods) {
     EXPECT_EQ(r.unidentified_position, 1);
     EXPECT_EQ(r.template_position, 2);
     EXPECT_EQ(r.hypothesis_name, "Child");
+}
+
+// With theta the unrelated V1 of the reference pedigree shares the population with the family:
+// its alleles are drawn after the mother's, so the reference is not the family's likelihood times
+// V1's own. Mother 1/2, V1 1/1, p = 0.1, theta t; the founder alleles in turn (Balding-Nichols:
+// (k t + (1 - t) p) / (1 + (n - 1) t) after n alleles, k of them the same):
+//   reference  2 p (1 - t) p x (t + (1 - t) p) / (1 + t) x (2 t + (1 - t) p) / (1 + 2 t)
+//   hypothesis 2 p (1 - t) p x 1/2 x (t + (1 - t) p) / (1 + t)   (the father gives the second 1)
+TEST(DviSearch, WithThetaTheReferenceCountsTheUnidentifiedPersonWithTheFamily) {
+    const double t = 0.03, p = 0.1;
+    auto project = MakeDviProject({{"S1", Equifrequent(10)}});
+    project->GetParameters()->theta = t;
+    AddUnidentified(*project, "V1", 1, {{1, 1, 1}});
+    AddFamily(*project, "F1", {{"Mother", 0, {{1, 1, 2}}}}, {{1, -1}}, {{"Child", {{1, -1}}}});
+    project->dvi_match_limit = 0.0;
+    for (const bool quick : {false, true}) {
+        SCOPED_TRACE(quick ? "quick" : "full");
+        project->quick_search = quick;
+        const DviSearchOutcome outcome = DviSearch(*project, ReadDviSearchSettings(*project), 2);
+        ASSERT_EQ(outcome.records.size(), 1u) << (outcome.problems.empty() ? "" : outcome.problems[0]);
+        const double mother = 2 * p * (1 - t) * p;
+        const double third = (t + (1 - t) * p) / (1 + t);
+        const double reference = mother * third * (2 * t + (1 - t) * p) / (1 + 2 * t);
+        const double hypothesis = mother * 0.5 * third;
+        const PedigreeRecord& r = *outcome.records[0];
+        EXPECT_NEAR(r.reference_likelihoods[0], reference, 1e-12 * reference);
+        EXPECT_NEAR(r.system_likelihoods[0], hypothesis, 1e-12 * hypothesis);
+        EXPECT_NEAR(r.lr, hypothesis / reference, 1e-12 * hypothesis / reference);
+    }
 }
 
 TEST(DviSearch, WeakEvidenceCountsInsteadOfBeingDropped) {
@@ -395,4 +426,109 @@ TEST(DviSearch, QuickSearchWithMutationRecomputesOnlyExcludingSystemsAndDropsBey
             EXPECT_NEAR(v1->posterior, lr1 / (1 + lr1 + lr2), 1e-12);
         }
     }
+}
+
+// One large family on eight threads: its hypotheses are shared among the workers, and every field
+// of every record, every problem and the order are those of one thread, to the last bit. Mutation
+// and the quick search with a few allowed mismatches, so that hypotheses are recomputed, dropped
+// or listed; some unidentified persons untyped at a system, one template refused.
+TEST(DviSearch, OneLargeFamilyOnEightThreadsGivesTheRecordsOfOneThreadBitForBit) {
+    auto project = MakeDviProject({{"S1", Equifrequent(6)}, {"S2", Equifrequent(5)}, {"S3", Equifrequent(7)},
+                                   {"S4", Equifrequent(4)}});
+    for (AlleleSystem& s : *project->GetActiveSystems()) {
+        s.female_model = s.male_model = 1;
+        s.female_rate = 0.01;
+        s.male_rate = 0.02;
+    }
+    ASSERT_TRUE(project->ReloadSystems());
+    std::mt19937 rng(11);
+    const int sizes[] = {6, 5, 7, 4};
+    auto typings = [&](int skip) {
+        std::vector<std::vector<int>> t;
+        for (int s = 1; s <= 4; ++s)
+            if (s != skip)
+                t.push_back({s, std::uniform_int_distribution<int>(1, sizes[s - 1])(rng),
+                             std::uniform_int_distribution<int>(1, sizes[s - 1])(rng)});
+        return t;
+    };
+    for (int u = 0; u < 150; ++u) AddUnidentified(*project, "V" + std::to_string(u), u % 2, typings(u % 7 == 0 ? 2 : 0));
+    const auto mother = typings(0), father = typings(0);
+    std::vector<std::vector<int>> sister;  // their daughter, untyped at S3
+    for (int s = 0; s < 4; ++s)
+        if (s != 2) sister.push_back({s + 1, mother[static_cast<size_t>(s)][1 + s % 2], father[static_cast<size_t>(s)][2 - s % 2]});
+    AddFamily(*project, "Large", {{"Mother", 0, mother}, {"Father", 1, father}, {"Sister", 0, sister}},
+              {{1, 3}, {2, 3}},
+              {{"Child", {{1, 3}, {2, 3}, {1, -1}, {2, -1}}},
+               {"Half sibling", {{1, 3}, {2, 3}, {1, -1}}},
+               {"Refused", {{-1, -1, 1}}},
+               {"Nephew", {{1, 3}, {2, 3}, {3, -1}}}});
+    project->dvi_match_limit = 1.0;
+    project->quick_search = true;
+    project->allowed_mismatches = 1;
+    const DviSearchSettings settings = ReadDviSearchSettings(*project);
+    const DviSearchOutcome one = DviSearch(*project, settings, 1);
+    const DviSearchOutcome eight = DviSearch(*project, settings, 8);
+    ASSERT_GT(one.records.size(), 20u);
+    ASSERT_LT(one.records.size(), 3u * 150u);  // some below the limit or dropped
+    EXPECT_EQ(eight.problems, one.problems);
+    ASSERT_EQ(one.problems.size(), 1u);
+    EXPECT_NE(one.problems[0].find("\"Refused\""), std::string::npos);
+    auto bits = [](double x) { return std::bit_cast<std::uint64_t>(x); };
+    auto same_values = [&](const std::vector<double>& a, const std::vector<double>& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (bits(a[i]) != bits(b[i])) return false;
+        return true;
+    };
+    ASSERT_EQ(eight.records.size(), one.records.size());
+    for (size_t i = 0; i < one.records.size(); ++i) {
+        const PedigreeRecord& a = *one.records[i];
+        const PedigreeRecord& b = *eight.records[i];
+        SCOPED_TRACE("record " + std::to_string(i));
+        EXPECT_EQ(b.name, a.name);
+        EXPECT_EQ(b.match_name, a.match_name);
+        EXPECT_EQ(b.hypothesis_name, a.hypothesis_name);
+        EXPECT_EQ(b.family_position, a.family_position);
+        EXPECT_EQ(b.unidentified_position, a.unidentified_position);
+        EXPECT_EQ(b.template_position, a.template_position);
+        EXPECT_EQ(b.systems_used, a.systems_used);
+        EXPECT_EQ(bits(b.lr), bits(a.lr));
+        EXPECT_EQ(bits(b.ln_lr), bits(a.ln_lr));
+        EXPECT_EQ(bits(b.prior), bits(a.prior));
+        EXPECT_EQ(bits(b.posterior), bits(a.posterior));
+        EXPECT_TRUE(same_values(b.system_lrs, a.system_lrs));
+        EXPECT_TRUE(same_values(b.system_likelihoods, a.system_likelihoods));
+        EXPECT_TRUE(same_values(b.reference_likelihoods, a.reference_likelihoods));
+    }
+    // Systems used: V0 is untyped at S2, the sister at S3 (the parents are typed everywhere).
+    for (const auto& record : one.records)
+        EXPECT_EQ(record->systems_used, (record->unidentified_position - 1) % 7 == 0 ? 3 : 4);
+}
+
+// The calling thread watches the search: the poll sees the hypotheses done, up to all of them,
+// and a poll that answers true stops the search with nothing listed.
+TEST(DviSearch, PollSeesTheAdvanceAndStopsTheSearch) {
+    auto project = ExampleProject();
+    for (int u = 0; u < 40; ++u) AddUnidentified(*project, "W" + std::to_string(u), 1, {{1, 1 + u % 10, 1 + u % 7}});
+    project->dvi_match_limit = 0.0;
+    const DviSearchSettings settings = ReadDviSearchSettings(*project);
+    long long last = -1;
+    bool decreasing = false;
+    DviSearchControl watched;
+    watched.poll = [&](long long done) {
+        decreasing = decreasing || done < last;
+        last = done;
+        return false;
+    };
+    const DviSearchOutcome all = DviSearch(*project, settings, 4, &watched);
+    EXPECT_FALSE(all.cancelled);
+    EXPECT_FALSE(decreasing);
+    EXPECT_EQ(last, CountDviHypotheses(*project));
+    EXPECT_EQ(all.records.size(), static_cast<size_t>(CountDviHypotheses(*project)));
+
+    DviSearchControl stopping;
+    stopping.poll = [](long long) { return true; };
+    const DviSearchOutcome stopped = DviSearch(*project, settings, 4, &stopping);
+    EXPECT_TRUE(stopped.cancelled);
+    EXPECT_TRUE(stopped.records.empty());
 }

@@ -130,3 +130,31 @@ TEST(OneTypingRule, EveryToolGivesTheLastTypingsAnswer) {
     ASSERT_EQ(quick.records.size(), 1u);
     EXPECT_NEAR(quick.records[0]->lr, kParentChildLr, 1e-12);
 }
+
+// The DVI search under dropout reads the same typing: X, marked for dropout at S1 (D = 0.1),
+// holds two typings of S1 and Y 1/1 is the missing person's father. With the last typing 1/2 the
+// dropout weight (1 - D)^2 is common to both pedigrees: LR 5. With the last typing 1/1, X is 1/1
+// with weight 1 - D^2 and 1/j with D (1 - D) for each other j: every 1/j has probability 0.1 given
+// Y, so the LR is (0.99 + 9 x 0.09) 0.1 / (0.99 x 0.01 + 9 x 0.09 x 0.02) = 0.18 / 0.0261.
+TEST(OneTypingRule, DviSearchUnderDropoutReadsTheLastTyping) {
+    struct Case {
+        std::vector<int> first, last;  // {allele 1, allele 2}
+        double lr;
+    };
+    const Case cases[] = {
+        {{1, 1}, {1, 2}, kParentChildLr},
+        {{1, 2}, {1, 1}, 0.18 / 0.0261},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("last typing " + std::to_string(c.last[0]) + "/" + std::to_string(c.last[1]));
+        auto project = MakeDviProject({{"S1", Equifrequent(10)}});
+        project->GetActiveSystems()->GetAt(1)->dropout_probability = 0.1;
+        PersonRecord& x = AddUnidentified(*project, "X", 1, {{1, c.first[0], c.first[1]}, {1, c.last[0], c.last[1]}});
+        x.consider_dropout = true;
+        AddFamily(*project, "F", {{"Y", 1, {{1, 1, 1}}}}, {{1, -1}}, {{"Child", {{1, -1}}}});
+        project->dvi_match_limit = 0.0;
+        const DviSearchOutcome search = DviSearch(*project, ReadDviSearchSettings(*project), 1);
+        ASSERT_EQ(search.records.size(), 1u) << (search.problems.empty() ? "" : search.problems[0]);
+        EXPECT_NEAR(search.records[0]->lr, c.lr, 1e-12 * c.lr);
+    }
+}

@@ -6,6 +6,7 @@
 
 #include "core/engine/engine.h"
 #include "core/project/engine_wrappers.h"
+#include "core/project/person_typings.h"
 #include "core/project/project_data.h"
 
 namespace {
@@ -92,6 +93,11 @@ const DnaObservation* DropoutObservation(const ItemList<DnaObservation>* dna, in
     return nullptr;
 }
 
+const ItemList<DnaObservation>* DropoutTypings(const DropoutContext& ctx, std::size_t k) {
+    if (k < ctx.typings.size() && ctx.typings[k]) return ctx.typings[k].get();
+    return ctx.persons->GetAt(ctx.dropout_persons[k])->GetDnaList(ctx.dna_list_flag);
+}
+
 double DropoutHeterozygoteWeight(double d) { return d == 1.0 ? 1.0 : (1.0 - d) * (1.0 - d); }
 
 double DropoutHomozygoteWeight(double d, bool j_is_a) {
@@ -119,8 +125,7 @@ int EnumerateDropoutGenotypes(DropoutContext& ctx, int k, int s, double weight, 
     const bool last = k + 1 == static_cast<int>(ctx.dropout_persons.size());
     const auto next = [&](double w) { return last ? ComputeAndAdd(ctx, s, w) : EnumerateDropoutGenotypes(ctx, k + 1, s, w, d); };
 
-    const PersonRecord* person = ctx.persons->GetAt(ctx.dropout_persons[k]);
-    const DnaObservation* obs = DropoutObservation(person->GetDnaList(ctx.dna_list_flag), s + 1);
+    const DnaObservation* obs = DropoutObservation(DropoutTypings(ctx, static_cast<std::size_t>(k)), s + 1);
     if (obs == nullptr) return next(weight);
     const bool homozygous = obs->allele1 == obs->allele2;
     const double dropout = ObservationDropout(ctx, *obs, d);
@@ -156,8 +161,7 @@ int ComputeDropoutWeighted(DropoutContext& ctx, int s, double d) {
     std::vector<double> weights;
     int rc = kDropoutOk;
     for (std::size_t k = 0; k < ctx.dropout_persons.size() && rc == kDropoutOk; ++k) {
-        const PersonRecord* person = ctx.persons->GetAt(ctx.dropout_persons[k]);
-        const DnaObservation* obs = DropoutObservation(person->GetDnaList(ctx.dna_list_flag), s + 1);
+        const DnaObservation* obs = DropoutObservation(DropoutTypings(ctx, k), s + 1);
         if (obs == nullptr) continue;
         const bool homozygous = obs->allele1 == obs->allele2;
         const double dropout = ObservationDropout(ctx, *obs, d);
@@ -246,6 +250,10 @@ int ComputePedigreeLikelihoods(const ProjectData& project, const DropoutRequest&
     }
     ctx.dropout_persons = request.dropout_persons;
     ctx.dna_list_flag = request.dna_list_flag;
+    // The recorded typings are read as every tool reads them, so a person holding two typings of a
+    // system is enumerated from the one the engine holds (packed persons included).
+    if (ctx.dna_list_flag != 1)
+        for (int position : ctx.dropout_persons) ctx.typings.push_back(CountedTypings(*ctx.persons->GetAt(position)));
     ctx.system_count = S;
     ctx.pedigree_count = P;
     ctx.engine_pedigrees = engine_pedigrees;

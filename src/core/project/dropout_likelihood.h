@@ -11,6 +11,8 @@
 // A sweep writes one line per dropout value to the project's dropout output file: the header
 // "Probability\tLR", then the value, a tab and the LR of the first pedigree against the second.
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -81,6 +83,9 @@ struct DropoutContext {
     std::vector<int> dropout_persons;   // 1-based positions in persons
     std::vector<int> engine_positions;  // 0-based engine person of each dropout person
     int dna_list_flag = 0;
+    // Per dropout person, the typings that count (the last one of each system, as the engine holds
+    // them); a person without an entry is read from its DNA list (dna_list_flag).
+    std::vector<std::unique_ptr<ItemList<DnaObservation>>> typings;
     int system_count = 0;               // S
     int pedigree_count = 0;             // P accumulated
     int engine_pedigrees = 0;           // pedigrees the engine computes
@@ -108,3 +113,6 @@ int ComputeDropoutWeighted(DropoutContext& ctx, int s, double d);
 // The observation of a dropout person in system s (1-based), or null when it has none or it names
 // no allele (an allele position 0 is no observation, not a homozygote).
 const DnaObservation* DropoutObservation(const ItemList<DnaObservation>* dna, int s);
+
+// The typings of dropout person k (0-based among the dropout persons) that the enumeration reads.
+const ItemList<DnaObservation>* DropoutTypings(const DropoutContext& ctx, std::size_t k);
