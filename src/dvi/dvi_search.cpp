@@ -260,6 +260,16 @@ private:
     std::string EnterFamily(EnginePair& engines, const FamilyPlan& family) const;
     bool Compute(SearchWorker& worker, const FamilyPlan& family, const TemplatePlan& plan, int u, Hypothesis& out,
                  std::string& why, bool& reference_zero) const;
+    // Its steps: u and the template pedigree (and the reference pedigree when it is computed with
+    // u but not held) into both engines; the reference and hypothesis likelihoods per system
+    // (apart, under dropout, or with u; quick-searched first); the record from them.
+    bool EnterHypothesis(EnginePair& engines, const FamilyPlan& family, const TemplatePlan& plan,
+                         const PersonRecord& person, bool add_reference, std::string& why) const;
+    enum class Values { Computed, Dropped, Failed };  // Dropped: too many excluding systems
+    Values ComputeValues(const SearchWorker& worker, const FamilyPlan& family, int u, const std::vector<double>* founder,
+                         bool apart, std::vector<double>& values, std::string& why) const;
+    bool MakeRecord(const FamilyPlan& family, const TemplatePlan& plan, int u, const std::vector<double>& values,
+                    Hypothesis& out, std::string& why, bool& reference_zero) const;
 
     const ProjectData& project_;
     const DviSearchSettings& settings_;
@@ -388,14 +398,8 @@ void HypothesisSearch::ComputeReference(SearchWorker& worker, const FamilyPlan& 
 bool HypothesisSearch::Compute(SearchWorker& worker, const FamilyPlan& family_plan, const TemplatePlan& plan, int u,
                                Hypothesis& out, std::string& why, bool& reference_zero) const {
     EnginePair& engines = worker.engines;
-    const ReferenceFamily& family = *family_plan.family;
-    const int f = family_plan.number;
     const PersonRecord& person = *persons_[static_cast<size_t>(u - 1)];
-    const PersonSystems& facts = facts_[static_cast<size_t>(u - 1)];
-    const PedigreeRecord& pedigree = *plan.pedigree;
-    const int k = family_plan.members;
-    const int S = engines.search->system_count;
-    const int u_position = k + 1;
+    const int u_position = family_plan.members + 1;
 
     const std::vector<double>* founder =
         founders_.empty() || founders_[static_cast<size_t>(u - 1)].empty() ? nullptr : &founders_[static_cast<size_t>(u - 1)];
@@ -419,7 +423,21 @@ bool HypothesisSearch::Compute(SearchWorker& worker, const FamilyPlan& family_pl
         }
     } cleanup{engines, u_position, held};
 
-    if (!apart && !worker.reference_held) {
+    if (!EnterHypothesis(engines, family_plan, plan, person, !apart && !worker.reference_held, why)) return false;
+    std::vector<double> values;
+    switch (ComputeValues(worker, family_plan, u, founder, apart, values, why)) {
+        case Values::Failed: return false;
+        case Values::Dropped: out.kind = Hypothesis::Kind::kDropped; return true;
+        case Values::Computed: break;
+    }
+    return MakeRecord(family_plan, plan, u, values, out, why, reference_zero);
+}
+
+bool HypothesisSearch::EnterHypothesis(EnginePair& engines, const FamilyPlan& family_plan, const TemplatePlan& plan,
+                                       const PersonRecord& person, bool add_reference, std::string& why) const {
+    const int k = family_plan.members;
+    const int u_position = k + 1;
+    if (add_reference) {
         // The reference pedigree for this hypothesis only, entered before u as when it is held.
         const int in_place = plan.direct_member > 0 ? plan.direct_member - 1 : k;
         if (!AddPedigree(engines, *family_plan.reference, k, in_place, why)) return false;
@@ -434,13 +452,24 @@ bool HypothesisSearch::Compute(SearchWorker& worker, const FamilyPlan& family_pl
         }
     }
 
-    if (!AddPedigree(engines, pedigree, k, u_position, why)) return false;
+    if (!AddPedigree(engines, *plan.pedigree, k, u_position, why)) return false;
     if (const int failed = EnterCountedTypings(engines.both, u_position, person); failed != 0) {
         why = "its typing at system " + std::to_string(failed) + " is refused";
         return false;
     }
 
-    std::vector<double> values(static_cast<size_t>(2 * S), 0.0);
+    return true;
+}
+
+HypothesisSearch::Values HypothesisSearch::ComputeValues(const SearchWorker& worker, const FamilyPlan& family_plan, int u,
+                                                         const std::vector<double>* founder, bool apart,
+                                                         std::vector<double>& values, std::string& why) const {
+    const EnginePair& engines = worker.engines;
+    const PersonRecord& person = *persons_[static_cast<size_t>(u - 1)];
+    const int f = family_plan.number;
+    const int S = engines.search->system_count;
+    const int u_position = family_plan.members + 1;
+    values.assign(static_cast<size_t>(2 * S), 0.0);
     std::vector<double> priors(2, 0.0);
     int mismatches = 0;
     if (apart) {
@@ -452,7 +481,7 @@ bool HypothesisSearch::Compute(SearchWorker& worker, const FamilyPlan& family_pl
                                priors.data(), values.data() + S, &code);
         if (code != 0) {
             why = "the likelihood computation failed";
-            return false;
+            return Values::Failed;
         }
         for (int s = 0; s < S; ++s)
             values[static_cast<size_t>(s)] = family_first[static_cast<size_t>(s)] * (*founder)[static_cast<size_t>(s)];
@@ -461,24 +490,21 @@ bool HypothesisSearch::Compute(SearchWorker& worker, const FamilyPlan& family_pl
             for (int s = 0; s < S; ++s)
                 if (values[static_cast<size_t>(s)] == 0.0 || values[static_cast<size_t>(S + s)] == 0.0) zero.push_back(s);
             mismatches = static_cast<int>(zero.size());
-            if (mismatches > settings_.allowed_mismatches) {
-                out.kind = Hypothesis::Kind::kDropped;
-                return true;
-            }
+            if (mismatches > settings_.allowed_mismatches) return Values::Dropped;
             std::vector<double> one(static_cast<size_t>(S), 0.0);
             for (int s : zero) {
                 engine_compute_checked(engines.search.get(), 1, s, kPriorNeutral, kPriorNeutral, kPriorNeutral,
                                        settings_.theta, -1, priors.data(), one.data(), &code);
                 if (code != 0) {
                     why = "the likelihood computation failed";
-                    return false;
+                    return Values::Failed;
                 }
                 values[static_cast<size_t>(s)] =
                     worker.reference->search[static_cast<size_t>(s)] * (*founder)[static_cast<size_t>(s)];
                 values[static_cast<size_t>(S + s)] = one[static_cast<size_t>(s)];
             }
         }
-    } else if (dropout) {
+    } else if (person.consider_dropout && any_dropout_) {
         DropoutRequest request;
         request.reference_family = f;
         request.dropout_systems = dropout_systems_;
@@ -489,7 +515,7 @@ bool HypothesisSearch::Compute(SearchWorker& worker, const FamilyPlan& family_pl
         std::string message;
         if (ComputePedigreeLikelihoods(project_, request, values, priors, &message) != kDropoutOk) {
             why = message.empty() ? "the computation under dropout failed" : message;
-            return false;
+            return Values::Failed;
         }
     } else {
         kinship_engine* first = settings_.quick ? engines.free.get() : engines.search.get();
@@ -498,17 +524,14 @@ bool HypothesisSearch::Compute(SearchWorker& worker, const FamilyPlan& family_pl
                                settings_.theta, -1, priors.data(), values.data(), &code);
         if (code != 0) {
             why = "the likelihood computation failed";
-            return false;
+            return Values::Failed;
         }
         if (settings_.quick) {
             std::vector<int> zero;
             for (int s = 0; s < S; ++s)
                 if (values[static_cast<size_t>(s)] == 0.0 || values[static_cast<size_t>(S + s)] == 0.0) zero.push_back(s);
             mismatches = static_cast<int>(zero.size());
-            if (mismatches > settings_.allowed_mismatches) {
-                out.kind = Hypothesis::Kind::kDropped;
-                return true;
-            }
+            if (mismatches > settings_.allowed_mismatches) return Values::Dropped;
             std::vector<double> one(static_cast<size_t>(2 * S), 0.0);
             for (int s : zero) {
                 engine_compute_checked(engines.search.get(), 1, s, kPriorNeutral, kPriorNeutral,
@@ -516,7 +539,7 @@ bool HypothesisSearch::Compute(SearchWorker& worker, const FamilyPlan& family_pl
                                        one.data(), &code);
                 if (code != 0) {
                     why = "the likelihood computation failed";
-                    return false;
+                    return Values::Failed;
                 }
                 values[static_cast<size_t>(s)] = one[static_cast<size_t>(s)];
                 values[static_cast<size_t>(S + s)] = one[static_cast<size_t>(S + s)];
@@ -524,6 +547,18 @@ bool HypothesisSearch::Compute(SearchWorker& worker, const FamilyPlan& family_pl
         }
     }
 
+    return Values::Computed;
+}
+
+bool HypothesisSearch::MakeRecord(const FamilyPlan& family_plan, const TemplatePlan& plan, int u,
+                                  const std::vector<double>& values, Hypothesis& out, std::string& why,
+                                  bool& reference_zero) const {
+    const ReferenceFamily& family = *family_plan.family;
+    const int f = family_plan.number;
+    const PersonRecord& person = *persons_[static_cast<size_t>(u - 1)];
+    const PersonSystems& facts = facts_[static_cast<size_t>(u - 1)];
+    const PedigreeRecord& pedigree = *plan.pedigree;
+    const int S = static_cast<int>(values.size() / 2);
     std::vector<double> factors;
     if (plan.direct_member > 0) {
         const PersonRecord* member = family.persons.GetAt(plan.direct_member);
