@@ -97,9 +97,9 @@ private:
     void restrict_factors(const std::vector<std::vector<char>>& live);
     struct founders_step;
     founders_step founders_first() const;
-    std::vector<int> plan_order(double& largest, double& work) const;
+    std::vector<int> plan_order(double& largest, double& work, bool& founders_ahead) const;
     std::vector<int> plan_from(const founders_step& first, double& largest, double& work) const;
-    std::vector<int> planned_order(double& largest, double& work) const;
+    std::vector<int> planned_order(double& largest, double& work, bool& founders_ahead) const;
     GENARIUM_POPCOUNT_CLONES std::vector<int> plan_order_small(const founders_step& first, double& largest,
                                                                double& work) const;
     int rep(int var) const { return founders_.representative[var]; }
@@ -394,6 +394,7 @@ bool eliminator::prune() {
                 char* s1 = supported.data() + offset[at_first];
                 char* s2 = supported.data() + offset[at_second];
                 char* sc = supported.data() + offset[at_child];
+                if (cache_ != nullptr) ++(nonnegative_matrices_ ? cache_->taken.row_supports : cache_->taken.entry_supports);
                 if (nonnegative_matrices_) {
                     // Of two halves that are not negative the sum is 0 only when both are, so an
                     // entry is not 0 when the first parent's half or the second's is not: the
@@ -704,7 +705,8 @@ GENARIUM_POPCOUNT_CLONES std::vector<int> eliminator::plan_order_small(const fou
 
 // Planned both with the founders first and without; the order with less work is taken (without
 // them on a tie).
-std::vector<int> eliminator::plan_order(double& largest, double& least_work) const {
+std::vector<int> eliminator::plan_order(double& largest, double& least_work, bool& founders_ahead) const {
+    founders_ahead = false;
     founders_step none;
     none.used.assign(factors_.size(), 0);
     std::vector<int> order = plan_from(none, largest, least_work);
@@ -716,6 +718,7 @@ std::vector<int> eliminator::plan_order(double& largest, double& least_work) con
         largest = first_largest;
         least_work = first_work;
         order = std::move(first_order);
+        founders_ahead = true;
     }
     return order;
 }
@@ -798,8 +801,8 @@ std::vector<int> eliminator::plan_from(const founders_step& first, double& large
 
 // The order from the plans when the same variable sets over the same domain sizes were planned
 // before, else planned now (and kept).
-std::vector<int> eliminator::planned_order(double& largest, double& work) const {
-    if (cache_ == nullptr) return plan_order(largest, work);
+std::vector<int> eliminator::planned_order(double& largest, double& work, bool& founders_ahead) const {
+    if (cache_ == nullptr) return plan_order(largest, work, founders_ahead);
     std::vector<int> key;
     key.reserve(1 + domain_.size() + 5 * factors_.size());
     key.push_back(static_cast<int>(domain_.size()));
@@ -813,11 +816,12 @@ std::vector<int> eliminator::planned_order(double& largest, double& work) const 
     const elimination_cache::plan* p = cache_->find(key);
     if (p == nullptr) {
         elimination_cache::plan fresh;
-        fresh.order = plan_order(fresh.largest, fresh.work);
+        fresh.order = plan_order(fresh.largest, fresh.work, fresh.founders_first);
         p = &cache_->store(key, std::move(fresh));
     }
     largest = p->largest;
     work = p->work;
+    founders_ahead = p->founders_first;
     return p->order;
 }
 
@@ -1337,6 +1341,10 @@ bool eliminator::eliminate_founder_pair(int var, std::vector<factor>& group) {
     const bool same_sides = wx == wy && domain_[var] == domain_[partner];
     const std::vector<std::vector<double>> gy_own = same_sides ? std::vector<std::vector<double>>{} : passed(partner, wy);
     const std::vector<std::vector<double>>& gy = same_sides ? gx : gy_own;
+    if (cache_ != nullptr) {
+        ++cache_->taken.founder_pairs;
+        if (same_sides) ++cache_->taken.shared_founder_sums;
+    }
 
     factor out;
     for (const child_link& c : children) out.vars.push_back(c.var);
@@ -1396,7 +1404,8 @@ bool eliminator::setup() {
 double eliminator::planned_work() {
     if (!setup() || too_large_) return 0.0;
     double largest = 0.0, work = 0.0;
-    planned_order(largest, work);
+    bool founders_ahead = false;
+    planned_order(largest, work, founders_ahead);
     return work;
 }
 
@@ -1408,8 +1417,10 @@ elimination_result eliminator::run(double& value) {
     }
     if (too_large_) return elimination_result::too_large;
     double largest = 0.0, work = 0.0;
-    const std::vector<int> order = planned_order(largest, work);
+    bool founders_ahead = false;
+    const std::vector<int> order = planned_order(largest, work, founders_ahead);
     if (largest > static_cast<double>(kMaxEliminationTable)) return elimination_result::too_large;
+    if (founders_ahead && cache_ != nullptr) ++cache_->taken.founders_first_orders;
     for (int var : order)
         if (eliminate(var) == elimination_result::too_large) return elimination_result::too_large;
     double product = 1.0;

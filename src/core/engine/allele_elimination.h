@@ -65,7 +65,18 @@ public:
         std::vector<int> order;
         double largest = 0.0;
         double work = 0.0;
+        bool founders_first = false;  // the order sums untyped founders out before anything else
     };
+    // How often each of the quicker ways was taken by the eliminations given this cache: the
+    // values must not depend on it, and only a count shows that a check reached the way it checks.
+    struct ways {
+        std::size_t founders_first_orders = 0;  // eliminations run on an order with the founders first
+        std::size_t founder_pairs = 0;          // a founder's two alleles summed out at once
+        std::size_t shared_founder_sums = 0;    // ... with both alleles' sums computed once
+        std::size_t row_supports = 0;    // transmissions pruned from the parents' rows one at a time
+        std::size_t entry_supports = 0;  // ... from every pair of rows (a matrix with a negative entry)
+    };
+    ways taken;
     static constexpr std::size_t kMaxPlans = 256;
     static constexpr std::size_t kMaxSpareTables = 64;
     static constexpr std::size_t kMaxSpareEntries = std::size_t{1} << 16;
