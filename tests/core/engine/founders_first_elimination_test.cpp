@@ -111,6 +111,15 @@ std::vector<Person> reference_family() {
             untyped(1, 0, 1),    typed(0, -1, -1, 2, 2), typed(1, 4, 5, 3, 2), typed(0, 4, 5, 0, 2)};
 }
 
+// The typed grandparents 0 and 1 of the typed grandchildren 4 and 5, children of their untyped son 2
+// by the untyped 3: without mutation 2's paternal allele comes from 0's pair and his maternal one
+// from 1's, so what reaches a grandchild differs between 2's two halves; under mutation, once 0's
+// and 1's alleles are summed out, 2's two alleles carry unequal weights of their own.
+std::vector<Person> typed_grandparents() {
+    return {typed(1, -1, -1, 0, 1), typed(0, -1, -1, 2, 3), untyped(1, 0, 1), untyped(0),
+            typed(1, 2, 3, 1, 3), typed(0, 2, 3, 2, 0)};
+}
+
 struct Family {
     std::string name;
     std::vector<Person> persons;
@@ -125,7 +134,8 @@ std::vector<Family> families() {
     return {{"first_cousins", first_cousins(), {4, 5}, {}},
             // From 5 alleles the grandparents go first too, besides the father of 9.
             {"three_generations", three_generations(), {4}, {5}},
-            {"reference_family", reference_family(), {6, 7}, {}}};
+            {"reference_family", reference_family(), {6, 7}, {}},
+            {"typed_grandparents", typed_grandparents(), {5}, {}}};
 }
 
 // One elimination (theta 0) against the brute-force sum; the ways taken are in `cache`.
@@ -170,6 +180,7 @@ TEST(FoundersFirstElimination, UntypedFoundersSummedOutFirstGiveTheBruteForceVal
                 runs.push_back({&f, n, kind});
         for (int n : f.counts_without_mutation) runs.push_back({&f, n, mutation::none});
     }
+    std::size_t separate_sums = 0;
     for (const Run& run : runs) {
         const std::string label = label_of(*run.family, run.n, run.kind);
         elimination_cache cache;
@@ -178,8 +189,10 @@ TEST(FoundersFirstElimination, UntypedFoundersSummedOutFirstGiveTheBruteForceVal
         const elimination_cache::ways& taken = cache.taken;
         EXPECT_EQ(taken.founders_first_orders, 2u) << label;
         EXPECT_GE(taken.founder_pairs, 2u) << label;
-        // At theta 0 both alleles of a founder carry the frequencies over the same alleles.
-        EXPECT_EQ(taken.shared_founder_sums, taken.founder_pairs) << label;
+        // At theta 0 both alleles of a founder carry the frequencies over the same alleles; a
+        // parent whose own parents were summed out before carries unequal weights on its two.
+        EXPECT_GE(taken.shared_founder_sums, 2u) << label;
+        separate_sums += taken.founder_pairs - taken.shared_founder_sums;
         // Without mutation the zeros of the matrices let genotype elimination prune, and the
         // matrices hold no negative entry.
         if (run.kind == mutation::none) {
@@ -187,6 +200,8 @@ TEST(FoundersFirstElimination, UntypedFoundersSummedOutFirstGiveTheBruteForceVal
             EXPECT_EQ(taken.entry_supports, 0u) << label;
         }
     }
+    // The typed grandparents' son under mutation.
+    EXPECT_GT(separate_sums, 0u);
 }
 
 TEST(FoundersFirstElimination, CallersMatrixWithZerosPrunesFromOneParentRowAtATime) {
