@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -227,6 +228,41 @@ TEST(FoundersFirstElimination, CallersMatrixWithNegativeEntryPrunesFromEveryPair
         EXPECT_GT(cache.taken.entry_supports, 0u) << label;
         EXPECT_EQ(cache.taken.row_supports, 0u) << label;
         EXPECT_EQ(cache.taken.founders_first_orders, 2u) << label;
+    }
+}
+
+TEST(FoundersFirstElimination, UnderThetaEachPartitionGivesTheBruteForceValue) {
+    // Under theta the founder alleles are split into blocks of equal alleles, one elimination per
+    // partition; the finest partitions keep every untyped founder apart and plan it first.
+    const double theta = 0.03;
+    for (const Family& f : families()) {
+        const int n = f.allele_counts.front();
+        for (mutation kind : {mutation::none, mutation::stepwise}) {
+            const std::string label = label_of(f, n, kind) + ", theta 0.03";
+            const std::vector<double> p = frequencies(n);
+            Matrix female, male;
+            matrices(kind, p, female, male);
+            const std::vector<double> female_flat = flat(female), male_flat = flat(male);
+            allele_model model;
+            model.n = n;
+            model.frequencies = p.data();
+            model.female_matrix = female_flat.data();
+            model.male_matrix = male_flat.data();
+            elimination_cache cache;
+            double value = -1.0;
+            ASSERT_EQ(eliminate_alleles_theta(engine_case::allele_persons(f.persons), model, theta,
+                                              std::numeric_limits<double>::infinity(), value, {}, &cache),
+                      elimination_result::ok)
+                << label;
+            const double expected = brute::likelihood_nested(f.persons, p, theta, female, male, -1);
+            ASSERT_GT(expected, 0.0) << label;
+            EXPECT_NEAR(value / expected, 1.0, 1e-12) << label << ": " << value << " against " << expected;
+            // Under theta the founder with one child of the three generations passes a single
+            // allele, not a pair, and nothing there goes first: its value alone is checked.
+            if (f.name != "three_generations") {
+                EXPECT_GT(cache.taken.founders_first_orders, 0u) << label;
+            }
+        }
     }
 }
 
