@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/project/project_data.h"
-#include "io/codis_profiles.h"
-#include "io/dna_import_questions.h"
+#include "io/imports/codis_profiles.h"
+#include "io/imports/dna_import_questions.h"
 #include "ui/headless/headless_host.h"
 
 namespace {

@@ -17,9 +17,9 @@
 #include "core/project/person_record.h"
 #include "database/marker_statistics.h"
 #include "database/typed_sample_counts.h"
-#include "io/dna_import_questions.h"
-#include "io/typed_sample_import.h"
-#include "io/typed_sample_stage.h"
+#include "io/imports/dna_import_questions.h"
+#include "io/imports/typed_sample_import.h"
+#include "io/imports/typed_sample_stage.h"
 
 namespace {
 

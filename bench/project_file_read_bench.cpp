@@ -12,8 +12,8 @@
 #include <string>
 
 #include "core/project/project_data.h"
-#include "io/project_file_reader.h"
-#include "io/project_file_writer.h"
+#include "io/project_file/project_file_reader.h"
+#include "io/project_file/project_file_writer.h"
 #include "ui/headless/headless_host.h"
 
 namespace {

@@ -14,7 +14,7 @@
 
 #include "app/genarium_app.h"
 #include "core/project/project_data.h"
-#include "io/project_file_writer.h"
+#include "io/project_file/project_file_writer.h"
 #include "ui/headless/headless_host.h"
 
 namespace {

@@ -16,12 +16,16 @@ if(GENARIUM_FUZZ)
   add_link_options(-fsanitize=address,${GENARIUM_UB_CHECKS})
 endif()
 
-# genarium_library(<target> [DEPS <targets>...] [PRIVATE_DEPS <targets>...])
-# Builds every .cpp of the calling folder (not its subfolders) into one static library.
-# Headers are included from src/ ("core/engine/engine.h").
+# genarium_library(<target> [FOLDERS <subfolders>...] [DEPS <targets>...] [PRIVATE_DEPS <targets>...])
+# Builds every .cpp of the calling folder and of the named subfolders into one static library;
+# other subfolders are libraries of their own. Headers are included from src/ ("core/engine/engine.h").
 function(genarium_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  cmake_parse_arguments(ARG "" "" "FOLDERS;DEPS;PRIVATE_DEPS" ${ARGN})
+  set(patterns "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  foreach(folder IN LISTS ARG_FOLDERS)
+    list(APPEND patterns "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp")
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
   if(sources)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
@@ -34,11 +38,16 @@ function(genarium_library target)
   endif()
 endfunction()
 
-# genarium_test(<target> <folder under tests/> [DEPS <targets>...])
-# One GoogleTest program from every *_test.cpp of the folder and its helpers (*.cpp).
+# genarium_test(<target> <folder under tests/> [FOLDERS <subfolders>...] [DEPS <targets>...])
+# One GoogleTest program from every *_test.cpp of the folder and of the named subfolders, and
+# their helpers (*.cpp).
 function(genarium_test target folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp")
+  cmake_parse_arguments(ARG "" "" "FOLDERS;DEPS" ${ARGN})
+  set(patterns "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp")
+  foreach(subfolder IN LISTS ARG_FOLDERS)
+    list(APPEND patterns "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/${subfolder}/*.cpp")
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
   if(NOT sources)
     return()
   endif()

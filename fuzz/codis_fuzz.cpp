@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "import_fuzz_support.h"
-#include "io/codis_profiles.h"
-#include "io/codis_reference_families.h"
+#include "io/imports/codis_profiles.h"
+#include "io/imports/codis_reference_families.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = import_fuzz::WriteInput(data, size);

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "import_fuzz_support.h"
-#include "io/dna_import_text.h"
-#include "io/dna_table_import.h"
+#include "io/imports/dna_import_text.h"
+#include "io/imports/dna_table_import.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

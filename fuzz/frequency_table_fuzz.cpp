@@ -7,8 +7,8 @@
 
 #include "core/project/import_options.h"
 #include "import_fuzz_support.h"
-#include "io/frequency_table.h"
-#include "io/frequency_table_parser.h"
+#include "io/imports/frequency_table.h"
+#include "io/imports/frequency_table_parser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A project file goes to the project file reader, which has its own target and talks to the user.

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "import_fuzz_support.h"
-#include "io/genemapper_import.h"
+#include "io/imports/genemapper_import.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = import_fuzz::WriteInput(data, size);

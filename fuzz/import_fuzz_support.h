@@ -20,7 +20,7 @@
 #include "../tests/project_round_trip.h"
 #include "core/engine/engine.h"
 #include "core/project/project_data.h"
-#include "io/dna_import_questions.h"
+#include "io/imports/dna_import_questions.h"
 
 namespace import_fuzz {
 

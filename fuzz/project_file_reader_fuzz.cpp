@@ -14,13 +14,13 @@
 #include <utility>
 #include <vector>
 
-#include "io/project_file_parser.h"
-#include "io/project_file_writer_text.h"
+#include "io/project_file/project_file_parser.h"
+#include "io/project_file/project_file_writer_text.h"
 #ifndef GENARIUM_FUZZ_PARSER_ONLY
 
 #include "../tests/project_round_trip.h"
 #include "core/project/project_data.h"
-#include "io/project_file_bridge.h"
+#include "io/project_file/project_file_bridge.h"
 #endif
 
 namespace {

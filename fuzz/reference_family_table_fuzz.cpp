@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "import_fuzz_support.h"
-#include "io/reference_family_table.h"
+#include "io/imports/reference_family_table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = import_fuzz::WriteInput(data, size);

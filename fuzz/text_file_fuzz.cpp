@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "import_fuzz_support.h"
-#include "io/text_file.h"
+#include "io/text/text_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "core/project/project_data.h"
-#include "io/project_file_bridge.h"
-#include "io/project_file_parser.h"
-#include "io/project_file_writer_text.h"
+#include "io/project_file/project_file_bridge.h"
+#include "io/project_file/project_file_parser.h"
+#include "io/project_file/project_file_writer_text.h"
 
 namespace round_trip_detail {
 

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "core/project/calculation_parameters.h"
-#include "io/text_file.h"
+#include "io/text/text_file.h"
 
 namespace {
 

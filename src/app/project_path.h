@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <string>
 
-#include "io/file_names.h"  // ProjectNameFromPath
-#include "io/text_file.h"
+#include "io/text/file_names.h"  // ProjectNameFromPath
+#include "io/text/text_file.h"
 
 // A project file checked for the reader (text_file.h) without its text being kept: UTF-8 as it
 // stands, bytes that are not UTF-8 (older versions wrote Windows-1252) read as Windows-1252 with a

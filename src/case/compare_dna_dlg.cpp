@@ -6,8 +6,8 @@
 
 #include "case/ratio_text.h"
 #include "core/project/project_data.h"
-#include "io/dna_comparison_table.h"
-#include "io/report_sections.h"
+#include "io/reports/dna_comparison_table.h"
+#include "io/reports/report_sections.h"
 #include "resources/case_templates.h"
 #include "ui/services.h"
 

@@ -6,7 +6,7 @@
 
 #include "core/project/decimal_text.h"
 #include "core/project/project_data.h"
-#include "io/report_format.h"
+#include "io/reports/report_format.h"
 #include "resources/pedigree_templates.h"
 #include "ui/typed_number.h"
 

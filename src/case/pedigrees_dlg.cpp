@@ -14,7 +14,7 @@
 #include "core/engine/engine.h"
 #include "core/project/pedigree_results.h"
 #include "core/project/project_data.h"
-#include "io/report_format.h"
+#include "io/reports/report_format.h"
 #include "resources/app_strings.h"
 #include "resources/pedigree_templates.h"
 

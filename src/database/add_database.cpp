@@ -6,7 +6,7 @@
 #include "core/project/project_data.h"
 #include "database/add_allele_system_dlg.h"
 #include "database/mutation_options.h"
-#include "io/frequency_table.h"
+#include "io/imports/frequency_table.h"
 #include "io/window_messages.h"
 #include "resources/database_templates.h"
 #include "ui/services.h"

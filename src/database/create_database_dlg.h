@@ -15,7 +15,7 @@
 #include "core/project/import_options.h"
 #include "core/project/item_list.h"
 #include "core/project/person_record.h"
-#include "io/typed_sample_stage.h"
+#include "io/imports/typed_sample_stage.h"
 #include "ui/dialog.h"
 
 class BlindMatchList;

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <string>
 
-#include "io/typed_sample_import.h"
+#include "io/imports/typed_sample_import.h"
 #include "ui/dialog.h"
 
 class CImportProgressDlg : public ui::Dialog, public TypedImportProgress {

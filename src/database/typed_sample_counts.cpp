@@ -5,7 +5,7 @@
 
 #include "core/project/allele_system.h"
 #include "core/project/person_record.h"
-#include "io/typed_sample_stage.h"
+#include "io/imports/typed_sample_stage.h"
 
 namespace {
 

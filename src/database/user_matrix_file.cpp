@@ -7,8 +7,8 @@
 #include <sstream>
 #include <vector>
 
-#include "io/file_place.h"
-#include "io/text_file.h"
+#include "io/text/file_place.h"
+#include "io/text/text_file.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "core/project/lr_value.h"
 #include "core/project/mutation_model.h"
-#include "io/report_file.h"
-#include "io/report_format.h"
-#include "io/report_sections.h"
+#include "io/reports/report_file.h"
+#include "io/reports/report_format.h"
+#include "io/reports/report_sections.h"
 
 namespace {
 

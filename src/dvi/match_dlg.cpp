@@ -3,7 +3,7 @@
 #include "core/project/decimal_text.h"
 #include <optional>
 #include "core/project/project_data.h"
-#include "io/report_format.h"
+#include "io/reports/report_format.h"
 #include "resources/dvi_results_templates.h"
 #include "ui/typed_number.h"
 

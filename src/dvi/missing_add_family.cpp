@@ -8,7 +8,7 @@
 #include "dvi/dvi_add_template_ped_dlg.h"
 #include "dvi/family_edits.h"
 #include "dvi/person_dna_edit.h"
-#include "io/dna_import.h"
+#include "io/imports/dna_import.h"
 #include "resources/dvi_wizard_templates.h"
 #include "ui/services.h"
 

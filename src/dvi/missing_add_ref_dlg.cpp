@@ -6,9 +6,9 @@
 #include "core/project/project_data.h"
 #include "dvi/family_edits.h"
 #include "dvi/missing_add_family.h"
-#include "io/codis_reference_families.h"
-#include "io/reference_family_keyword.h"
-#include "io/reference_family_table.h"
+#include "io/imports/codis_reference_families.h"
+#include "io/imports/reference_family_keyword.h"
+#include "io/imports/reference_family_table.h"
 #include "resources/dvi_wizard_templates.h"
 #include "ui/services.h"
 

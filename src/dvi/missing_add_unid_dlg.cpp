@@ -14,7 +14,7 @@
 #include "dvi/family_edits.h"
 #include "dvi/move_samples_dlg.h"
 #include "dvi/person_dna_edit.h"
-#include "io/dna_import.h"
+#include "io/imports/dna_import.h"
 #include "resources/dvi_wizard_templates.h"
 #include "search/scan_result_dlg.h"
 #include "ui/services.h"

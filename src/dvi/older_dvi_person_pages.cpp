@@ -6,8 +6,8 @@
 #include "dvi/family_edits.h"
 #include "dvi/older_dvi_summary.h"
 #include "dvi/person_dna_edit.h"
-#include "io/dna_import.h"
-#include "io/reference_family_stage.h"
+#include "io/imports/dna_import.h"
+#include "io/imports/reference_family_stage.h"
 #include "resources/older_dvi_templates.h"
 #include "ui/services.h"
 

@@ -9,8 +9,8 @@
 #include "core/project/project_data.h"
 #include "dvi/older_dvi_search.h"
 #include "io/dvi_report_dlg.h"
-#include "io/report_format.h"
-#include "io/report_sections.h"
+#include "io/reports/report_format.h"
+#include "io/reports/report_sections.h"
 #include "resources/older_dvi_templates.h"
 #include "ui/services.h"
 

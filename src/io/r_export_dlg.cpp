@@ -1,8 +1,8 @@
 #include "io/r_export_dlg.h"
 
 #include "core/project/project_data.h"
-#include "io/r_script.h"
-#include "io/report_file.h"
+#include "io/reports/r_script.h"
+#include "io/reports/report_file.h"
 #include "resources/report_templates.h"
 #include "ui/services.h"
 

@@ -8,7 +8,7 @@
 #include "core/project/blind_match_list.h"
 #include "core/project/decimal_text.h"
 #include "core/project/project_data.h"
-#include "io/dna_import.h"
+#include "io/imports/dna_import.h"
 #include "resources/familial_templates.h"
 #include "search/familial_match_guard.h"
 #include "search/familial_person_support.h"

@@ -7,10 +7,10 @@
 #include "core/project/frequency_database.h"
 #include "core/project/mutation_model.h"
 #include "core/project/project_data.h"
-#include "io/report_file.h"
-#include "io/report_format.h"
-#include "io/report_output.h"
-#include "io/report_sections.h"
+#include "io/reports/report_file.h"
+#include "io/reports/report_format.h"
+#include "io/reports/report_output.h"
+#include "io/reports/report_sections.h"
 
 namespace {
 

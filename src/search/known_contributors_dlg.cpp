@@ -5,7 +5,7 @@
 #include "core/project/person_name.h"
 #include "case/compare_dna_dlg.h"
 #include "core/project/project_data.h"
-#include "io/dna_import.h"
+#include "io/imports/dna_import.h"
 #include "resources/familial_templates.h"
 #include "search/familial_person_support.h"
 #include "ui/services.h"

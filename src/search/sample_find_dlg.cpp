@@ -3,7 +3,7 @@
 #include "case/compare_dna_dlg.h"
 #include "core/project/person_copy.h"
 #include "core/project/project_data.h"
-#include "io/report_file.h"
+#include "io/reports/report_file.h"
 #include "resources/familial_templates.h"
 #include "search/familial_match_guard.h"
 #include "ui/services.h"

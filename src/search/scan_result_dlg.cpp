@@ -11,7 +11,7 @@
 #include "core/project/decimal_text.h"
 #include "core/project/engine_wrappers.h"
 #include "core/project/project_data.h"
-#include "io/report_file.h"
+#include "io/reports/report_file.h"
 #include "resources/search_templates.h"
 #include "resources/shell_ids.h"
 #include "search/blind_scan.h"

@@ -5,7 +5,7 @@
 
 #include "case/progress_dlg.h"
 #include "core/project/project_data.h"
-#include "io/report_output.h"
+#include "io/reports/report_output.h"
 #include "resources/simulation_templates.h"
 #include "simulation/simulation_plan.h"
 #include "simulation/simulation_results_dlg.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/project/project_data.h"
-#include "io/report_format.h"
-#include "io/report_sections.h"
+#include "io/reports/report_format.h"
+#include "io/reports/report_sections.h"
 #include "simulation/lr_statistics.h"
 
 const char* const kSimulationRuleLine = "*----------------------------------------------------------------------";

@@ -2,7 +2,7 @@
 
 #include "core/project/calculation_parameters.h"
 #include "core/project/project_data.h"
-#include "io/report_output.h"
+#include "io/reports/report_output.h"
 #include "resources/simulation_templates.h"
 #include "simulation/lr_statistics.h"
 #include "simulation/simulation_limit_dlg.h"

@@ -12,7 +12,7 @@
 #include "app/example_test_support.h"
 #include "database/marker_statistics.h"
 #include "database/typed_sample_counts.h"
-#include "io/typed_sample_import.h"
+#include "io/imports/typed_sample_import.h"
 #include "search/blind_scan.h"
 
 using namespace example_test;

@@ -6,9 +6,9 @@
 
 #include "app/app_test_support.h"
 #include "app/example_test_support.h"
-#include "io/case_dna_export.h"
-#include "io/dna_import.h"
-#include "io/project_file_writer.h"
+#include "io/reports/case_dna_export.h"
+#include "io/imports/dna_import.h"
+#include "io/project_file/project_file_writer.h"
 #include "resources/command_ids.h"
 
 using namespace example_test;

@@ -17,7 +17,7 @@
 
 #include "app/app_test_support.h"
 #include "core/project/project_data.h"
-#include "io/dna_import_questions.h"
+#include "io/imports/dna_import_questions.h"
 #include "resources/command_ids.h"
 #include "ui/headless/headless_host.h"
 

@@ -11,7 +11,7 @@
 #include "core/engine/engine.h"
 #include "core/project/case_edits.h"
 #include "core/project/project_data.h"
-#include "io/project_file_writer.h"
+#include "io/project_file/project_file_writer.h"
 #include "project_snapshot.h"
 #include "resources/import_templates.h"
 #include "resources/command_ids.h"

@@ -9,7 +9,7 @@
 #include "app/app_test_support.h"
 #include "core/project/case_edits.h"
 #include "core/project/project_data.h"
-#include "io/project_file_scope.h"
+#include "io/project_file/project_file_scope.h"
 #include "project_snapshot.h"
 #include "resources/command_ids.h"
 

@@ -11,8 +11,8 @@
 #include "case/persons_dlg.h"
 #include "case_test_support.h"
 #include "core/project/import_options.h"
-#include "io/project_file_reader.h"
-#include "io/project_file_writer.h"
+#include "io/project_file/project_file_reader.h"
+#include "io/project_file/project_file_writer.h"
 #include "resources/case_templates.h"
 #include "ui/headless/headless_host.h"
 

@@ -14,7 +14,7 @@
 
 #include "case/pedigrees_dlg.h"
 #include "core/project/project_data.h"
-#include "io/project_file_reader.h"
+#include "io/project_file/project_file_reader.h"
 #include "resources/pedigree_templates.h"
 #include "ui/headless/driver.h"
 #include "ui/headless/headless_host.h"

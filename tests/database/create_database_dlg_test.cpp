@@ -16,7 +16,7 @@
 #include "core/engine/engine.h"
 #include "database/typed_sample_counts.h"
 #include "database_test_util.h"
-#include "io/project_file_reader.h"
+#include "io/project_file/project_file_reader.h"
 #include "resources/create_database_templates.h"
 #include "resources/database_templates.h"
 #include "ui/headless/headless_host.h"

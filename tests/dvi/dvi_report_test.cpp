@@ -8,8 +8,8 @@
 
 #include "dvi/dvi_report.h"
 #include "dvi_test_support.h"
-#include "io/report_format.h"
-#include "io/report_sections.h"
+#include "io/reports/report_format.h"
+#include "io/reports/report_sections.h"
 
 using namespace dvi_test;
 

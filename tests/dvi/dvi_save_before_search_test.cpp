@@ -5,7 +5,7 @@
 
 #include "dvi/missing_results_dlg.h"
 #include "dvi_test_support.h"
-#include "io/project_file_scope.h"
+#include "io/project_file/project_file_scope.h"
 #include "project_snapshot.h"
 #include "resources/dvi_results_templates.h"
 #include "ui/headless/driver.h"

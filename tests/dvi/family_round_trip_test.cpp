@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "dvi/template_edits.h"
-#include "io/project_file_parser.h"
-#include "io/project_file_reader.h"
-#include "io/project_file_writer.h"
+#include "io/project_file/project_file_parser.h"
+#include "io/project_file/project_file_reader.h"
+#include "io/project_file/project_file_writer.h"
 #include "ui/headless/headless_host.h"
 #include "wizard_test_support.h"
 

@@ -16,8 +16,8 @@
 #include "dvi/dvi_record_stamp.h"
 #include "dvi/dvi_search.h"
 #include "dvi/older_dvi_search.h"
-#include "io/dna_import_questions.h"
-#include "io/reference_family_keyword.h"
+#include "io/imports/dna_import_questions.h"
+#include "io/imports/reference_family_keyword.h"
 #include "older_dvi_test_support.h"
 
 using namespace older_dvi_test;

@@ -1,4 +1,4 @@
-#include "io/case_dna_export.h"
+#include "io/reports/case_dna_export.h"
 
 #include <gtest/gtest.h>
 

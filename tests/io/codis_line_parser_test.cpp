@@ -1,4 +1,4 @@
-#include "io/codis_line_parser.h"
+#include "io/imports/codis_line_parser.h"
 
 #include <gtest/gtest.h>
 

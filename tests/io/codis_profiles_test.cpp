@@ -1,11 +1,11 @@
-#include "io/codis_profiles.h"
+#include "io/imports/codis_profiles.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "io/dna_import.h"
-#include "io/dna_import_stage.h"
+#include "io/imports/dna_import.h"
+#include "io/imports/dna_import_stage.h"
 #include "import_temp_file.h"
 #include "import_test_support.h"
 #include "project_snapshot.h"

@@ -1,8 +1,8 @@
-#include "io/codis_reference_families.h"
+#include "io/imports/codis_reference_families.h"
 
 #include <gtest/gtest.h>
 
-#include "io/codis_profiles.h"
+#include "io/imports/codis_profiles.h"
 #include "import_temp_file.h"
 #include "import_test_support.h"
 #include "ui/headless/headless_host.h"

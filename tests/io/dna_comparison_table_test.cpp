@@ -1,4 +1,4 @@
-#include "io/dna_comparison_table.h"
+#include "io/reports/dna_comparison_table.h"
 
 #include <gtest/gtest.h>
 

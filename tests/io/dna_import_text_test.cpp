@@ -1,4 +1,4 @@
-#include "io/dna_import_text.h"
+#include "io/imports/dna_import_text.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "io/dna_table_import.h"
+#include "io/imports/dna_table_import.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "core/engine/engine.h"
 #include "core/project/import_options.h"
 #include "io/new_allele_dlg.h"
-#include "io/dna_import.h"
+#include "io/imports/dna_import.h"
 #include "import_temp_file.h"
 #include "import_test_support.h"
 #include "ui/headless/headless_host.h"

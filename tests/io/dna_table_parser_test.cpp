@@ -1,8 +1,8 @@
-#include "io/dna_table_parser.h"
+#include "io/imports/dna_table_parser.h"
 
 #include <gtest/gtest.h>
 
-#include "io/dna_import_text.h"
+#include "io/imports/dna_import_text.h"
 
 TEST(DnaTableParser, PairHeaderWithAmelogeninFirst) {
     DnaTableLayout layout;

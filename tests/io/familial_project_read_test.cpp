@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "core/project/project_data.h"
-#include "io/project_file_reader.h"
-#include "io/project_file_writer.h"
+#include "io/project_file/project_file_reader.h"
+#include "io/project_file/project_file_writer.h"
 #include "resources/project_templates.h"
 #include "ui/headless/driver.h"
 #include "ui/headless/headless_host.h"

@@ -1,4 +1,4 @@
-#include "io/frequency_table_parser.h"
+#include "io/imports/frequency_table_parser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "io/frequency_table.h"
+#include "io/imports/frequency_table.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include "core/engine/engine.h"
 #include "core/project/import_options.h"
 #include "import_temp_file.h"
-#include "io/project_file_reader.h"
-#include "io/project_file_writer.h"
+#include "io/project_file/project_file_reader.h"
+#include "io/project_file/project_file_writer.h"
 #include "project_snapshot.h"
 #include "import_test_support.h"
 #include "ui/headless/headless_host.h"

@@ -1,4 +1,4 @@
-#include "io/genemapper_export_parser.h"
+#include "io/imports/genemapper_export_parser.h"
 
 #include <gtest/gtest.h>
 

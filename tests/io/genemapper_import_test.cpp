@@ -1,10 +1,10 @@
-#include "io/genemapper_import.h"
+#include "io/imports/genemapper_import.h"
 
 #include <gtest/gtest.h>
 
 #include "core/engine/engine.h"
 #include "core/project/import_options.h"
-#include "io/dna_import.h"
+#include "io/imports/dna_import.h"
 #include "io/genemapper_import_dlg.h"
 #include "import_temp_file.h"
 #include "import_test_support.h"

@@ -1,9 +1,9 @@
-#include "io/import_sex_change.h"
+#include "io/imports/import_sex_change.h"
 
 #include <gtest/gtest.h>
 
 #include "core/project/case_edits.h"
-#include "io/dna_import.h"
+#include "io/imports/dna_import.h"
 #include "import_temp_file.h"
 #include "import_test_support.h"
 #include "project_snapshot.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/project/project_data.h"
-#include "io/dna_import_questions.h"
+#include "io/imports/dna_import_questions.h"
 
 namespace import_test {
 

@@ -1,4 +1,4 @@
-#include "io/lr_file.h"
+#include "io/reports/lr_file.h"
 
 #include <gtest/gtest.h>
 

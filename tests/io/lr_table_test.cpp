@@ -1,11 +1,11 @@
-#include "io/lr_table.h"
+#include "io/reports/lr_table.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "io/report_case.h"
-#include "io/report_writer.h"
+#include "io/reports/report_writer.h"
 #include "ui/headless/headless_host.h"
 
 using ui::headless::HeadlessHost;

@@ -9,7 +9,7 @@
 #include "core/engine/engine.h"
 #include "core/project/case_edits.h"
 #include "core/project/project_data.h"
-#include "io/project_file_bridge.h"
+#include "io/project_file/project_file_bridge.h"
 #include "ui/headless/headless_host.h"
 
 namespace {

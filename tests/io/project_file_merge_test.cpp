@@ -16,9 +16,9 @@
 #include "core/project/project_data.h"
 #include "import_temp_file.h"
 #include "import_test_support.h"
-#include "io/frequency_table.h"
-#include "io/project_file_reader.h"
-#include "io/project_file_writer.h"
+#include "io/imports/frequency_table.h"
+#include "io/project_file/project_file_reader.h"
+#include "io/project_file/project_file_writer.h"
 #include "resources/project_templates.h"
 #include "ui/headless/headless_host.h"
 

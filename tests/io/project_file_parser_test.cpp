@@ -1,6 +1,6 @@
 // The grammar on its own: a hand-written file read into the expected content, content written and read
 // back, and malformed files refused with their message.
-#include "io/project_file_parser.h"
+#include "io/project_file/project_file_parser.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "io/project_file_writer_text.h"
+#include "io/project_file/project_file_writer_text.h"
 
 namespace project_file {
 namespace {

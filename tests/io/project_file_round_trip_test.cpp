@@ -12,10 +12,10 @@
 
 #include "core/engine/engine.h"
 #include "core/project/project_data.h"
-#include "io/project_file_bridge.h"
-#include "io/project_file_parser.h"
-#include "io/project_file_reader.h"
-#include "io/project_file_writer.h"
+#include "io/project_file/project_file_bridge.h"
+#include "io/project_file/project_file_parser.h"
+#include "io/project_file/project_file_reader.h"
+#include "io/project_file/project_file_writer.h"
 #include "ui/headless/headless_host.h"
 
 namespace {

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "core/project/project_data.h"
-#include "io/project_file_parser.h"
-#include "io/project_file_reader.h"
-#include "io/project_file_writer.h"
-#include "io/project_file_writer_text.h"
+#include "io/project_file/project_file_parser.h"
+#include "io/project_file/project_file_reader.h"
+#include "io/project_file/project_file_writer.h"
+#include "io/project_file/project_file_writer_text.h"
 #include "ui/headless/headless_host.h"
 
 namespace fs = std::filesystem;

@@ -1,10 +1,10 @@
-#include "io/project_file_text.h"
+#include "io/project_file/project_file_text.h"
 
 #include <gtest/gtest.h>
 
 #include <locale>
 
-#include "io/project_file_number.h"
+#include "io/project_file/project_file_number.h"
 
 namespace project_file {
 namespace {

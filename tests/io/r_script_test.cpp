@@ -1,4 +1,4 @@
-#include "io/r_script.h"
+#include "io/reports/r_script.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "io/reference_family_keyword.h"
+#include "io/imports/reference_family_keyword.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include "import_temp_file.h"
 #include "import_test_support.h"
 #include "project_snapshot.h"
-#include "io/relation_keyword.h"
+#include "io/imports/relation_keyword.h"
 
 using namespace import_test;
 using V = std::vector<std::string>;

@@ -1,4 +1,4 @@
-#include "io/reference_family_table.h"
+#include "io/imports/reference_family_table.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include "import_temp_file.h"
 #include "import_test_support.h"
 #include "project_snapshot.h"
-#include "io/project_file_reader.h"
-#include "io/project_file_writer.h"
+#include "io/project_file/project_file_reader.h"
+#include "io/project_file/project_file_writer.h"
 #include "ui/headless/headless_host.h"
 
 #include <sstream>

@@ -4,7 +4,7 @@
 
 #include "../project_snapshot.h"
 #include "core/project/import_options.h"
-#include "io/frequency_table.h"
+#include "io/imports/frequency_table.h"
 #include "import_temp_file.h"
 #include "import_test_support.h"
 #include "ui/headless/headless_host.h"

@@ -1,4 +1,4 @@
-#include "io/report_format.h"
+#include "io/reports/report_format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "io/report_sections.h"
+#include "io/reports/report_sections.h"
 
 #include <gtest/gtest.h>
 

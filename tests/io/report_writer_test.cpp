@@ -1,4 +1,4 @@
-#include "io/report_writer.h"
+#include "io/reports/report_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <regex>
 
 #include "io/report_case.h"
-#include "io/report_output.h"
+#include "io/reports/report_output.h"
 #include "ui/headless/headless_host.h"
 
 using ui::headless::HeadlessHost;

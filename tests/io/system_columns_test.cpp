@@ -2,7 +2,7 @@
 // whose columns name systems: the import refuses the file naming it, the line and the columns,
 // and the project is as it was.
 
-#include "io/system_columns.h"
+#include "io/imports/system_columns.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 
 #include "import_temp_file.h"
 #include "import_test_support.h"
-#include "io/dna_import.h"
-#include "io/dna_table_import.h"
-#include "io/reference_family_keyword.h"
-#include "io/reference_family_table.h"
+#include "io/imports/dna_import.h"
+#include "io/imports/dna_table_import.h"
+#include "io/imports/reference_family_keyword.h"
+#include "io/imports/reference_family_table.h"
 #include "project_snapshot.h"
 
 using namespace import_test;

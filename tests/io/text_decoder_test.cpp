@@ -1,7 +1,7 @@
 // A file's text decoded a piece at a time is the text decoded whole: the same characters, the same
 // notice naming the same lines, the same refusal, wherever the pieces end (inside a UTF-8 sequence,
 // inside the byte-order mark, between a CR and its LF).
-#include "io/text_file.h"
+#include "io/text/text_file.h"
 
 #include <gtest/gtest.h>
 

@@ -12,9 +12,9 @@
 #include "core/project/project_data.h"
 #include "import_temp_file.h"
 #include "import_test_support.h"
-#include "io/import_notes.h"
-#include "io/typed_sample_import.h"
-#include "io/typed_sample_stage.h"
+#include "io/imports/import_notes.h"
+#include "io/imports/typed_sample_import.h"
+#include "io/imports/typed_sample_stage.h"
 
 namespace {
 

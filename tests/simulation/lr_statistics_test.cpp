@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "io/report_sections.h"
+#include "io/reports/report_sections.h"
 #include "simulation/lr_statistics.h"
 #include "simulation/simulation_output.h"
 #include "simulation/simulation_run.h"

@@ -8,7 +8,7 @@
 #include "core/project/project_data.h"
 #include "database/create_database_dlg.h"
 #include "database/import_progress_dlg.h"
-#include "io/dna_import_questions.h"
+#include "io/imports/dna_import_questions.h"
 #include "resources/case_templates.h"
 #include "resources/command_ids.h"
 #include "resources/create_database_templates.h"

@@ -17,9 +17,9 @@
 
 #include "core/project/project_data.h"
 #include "examples/example_projects.h"
-#include "io/case_dna_export.h"
-#include "io/project_file_reader.h"
-#include "io/project_file_writer.h"
+#include "io/reports/case_dna_export.h"
+#include "io/project_file/project_file_reader.h"
+#include "io/project_file/project_file_writer.h"
 #include "ui/headless/headless_host.h"
 
 namespace {

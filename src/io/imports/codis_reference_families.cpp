@@ -1,0 +1,290 @@
+#include "io/imports/codis_reference_families.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <deque>
+#include <map>
+#include <memory>
+
+#include "core/project/allele_system.h"
+#include "core/project/project_data.h"
+#include "io/imports/codis_line_parser.h"
+#include "io/imports/codis_profiles.h"
+#include "io/imports/codis_locus.h"
+#include "io/imports/codis_structure.h"
+#include "io/imports/dna_import_questions.h"
+#include "io/imports/dna_import_stage.h"
+#include "io/imports/dna_import_systems.h"
+#include "io/imports/dna_import_text.h"
+#include "io/text/file_names.h"
+#include "io/text/text_file.h"
+
+namespace {
+
+constexpr const char* kMissingPedigree = "Missing person";
+
+// One family as the import will leave it: an existing one of the project or a new one, with the
+// members and pedigrees this import adds.
+struct StagedPedigree {
+    std::vector<std::pair<int, int>> relations;  // 1-based family positions, -1 the missing person
+};
+
+struct StagedFamily {
+    ReferenceFamily* existing = nullptr;
+    std::string name;
+    std::vector<StagedPerson> new_members;       // appended after the family's present members
+    std::vector<StagedPedigree> pedigrees;
+    std::map<PersonRecord*, std::size_t> existing_members;  // staged typings of present members
+    std::vector<StagedPerson> member_updates;
+
+    int PresentCount() const { return existing ? existing->persons.GetCount() : 0; }
+    std::string MemberName(int position) const {
+        if (position == -1) return std::string("\x01missing");
+        if (existing && position <= existing->persons.GetCount()) return existing->persons.GetAt(position)->name;
+        const int k = position - PresentCount() - 1;
+        return k >= 0 && k < static_cast<int>(new_members.size()) ? new_members[k].name : std::string();
+    }
+};
+
+// The staged person that takes the typings of family member `position`.
+StagedPerson& MemberAt(StagedFamily& family, int position) {
+    if (family.existing && position <= family.existing->persons.GetCount()) {
+        PersonRecord* member = family.existing->persons.GetAt(position);
+        auto [it, inserted] = family.existing_members.try_emplace(member, family.member_updates.size());
+        if (inserted) {
+            family.member_updates.emplace_back();
+            family.member_updates.back().existing = member;
+            family.member_updates.back().name = member->name;
+        }
+        return family.member_updates[it->second];
+    }
+    return family.new_members[position - family.PresentCount() - 1];
+}
+
+using NamedRelations = std::vector<std::pair<std::string, std::string>>;
+
+NamedRelations Sorted(NamedRelations r) {
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+// True when the family already holds a "Missing person" pedigree relating the same persons (by
+// name) in the same way, so that importing a file again adds no second copy.
+bool HoldsPedigree(const ReferenceFamily& family, const NamedRelations& wanted) {
+    auto name_of = [&](int position) {
+        if (position == -1) return std::string("\x01missing");
+        const PersonRecord* p = family.persons.GetAt(position);
+        return p ? p->name : std::string("\x02none");
+    };
+    for (const PedigreeRecord& pedigree : family.pedigrees) {
+        if (pedigree.name != kMissingPedigree) continue;
+        NamedRelations have;
+        for (const RelationRecord& r : pedigree.relations) have.emplace_back(name_of(r.parent), name_of(r.child));
+        if (Sorted(have) == wanted) return true;
+    }
+    return false;
+}
+
+void AppendPedigree(ReferenceFamily& family, const std::vector<std::pair<int, int>>& relations) {
+    auto pedigree = std::make_unique<PedigreeRecord>(kMissingPedigree);
+    for (auto [parent, child] : relations) {
+        auto relation = std::make_unique<RelationRecord>();
+        relation->parent = parent;
+        relation->child = child;
+        relation->direct = 0;
+        pedigree->relations.Append(std::move(relation));
+    }
+    family.pedigrees.Append(std::move(pedigree));
+}
+
+// Stages the relation pedigree of one category for the specimen at `specimen` (1-based).
+void StageRelation(StagedFamily& family, int specimen, const std::string& category, ImportQuestions& questions) {
+    const CodisRelation relation = CodisRelationFor(category);
+    if (!relation.known) questions.Tell("No relation added, " + category);
+
+    // Positions the new persons would take, for comparing with what the family holds.
+    const int base = family.PresentCount() + static_cast<int>(family.new_members.size());
+    auto position_of = [&](int code) { return code == -1 ? -1 : code == 0 ? specimen : base + code; };
+    NamedRelations wanted;
+    for (auto [parent, child] : relation.relations) {
+        auto name = [&](int code) {
+            return code == -1 ? std::string("\x01missing")
+                 : code == 0  ? family.MemberName(specimen)
+                              : relation.new_persons[code - 1];
+        };
+        wanted.emplace_back(name(parent), name(child));
+    }
+    wanted = Sorted(wanted);
+    if (family.existing && HoldsPedigree(*family.existing, wanted)) return;
+    for (const StagedPedigree& staged : family.pedigrees) {
+        NamedRelations have;
+        for (auto [p, c] : staged.relations) have.emplace_back(family.MemberName(p), family.MemberName(c));
+        if (Sorted(have) == wanted) return;
+    }
+
+    for (std::size_t k = 0; k < relation.new_persons.size(); ++k) {
+        family.new_members.emplace_back();
+        family.new_members.back().name = relation.new_persons[k];
+        family.new_members.back().sex = relation.new_person_sexes[k];
+    }
+    StagedPedigree pedigree;
+    for (auto [parent, child] : relation.relations) pedigree.relations.emplace_back(position_of(parent), position_of(child));
+    family.pedigrees.push_back(std::move(pedigree));
+}
+
+// The staged family of a specimen: the project's first family of that name, or the family this
+// import creates for it.
+StagedFamily& FamilyNamed(std::deque<StagedFamily>& families, ProjectData& project, const std::string& name) {
+    ReferenceFamily* existing = nullptr;
+    for (ReferenceFamily& f : project.reference_families)
+        if (f.name == name) { existing = &f; break; }
+    for (StagedFamily& f : families)
+        if (f.existing == existing && f.name == name) return f;
+    families.emplace_back();
+    families.back().existing = existing;
+    families.back().name = name;
+    return families.back();
+}
+
+// The specimen's position in its family: the first member of its name; a family without one
+// (a new family) gets it as a new member.
+int SpecimenPosition(StagedFamily& family, const std::string& name) {
+    const int count = family.PresentCount() + static_cast<int>(family.new_members.size());
+    for (int p = 1; p <= count; ++p)
+        if (family.MemberName(p) == name) return p;
+    family.new_members.emplace_back();
+    family.new_members.back().name = name;
+    return count + 1;
+}
+
+}  // namespace
+
+CodisRelation CodisRelationFor(const std::string& relationship) {
+    CodisRelation r;
+    if (EqualsIgnoreCase(relationship, "Biological Sibling")) {
+        r.known = true;
+        r.new_persons = {"Father", "Mother"};
+        r.new_person_sexes = {1, 0};
+        r.relations = {{2, -1}, {1, -1}, {2, 0}, {1, 0}};
+    } else if (EqualsIgnoreCase(relationship, "Biological Child")) {
+        r.known = true;
+        r.relations = {{-1, 0}};
+    } else {
+        for (const char* parent : {"Biological Father", "Biological Mother", "Alleged Mother", "Alleged Father"})
+            if (EqualsIgnoreCase(relationship, parent)) {
+                r.known = true;
+                r.relations = {{0, -1}};
+            }
+    }
+    return r;
+}
+
+int AddCodisRelationPedigree(const std::string& relationship, ReferenceFamily& family, int specimen_position) {
+    const CodisRelation relation = CodisRelationFor(relationship);
+    const int base = family.persons.GetCount();
+    for (std::size_t k = 0; k < relation.new_persons.size(); ++k)
+        family.persons.Append(std::make_unique<PersonRecord>(relation.new_persons[k], relation.new_person_sexes[k],
+                                                             false, 1, 0, -1));
+    std::vector<std::pair<int, int>> relations;
+    for (auto [parent, child] : relation.relations) {
+        auto position = [&](int code) { return code == -1 ? -1 : code == 0 ? specimen_position : base + code; };
+        relations.emplace_back(position(parent), position(child));
+    }
+    AppendPedigree(family, relations);
+    if (!relation.known) {
+        DialogImportQuestions questions(nullptr);
+        questions.Tell("No relation added, " + relationship);
+        return 0;
+    }
+    return 1;
+}
+
+int ReadCodisReferenceFamilies(const std::string& path, ImportQuestions& questions, ProjectData& project) {
+    std::string text;
+    if (!ReadImportFile(path, questions, text)) return -1;
+    ItemList<AlleleSystem>* systems = project.GetActiveSystems();
+    if (project.databases.GetCount() == 0 || systems == nullptr) return -2;
+
+    const std::vector<std::string> lines = SplitImportLines(text);
+    if (const std::string problem = CodisStructureProblem(lines, FileNameOfPath(path), true); !problem.empty()) {
+        questions.Tell(problem);
+        return kCodisRefused;
+    }
+    DnaImportStage stage;
+    std::deque<StagedFamily> families;  // a deque keeps `family` valid while families are added
+    StagedFamily* family = nullptr;
+    int specimen = 0;  // 1-based position of the specimen in its family
+    std::string specimen_id;
+    CodisLocus locus;
+    UnimportedSystems not_imported;
+
+    for (std::size_t n = 1; n < lines.size(); ++n) {
+        if (lines[n].empty()) break;  // an empty line ends the file
+        const CodisLine line = ParseCodisLine(lines[n]);
+        if (!line.has_tag) continue;
+        if (line.tag == "SPECIMENID") {
+            locus = CodisLocus();
+            specimen_id = line.value;
+            family = line.value.empty() ? nullptr : &FamilyNamed(families, project, line.value);
+            if (family != nullptr) specimen = SpecimenPosition(*family, line.value);
+            continue;
+        }
+        if (family == nullptr) continue;  // nothing acts before the first specimen
+        if (line.tag == "SPECIMENCATEGORY") {
+            StageRelation(*family, specimen, line.value, questions);
+        } else if (line.tag == "LOCUSNAME") {
+            locus.Start(line.value, FindSystemIgnoringCase(*systems, line.value));
+        } else if (line.tag == "ALLELEVALUE" && locus.open) {
+            const std::string& value = line.value;
+            if (locus.system > 0) {
+                AddCodisAllele(locus, *systems->GetAt(locus.system), value, specimen_id, stage, questions,
+                               std::filesystem::path(path).filename().string(), static_cast<long long>(n) + 1);
+                continue;
+            }
+            (locus.first_set ? locus.second_text : locus.first_text) = value;
+            if (locus.first_text == "X" || locus.first_text == "x") {
+                locus.first_set = true;
+                StagedPerson& person = MemberAt(*family, specimen);
+                person.sex = IsCodisY(locus.second_text) ? 1 : 0;
+                person.sex_stated = true;
+            } else {
+                not_imported.Note(locus.name, static_cast<long long>(n) + 1);
+            }
+        } else if (line.tag == "/LOCUS" && locus.open) {
+            StagedTyping typing;
+            if (locus.system > 0 && FinishCodisLocus(locus, false, typing))
+                MemberAt(*family, specimen).typings.push_back(std::move(typing));
+            locus = CodisLocus();
+        }
+    }
+
+    // Commit: the new alleles first (shifting what the project holds), then per family the
+    // typings of present members, the new members in order, the pedigrees, and new families.
+    ItemList<PersonRecord> no_persons;
+    DnaImportStage alleles;
+    alleles.new_alleles = std::move(stage.new_alleles);
+    CommitDnaImport(project, no_persons, alleles, false, MessagesOf(questions));
+    for (StagedFamily& staged : families) {
+        std::unique_ptr<ReferenceFamily> created;
+        ReferenceFamily* target = staged.existing;
+        if (target == nullptr) {
+            created = std::make_unique<ReferenceFamily>(staged.name);
+            target = created.get();
+        }
+        DnaImportStage members;
+        for (StagedPerson& p : staged.member_updates) members.persons.push_back(std::move(p));
+        for (StagedPerson& p : staged.new_members) members.persons.push_back(std::move(p));
+        CommitDnaImport(project, target->persons, members, false, MessagesOf(questions));
+        for (const StagedPedigree& pedigree : staged.pedigrees) AppendPedigree(*target, pedigree.relations);
+        if (created) project.reference_families.Append(std::move(created));
+        project.SetModified();
+    }
+
+    not_imported.Tell(questions, "Data for the following systems were not imported: \n", FileNameOfPath(path));
+    return 1;
+}
+
+int ReadCodisReferenceFamilies(const std::string& path, const ImportOptions* options, ProjectData& project) {
+    DialogImportQuestions questions(options);
+    return ReadCodisReferenceFamilies(path, questions, project);
+}

@@ -1,0 +1,223 @@
+#include "io/imports/dna_import_stage.h"
+
+#include <algorithm>
+
+#include "core/project/allele_insertion.h"
+#include "core/project/allele_system.h"
+#include "core/project/project_data.h"
+#include "core/project/text_compare.h"
+#include "io/imports/dna_import_questions.h"
+
+bool StagedPerson::HasTypingOf(int system) const {
+    return std::any_of(typings.begin(), typings.end(), [system](const StagedTyping& t) { return t.system == system; });
+}
+
+bool DnaImportStage::KnowsAllele(const AlleleSystem& system, int system_position, const std::string& name) const {
+    if (system.FindAllele(name) > 0) return true;
+    return std::any_of(new_alleles.begin(), new_alleles.end(), [&](const StagedNewAllele& a) {
+        return a.system == system_position && a.name == name;
+    });
+}
+
+std::string DnaImportStage::HeldName(const AlleleSystem& system, int system_position, const std::string& text,
+                                     const std::string& file, long long line) {
+    if (KnowsAllele(system, system_position, text)) return text;
+    std::string held = HeldAlleleName(text);
+    // Project files and database switches find an allele by its name ignoring letter case: "x" beside
+    // "X" would be the same allele there, so it is that allele here.
+    if (const int found = system.FindAlleleIgnoringCase(held); found > 0) {
+        held = system.alleles.GetAt(found)->name;
+    } else {
+        for (const StagedNewAllele& a : new_alleles)
+            if (a.system == system_position && EqualIgnoringCase(a.name, held)) held = a.name;
+    }
+    if (held != text) name_changes.Note(FileLine(file, line), system.name, text, held);
+    return held;
+}
+
+void DnaImportStage::StageAllele(int system_position, const std::string& name, double frequency) {
+    new_alleles.push_back({system_position, name, frequency});
+}
+
+bool DnaImportStage::AskAndStageAllele(const AlleleSystem& system, int system_position, const std::string& name,
+                                       const std::string& sample, ImportQuestions& questions) {
+    NewAlleleQuery query{system.database_size, system.minor_allele_frequency, sample, name, system.name};
+    const std::optional<double> frequency = questions.NewAllele(query);
+    if (!frequency || !(*frequency > 0.0)) return false;
+    StageAllele(system_position, name, *frequency);
+    return true;
+}
+
+ItemList<PersonRecord>* DnaImportTargetList(ProjectData& project, int kind) {
+    if (kind >= 8) {
+        ReferenceFamily* family = project.reference_families.GetAt(kind - 7);
+        return family ? &family->persons : nullptr;
+    }
+    return project.GetPersonList(kind);
+}
+
+namespace {
+
+struct ResolvedTyping {
+    int system = 0;
+    int allele1 = 0;
+    int allele2 = 0;
+    std::vector<int> all;
+};
+
+int Resolve(const AlleleSystem& system, const StagedAlleleName& name) {
+    return name ? system.FindAllele(*name) : 0;
+}
+
+bool SameTyping(const ResolvedTyping& t, const DnaObservation& o) {
+    return o.system == t.system && o.allele1 == t.allele1 && o.allele2 == t.allele2 && o.alleles == t.all;
+}
+
+bool SameTyping(const ResolvedTyping& t, const PackedTypings::Entry& entry) {
+    if (entry.system() != t.system) return false;
+    return std::equal(entry.alleles().begin(), entry.alleles().end(), t.all.begin(), t.all.end());
+}
+
+bool PersonHolds(const PersonRecord& person, const ResolvedTyping& t) {
+    if (person.packed)
+        return std::any_of(person.packed_entries.begin(), person.packed_entries.end(),
+                           [&](const PackedTypings::Entry& e) { return SameTyping(t, e); });
+    for (const DnaObservation& o : person.dna)
+        if (SameTyping(t, o)) return true;
+    return false;
+}
+
+bool HoldsSystem(const PersonRecord& person, int system) {
+    if (person.packed)
+        return std::any_of(person.packed_entries.begin(), person.packed_entries.end(),
+                           [&](const PackedTypings::Entry& e) { return e.system() == system; });
+    return std::any_of(person.dna.begin(), person.dna.end(), [&](const DnaObservation& o) { return o.system == system; });
+}
+
+// Stores the typing; one of a system the person already holds takes that typing's place (and any
+// further typing of the system goes), so that no person holds two typings of one system. False,
+// nothing changed, when a packed person cannot hold the typing's positions.
+bool StoreTyping(PersonRecord& person, const ResolvedTyping& t) {
+    if (person.packed) {
+        std::vector<std::vector<int>> entries = person.packed_entries.ToVectors();
+        std::vector<int> entry{t.system};
+        entry.insert(entry.end(), t.all.begin(), t.all.end());
+        bool placed = false;
+        std::vector<std::vector<int>> kept;
+        for (std::vector<int>& e : entries) {
+            if (e.empty() || e[0] != t.system) {
+                kept.push_back(std::move(e));
+            } else if (!placed) {
+                kept.push_back(entry);
+                placed = true;
+            }
+        }
+        if (!placed) kept.push_back(entry);
+        return person.packed_entries.Assign(kept);
+    }
+    auto observation = std::make_unique<DnaObservation>(t.system, t.allele1, t.allele2);
+    observation->SetAlleles(t.all);
+    // The first typing of the system takes the new values; any other of the system goes.
+    bool placed = false;
+    for (int k = 1; k <= person.dna.GetCount();) {
+        DnaObservation* o = person.dna.GetAt(k);
+        if (o->system != t.system) {
+            ++k;
+        } else if (placed) {
+            person.dna.RemoveAt(k);
+        } else {
+            *o = *observation;
+            placed = true;
+            ++k;
+        }
+    }
+    if (placed) return true;
+    person.dna.Append(std::move(observation));
+    return true;
+}
+
+// True when some person of the list is reached by the project's walk over its person lists, so
+// that shifting allele positions there would shift this list's typings a second time.
+bool ProjectWalksList(ProjectData& project, const ItemList<PersonRecord>& list) {
+    const PersonRecord* first = list.GetAt(1);
+    if (first == nullptr) return true;  // nothing stored there to shift
+    bool found = false;
+    project.ForEachPerson([&](PersonRecord& p) { found = found || &p == first; });
+    return found;
+}
+
+}  // namespace
+
+void CommitDnaImport(ProjectData& project, ItemList<PersonRecord>& target, DnaImportStage& stage, bool pack,
+                     const UserMessages& user) {
+    ItemList<AlleleSystem>* systems = project.GetActiveSystems();
+    if (systems == nullptr) return;
+    bool changed = false;
+    if (!stage.name_changes.Empty()) user.Tell(stage.name_changes.Message());
+    std::vector<std::string> replaced;  // existing persons whose stored typing of a system differed
+
+    ItemList<PersonRecord>* extra = ProjectWalksList(project, target) ? nullptr : &target;
+    for (const StagedNewAllele& allele : stage.new_alleles) {
+        int position = InsertAlleleIntoSystem(allele.name, allele.frequency, systems, allele.system,
+                                              project.GetEngine(0), project.GetEngine(1), user);
+        if (position <= 0) continue;
+        project.ShiftAlleleIndices(allele.system, position, extra, user);
+        changed = true;
+    }
+
+    for (StagedPerson& staged : stage.persons) {
+        std::unique_ptr<PersonRecord> created;
+        PersonRecord* person = staged.existing;
+        if (person == nullptr) {
+            if (staged.name.empty()) continue;
+            created = std::make_unique<PersonRecord>(staged.name, staged.sex, false, 1, 0, -1);
+            person = created.get();
+        } else if (staged.sex_stated && person->sex != staged.sex) {
+            person->sex = staged.sex;
+            changed = true;
+        }
+        if (staged.category_stated) person->category = staged.category;
+
+        for (const StagedTyping& typing : staged.typings) {
+            const AlleleSystem* system = systems->GetAt(typing.system);
+            if (system == nullptr) continue;
+            ResolvedTyping t;
+            t.system = typing.system;
+            t.allele1 = Resolve(*system, typing.allele1);
+            t.allele2 = Resolve(*system, typing.allele2);
+            // An allele whose insertion was refused (and told) names nothing: leave the typing out
+            // rather than store half of it.
+            if ((typing.allele1 && t.allele1 == 0) || (typing.allele2 && t.allele2 == 0)) continue;
+            if (t.allele1 == 0 && t.allele2 == 0) continue;  // an empty typing says nothing
+            if (typing.all.empty()) {
+                t.all = {t.allele1, t.allele2};
+            } else {
+                for (const StagedAlleleName& a : typing.all) t.all.push_back(Resolve(*system, a));
+            }
+            if (PersonHolds(*person, t)) continue;
+            // A person holds one typing of a system, as the engines do: a later one replaces the
+            // earlier (as the project file's reader and the case computation take the later), and an
+            // existing person whose stored typing differed is named to the user.
+            const bool differed = staged.existing != nullptr && HoldsSystem(*person, t.system);
+            if (!StoreTyping(*person, t)) {
+                user.Tell("A typing of " + person->name + " names a position above " +
+                          std::to_string(PackedTypings::kMaxValue) + " and was not imported.");
+                continue;
+            }
+            if (differed && (replaced.empty() || replaced.back() != person->name)) replaced.push_back(person->name);
+            changed = true;
+        }
+
+        if (created) {
+            if (pack) created->PackDnaData();
+            target.Append(std::move(created));
+            changed = true;
+        }
+    }
+    if (changed) project.SetModified();
+    if (!replaced.empty()) {
+        std::string text = kTypingsReplacedNotice;
+        for (const std::string& name : replaced) text += "\n" + name;
+        user.Tell(text);
+    }
+}

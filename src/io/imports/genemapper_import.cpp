@@ -1,0 +1,264 @@
+#include "io/imports/genemapper_import.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/project/allele_system.h"
+#include "core/project/project_data.h"
+#include "io/imports/dna_import_questions.h"
+#include "io/imports/dna_import_stage.h"
+#include "io/imports/dna_import_systems.h"
+#include "io/imports/dna_import_text.h"
+#include "io/imports/dna_table_parser.h"
+#include "io/imports/genemapper_export_parser.h"
+#include "io/imports/import_notes.h"
+#include "io/imports/import_sex_change.h"
+#include "io/text/text_file.h"
+#include "io/imports/typed_sample_reading.h"
+#include "io/imports/typed_sample_stage.h"
+
+namespace {
+
+// The staged person of that name, made at the end when there is none yet; `index` maps the names
+// to their positions, so that every line is looked up in constant time.
+StagedPerson& PersonNamed(std::vector<StagedPerson>& persons, std::unordered_map<std::string, std::size_t>& index,
+                          const std::string& name) {
+    const auto [at, added] = index.try_emplace(name, persons.size());
+    if (added) {
+        persons.emplace_back();
+        persons.back().name = name;
+    }
+    return persons[at->second];
+}
+
+// The first person of the list with each name.
+std::unordered_map<std::string, PersonRecord*> FirstByName(ItemList<PersonRecord>& list) {
+    std::unordered_map<std::string, PersonRecord*> first;
+    for (PersonRecord& p : list) first.try_emplace(p.name, &p);
+    return first;
+}
+
+// The sex each picked sample's amelogenin lines state (the last such line holds) and that line.
+struct StatedSex {
+    int sex = 0;
+    int line = 0;
+};
+std::vector<std::pair<std::string, StatedSex>> StatedSexes(const GenemapperExport& table,
+                                                            const std::set<std::string>& picked,
+                                                            ItemList<AlleleSystem>& systems) {
+    std::vector<std::pair<std::string, StatedSex>> stated;
+    std::unordered_map<std::string, std::size_t> index;
+    for (const GenemapperLine& line : table.lines) {
+        if (picked.count(line.sample) == 0 || !(line.allele1 == "X" || line.allele1 == "x")) continue;
+        if (FindSystemIgnoringCase(systems, line.marker) >= 0) continue;
+        const StatedSex sex{(line.allele2 == "Y" || line.allele2 == "y") ? 1 : 0, line.line};
+        const auto [at, added] = index.try_emplace(line.sample, stated.size());
+        if (added) stated.emplace_back(line.sample, sex);
+        else stated[at->second].second = sex;
+    }
+    return stated;
+}
+
+}  // namespace
+
+int TypedAllelePlace(const ItemList<AlleleRecord>& alleles, const std::string& name) {
+    const double value = LeadingDecimal(name);
+    int position = 0;
+    for (const AlleleRecord& allele : alleles) {
+        ++position;
+        const double existing = LeadingDecimal(allele.name);
+        const bool precedes = (value != 0.0 && existing != 0.0) ? value < existing : allele.name > name;
+        if (precedes) return position;
+    }
+    return position + 1;
+}
+
+int ReadGenemapperTypedSamples(ProjectData&, const std::string& path, ItemList<PersonRecord>& samples,
+                               ItemList<AlleleSystem>& markers, ImportQuestions& questions,
+                               SingleCountLedger* ledger, TypedImportProgress* progress) {
+    const std::string file_name = std::filesystem::path(path).filename().string();
+    const TextFile file = ReadTextFile(path, TextCheck::kNames);
+    if (file.status != TextFileStatus::kRead) {
+        questions.Tell(file.status == TextFileStatus::kRefused ? file.refusal
+                                                                : file_name + " could not be read; nothing was imported.");
+        return -1;
+    }
+    if (!file.notice.empty()) questions.Tell(file.notice);
+    const GenemapperExport table = ParseGenemapperExport(file.text, 4);
+    if (!table.error.empty()) {
+        questions.Tell(file_name + ", " + table.error + ". The file is malformed; nothing was imported.");
+        return kGenemapperMalformed;
+    }
+    const std::vector<int> picks = questions.PickSamples(table.samples);
+    std::set<std::string> picked;
+    for (int p : picks)
+        if (p >= 1 && p <= static_cast<int>(table.samples.size())) picked.insert(table.samples[p - 1]);
+    if (picked.empty()) return -1;
+
+    auto blank = [](const std::string& t) { return t.empty() || t == " " || t == "\t"; };
+    TypedSampleStage stage(samples, markers);
+    stage.SetFileName(file_name);
+    // A sample holds one typing per marker: the typings are staged once every line is read, so that
+    // of two lines typing one sample at one marker the later one holds and the earlier is told.
+    struct PendingTyping {
+        int sample = 0;
+        int marker = 0;
+        const GenemapperLine* line = nullptr;
+        bool replaced = false;
+    };
+    std::vector<PendingTyping> pending;
+    std::map<std::pair<int, int>, std::size_t> pending_at;  // (sample, marker) -> index in `pending`
+    ImportNotes notes(file_name);
+    const int lines = table.lines.empty() ? 1 : table.lines.back().line;
+    for (const GenemapperLine& line : table.lines) {
+        if (progress != nullptr && !progress->Row(line.line, lines)) return kTypedImportCancelled;
+        if (picked.count(line.sample) == 0) continue;
+        const int sample = stage.SampleFor(line.sample, false);
+        int marker = stage.FindMarker(line.marker);
+        if (marker < 0 && (line.allele1 == "X" || line.allele1 == "x")) {
+            // the amelogenin line gives the sex of a new sample; it is not a marker
+            if (!stage.IsAppend(sample)) stage.SetSex(sample, line.allele2 == "Y" || line.allele2 == "y" ? 1 : 0);
+            continue;
+        }
+        if (marker < 0) marker = stage.MarkerFor(line.marker);
+        if (blank(line.allele1) || blank(line.allele2)) continue;
+        if (stage.IsAppend(sample) && stage.HasTyping(sample, marker)) continue;
+        if (IsNoAlleleText(line.allele1) && IsNoAlleleText(line.allele2)) continue;  // gives no typing
+        const auto [at, added] = pending_at.try_emplace({sample, marker}, pending.size());
+        if (!added) {
+            PendingTyping& earlier = pending[at->second];
+            earlier.replaced = true;
+            notes.Note("A second typing of " + QuoteForMessage(line.marker) + " for " + QuoteForMessage(line.sample) +
+                           " follows on line " + std::to_string(line.line) +
+                           "; the typing of this line was replaced by it",
+                       earlier.line->line);
+            at->second = pending.size();
+        }
+        pending.push_back({sample, marker, &line, false});
+    }
+    for (const PendingTyping& typing : pending)
+        if (!typing.replaced)
+            stage.AddTyping(typing.sample, typing.marker, typing.line->allele1, typing.line->allele2,
+                            typing.line->line);
+    if (!stage.FitsPackedForm()) {
+        questions.Tell(file_name + " holds more markers, or more alleles of one marker, than a database sample can hold (" +
+                       std::to_string(PackedTypings::kMaxValue) + "); nothing was imported.");
+        return kGenemapperMalformed;
+    }
+    const int appended = stage.AppendedSamples();
+    if (appended > 0)
+        questions.Tell(file_name + ": " + std::to_string(appended) +
+                       (appended == 1 ? " sample already exists" : " samples already exist") +
+                       ", new data are appended (existing data will not be replaced)");
+    if (!stage.Commit(ledger)) return kGenemapperMalformed;
+    if (!stage.NameChanges().Empty()) questions.Tell(stage.NameChanges().Message());
+    notes.Tell(questions);
+    return 1;
+}
+
+int ReadGenemapperExport(int kind, ItemList<PersonRecord>* samples, ProjectData& project, const std::string& path,
+                         ImportQuestions& questions, ItemList<AlleleSystem>* systems, int field_count) {
+    if (kind == kTypedSamples) {
+        if (samples == nullptr || systems == nullptr) return -2;
+        return ReadGenemapperTypedSamples(project, path, *samples, *systems, questions, nullptr, nullptr);
+    }
+    std::string text;
+    if (!ReadImportFile(path, questions, text)) return -1;
+    const GenemapperExport table = ParseGenemapperExport(text, field_count);
+    if (!table.error.empty()) {
+        questions.Tell(std::filesystem::path(path).filename().string() + ", " + table.error +
+                       ". The file is malformed; nothing was imported.");
+        return kGenemapperMalformed;
+    }
+
+    const std::vector<int> picks = questions.PickSamples(table.samples);
+    std::set<std::string> picked;
+    for (int p : picks)
+        if (p >= 1 && p <= static_cast<int>(table.samples.size())) picked.insert(table.samples[p - 1]);
+    if (picked.empty()) return -1;
+
+    ItemList<PersonRecord>* target = DnaImportTargetList(project, kind);
+    if (project.databases.GetCount() == 0) return -2;
+    ItemList<AlleleSystem>* marker_list = project.GetActiveSystems();
+    if (target == nullptr || marker_list == nullptr) return -2;
+
+    // A picked sample whose name a held person bears, and whose amelogenin line gives another sex:
+    // the user is asked before anything is read, and No leaves that person as it was (none of its
+    // lines is read).
+    const std::string file_name = std::filesystem::path(path).filename().string();
+    const std::unordered_map<std::string, PersonRecord*> existing = FirstByName(*target);
+    for (const auto& [sample, stated] : StatedSexes(table, picked, *marker_list)) {
+        const auto held = existing.find(sample);
+        if (held == existing.end()) continue;
+        if (!ConfirmImportedSex(project, kind, *held->second, stated.sex, file_name, stated.line, questions))
+            picked.erase(sample);
+    }
+
+    DnaImportStage stage;
+    std::vector<StagedPerson> read;  // one per picked sample, in the order of its first line
+    UnimportedSystems not_imported;
+    ImportNotes notes(file_name);
+    std::unordered_map<std::string, std::size_t> read_index;
+    for (const GenemapperLine& line : table.lines) {
+        if (picked.count(line.sample) == 0) continue;
+        StagedPerson& person = PersonNamed(read, read_index, line.sample);
+        int s = FindSystemIgnoringCase(*marker_list, line.marker);
+        if (s < 0) {
+            if (line.allele1 == "X" || line.allele1 == "x") {
+                person.sex = (line.allele2 == "Y" || line.allele2 == "y") ? 1 : 0;
+                person.sex_stated = true;
+                continue;
+            }
+            not_imported.Note(line.marker, line.line);
+            continue;
+        }
+
+        const AlleleSystem& system = *marker_list->GetAt(s);
+        bool cancelled = false;
+        auto resolve = [&](const std::string& read_name) -> StagedAlleleName {
+            if (read_name.empty()) return std::nullopt;
+            const std::string allele = stage.HeldName(system, s, read_name, file_name, line.line);
+            if (stage.KnowsAllele(system, s, allele)) return allele;
+            if (!stage.AskAndStageAllele(system, s, allele, line.sample, questions)) {
+                cancelled = true;
+                return std::nullopt;
+            }
+            return allele;
+        };
+        StagedTyping typing;
+        typing.system = s;
+        typing.allele1 = resolve(line.allele1);
+        if (!typing.allele1) {  // no allele 1: no typing, allele 2 not asked about
+            if (line.allele1.empty())
+                notes.Note("The line of " + QuoteForMessage(line.marker) + " for " + QuoteForMessage(line.sample) +
+                               " holds no first allele; nothing was imported from it",
+                           line.line);
+            continue;
+        }
+        typing.allele2 = resolve(line.allele2);
+        // A refused second allele is unknown, not a repeat of the first: the pair is left out.
+        if (cancelled) continue;
+        if (!typing.allele2) typing.allele2 = typing.allele1;
+        person.typings.push_back(std::move(typing));
+    }
+
+    for (StagedPerson& person : read) {
+        if (const auto found = existing.find(person.name); found != existing.end()) person.existing = found->second;
+        stage.persons.push_back(std::move(person));
+    }
+    CommitDnaImport(project, *target, stage, kind == 4, MessagesOf(questions));
+    not_imported.Tell(questions, "Data for the following systems were not importeed: \n", file_name);
+    notes.Tell(questions);
+    return 1;
+}
+
+int ReadGenemapperExport(int kind, ItemList<PersonRecord>* samples, ProjectData& project, const std::string& path,
+                         const ImportOptions* options, ItemList<AlleleSystem>* systems, int field_count) {
+    DialogImportQuestions questions(options);
+    return ReadGenemapperExport(kind, samples, project, path, questions, systems, field_count);
+}

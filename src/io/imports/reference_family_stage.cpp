@@ -1,0 +1,96 @@
+#include "io/imports/reference_family_stage.h"
+
+#include "core/project/project_data.h"
+#include "io/imports/dna_import_questions.h"
+#include "io/imports/dna_import_text.h"
+
+namespace {
+
+// A pedigree's name, relations and extra persons: what an import stages and commits of it.
+std::unique_ptr<PedigreeRecord> CopyPedigree(const PedigreeRecord& pedigree) {
+    auto copy = std::make_unique<PedigreeRecord>(pedigree.name);
+    for (const RelationRecord& r : pedigree.relations) copy->relations.Append(std::make_unique<RelationRecord>(r));
+    copy->extra_females = pedigree.extra_females;
+    copy->extra_males = pedigree.extra_males;
+    return copy;
+}
+
+}  // namespace
+
+void StagedFamily::SyncMembers() {
+    for (int p = static_cast<int>(members.size()) + 1; p <= work->persons.GetCount(); ++p) {
+        const PersonRecord* person = work->persons.GetAt(p);
+        members.emplace_back();
+        members.back().name = person->name;
+        members.back().sex = person->sex;
+        if (p <= present_members) members.back().existing = existing->persons.GetAt(p);
+    }
+}
+
+StagedFamily StageFamily(ReferenceFamily* existing, const std::string& name) {
+    StagedFamily staged;
+    staged.existing = existing;
+    staged.work = std::make_unique<ReferenceFamily>(existing ? existing->name : name);
+    if (existing == nullptr) return staged;
+    for (const PersonRecord& p : existing->persons)
+        staged.work->persons.Append(std::make_unique<PersonRecord>(p.name, p.sex, p.is_child, p.database, 0, p.year_of_birth));
+    staged.present_members = existing->persons.GetCount();
+    staged.work->pedigrees.RemoveAll();
+    for (const PedigreeRecord& pedigree : existing->pedigrees) {
+        staged.present_relations.push_back(pedigree.relations.GetCount());
+        staged.work->pedigrees.Append(CopyPedigree(pedigree));
+    }
+    staged.SyncMembers();
+    return staged;
+}
+
+void CommitReferenceFamilies(ProjectData& project, DnaImportStage& alleles, std::deque<StagedFamily>& families,
+                             ImportQuestions& questions) {
+    ItemList<PersonRecord> no_persons;
+    DnaImportStage new_alleles;
+    new_alleles.new_alleles = std::move(alleles.new_alleles);
+    CommitDnaImport(project, no_persons, new_alleles, false, MessagesOf(questions));
+
+    for (StagedFamily& staged : families) {
+        staged.SyncMembers();
+        std::unique_ptr<ReferenceFamily> created;
+        ReferenceFamily* target = staged.existing;
+        if (target == nullptr) {
+            created = std::make_unique<ReferenceFamily>(staged.work->name);
+            created->pedigrees.RemoveAll();  // the working copy brings the reference pedigree
+            target = created.get();
+        }
+        DnaImportStage members;
+        members.persons = std::move(staged.members);
+        CommitDnaImport(project, target->persons, members, false, MessagesOf(questions));
+
+        int k = 0;
+        for (PedigreeRecord& pedigree : staged.work->pedigrees) {
+            ++k;
+            if (k <= static_cast<int>(staged.present_relations.size())) {
+                PedigreeRecord* present = target->pedigrees.GetAt(k);
+                int r = 0;
+                for (const RelationRecord& relation : pedigree.relations)
+                    if (++r > staged.present_relations[static_cast<std::size_t>(k - 1)])
+                        present->relations.Append(std::make_unique<RelationRecord>(relation));
+                continue;
+            }
+            target->pedigrees.Append(CopyPedigree(pedigree));
+        }
+        if (created) project.reference_families.Append(std::move(created));
+        project.SetModified();
+    }
+}
+
+bool ReadGenderCells(const std::string& first, const std::string& second, const std::string& file_name,
+                     int line_number, const std::string& sample, int& sex, std::string& error) {
+    if ((first == "X" && second == "Y") || (first == "Y" && second == "X")) {
+        sex = 1;
+    } else if (first != "X" && second != "X") {
+        error = file_name + ", line " + std::to_string(line_number) + ": the gender cells of " +
+                QuoteForMessage(sample) + " hold " + QuoteForMessage(first) + " and " + QuoteForMessage(second) +
+                ", expected X and X or X and Y. Nothing was imported.";
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,281 @@
+#include "io/imports/reference_family_table.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "core/project/allele_system.h"
+#include "core/project/project_data.h"
+#include "io/imports/dna_import_questions.h"
+#include "io/imports/dna_import_text.h"
+#include "io/imports/dna_table_import.h"
+#include "io/imports/dna_table_parser.h"
+#include "io/text/file_place.h"
+#include "io/imports/import_notes.h"
+#include "io/imports/reference_family_stage.h"
+#include "io/imports/relation_keyword.h"
+#include "io/imports/system_columns.h"
+#include "io/text/text_file.h"
+
+namespace {
+
+constexpr const char* kTemplateName = "Missing person";
+constexpr int kNoGender = -1;
+
+// The header and data cells after the leading cells, in the table's layout.
+struct TableLayout {
+    bool paired = false;
+    std::size_t leading = 2;
+
+    // Allele pair k (0-based) of a row split at TAB.
+    DnaTableCell Pair(const std::vector<std::string>& cells, std::size_t k) const {
+        DnaTableCell cell;
+        if (paired) {
+            cell.first = FieldAt(cells, leading + 2 * k);
+            cell.second = FieldAt(cells, leading + 2 * k + 1);
+            return cell;
+        }
+        const std::string field = FieldAt(cells, leading + k);
+        const std::size_t comma = field.find(',');
+        cell.first = field.substr(0, comma);
+        if (comma != std::string::npos) cell.second = field.substr(comma + 1);
+        return cell;
+    }
+    // Number of pairs the row holds.
+    std::size_t PairCount(const std::vector<std::string>& cells) const {
+        if (cells.size() <= leading) return 0;
+        const std::size_t after = cells.size() - leading;
+        return paired ? (after + 1) / 2 : after;
+    }
+};
+
+std::string WithoutLastTwo(const std::string& text) { return text.size() < 2 ? std::string() : text.substr(0, text.size() - 2); }
+
+class FamilyTableReader {
+public:
+    FamilyTableReader(ProjectData& project, ImportQuestions& questions, std::string file_name, bool relations)
+        : notes(file_name), project_(project), systems_(*project.GetActiveSystems()), questions_(questions),
+          file_name_(std::move(file_name)), relations_(relations) {
+        layout_.leading = relations ? 3 : 2;
+    }
+
+    // Layout, gender column and column map from the header and the first row; false when the
+    // header names no column, or (`error` set) when it names one system in two columns or no
+    // allele system of the database at all: such a header does not fit this import.
+    bool ReadHeader(const std::vector<std::string>& lines);
+    // Stages one data row; false (and `error` set) when a new sample's gender cells hold no "X".
+    bool StageRow(const std::vector<std::string>& cells, int line_number);
+
+    DnaImportStage alleles;
+    std::deque<StagedFamily> families;
+    std::string error;
+    ImportNotes notes;
+
+private:
+    StagedFamily& FamilyNamed(const std::string& name);
+    // The allele a cell names (staged when new); nothing for a no-allele mark; `cancelled` when
+    // the user refused to add it.
+    std::optional<std::string> Allele(int s, const std::string& text, const std::string& sample, bool& cancelled);
+
+    ProjectData& project_;
+    ItemList<AlleleSystem>& systems_;
+    ImportQuestions& questions_;
+    std::string file_name_;
+    int line_number_ = 0;  // the line being staged
+    bool relations_;
+    TableLayout layout_;
+    int gender_ = kNoGender;
+    std::vector<int> column_map_;
+};
+
+bool FamilyTableReader::ReadHeader(const std::vector<std::string>& lines) {
+    const std::vector<std::string> head = SplitTabFields(lines[0]);
+    const std::size_t first = layout_.leading;
+    if (FieldAt(head, first).empty()) return false;
+    const std::string next = FieldAt(head, first + 1);
+    layout_.paired = !next.empty() && WithoutLastTwo(FieldAt(head, first)) == WithoutLastTwo(next);
+
+    if (lines.size() > 1) {
+        const std::vector<std::string> row = SplitTabFields(lines[1]);
+        for (std::size_t k = 0; k < layout_.PairCount(row); ++k) {
+            const std::string a = layout_.Pair(row, k).first;
+            if (a == "X" || a == "Y") {
+                gender_ = static_cast<int>(k);
+                break;
+            }
+        }
+    }
+
+    std::vector<SystemColumn> columns;
+    for (std::size_t i = first;;) {
+        const std::string cell = FieldAt(head, i);
+        if (cell.empty()) break;
+        const std::string name = layout_.paired ? WithoutLastTwo(cell) : cell;
+        if (layout_.paired && FieldAt(head, i + 1).empty()) break;
+        columns.push_back({name, static_cast<int>(i) + 1, MatchTableSystem(project_, name)});
+        i += layout_.paired ? 2 : 1;
+    }
+    error = RepeatedSystemColumns(columns, file_name_);
+    if (!error.empty()) return false;
+    for (const SystemColumn& column : columns) column_map_.push_back(column.system);
+    if (std::none_of(column_map_.begin(), column_map_.end(), [](int s) { return s > 0; })) {
+        // Typically a file of the other table layout, read with its columns shifted by one.
+        error = "The header names no allele system of the database: the file does not fit this import. Nothing "
+                "was imported." + AtFileLine(file_name_, 1);
+        return false;
+    }
+    for (std::size_t k = 0; k < columns.size(); ++k)
+        if (column_map_[k] < 0 && static_cast<int>(k) != gender_)
+            questions_.Tell("Warning: System " + columns[k].name + " is not in database" + AtFileLine(file_name_, 1));
+    return true;
+}
+
+StagedFamily& FamilyTableReader::FamilyNamed(const std::string& name) {
+    for (StagedFamily& f : families)
+        if (f.existing == nullptr && f.work->name == name) return f;
+    ReferenceFamily* existing = nullptr;
+    for (ReferenceFamily& f : project_.reference_families)
+        if (f.name == name) existing = &f;  // the last family of that name
+    for (StagedFamily& f : families)
+        if (existing != nullptr && f.existing == existing) return f;
+    families.push_back(StageFamily(existing, name));
+    return families.back();
+}
+
+std::optional<std::string> FamilyTableReader::Allele(int s, const std::string& read, const std::string& sample,
+                                                     bool& cancelled) {
+    const AlleleSystem& system = *systems_.GetAt(s);
+    // A no-allele mark ("x" among them) is one unless the system holds it as it is written.
+    if (IsNoAlleleText(read) && !alleles.KnowsAllele(system, s, read)) return std::nullopt;
+    const std::string text = alleles.HeldName(system, s, read, file_name_, line_number_);
+    if (alleles.KnowsAllele(system, s, text)) return text;
+    if (!alleles.AskAndStageAllele(system, s, text, sample, questions_)) {
+        cancelled = true;
+        return std::nullopt;
+    }
+    return text;
+}
+
+bool FamilyTableReader::StageRow(const std::vector<std::string>& cells, int line_number) {
+    line_number_ = line_number;
+    StagedFamily& family = FamilyNamed(FieldAt(cells, 0));
+    const std::string relation = relations_ ? FieldAt(cells, 1) : std::string();
+    const std::string sample = FieldAt(cells, layout_.leading - 1);
+    if (IsRelationKeyword(sample)) {
+        // A keyword where the sample id belongs: the file has another layout (a relation column).
+        error = "The sample id " + QuoteForMessage(sample) +
+                " is a relation keyword: the file does not fit this import. Nothing was imported." +
+                AtFileLine(file_name_, line_number);
+        return false;
+    }
+
+    // Names are unique in a family ignoring letter case (project files find members that way).
+    int found = 0;
+    for (int p = 1; p <= family.work->persons.GetCount() && found == 0; ++p)
+        if (EqualsIgnoreCase(family.work->persons.GetAt(p)->name, sample)) found = p;
+    if (found != 0) questions_.Tell("Person already exists, overwrite?");
+
+    StagedPerson fresh;
+    fresh.name = sample;
+    StagedPerson& person = found != 0 ? family.members[static_cast<std::size_t>(found - 1)] : fresh;
+    auto held = [&](int s) {
+        return found != 0 && (person.HasTypingOf(s) || (person.existing && StoredTypingOf(*person.existing, s)));
+    };
+
+    for (std::size_t k = 0; k < column_map_.size(); ++k) {
+        const DnaTableCell pair = layout_.Pair(cells, k);
+        if (IsSkippedDnaTableCell(pair)) continue;
+        const int s = column_map_[k];
+        if (s > 0) {
+            if (held(s)) continue;
+            bool cancelled = false;
+            StagedTyping typing;
+            typing.system = s;
+            typing.allele1 = Allele(s, pair.first, sample, cancelled);
+            if (!cancelled) typing.allele2 = Allele(s, pair.second, sample, cancelled);
+            // A refused allele leaves the pair out; one no-allele mark beside an allele is a
+            // homozygote; two no-allele marks say nothing.
+            if (cancelled || (!typing.allele1 && !typing.allele2)) continue;
+            if (!typing.allele1) typing.allele1 = typing.allele2;
+            if (!typing.allele2) typing.allele2 = typing.allele1;
+            person.typings.push_back(std::move(typing));
+            continue;
+        }
+        if (static_cast<int>(k) != gender_ || found != 0) continue;
+        if (!ReadGenderCells(pair.first, pair.second, file_name_, line_number, sample, person.sex, error)) return false;
+    }
+    if (found != 0 || sample.empty()) return true;  // a row without a sample id adds no one
+
+    if (relations_) {
+        ReferenceFamily& work = *family.work;
+        const bool has_template = work.pedigrees.GetCount() >= 2;
+        std::unique_ptr<PedigreeRecord> created;
+        PedigreeRecord* pedigree = has_template ? work.pedigrees.GetAt(2) : nullptr;
+        if (!has_template) {
+            created = std::make_unique<PedigreeRecord>(kTemplateName);
+            pedigree = created.get();
+        }
+        int position = work.persons.GetCount() + 1;
+        const bool taken = ApplyRelationKeyword(relation, position, *pedigree, work);
+        if (taken && created) work.pedigrees.Append(std::move(created));
+        if (!taken && created) fresh.name = sample + " " + relation;
+        if (!taken && !relation.empty())
+            notes.Note("The relation " + QuoteForMessage(relation) + " of " + QuoteForMessage(sample) +
+                           " is not understood or cannot be placed; the sample has no relation",
+                       line_number);
+        family.SyncMembers();
+    }
+    fresh.name = FreeMemberName(*family.work, fresh.name);
+    family.work->persons.Append(std::make_unique<PersonRecord>(fresh.name, fresh.sex, false, 1, 0, -1));
+    family.members.push_back(std::move(fresh));
+    return true;
+}
+
+bool ReadTable(ProjectData& project, const std::string& path, ImportQuestions& questions, bool relations) {
+    if (project.databases.GetCount() == 0 || project.GetActiveDatabase() == nullptr) {
+        questions.Tell("Define a database before reference families");
+        return false;
+    }
+    if (project.GetActiveSystems()->IsEmpty()) {
+        questions.Tell("Define allele systems before importing reference families");
+        return false;
+    }
+    std::string text;
+    if (!ReadImportFile(path, questions, text)) return false;
+    const std::vector<std::string> lines = SplitImportLines(text);
+    if (lines.empty()) return false;
+
+    FamilyTableReader reader(project, questions, FileNameOfPath(path), relations);
+    if (!reader.ReadHeader(lines)) {
+        if (!reader.error.empty()) questions.Tell(reader.error);  // else: no column, nothing to tell
+        return false;
+    }
+    for (std::size_t n = 1; n < lines.size() && !lines[n].empty(); ++n) {
+        if (!reader.StageRow(SplitTabFields(lines[n]), static_cast<int>(n + 1))) {
+            questions.Tell(reader.error);
+            return false;
+        }
+    }
+    CommitReferenceFamilies(project, reader.alleles, reader.families, questions);
+    reader.notes.Tell(questions);
+    return true;
+}
+
+}  // namespace
+
+bool ReadReferenceFamilyTable(ProjectData& project, const std::string& path, ImportQuestions& questions) {
+    return ReadTable(project, path, questions, false);
+}
+
+bool ReadReferenceFamilyRelationTable(ProjectData& project, const std::string& path, ImportQuestions& questions) {
+    return ReadTable(project, path, questions, true);
+}
+
+bool ReadReferenceFamilyTable(ProjectData& project, const std::string& path, const ImportOptions* options) {
+    DialogImportQuestions questions(options);
+    return ReadTable(project, path, questions, false);
+}
+
+bool ReadReferenceFamilyRelationTable(ProjectData& project, const std::string& path, const ImportOptions* options) {
+    DialogImportQuestions questions(options);
+    return ReadTable(project, path, questions, true);
+}

@@ -1,0 +1,212 @@
+#include "io/imports/relation_keyword.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "core/project/reference_family.h"
+#include "io/imports/dna_import_text.h"
+
+namespace {
+
+constexpr int kMissing = -1;
+
+bool IsOneOf(const std::string& keyword, std::initializer_list<const char*> names) {
+    for (const char* name : names)
+        if (EqualsIgnoreCase(keyword, name)) return true;
+    return false;
+}
+
+// The first parent of `child` among the non-direct relations and the parent of the last later
+// relation to it (0 when there is none).
+std::pair<int, int> ParentsOf(const PedigreeRecord& pedigree, int child) {
+    int first = 0;
+    int second = 0;
+    for (const RelationRecord& r : pedigree.relations) {
+        if (r.direct != 0 || r.child != child) continue;
+        if (first == 0) first = r.parent;
+        else second = r.parent;
+    }
+    return {first, second};
+}
+
+// The linking persons and relations one keyword asks for, before anything is written.
+// Person codes: 0 the sample, -1 the missing person, k >= 1 the k-th linking person, and
+// existing members as their position + kMemberBase.
+constexpr int kMemberBase = 1000000;
+
+struct KeywordPlan {
+    std::vector<std::pair<std::string, int>> linking;  // name, sex
+    struct Link {
+        int parent;
+        int child;
+        int direct;
+    };
+    std::vector<Link> links;
+};
+
+int Member(int position) { return kMemberBase + position; }
+
+bool PlanKeyword(const std::string& k, const PedigreeRecord& pedigree, const ReferenceFamily& family,
+                 KeywordPlan& plan) {
+    // The lambda below captures a copy: clang 14 cannot capture a structured binding.
+    const auto [p1, p2] = ParentsOf(pedigree, kMissing);
+    const int first_parent_id = p1;
+    const auto [g1, g2] = p1 == 0 ? std::pair<int, int>{0, 0} : ParentsOf(pedigree, p1);
+    auto link = [&](int parent, int child, int direct = 0) { plan.links.push_back({parent, child, direct}); };
+    auto add = [&](const char* name, int sex) {
+        plan.linking.emplace_back(name, sex);
+        return static_cast<int>(plan.linking.size());
+    };
+    // The missing person's second parent beside p1: a father, unless p1 is a male member.
+    auto add_second_parent = [&] {
+        const PersonRecord* first_parent = family.persons.GetAt(first_parent_id);
+        const bool mother_known = first_parent == nullptr || first_parent->sex == 0;
+        return mother_known ? add("Father", 1) : add("Mother", 0);
+    };
+    if (IsOneOf(k, {"[Direct]", "[Identity]"})) {
+        link(0, kMissing, 1);
+    } else if (IsOneOf(k, {"[Mother]", "[Father]", "[Parent]"})) {
+        if (p2 != 0) return false;  // the missing person has its two parents
+        link(0, kMissing);
+    } else if (IsOneOf(k, {"[Son]", "[Daughter]", "[Child]"})) {
+        link(kMissing, 0);
+    } else if (IsOneOf(k, {"[Half-Sister]", "[Half-Brother]", "[Half-Sibling]"})) {
+        if (p1 != 0) {
+            link(Member(p1), 0);
+        } else {
+            const int parent = add("Parent", 0);
+            link(parent, kMissing);
+            link(parent, 0);
+        }
+    } else if (IsOneOf(k, {"[Sister]", "[Brother]", "[Sibling]"})) {
+        if (p1 == 0) {
+            const int father = add("Father", 1);
+            const int mother = add("Mother", 0);
+            link(mother, kMissing);
+            link(father, kMissing);
+            link(mother, 0);
+            link(father, 0);
+        } else if (p2 != 0) {
+            link(Member(p1), 0);
+            link(Member(p2), 0);
+        } else {
+            const int other = add_second_parent();
+            link(Member(p1), 0);
+            link(other, kMissing);
+            link(other, 0);
+        }
+    } else if (IsOneOf(k, {"[Grandmother]", "[Grandfather]"})) {
+        if (p1 != 0) {
+            link(0, Member(p1));
+        } else {
+            const int parent = add("Parent", 1);
+            link(parent, kMissing);
+            link(0, parent);
+        }
+    } else if (IsOneOf(k, {"[Uncle]", "[Aunt]"})) {
+        if (p1 == 0) {
+            const int father = add("Father", 1);
+            const int grandfather = add("Grandfather", 1);
+            const int grandmother = add("Grandmother", 0);
+            link(father, kMissing);
+            link(grandfather, father);
+            link(grandfather, 0);
+            link(grandmother, father);
+            link(grandmother, 0);
+        } else if (g1 == 0) {
+            const int grandfather = add("Grandfather", 1);
+            const int grandmother = add("Grandmother", 0);
+            link(grandfather, Member(p1));
+            link(grandfather, 0);
+            link(grandmother, Member(p1));
+            link(grandmother, 0);
+        } else if (g2 == 0) {
+            const int grandparent = add("Grandparent", 1);
+            link(Member(g1), 0);
+            link(grandparent, 0);
+            link(grandparent, Member(p1));
+        } else {
+            link(Member(g1), 0);
+            link(Member(g2), 0);
+        }
+    } else if (IsOneOf(k, {"[Niece]", "[Nephew]"})) {
+        // The sample is a child of a full sibling of the missing person. Without parents of the
+        // missing person both are added; with one or two, the new sibling shares them (a missing
+        // second parent is added as for "[Sister]"), so the niece is linked in every case.
+        if (p1 == 0) {
+            const int father = add("Father", 1);
+            const int mother = add("Mother", 0);
+            const int sibling = add("Father_of_Niece_Nephew", 1);
+            link(father, kMissing);
+            link(father, sibling);
+            link(mother, kMissing);
+            link(mother, sibling);
+            link(sibling, 0);
+        } else if (p2 != 0) {
+            const int sibling = add("Father_of_Niece_Nephew", 1);
+            link(Member(p1), sibling);
+            link(Member(p2), sibling);
+            link(sibling, 0);
+        } else {
+            const int other = add_second_parent();
+            const int sibling = add("Father_of_Niece_Nephew", 1);
+            link(other, kMissing);
+            link(Member(p1), sibling);
+            link(other, sibling);
+            link(sibling, 0);
+        }
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ApplyRelationKeyword(const std::string& keyword, int& sample_position, PedigreeRecord& template_pedigree,
+                          ReferenceFamily& family) {
+    KeywordPlan plan;
+    if (!PlanKeyword(keyword, template_pedigree, family, plan)) return false;
+
+    const int first_new = family.persons.GetCount() + 1;
+    for (const auto& [name, sex] : plan.linking)
+        family.persons.Append(std::make_unique<PersonRecord>(FreeMemberName(family, name), sex, false, 1, 0, -1));
+    sample_position += static_cast<int>(plan.linking.size());
+
+    auto position = [&](int code) {
+        if (code == 0) return sample_position;
+        if (code == kMissing) return kMissing;
+        if (code >= kMemberBase) return code - kMemberBase;
+        return first_new + code - 1;
+    };
+    for (const KeywordPlan::Link& l : plan.links) {
+        auto relation = std::make_unique<RelationRecord>();
+        relation->parent = position(l.parent);
+        relation->child = position(l.child);
+        relation->direct = l.direct;
+        template_pedigree.relations.Append(std::move(relation));
+    }
+    // The reference keeps every relation it held and gains those of the template it lacks.
+    if (&template_pedigree != family.pedigrees.GetAt(1))
+        for (const RelationRecord& r : template_pedigree.relations)
+            AddRelationToReference(family, r.parent, r.child, r.direct != 0 ? 1 : 0);
+    return true;
+}
+
+KeywordUndo KeywordUndoPoint(const ReferenceFamily& family, const PedigreeRecord& template_pedigree) {
+    const PedigreeRecord* reference = family.pedigrees.GetAt(1);
+    return {family.persons.GetCount(), template_pedigree.relations.GetCount(),
+            reference ? reference->relations.GetCount() : 0};
+}
+
+void UndoKeyword(const KeywordUndo& point, ReferenceFamily& family, PedigreeRecord& template_pedigree) {
+    while (family.persons.GetCount() > point.persons) family.persons.RemoveAt(family.persons.GetCount());
+    while (template_pedigree.relations.GetCount() > point.template_relations)
+        template_pedigree.relations.RemoveAt(template_pedigree.relations.GetCount());
+    if (PedigreeRecord* reference = family.pedigrees.GetAt(1); reference && reference != &template_pedigree)
+        while (reference->relations.GetCount() > point.reference_relations)
+            reference->relations.RemoveAt(reference->relations.GetCount());
+}
+
+bool IsRelationKeyword(const std::string& text) { return text.size() >= 2 && text.front() == '[' && text.back() == ']'; }

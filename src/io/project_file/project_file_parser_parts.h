@@ -1,0 +1,314 @@
+#pragma once
+// The project file parser's own parts, shared by the files that read its sections: the run and the
+// header (project_file_parser.cpp), the case part (project_file_case_part.cpp), the other databases
+// and the user matrices (project_file_databases.cpp), and the keyed DVI and familial-search sections
+// (project_file_keyed_parts.cpp). Nothing outside the parser includes it.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "core/project/allele_name.h"
+#include "io/project_file/project_file_allele_order.h"
+#include "io/project_file/project_file_content.h"
+#include "io/project_file/project_file_dialogs.h"
+#include "io/project_file/project_file_number.h"
+#include "io/project_file/project_file_text.h"
+
+namespace project_file::parsing {
+
+inline constexpr std::string_view kHeaderMessage =
+    "Missing information in the start of the file, should contain Output from genarium, version x.xx";
+inline constexpr std::string_view kDuplicateAllele = "Allele name already exists";
+inline constexpr std::string_view kDuplicateInDatabases = "Duplicate allele names detected";
+inline constexpr std::string_view kMissingPerson = "Missing person";
+inline constexpr std::string_view kMixtureMark = " (mixture)";
+// Extra persons are not backed by lines of the file; no pedigree the engines can evaluate has this many.
+inline constexpr long long kMaxExtraPersons = 1000;
+
+// Thrown inside the parser only; ParseProjectFile turns it into its result.
+struct Failure {
+    int code;
+    std::string message;
+};
+
+inline bool StartsWith(std::string_view s, std::string_view prefix) {
+    return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
+}
+inline bool EndsWith(std::string_view s, std::string_view suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+inline char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+inline bool EqualNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Lower(a[i]) != Lower(b[i])) return false;
+    return true;
+}
+
+inline std::string Shorten(std::string_view s) {
+    std::string out;
+    for (char c : s.substr(0, 40)) out += (static_cast<unsigned char>(c) < 0x20) ? '?' : c;
+    if (s.size() > 40) out += "...";
+    return out;
+}
+
+inline std::string LowerText(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = Lower(c);
+    return out;
+}
+
+// The systems of the case part's database and their alleles by name, ignoring letter case, through
+// hashes built once: the keyed sections name a system and its alleles in every typing, and a
+// familial-search database holds millions of typings. Where two names differ only in letter case the
+// first in list order is found, as a scan would find it. Spellings already met are kept as they were
+// written, so that the usual lookup is a few short comparisons and neither folds nor hashes.
+class NameIndex {
+public:
+    explicit NameIndex(const Database& db) {
+        int s = 0;
+        for (const System& system : db.systems) {
+            systems_.emplace(LowerText(system.name), ++s);
+            std::unordered_map<std::string, int>& alleles = alleles_.emplace_back();
+            int a = 0;
+            for (const Allele& allele : system.alleles) alleles.emplace(LowerText(allele.name), ++a);
+        }
+        allele_spellings_.resize(alleles_.size());
+    }
+    // 1-based positions, -1 when there is none.
+    int SystemOf(std::string_view name) { return Find(systems_, system_spellings_, name); }
+    int AlleleOf(int system, std::string_view name) {
+        const auto s = static_cast<std::size_t>(system - 1);
+        return Find(alleles_[s], allele_spellings_[s], name);
+    }
+
+private:
+    static constexpr std::size_t kMaxSpellings = 64;
+    static constexpr std::size_t kSlots = 64;
+    struct Spellings {
+        std::vector<std::pair<std::string, int>> met;            // as written, with their positions
+        std::array<std::pair<std::string, int>, kSlots> last{};  // position 0: none yet
+    };
+
+    static bool Same(std::string_view a, std::string_view b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
+    int Find(const std::unordered_map<std::string, int>& map, Spellings& spellings, std::string_view name) {
+        // The spelling met last under the same length and end characters is tried first.
+        const std::size_t slot = name.empty() ? 0
+                                              : (name.size() * 31 + static_cast<unsigned char>(name.front()) * 7 +
+                                                 static_cast<unsigned char>(name.back())) % kSlots;
+        std::pair<std::string, int>& last = spellings.last[slot];
+        if (last.second != 0 && Same(last.first, name)) return last.second;
+        int position = 0;
+        for (const auto& [spelling, known] : spellings.met)
+            if (Same(spelling, name)) {
+                position = known;
+                break;
+            }
+        if (position == 0) {
+            key_.assign(name);
+            for (char& c : key_) c = Lower(c);
+            const auto found = map.find(key_);
+            position = found == map.end() ? -1 : found->second;
+            if (spellings.met.size() < kMaxSpellings) spellings.met.emplace_back(std::string(name), position);
+        }
+        last.first.assign(name);
+        last.second = position;
+        return position;
+    }
+    std::unordered_map<std::string, int> systems_;
+    std::vector<std::unordered_map<std::string, int>> alleles_;
+    Spellings system_spellings_;
+    std::vector<Spellings> allele_spellings_;
+    std::string key_;  // reused, so that a lookup allocates nothing
+};
+
+// One file's entry of the case part before the allele positions are known: file values, 0-based.
+struct RawEntry {
+    long long allele1, allele2, system;
+    double peak1, peak2;
+    int line;  // where the entry starts, for messages
+};
+
+class Parser {
+public:
+    Parser(TextCursor& in, std::size_t size_hint, const ReaderDialogs& dialogs, Content& content)
+        : in_(in), size_hint_(size_hint), dialogs_(dialogs), content_(content) {}
+
+    bool is_dvi_file() const { return is_dvi_; }
+    const AlleleNameChanges& changes() const { return changes_; }
+    // The message on the typings that were left out for a later typing of their system; empty when none.
+    std::string RepeatedTypingsMessage() const;
+    void Run();
+
+private:
+    [[noreturn]] void Malformed(const std::string& expected, const std::string& found = {}) const {
+        std::string message = "Malformed project file" +
+                              (dialogs_.file_name.empty() ? std::string() : " " + dialogs_.file_name) + ", line " +
+                              std::to_string(in_.LineNumber()) + ": expected " + expected;
+        if (!found.empty()) message += ", found \"" + Shorten(found) + "\"";
+        throw Failure{-1, message};
+    }
+    std::string NeedLine(const char* what) {
+        auto line = in_.Line();
+        if (!line) Malformed(what, "the end of the file");
+        return *line;
+    }
+    std::string_view NeedLineView(const char* what) {
+        auto line = in_.LineView();
+        if (!line) Malformed(what, "the end of the file");
+        return *line;
+    }
+    std::string_view NeedWordView(const char* what) {
+        auto word = in_.WordView();
+        if (!word) Malformed(what, "the end of the file");
+        return *word;
+    }
+    // KeyedText as a view into the file, still encoded.
+    std::string_view KeyedView(const char* what) {
+        NeedWordView(what);
+        const std::string_view rest = NeedLineView(what);
+        return rest.empty() ? rest : rest.substr(1);
+    }
+    std::string NeedWord(const char* what) {
+        auto word = in_.Word();
+        if (!word) Malformed(what, "the end of the file");
+        return *word;
+    }
+    long long NeedInteger(const char* what) {
+        auto value = in_.Integer();
+        if (!value) Malformed(what, in_.AtEnd() ? "the end of the file" : PeekLine());
+        return *value;
+    }
+    int NeedInt(const char* what) {
+        const long long v = NeedInteger(what);
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) Malformed(what, std::to_string(v));
+        return static_cast<int>(v);
+    }
+    // A count of items that follow in the file. The writer never writes a negative one: reading it as none
+    // would leave the items' lines unread and lose what follows them, so the file is malformed. Nor is a
+    // number that goes on as a real one ("3.5", "2e3") a count, nor one above what an int holds.
+    long long NeedCount(const char* what) {
+        const long long v = NeedInteger(what);
+        const char next = in_.Peek().value_or('\n');
+        if (v < 0 || v > std::numeric_limits<int>::max() || next == '.' || next == ',' || next == 'e' || next == 'E')
+            Malformed(what, std::to_string(v) + std::string(in_.PeekRawRest()));
+        return v;
+    }
+    // A quoted value on a line of its own. One without its closing quote (a lone quote included) is a line
+    // that was cut: reading it would make up a value the file never held.
+    std::string NeedQuoted(const char* what) {
+        const std::string line = NeedLine(what);
+        if (!line.empty() && line.front() == '"' && (line.size() < 2 || line.back() != '"'))
+            Malformed(std::string(what) + " in quotes", line);
+        return DecodeText(QuotedText(line));
+    }
+    double NeedReal(const char* what) {
+        auto value = in_.Real();
+        if (!value) Malformed(what, in_.AtEnd() ? "the end of the file" : PeekLine());
+        return *value;
+    }
+    std::string PeekLine() { return std::string(in_.PeekRest()); }
+    void SkipLinesUntil(std::string_view marker, const char* what) {
+        for (;;) {
+            auto line = in_.Line();
+            if (!line) Malformed(what, "the end of the file");
+            if (*line == marker) return;
+        }
+    }
+    // Key and value on one line ("Name= text"): the key is one word, the value the rest after its blank.
+    std::string KeyedText(const char* what) {
+        NeedWord(what);
+        return ValueText(NeedLine(what));
+    }
+
+    void Header();
+    void PersonBlock();
+    void KnownRelations();
+    void Pedigrees();
+    void DatabaseLine();
+    void CaseSystems();
+    // An allele as read: its name still encoded, the line it stands on and its frequency.
+    struct ReadAllele {
+        std::string raw;
+        int line = 0;
+        double frequency = 0.0;
+    };
+    // The names under which one system's alleles are held: each in its held form, except where two names
+    // of the system have one held form; a change is noted for the user.
+    std::vector<std::string> SystemAlleleNames(const std::vector<ReadAllele>& read, const std::string& system);
+    // Refuses a name that a system already holds, naming the line (and the held form when it changed).
+    [[noreturn]] void DuplicateAllele(const std::string& system, std::string_view raw, const std::string& held,
+                                      int line);
+    void ResolveCaseDna();
+    void OtherDatabases();
+    void Dvi();
+    NameIndex& Names();
+    int NamedSystem(std::string_view system_name);
+    int NamedAllele(int system, std::string_view name);
+    // The allele's position, or -1 when the system has none of that name.
+    int AlleleIn(int system, std::string_view name);
+    [[noreturn]] void MissingAllele(int system, std::string_view name) const;
+    Observation NamedObservation(const std::string& system_name, const std::vector<std::string>& allele_names);
+    void FamilialProfile(PackedProfiles& out);
+    // A person holds one typing per system: of two, the later one read is kept, as the case
+    // computation reads it; `lines[i]` is where dna[i] stands. Each one dropped is noted for the user.
+    void KeepLaterTypings(const std::string& person, std::vector<Observation>& dna, const std::vector<int>& lines);
+    void NoteRepeatedTyping(const std::string& person, int system, int line);
+    bool Matrices();
+    void RefuseEvidentlyCutLastLine();
+    static void Normalise(System& system, const std::string& where);
+
+    TextCursor& in_;
+    std::size_t size_hint_;  // the text's size when known (0 when not), to size large arrays at once
+    const ReaderDialogs& dialogs_;
+    Content& content_;
+
+    std::string version_line_;
+    double version_ = 0.0;
+    bool version_zero_ = false;
+    bool is_dvi_ = false;
+    bool familial_ = false;
+    long long database_count_ = 1;
+    double database_theta_ = 0.0;
+    long long case_system_count_ = 0;
+    long long pedigrees_read_ = 0;
+    std::vector<std::vector<RawEntry>> raw_dna_;        // per person of the person block
+    std::vector<std::vector<int>> position_maps_;       // per case-part system: file order -> sorted position
+    AlleleNameChanges changes_;                         // allele names read in another form than held
+    std::optional<NameIndex> names_;                    // built when a keyed section first names an allele
+    std::string decoded_;                               // a keyed name with escapes, decoded (reused)
+    std::string missing_name_;                          // a name not found, for the message
+    std::vector<int> allele_positions_;                 // and their positions (reused)
+    std::vector<std::pair<std::string, int>> system_hints_;  // by place in a profile: a name and its system
+    struct RepeatedTyping {
+        std::string person;
+        std::string system;
+        int line = 0;  // of the later typing, the one kept
+    };
+    std::vector<RepeatedTyping> repeated_;              // the first few, in the order met
+    std::size_t repeated_count_ = 0;
+    std::vector<std::size_t> typed_in_profile_;         // per system: the serial of the profile that last typed it
+    std::size_t profile_serial_ = 0;
+};
+
+}  // namespace project_file::parsing

@@ -1,0 +1,85 @@
+#include "io/project_file/project_file_reader.h"
+
+#include <cstddef>
+#include <istream>
+#include <string>
+
+#include "core/project/project_data.h"
+#include "io/project_file/project_file_bridge.h"
+#include "io/project_file/project_file_content.h"
+#include "io/project_file/project_file_parser.h"
+#include "io/window_messages.h"
+#include "ui/ids.h"
+#include "ui/services.h"
+
+namespace {
+
+// What is left of the stream, where it can tell (a file, a string); 0 where it cannot (a pipe).
+std::size_t RemainingSize(std::istream& in) {
+    std::streambuf* buffer = in.rdbuf();
+    if (buffer == nullptr) return 0;
+    const auto start = static_cast<std::streamoff>(buffer->pubseekoff(0, std::ios::cur, std::ios::in));
+    if (start < 0) return 0;
+    const auto end = static_cast<std::streamoff>(buffer->pubseekoff(0, std::ios::end, std::ios::in));
+    const auto back = static_cast<std::streamoff>(buffer->pubseekoff(start, std::ios::beg, std::ios::in));
+    if (back != start) return 0;
+    return end > start ? static_cast<std::size_t>(end - start) : 0;
+}
+
+}  // namespace
+
+int ReadProjectFile(std::istream& in, bool& is_dvi_file, ProjectData& project, const std::string& file_name,
+                    std::size_t size_hint) {
+    is_dvi_file = false;
+    if (size_hint == 0) size_hint = RemainingSize(in);
+
+    project_file::ReaderDialogs dialogs;
+    dialogs.ask_yes_no = [](const std::string& question) {
+        return ui::MessageBox(question, {}, ui::MB_YESNO) == ui::IDYES;
+    };
+    dialogs.tell = [](const std::string& message) { ui::MessageBox(message); };
+    dialogs.file_name = file_name;
+
+    // The reader runs on the user-interface thread: the database switches speak through the windows.
+    const UserMessages user = WindowMessages();
+    project_file::Content content;
+    // The text is read in pieces as it is parsed: only what it holds is kept, never the text itself.
+    const project_file::ParseResult parsed = project_file::ParseProjectFile(in, dialogs, content, size_hint);
+    if (parsed.code != 1) {
+        ui::MessageBox(parsed.message);
+        return parsed.code;
+    }
+
+    // What the engines would refuse shows on a fresh project first, so that `project` is touched only
+    // by a file that enters completely. The staging project's familial-search database records are
+    // the ones the project keeps: they move over at the end instead of being built a second time.
+    ProjectData staging;
+    const project_file::ApplyResult staged = project_file::ApplyContent(content, staging, true, user);
+    if (staged.code != 1) {
+        ui::MessageBox(staged.message);
+        return staged.code;
+    }
+    content.familial_database.clear();
+    // Reading into a project whose active database stays active: the file's typings are carried
+    // over to that database by name, so that every stored typing indexes it.
+    if (project_file::KeepsActiveDatabase(project)) {
+        const project_file::ApplyResult carried = project_file::CarryContentOver(content, staging, project, user);
+        if (carried.code != 1) {
+            if (!carried.message.empty()) ui::MessageBox(carried.message);
+            return carried.code;
+        }
+    }
+    const project_file::ApplyResult applied = project_file::ApplyContent(content, project, false, user);
+    if (applied.code != 1) {
+        if (!applied.message.empty()) ui::MessageBox(applied.message);
+        return applied.code;
+    }
+    project_file::TakeFamilialDatabase(staging, project);
+    if (!applied.refusals.empty()) {
+        std::string message = "Some of the file's case could not be entered and was left out:";
+        for (const std::string& line : applied.refusals) message += "\n" + line;
+        ui::MessageBox(message);
+    }
+    is_dvi_file = parsed.is_dvi_file;
+    return 1;
+}

@@ -1,0 +1,45 @@
+#include "io/project_file/save_before_run.h"
+
+#include "core/project/project_data.h"
+#include "io/text/file_names.h"
+#include "io/project_file/project_file_scope.h"
+#include "io/project_file/project_file_writer.h"
+#include "ui/services.h"
+#include "ui/window.h"
+
+namespace {
+
+constexpr char kProjectSaveFilter[] = "Genarium Files (*.gnr)|*.gnr|Txt Files (*.txt)|*.txt|All Files (*.*)|*.*||";
+
+}  // namespace
+
+bool SaveProjectBeforeRun(ProjectData& project, ui::Window& owner, const std::string& question,
+                          const SaveFailureText& failure_text) {
+  if (owner.MessageBox(question, {}, ui::MB_YESNO) != ui::IDYES) return true;
+  // A save that would leave data out is asked for again; No saves nothing and runs nothing, as a
+  // cancelled file dialog does.
+  const std::string left_out = LeftOutOfProjectFileQuestion(project);
+  if (!left_out.empty() && owner.MessageBox(left_out, "Warning", ui::MB_YESNO) != ui::IDYES) return false;
+  std::string path = project.GetFilePath();
+  const bool named = project.saved_under_name;
+  if (!named) {
+    ui::FileDialog dialog(false, "txt", project.GetName(), ui::file_flags::kOverwritePrompt, kProjectSaveFilter,
+                          &owner);
+    if (dialog.DoModal() != ui::IDOK) return false;
+    path = dialog.GetPathName();
+  }
+  std::string reason;
+  const int rc = WriteProjectFile(project, path, &reason);
+  if (rc != 0) {
+    owner.MessageBox(failure_text(rc, path, reason), "Error");
+    return false;
+  }
+  if (!named) {
+    project.saved_under_name = true;
+    project.SetName(ProjectNameFromPath(path));
+    project.SetFilePath(path);
+  }
+  // What is on disk is what the project holds: nothing is left to ask about on closing.
+  project.modified = false;
+  return true;
+}

@@ -1,0 +1,143 @@
+#include "io/reports/report_writer.h"
+
+#include <locale>
+#include <sstream>
+
+#include "core/project/pedigree_record.h"
+#include "core/project/pedigree_results.h"
+#include "core/project/person_record.h"
+#include "core/project/project_data.h"
+#include "io/reports/report_file.h"
+#include "io/reports/report_format.h"
+#include "io/reports/report_output.h"
+#include "io/reports/report_sections.h"
+
+namespace {
+
+constexpr std::size_t kPedigreeNameWidth = 20;
+
+int Length(const std::string& text) { return static_cast<int>(text.size()); }
+
+std::string Padded(const std::string& text, int width) { return text + PadSpaces(width - Length(text)); }
+
+// Persons and fixed relations, common to the three depths; the Complete report has an extra "|".
+void WritePersonsAndRelations(std::ostream& out, const ItemList<PersonRecord>& persons,
+                              const ItemList<RelationRecord>& relations, bool complete) {
+    WriteRuleLine(out);
+    out << "| List of involved persons\n";
+    WriteRuleLine(out);
+    WritePersonsTable(out, persons);
+    WriteRuleLineBlank(out);
+    WriteRuleLine(out);
+    out << "| List of fixed relations\n";
+    WriteRuleLine(out);
+    if (complete) out << "|\n";
+    WriteRelationsTable(out, 0, relations, persons, false);
+    WriteRuleLineBlank(out);
+}
+
+void WriteSimplePedigreeTable(std::ostream& out, const ItemList<PedigreeRecord>* pedigrees, int systems_used) {
+    WriteRuleLine(out);
+    out << "| List of pedigrees\n";
+    WriteRuleLine(out);
+    if (pedigrees != nullptr) {
+        out << "| Name" << std::string(16, ' ') << "Prior" << std::string(4, ' ') << "Posterior"
+            << std::string(4, ' ') << "LR" << std::string(12, ' ') << "Systems used\n";
+        out << "| ----" << std::string(16, ' ') << "-----" << std::string(4, ' ') << "---------"
+            << std::string(4, ' ') << "--" << std::string(12, ' ') << "------------\n";
+        for (const PedigreeRecord& pedigree : *pedigrees) {
+            out << "| " << CutText(pedigree.name, kPedigreeNameWidth)
+                << PadSpaces(static_cast<int>(kPedigreeNameWidth) - Length(pedigree.name));
+            out << Padded(FormatF(pedigree.prior, 4), 9);
+            out << Padded(SimplePosteriorText(pedigree.posterior), 13);
+            out << Padded(LrText(pedigree.lr, pedigree.ln_lr, 6), 19);
+            out << systems_used;
+            out << "\n| " << std::string(69, '-') << '\n';
+        }
+    }
+    WriteRuleLine(out);
+}
+
+// The Moderate report, or with complete set the Complete one: the Moderate content with a "|"
+// line above the fixed relations, then the settings and every allele system with the observations.
+std::string ComposeDetailedReport(const ProjectData& project, const std::string& project_name,
+                                  const ItemList<PedigreeRecord>& pedigrees,
+                                  const ItemList<PersonRecord>& persons,
+                                  const ItemList<FrequencyDatabase>& databases,
+                                  const ItemList<RelationRecord>& relations, bool complete) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());  // never a decimal comma, whatever the program's locale
+    out.precision(project.decimals);
+    WriteReportBanner(out, project, project_name, databases, true);
+    WritePersonsAndRelations(out, persons, relations, complete);
+    WritePedigreeDetails(out, project, pedigrees, persons, databases, relations);
+    if (complete) {
+        WriteRuleLineBlank(out);
+        WriteSettingsAndSystems(project, out, &persons, false);
+    } else {
+        WriteBareRuleLine(out);
+    }
+    return out.str();
+}
+
+int Save(const std::string& path, const std::string& text) {
+    if (WriteTextFile(path, text)) return kReportWritten;
+    TellOutputFileFailure();
+    return kReportFailed;
+}
+
+}  // namespace
+
+std::string ComposeSimpleReport(const ProjectData& project, const ItemList<PedigreeRecord>* pedigrees,
+                                const ItemList<PersonRecord>& persons,
+                                const ItemList<FrequencyDatabase>& databases,
+                                const ItemList<RelationRecord>& relations,
+                                const std::string& project_name) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());  // never a decimal comma, whatever the program's locale
+    WriteReportBanner(out, project, project_name, databases, false);
+    WritePersonsAndRelations(out, persons, relations, false);
+    // The case calculation uses the same systems for every pedigree: those counted here.
+    WriteSimplePedigreeTable(out, pedigrees, CountCalculatedSystems(CalculatedSystems(project, persons)));
+    return out.str();
+}
+
+std::string ComposeModerateReport(const ProjectData& project, const std::string& project_name,
+                                  const ItemList<PedigreeRecord>& pedigrees,
+                                  const ItemList<PersonRecord>& persons,
+                                  const ItemList<FrequencyDatabase>& databases,
+                                  const ItemList<RelationRecord>& relations) {
+    return ComposeDetailedReport(project, project_name, pedigrees, persons, databases, relations, false);
+}
+
+std::string ComposeCompleteReport(const ProjectData& project, const std::string& project_name,
+                                  const ItemList<PedigreeRecord>& pedigrees,
+                                  const ItemList<PersonRecord>& persons,
+                                  const ItemList<FrequencyDatabase>& databases,
+                                  const ItemList<RelationRecord>& relations) {
+    const std::string& name = project_name.empty() ? project.GetFilePath() : project_name;
+    return ComposeDetailedReport(project, name, pedigrees, persons, databases, relations, true);
+}
+
+int WriteSimpleReport(const ProjectData& project, const std::string& path,
+                      const ItemList<PedigreeRecord>* pedigrees, const ItemList<PersonRecord>& persons,
+                      const ItemList<FrequencyDatabase>& databases,
+                      const ItemList<RelationRecord>& relations, const std::string& project_name) {
+    return Save(path, ComposeSimpleReport(project, pedigrees, persons, databases, relations, project_name));
+}
+
+int WriteModerateReport(const ProjectData& project, const std::string& path,
+                        const std::string& project_name, const ItemList<PedigreeRecord>& pedigrees,
+                        const ItemList<PersonRecord>& persons,
+                        const ItemList<FrequencyDatabase>& databases,
+                        const ItemList<RelationRecord>& relations) {
+    return Save(path, ComposeModerateReport(project, project_name, pedigrees, persons, databases, relations));
+}
+
+int WriteCompleteReport(const ProjectData& project, const std::string& path,
+                        const std::string& project_name, const ItemList<PedigreeRecord>& pedigrees,
+                        const ItemList<PersonRecord>& persons,
+                        const ItemList<FrequencyDatabase>& databases,
+                        const ItemList<RelationRecord>& relations) {
+    return Save(path, ComposeCompleteReport(project, project_name, pedigrees, persons, databases, relations));
+}
