@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "io/report_case.h"
+#include "io/reports/report_case.h"
 #include "resources/report_templates.h"
 #include "ui/headless/headless_host.h"
 

@@ -2,7 +2,7 @@
 // failure, with the reader's result, and leaves the open project as it was.
 #include <gtest/gtest.h>
 
-#include "../project_snapshot.h"
+#include "../../project_snapshot.h"
 #include "core/project/import_options.h"
 #include "io/imports/frequency_table.h"
 #include "import_temp_file.h"

@@ -1,4 +1,4 @@
-#include "io/report_case.h"
+#include "io/reports/report_case.h"
 
 #include <array>
 #include <cmath>

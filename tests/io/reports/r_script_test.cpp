@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/project/system_registration.h"
-#include "io/report_case.h"
+#include "io/reports/report_case.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "io/report_case.h"
+#include "io/reports/report_case.h"
 #include "ui/headless/headless_host.h"
 
 using ui::headless::HeadlessHost;

@@ -3,8 +3,8 @@
 // as it was.
 #include <gtest/gtest.h>
 
-#include "../project_round_trip.h"
-#include "../project_snapshot.h"
+#include "../../project_round_trip.h"
+#include "../../project_snapshot.h"
 #include "core/project/import_options.h"
 #include "core/project/mutation_matrix.h"
 #include "io/imports/codis_profiles.h"

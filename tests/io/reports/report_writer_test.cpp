@@ -6,7 +6,7 @@
 #include <locale>
 #include <regex>
 
-#include "io/report_case.h"
+#include "io/reports/report_case.h"
 #include "io/reports/report_output.h"
 #include "ui/headless/headless_host.h"
 

@@ -1,6 +1,6 @@
 // The results set by hand into the small case of the report tests are the engine's: the case is
 // mirrored into the case engine and computed (theta 0, no mutation).
-#include "io/report_case.h"
+#include "io/reports/report_case.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <limits>
 
-#include "io/report_case.h"
+#include "io/reports/report_case.h"
 #include "ui/headless/headless_host.h"
 
 using ui::headless::HeadlessHost;

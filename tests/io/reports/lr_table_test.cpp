@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "io/report_case.h"
+#include "io/reports/report_case.h"
 #include "io/reports/report_writer.h"
 #include "ui/headless/headless_host.h"
 

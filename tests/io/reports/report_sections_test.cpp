@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "io/report_case.h"
+#include "io/reports/report_case.h"
 
 TEST(RelationPersonText, NamedExtraAndMissingPersons) {
     ItemList<PersonRecord> persons;

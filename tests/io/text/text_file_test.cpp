@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "import_temp_file.h"
-#include "import_test_support.h"
+#include "io/imports/import_temp_file.h"
+#include "io/imports/import_test_support.h"
 
 using namespace import_test;
 
