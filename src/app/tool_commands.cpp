@@ -13,7 +13,7 @@
 #include "database/add_database.h"
 #include "database/create_database_dlg.h"
 #include "database/mutation_matrix_dlg.h"
-#include "io/r_export_dlg.h"
+#include "app/r_export_dlg.h"
 #include "simulation/simulation_dlg.h"
 #include "resources/app_strings.h"
 #include "search/scan_result_dlg.h"

@@ -10,7 +10,7 @@
 #include "core/project/project_data.h"
 #include "io/reports/lr_file.h"
 #include "io/reports/lr_table.h"
-#include "io/report_dlg.h"
+#include "case/report_dlg.h"
 #include "io/reports/report_output.h"
 #include "io/reports/report_writer.h"
 #include "io/project_file/save_before_run.h"

@@ -6,7 +6,7 @@
 #include "dvi/dvi_search.h"
 #include "io/reports/lr_file.h"
 #include "io/reports/lr_table.h"
-#include "io/report_dlg.h"
+#include "case/report_dlg.h"
 #include "io/reports/report_output.h"
 #include "io/reports/report_writer.h"
 #include "resources/dvi_results_templates.h"

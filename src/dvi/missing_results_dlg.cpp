@@ -17,7 +17,7 @@
 #include "dvi/dvi_report.h"
 #include "dvi/dvi_search.h"
 #include "dvi/match_dlg.h"
-#include "io/dvi_report_dlg.h"
+#include "search/dvi_report_dlg.h"
 #include "io/reports/report_file.h"
 #include "io/reports/report_format.h"
 #include "io/reports/report_output.h"

@@ -8,7 +8,7 @@
 #include "core/project/calculation_parameters.h"
 #include "core/project/project_data.h"
 #include "dvi/older_dvi_search.h"
-#include "io/dvi_report_dlg.h"
+#include "search/dvi_report_dlg.h"
 #include "io/reports/report_format.h"
 #include "io/reports/report_sections.h"
 #include "resources/older_dvi_templates.h"

@@ -6,10 +6,10 @@
 
 #include "core/project/frequency_database.h"
 #include "core/project/project_data.h"
-#include "io/dvi_report_dlg.h"
+#include "search/dvi_report_dlg.h"
 #include "io/reports/lr_file.h"
 #include "io/reports/lr_table.h"
-#include "io/report_dlg.h"
+#include "case/report_dlg.h"
 #include "io/reports/report_file.h"
 #include "io/reports/report_format.h"
 #include "io/reports/report_output.h"

@@ -11,7 +11,7 @@
 #include "core/project/decimal_text.h"
 #include "core/project/engine_wrappers.h"
 #include "core/project/project_data.h"
-#include "io/dvi_report_dlg.h"
+#include "search/dvi_report_dlg.h"
 #include "io/reports/report_file.h"
 #include "io/reports/report_output.h"
 #include "resources/familial_search_templates.h"

@@ -1,4 +1,4 @@
-#include "io/r_export_dlg.h"
+#include "app/r_export_dlg.h"
 
 #include "core/project/project_data.h"
 #include "io/reports/r_script.h"

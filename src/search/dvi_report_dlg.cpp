@@ -1,6 +1,6 @@
-#include "io/dvi_report_dlg.h"
+#include "search/dvi_report_dlg.h"
 
-#include "io/report_dlg.h"
+#include "case/report_dlg.h"
 #include "resources/report_templates.h"
 
 CDVIReportDlg::CDVIReportDlg(ui::Window* parent) : ui::Dialog(res::DviReportTemplate(), parent) {}

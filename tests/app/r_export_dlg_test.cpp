@@ -1,4 +1,4 @@
-#include "io/r_export_dlg.h"
+#include "app/r_export_dlg.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "io/dvi_report_dlg.h"
+#include "search/dvi_report_dlg.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "io/report_dlg.h"
+#include "case/report_dlg.h"
 
 #include "resources/report_templates.h"
 
