@@ -12,7 +12,7 @@
 #include "io/project_file/project_file_bridge.h"
 #include "io/project_file/project_file_parser.h"
 #include "io/project_file/project_file_writer_text.h"
-#include "../project_round_trip.h"
+#include "../../project_round_trip.h"
 
 namespace project_file {
 namespace {
