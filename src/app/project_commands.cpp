@@ -10,6 +10,8 @@
 #include "app/case_import_mirror.h"
 #include "app/genarium_app.h"
 #include "app/project_path.h"
+#include "case/dialog_import_questions.h"
+#include "case/new_allele_dlg.h"
 #include "core/project/frequency_database.h"
 #include "core/project/project_data.h"
 #include "io/imports/dna_import.h"
@@ -81,7 +83,8 @@ std::unique_ptr<ProjectData> CGenariumApp::ReadIntoNewProject(const std::string&
   ProjectTextBuffer text(path);
   std::istream in(&text);
   is_dvi_file = false;
-  result = ReadProjectFile(in, is_dvi_file, *project, std::filesystem::path(path).filename().string(), size);
+  result = ReadProjectFile(in, is_dvi_file, *project, std::filesystem::path(path).filename().string(), size,
+                           AskNewAlleleWithDialog);
   if (result != 1) return nullptr;
   if (text.failed()) {
     // The file changed or became unreadable since it was checked: what was read is not the file.
@@ -226,7 +229,8 @@ void CGenariumApp::OnImportDatabase() {
   if (dialog.DoModal() != ui::IDOK) return;
   if (project_->databases.IsEmpty())
     project_->databases.Append(std::make_unique<FrequencyDatabase>(res::kImportedDatabaseName));
-  if (ImportDatabaseFile(mutation_defaults_, *project_, dialog.GetPathName(), 1) == kDatabaseTableRead)
+  DialogImportQuestions questions(nullptr);
+  if (ImportDatabaseFile(mutation_defaults_, *project_, dialog.GetPathName(), 1, questions) == kDatabaseTableRead)
     default_database_ = 1;
 }
 
@@ -237,7 +241,8 @@ void CGenariumApp::OnImportDna() {
   // Results go stale only when the import changed the case: a refused file or a No changes nothing.
   const bool was_modified = project_->IsModified();
   project_->modified = false;
-  ImportDnaFile(dialog.GetPathName(), &import_options_, 1, *project_);
+  DialogImportQuestions questions(&import_options_);
+  ImportDnaFile(dialog.GetPathName(), questions, 1, *project_);
   const std::vector<std::string> problems = MirrorCaseImport(*project_, old_count);
   const bool changed = project_->IsModified();
   project_->modified = was_modified || changed;

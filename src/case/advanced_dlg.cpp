@@ -8,7 +8,7 @@
 #include "core/project/calculation_parameters.h"
 #include "core/project/decimal_text.h"
 #include "core/project/project_data.h"
-#include "io/window_messages.h"
+#include "case/window_messages.h"
 #include "resources/case_templates.h"
 #include "ui/services.h"
 #include "ui/typed_number.h"

@@ -6,6 +6,7 @@
 
 #include "case/case_questions.h"
 #include "case/compare_dna_dlg.h"
+#include "case/dialog_import_questions.h"
 #include "case/dna_data_dlg.h"
 #include "case/dna_data_dlg2.h"
 #include "case/select_database_dlg.h"
@@ -16,7 +17,7 @@
 #include "core/project/project_data.h"
 #include "io/reports/case_dna_export.h"
 #include "io/imports/dna_import.h"
-#include "io/window_messages.h"
+#include "case/window_messages.h"
 #include "resources/case_templates.h"
 #include "ui/services.h"
 
@@ -181,7 +182,8 @@ void CCaseDlg::OnImport() {
     // Results go stale only when the import changed the case: a refused file or a No changes nothing.
     const bool was_modified = project_->IsModified();
     project_->modified = false;
-    ImportDnaFile(path, options_, 1, *project_);
+    DialogImportQuestions questions(options_);
+    ImportDnaFile(path, questions, 1, *project_);
     MirrorImport(old_count, old_sexes);
     const bool changed = project_->IsModified();
     project_->modified = was_modified || changed;

@@ -19,7 +19,7 @@
 #include "core/project/typing_walk.h"
 #include "database/edit_mutation_model_dlg.h"
 #include "database/user_matrix_file.h"
-#include "io/window_messages.h"
+#include "case/window_messages.h"
 #include "resources/database_templates.h"
 #include "ui/services.h"
 #include "ui/typed_number.h"

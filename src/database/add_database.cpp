@@ -2,12 +2,13 @@
 
 #include <cstdio>
 
+#include "case/dialog_import_questions.h"
 #include "core/engine/engine.h"
 #include "core/project/project_data.h"
 #include "database/add_allele_system_dlg.h"
 #include "database/mutation_options.h"
 #include "io/imports/frequency_table.h"
-#include "io/window_messages.h"
+#include "case/window_messages.h"
 #include "resources/database_templates.h"
 #include "ui/services.h"
 
@@ -190,7 +191,8 @@ void CAddDatabase::OnMutations() {
 void CAddDatabase::OnImport() {
     ui::FileDialog chooser(true, "", "", 0, "Text/Gnr Files (*.txt,*.gnr)|*.txt;*.gnr|All Files (*.*)|*.*||", this);
     if (chooser.DoModal() != ui::IDOK) return;
-    ImportDatabaseFile(defaults_, *project_, chooser.GetPathName(), position_);
+    DialogImportQuestions questions(nullptr);
+    ImportDatabaseFile(defaults_, *project_, chooser.GetPathName(), position_, questions);
     project_->InvalidateResults();
     Refill();
 }

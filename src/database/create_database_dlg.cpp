@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "case/dialog_import_questions.h"
 #include "case/dna_data_dlg.h"
 #include "core/engine/engine.h"
 #include "core/project/blind_match_list.h"

@@ -6,7 +6,7 @@
 #include "core/project/mutation_model.h"
 #include "core/project/project_data.h"
 #include "core/project/system_registration.h"
-#include "io/window_messages.h"
+#include "case/window_messages.h"
 #include "resources/database_templates.h"
 #include "ui/services.h"
 

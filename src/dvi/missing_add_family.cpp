@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "case/dialog_import_questions.h"
 #include "core/project/person_name.h"
 #include "core/project/project_data.h"
 #include "core/project/reference_family.h"
@@ -168,7 +169,8 @@ void CMissingAddFamily::OnRemovePerson() {
 void CMissingAddFamily::OnImport() {
   ui::FileDialog dialog(true, {}, {}, 0, "Txt Files (*.txt)|*.txt|All Files (*.*)|*.*||", this);
   if (dialog.DoModal() != ui::IDOK) return;
-  ImportDnaFile(dialog.GetPathName(), options_, 7 + position_, *project_);
+  DialogImportQuestions questions(options_);
+  ImportDnaFile(dialog.GetPathName(), questions, 7 + position_, *project_);
   SetDnaColumnWidth();
   FillLists();
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "case/dialog_import_questions.h"
 #include "core/project/project_data.h"
 #include "dvi/family_edits.h"
 #include "dvi/missing_add_family.h"
@@ -128,10 +129,11 @@ std::vector<std::string> CMissingAddRefDlg::ChooseFiles(const std::string& notic
 }
 
 void CMissingAddRefDlg::OnDataOnly() {
+  DialogImportQuestions questions(options_);
   for (const std::string& path : ChooseFiles("The file should be in tab separated format with columns as:\nFamily id "
                                              "tab Sample id tab System1 1 tab System1 2 etc",
                                              kTextFilter))
-    ReadReferenceFamilyTable(*project_, path, options_);
+    ReadReferenceFamilyTable(*project_, path, questions);
   FillList();
 }
 
@@ -142,21 +144,24 @@ void CMissingAddRefDlg::OnSimple() {
       "relationship, e.g. Brother",
       kTextFilter);
   bool last = false;
-  for (const std::string& path : paths) last = ReadReferenceFamilyKeywordFile(*project_, path, options_);
+  DialogImportQuestions questions(options_);
+  for (const std::string& path : paths) last = ReadReferenceFamilyKeywordFile(*project_, path, questions);
   if (last) FillList();
 }
 
 void CMissingAddRefDlg::OnCodis() {
   int last = 0;
-  for (const std::string& path : ChooseFiles({}, kXmlFilter)) last = ReadCodisReferenceFamilies(path, options_, *project_);
+  DialogImportQuestions questions(options_);
+  for (const std::string& path : ChooseFiles({}, kXmlFilter)) last = ReadCodisReferenceFamilies(path, questions, *project_);
   if (last != 0) FillList();
 }
 
 void CMissingAddRefDlg::OnMultiple() {
+  DialogImportQuestions questions(options_);
   for (const std::string& path : ChooseFiles("The file should be in tab separated format with columns as:\nFamily id "
                                              "tab [Relation] tab Sample id tab System1 1 tab System1 2 etc",
                                              kTextFilter))
-    ReadReferenceFamilyRelationTable(*project_, path, options_);
+    ReadReferenceFamilyRelationTable(*project_, path, questions);
   FillList();
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "case/compare_dna_dlg.h"
+#include "case/dialog_import_questions.h"
 #include "core/project/person_name.h"
 #include "core/project/person_removal.h"
 #include "core/project/project_data.h"
@@ -190,7 +191,8 @@ void CMissingAddUnidDlg::OnImport() {
   ui::FileDialog dialog(true, {}, {}, ui::file_flags::kAllowMultiSelect,
                         "Txt Files (*.txt)|*.txt|All Files (*.*)|*.*||", this);
   if (dialog.DoModal() != ui::IDOK) return;
-  for (const std::string& path : dialog.GetPathNames()) ImportDnaFile(path, options_, 2, *project_);
+  DialogImportQuestions questions(options_);
+  for (const std::string& path : dialog.GetPathNames()) ImportDnaFile(path, questions, 2, *project_);
   SetDnaColumnWidth();
   FillList();
 }

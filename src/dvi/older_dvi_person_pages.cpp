@@ -1,5 +1,6 @@
 #include "dvi/older_dvi_person_pages.h"
 
+#include "case/dialog_import_questions.h"
 #include "core/project/person_name.h"
 #include "core/project/person_removal.h"
 #include "core/project/project_data.h"
@@ -128,7 +129,8 @@ void COlderDviPersonPage::OnImport() {
         if (MessageBox("Change project name to " + title, "Project name", ui::MB_OKCANCEL) == ui::IDOK)
             project_->SetName(title);
     }
-    ImportDnaFile(path, options_, reference_ ? 3 : 2, *project_);
+    DialogImportQuestions questions(options_);
+    ImportDnaFile(path, questions, reference_ ? 3 : 2, *project_);
     FillList();
 }
 

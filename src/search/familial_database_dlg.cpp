@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "case/dialog_import_questions.h"
 #include "core/project/person_name.h"
 #include "case/compare_dna_dlg.h"
 #include "core/project/blind_match_list.h"
@@ -224,7 +225,8 @@ void CDatabaseSearchImportDlg::OnRemove() {
 void CDatabaseSearchImportDlg::OnImport() {
     ui::FileDialog file(true, {}, {}, 0, "Txt/XML Files (*.txt;*.xml)|*.txt;*.xml|All Files (*.*)|*.*||", this);
     if (file.DoModal() != ui::IDOK) return;
-    ImportDnaFile(file.GetPathName(), import_options_, 4, *project_);
+    DialogImportQuestions questions(import_options_);
+    ImportDnaFile(file.GetPathName(), questions, 4, *project_);
     ResetDnaColumn();
     RefillList();
 }

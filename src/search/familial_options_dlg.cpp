@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "case/dialog_import_questions.h"
 #include "core/project/person_name.h"
 #include "search/search_checks.h"
 #include "core/project/blind_match_list.h"
@@ -354,7 +355,8 @@ void CDatabaseSearchProfileDlg::OnKnownContributors() {
 void CDatabaseSearchProfileDlg::OnImport() {
     ui::FileDialog file(true, {}, {}, 0, "Txt/XML Files (*.txt;*.xml)|*.txt;*.xml|All Files (*.*)|*.*||", this);
     if (file.DoModal() != ui::IDOK) return;
-    ImportDnaFile(file.GetPathName(), import_options_, 5, *project_);
+    DialogImportQuestions questions(import_options_);
+    ImportDnaFile(file.GetPathName(), questions, 5, *project_);
     ResetDnaColumn();
     RefillList();
 }

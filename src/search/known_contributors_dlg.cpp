@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "case/dialog_import_questions.h"
 #include "core/project/person_name.h"
 #include "case/compare_dna_dlg.h"
 #include "core/project/project_data.h"
@@ -164,7 +165,8 @@ void CKnownProfilesDlg::OnImport() {
     ui::FileDialog file(true, {}, {}, 0, "Txt Files (*.txt)|*.txt|All Files (*.*)|*.*||", this);
     if (file.DoModal() != ui::IDOK) return;
     project_->import_target = contributors_;
-    ImportDnaFile(file.GetPathName(), import_options_, 7, *project_);
+    DialogImportQuestions questions(import_options_);
+    ImportDnaFile(file.GetPathName(), questions, 7, *project_);
     project_->import_target = nullptr;
     RefillList();
 }

@@ -15,7 +15,7 @@
 #include "case/parameters_dlg.h"
 #include "case/persons_dlg.h"
 #include "core/project/import_options.h"
-#include "io/new_allele_dlg.h"
+#include "case/new_allele_dlg.h"
 #include "database/add_allele_system_dlg.h"
 #include "database/edit_mutation_model_dlg.h"
 #include "dvi/match_dlg.h"

@@ -6,7 +6,7 @@
 
 #include "app/genarium_app.h"
 #include "core/project/project_data.h"
-#include "io/window_messages.h"
+#include "case/window_messages.h"
 #include "resources/case_templates.h"
 #include "resources/command_ids.h"
 #include "ui/app.h"

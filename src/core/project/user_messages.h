@@ -2,7 +2,7 @@
 // How an operation of the project core tells the user something or asks a question: only through
 // the UserMessages its caller passes, never by reaching the user interface itself, because the
 // searches, DVI and simulation run such code on worker threads. The windows pass WindowMessages()
-// (io/window_messages.h: message boxes and the new-allele dialog). With none (the default) nothing
+// (case/window_messages.h: message boxes and the new-allele dialog). With none (the default) nothing
 // is shown: what would have been said is kept (Unsaid) and the operation's result tells that it
 // failed; a question that no one can answer makes the operation refuse rather than guess.
 

@@ -119,8 +119,3 @@ int ReadCodisProfiles(ProjectData& project, const std::string& path, ImportQuest
     not_imported.Tell(questions, "Data for the following systems were not imported: \n", FileNameOfPath(path));
     return 1;
 }
-
-int ReadCodisProfiles(ProjectData& project, const std::string& path, const ImportOptions* options, int kind) {
-    DialogImportQuestions questions(options);
-    return ReadCodisProfiles(project, path, questions, kind);
-}

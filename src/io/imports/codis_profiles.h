@@ -18,5 +18,4 @@ inline constexpr int kCodisRefused = -3;
 
 // Result: 1 after the import, -1 when the file cannot be opened, -2 when the project has no
 // frequency database (no message in either case; nothing changes), kCodisRefused (told).
-int ReadCodisProfiles(ProjectData& project, const std::string& path, const ImportOptions* options, int kind);
 int ReadCodisProfiles(ProjectData& project, const std::string& path, ImportQuestions& questions, int kind);

@@ -179,7 +179,8 @@ CodisRelation CodisRelationFor(const std::string& relationship) {
     return r;
 }
 
-int AddCodisRelationPedigree(const std::string& relationship, ReferenceFamily& family, int specimen_position) {
+int AddCodisRelationPedigree(const std::string& relationship, ReferenceFamily& family, ImportQuestions& questions,
+                             int specimen_position) {
     const CodisRelation relation = CodisRelationFor(relationship);
     const int base = family.persons.GetCount();
     for (std::size_t k = 0; k < relation.new_persons.size(); ++k)
@@ -192,7 +193,6 @@ int AddCodisRelationPedigree(const std::string& relationship, ReferenceFamily& f
     }
     AppendPedigree(family, relations);
     if (!relation.known) {
-        DialogImportQuestions questions(nullptr);
         questions.Tell("No relation added, " + relationship);
         return 0;
     }
@@ -282,9 +282,4 @@ int ReadCodisReferenceFamilies(const std::string& path, ImportQuestions& questio
 
     not_imported.Tell(questions, "Data for the following systems were not imported: \n", FileNameOfPath(path));
     return 1;
-}
-
-int ReadCodisReferenceFamilies(const std::string& path, const ImportOptions* options, ProjectData& project) {
-    DialogImportQuestions questions(options);
-    return ReadCodisReferenceFamilies(path, questions, project);
 }

@@ -14,7 +14,6 @@ struct ReferenceFamily;
 // Result: 1 after the import, -1 when the file cannot be opened, -2 when the project has no
 // frequency database (no message in either case; nothing changes), kCodisRefused (codis_profiles.h)
 // for a file that is no CODIS export or is broken (told; nothing changes).
-int ReadCodisReferenceFamilies(const std::string& path, const ImportOptions* options, ProjectData& project);
 int ReadCodisReferenceFamilies(const std::string& path, ImportQuestions& questions, ProjectData& project);
 
 // The pedigree a CODIS relationship text stands for, in terms of the specimen, the persons it
@@ -32,4 +31,5 @@ CodisRelation CodisRelationFor(const std::string& relationship);
 // (compared ignoring letter case). specimen_position is the 1-based position of the specimen in
 // the family. Returns 1, or 0 with the note "No relation added, <text>" when the text is unknown
 // (the pedigree then stays without relations).
-int AddCodisRelationPedigree(const std::string& relationship, ReferenceFamily& family, int specimen_position = 1);
+int AddCodisRelationPedigree(const std::string& relationship, ReferenceFamily& family, ImportQuestions& questions,
+                             int specimen_position = 1);

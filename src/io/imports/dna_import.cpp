@@ -49,8 +49,3 @@ int ImportDnaFile(const std::string& path, ImportQuestions& questions, int kind,
     const std::string file_name = std::filesystem::path(path).filename().string();
     return ReadDnaTable(lines, file_name, kind, project, questions);
 }
-
-int ImportDnaFile(const std::string& path, const ImportOptions* options, int kind, ProjectData& project) {
-    DialogImportQuestions questions(options);
-    return ImportDnaFile(path, questions, kind, project);
-}

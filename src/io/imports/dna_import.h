@@ -18,7 +18,6 @@ struct ImportOptions;
 // read, 0 when read with every
 // column matched, 1 when some column matched no allele system. An import that stops changes
 // nothing.
-int ImportDnaFile(const std::string& path, const ImportOptions* options, int kind, ProjectData& project);
 int ImportDnaFile(const std::string& path, ImportQuestions& questions, int kind, ProjectData& project);
 
 // Fields of a first line, counted from the left up to the first empty field; a one-character

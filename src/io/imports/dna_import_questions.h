@@ -1,13 +1,12 @@
 #pragma once
 // The questions a DNA or database import puts to the user, behind one small interface so that
-// the readers can be driven by the program's message boxes and dialogs, by the headless script
-// in tests, or answered automatically by a fuzz target.
+// the readers can be driven by the program's message boxes and dialogs (DialogImportQuestions,
+// made by the windows), by the headless script in tests, or answered automatically by a fuzz target.
 
 #include <optional>
 #include <string>
 #include <vector>
 
-struct ImportOptions;
 class ProjectData;
 
 // What the new-allele dialog is told about an allele that a system lacks.
@@ -34,21 +33,6 @@ public:
     virtual std::optional<double> NewAllele(const NewAlleleQuery& query) = 0;
     // The Genemapper sample picker: 1-based positions of the picked names, empty for none.
     virtual std::vector<int> PickSamples(const std::vector<std::string>& names) = 0;
-};
-
-// The program's own answers: message boxes, the new-allele dialog (CNewAlleleDlg) with the
-// given import option record and the sample picker dialog (CGenemapperImportDlg).
-class DialogImportQuestions : public ImportQuestions {
-public:
-    explicit DialogImportQuestions(const ImportOptions* options) : options_(options) {}
-    bool AskYesNo(const std::string& text) override;
-    bool AskOkCancel(const std::string& text) override;
-    void Tell(const std::string& text) override;
-    std::optional<double> NewAllele(const NewAlleleQuery& query) override;
-    std::vector<int> PickSamples(const std::vector<std::string>& names) override;
-
-private:
-    const ImportOptions* options_;
 };
 
 // The project core's messages and new-allele questions (UserMessages) put through these questions,

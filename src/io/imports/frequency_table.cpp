@@ -14,6 +14,7 @@
 #include "core/project/import_options.h"
 #include "core/project/project_data.h"
 #include "core/project/system_registration.h"
+#include "core/project/user_messages.h"
 #include "io/imports/dna_import_questions.h"
 #include "io/imports/dna_import_text.h"
 #include "io/text/file_place.h"
@@ -200,7 +201,9 @@ int ImportProjectDatabases(ProjectData& project, const std::string& text, const 
     std::istringstream in(text);
     bool is_dvi_file = false;
     // The reader has said why; its -2 (an allele twice in a system) is passed on.
-    if (const int code = ReadProjectFile(in, is_dvi_file, read, file_name); code != 1)
+    const UserMessages user = MessagesOf(questions);
+    const auto ask = [&user](const NewAlleleQuestion& question) { return user.Ask(question); };
+    if (const int code = ReadProjectFile(in, is_dvi_file, read, file_name, 0, ask); code != 1)
         return code == -2 ? kDatabaseImportAborted : kDatabaseImportFailed;
     if (read.databases.IsEmpty()) return kDatabaseProjectFileRead;
 
@@ -315,11 +318,6 @@ int ImportDatabaseFile(const DefaultMutationSettings& defaults, ProjectData& pro
     if (created || !built.empty()) project.SetModified();
     if (!changes.Empty()) questions.Tell(changes.Message());
     return kDatabaseTableRead;
-}
-
-int ImportDatabaseFile(const DefaultMutationSettings& defaults, ProjectData& project, const std::string& path, int n) {
-    DialogImportQuestions questions(nullptr);
-    return ImportDatabaseFile(defaults, project, path, n, questions);
 }
 
 int ExportDatabaseFile(const std::string& path, const ProjectData& project) {

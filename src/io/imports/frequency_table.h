@@ -21,7 +21,6 @@ inline constexpr int kDatabaseImportAborted = -2;  // the user aborted on a dupl
 // the end of the project's list. Every system gets the mutation settings of `defaults`. The table
 // is read whole and checked before anything changes: after any failure the project is exactly as
 // it was. A project file (recognised by its first line) is read into the project instead.
-int ImportDatabaseFile(const DefaultMutationSettings& defaults, ProjectData& project, const std::string& path, int n);
 int ImportDatabaseFile(const DefaultMutationSettings& defaults, ProjectData& project, const std::string& path, int n,
                        ImportQuestions& questions);
 

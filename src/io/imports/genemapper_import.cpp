@@ -256,9 +256,3 @@ int ReadGenemapperExport(int kind, ItemList<PersonRecord>* samples, ProjectData&
     notes.Tell(questions);
     return 1;
 }
-
-int ReadGenemapperExport(int kind, ItemList<PersonRecord>* samples, ProjectData& project, const std::string& path,
-                         const ImportOptions* options, ItemList<AlleleSystem>* systems, int field_count) {
-    DialogImportQuestions questions(options);
-    return ReadGenemapperExport(kind, samples, project, path, questions, systems, field_count);
-}

@@ -23,11 +23,7 @@ inline constexpr int kGenemapperMalformed = -3;  // result: a line without all o
 // the project has no frequency database; -3 when a line lacks fields of the header (the user is told
 // which; nothing is imported). For kind -1 `samples` and `systems` are the caller's
 // lists; other kinds ignore them. field_count is 4 or 6 (with peak heights).
-int ReadGenemapperExport(int kind, ItemList<PersonRecord>* samples, ProjectData& project,
-                         const std::string& path, const ImportOptions* options,
-                         ItemList<AlleleSystem>* systems, int field_count);
-
-// The same with the questions and the sample picker supplied by the caller.
+// `questions` asks the user and picks the samples.
 int ReadGenemapperExport(int kind, ItemList<PersonRecord>* samples, ProjectData& project,
                          const std::string& path, ImportQuestions& questions,
                          ItemList<AlleleSystem>* systems, int field_count);

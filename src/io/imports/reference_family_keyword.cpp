@@ -237,8 +237,3 @@ bool ReadReferenceFamilyKeywordFile(ProjectData& project, const std::string& pat
     notes.Tell(questions);
     return true;
 }
-
-bool ReadReferenceFamilyKeywordFile(ProjectData& project, const std::string& path, const ImportOptions* options) {
-    DialogImportQuestions questions(options);
-    return ReadReferenceFamilyKeywordFile(project, path, questions);
-}

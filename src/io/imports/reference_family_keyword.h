@@ -18,8 +18,6 @@ struct ImportOptions;
 // line and cells). After false the project is unchanged. A keyword without a DNA line after it is
 // taken back and told. New alleles are put to the user (`questions`).
 bool ReadReferenceFamilyKeywordFile(ProjectData& project, const std::string& path, ImportQuestions& questions);
-// The program's own questions: message boxes and the new-allele dialog with `options`.
-bool ReadReferenceFamilyKeywordFile(ProjectData& project, const std::string& path, const ImportOptions* options);
 
 // The family name a keyword file gives: the file name without its folder and its last four
 // characters (the extension).

@@ -269,13 +269,3 @@ bool ReadReferenceFamilyTable(ProjectData& project, const std::string& path, Imp
 bool ReadReferenceFamilyRelationTable(ProjectData& project, const std::string& path, ImportQuestions& questions) {
     return ReadTable(project, path, questions, true);
 }
-
-bool ReadReferenceFamilyTable(ProjectData& project, const std::string& path, const ImportOptions* options) {
-    DialogImportQuestions questions(options);
-    return ReadTable(project, path, questions, false);
-}
-
-bool ReadReferenceFamilyRelationTable(ProjectData& project, const std::string& path, const ImportOptions* options) {
-    DialogImportQuestions questions(options);
-    return ReadTable(project, path, questions, true);
-}

@@ -19,6 +19,3 @@ struct ImportOptions;
 // false the project is unchanged: the import is committed whole or not at all.
 bool ReadReferenceFamilyTable(ProjectData& project, const std::string& path, ImportQuestions& questions);
 bool ReadReferenceFamilyRelationTable(ProjectData& project, const std::string& path, ImportQuestions& questions);
-// The program's own questions: message boxes and the new-allele dialog with `options`.
-bool ReadReferenceFamilyTable(ProjectData& project, const std::string& path, const ImportOptions* options);
-bool ReadReferenceFamilyRelationTable(ProjectData& project, const std::string& path, const ImportOptions* options);

@@ -152,9 +152,3 @@ int ImportDatabaseSamples(ProjectData& project, const std::string& path, ItemLis
     if (!file.notice.empty()) questions.Tell(file.notice);
     return ReadTypedSampleTable(text, file_name, samples, markers, questions, ledger, progress);
 }
-
-int ImportDatabaseSamples(ProjectData& project, const std::string& path, ItemList<PersonRecord>& samples,
-                          ItemList<AlleleSystem>& markers) {
-    DialogImportQuestions questions(nullptr);
-    return ImportDatabaseSamples(project, path, samples, markers, questions);
-}

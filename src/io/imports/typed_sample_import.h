@@ -24,10 +24,6 @@ int ImportDatabaseSamples(ProjectData& project, const std::string& path, ItemLis
                           ItemList<AlleleSystem>& markers, ImportQuestions& questions,
                           SingleCountLedger* ledger = nullptr, TypedImportProgress* progress = nullptr);
 
-// The same with the program's message boxes and dialogs.
-int ImportDatabaseSamples(ProjectData& project, const std::string& path, ItemList<PersonRecord>& samples,
-                          ItemList<AlleleSystem>& markers);
-
 // The table reader on a file's text (no Genemapper question); file_name is for messages.
 int ReadTypedSampleTable(std::string_view text, const std::string& file_name, ItemList<PersonRecord>& samples,
                          ItemList<AlleleSystem>& markers, ImportQuestions& questions,

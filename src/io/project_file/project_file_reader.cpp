@@ -3,12 +3,13 @@
 #include <cstddef>
 #include <istream>
 #include <string>
+#include <utility>
 
 #include "core/project/project_data.h"
 #include "io/project_file/project_file_bridge.h"
 #include "io/project_file/project_file_content.h"
 #include "io/project_file/project_file_parser.h"
-#include "io/window_messages.h"
+#include "core/project/user_messages.h"
 #include "ui/ids.h"
 #include "ui/services.h"
 
@@ -29,7 +30,7 @@ std::size_t RemainingSize(std::istream& in) {
 }  // namespace
 
 int ReadProjectFile(std::istream& in, bool& is_dvi_file, ProjectData& project, const std::string& file_name,
-                    std::size_t size_hint) {
+                    std::size_t size_hint, NewAlleleAsker ask_new_allele) {
     is_dvi_file = false;
     if (size_hint == 0) size_hint = RemainingSize(in);
 
@@ -40,8 +41,9 @@ int ReadProjectFile(std::istream& in, bool& is_dvi_file, ProjectData& project, c
     dialogs.tell = [](const std::string& message) { ui::MessageBox(message); };
     dialogs.file_name = file_name;
 
-    // The reader runs on the user-interface thread: the database switches speak through the windows.
-    const UserMessages user = WindowMessages();
+    // The reader runs on the user-interface thread: the database switches speak through message boxes,
+    // and ask about a missing allele through the caller's asker.
+    const UserMessages user([](const std::string& message) { ui::MessageBox(message); }, std::move(ask_new_allele));
     project_file::Content content;
     // The text is read in pieces as it is parsed: only what it holds is kept, never the text itself.
     const project_file::ParseResult parsed = project_file::ParseProjectFile(in, dialogs, content, size_hint);

@@ -5,6 +5,8 @@
 #include <istream>
 #include <string>
 
+#include "core/project/user_messages.h"
+
 class ProjectData;
 
 // Reads the whole file from `in` into `project`: the records are appended to its lists and what they
@@ -21,5 +23,7 @@ class ProjectData;
 // file_name: names the file in the messages. The text is read from `in` in pieces, never held whole;
 // size_hint: its size when known (0: asked of the stream where it can tell), so that the arrays of a
 // large familial-search database are made the right size at once.
+// ask_new_allele: asks about an allele that the kept active database lacks (the windows pass the
+// new-allele dialog); without one no such question can be answered and the file is refused.
 int ReadProjectFile(std::istream& in, bool& is_dvi_file, ProjectData& project, const std::string& file_name = {},
-                    std::size_t size_hint = 0);
+                    std::size_t size_hint = 0, NewAlleleAsker ask_new_allele = {});

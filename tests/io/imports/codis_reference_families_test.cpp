@@ -89,15 +89,13 @@ TEST(CodisReferenceFamilies, RelationTexts) {
     EXPECT_EQ(CodisRelationFor("Biological Sibling").new_person_sexes, (std::vector<int>{1, 0}));  // a male father
 }
 
-TEST(CodisReferenceFamilies, AddCodisRelationPedigreeOnTheHeadlessHost) {
-    using namespace ui::headless;
-    HeadlessHost host;
-    host.script().message("No relation added, Cousin").answer(ui::IDOK);
+TEST(CodisReferenceFamilies, AddCodisRelationPedigreeTellsAnUnknownRelation) {
+    ScriptedQuestions q;
     ReferenceFamily family("F");
     family.persons.Append(std::make_unique<PersonRecord>("F"));
-    EXPECT_EQ(AddCodisRelationPedigree("Cousin", family), 0);
-    EXPECT_EQ(AddCodisRelationPedigree("Biological Sibling", family), 1);
-    host.Finish();
+    EXPECT_EQ(AddCodisRelationPedigree("Cousin", family, q), 0);
+    EXPECT_EQ(AddCodisRelationPedigree("Biological Sibling", family, q), 1);
+    EXPECT_EQ(q.told, (std::vector<std::string>{"No relation added, Cousin"}));
     ASSERT_EQ(family.pedigrees.GetCount(), 3);
     EXPECT_EQ(family.pedigrees.GetAt(2)->relations.GetCount(), 0);
     EXPECT_EQ(family.persons.GetAt(2)->name, "Father");

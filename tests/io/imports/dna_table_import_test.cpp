@@ -1,3 +1,4 @@
+#include "case/dialog_import_questions.h"
 #include "io/imports/dna_table_import.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,7 @@
 
 #include "core/engine/engine.h"
 #include "core/project/import_options.h"
-#include "io/new_allele_dlg.h"
+#include "case/new_allele_dlg.h"
 #include "io/imports/dna_import.h"
 #include "import_temp_file.h"
 #include "import_test_support.h"
@@ -282,7 +283,8 @@ TEST(DnaTableImport, QuestionsOnTheHeadlessHost) {
             d.click(IDC_NEW_ALLELE_ADD);
         });
     ImportOptions options;
-    EXPECT_EQ(ImportDnaFile(Fixture("dna_table_pairs.txt"), &options, 2, *project), kDnaTableSomeUnmatched);
+    DialogImportQuestions questions(&options);
+    EXPECT_EQ(ImportDnaFile(Fixture("dna_table_pairs.txt"), questions, 2, *project), kDnaTableSomeUnmatched);
     host.Finish();
     EXPECT_EQ(DescribeList(*project, project->unidentified_persons),
               (V{"Anna F:", "Bert M: D3S1358 14/14, Penta E 12/12", "Carl M: D3S1358 15/20, vWA 16/17"}));

@@ -1,3 +1,4 @@
+#include "case/dialog_import_questions.h"
 #include "io/imports/frequency_table.h"
 
 #include <gtest/gtest.h>
@@ -265,7 +266,8 @@ TEST(FrequencyTable, MessagesOnTheHeadlessHost) {
     host.script().message("Detected duplicate alleles, abort import? (file import.txt, line 3)").answer(ui::IDYES);
     auto project = EmptyDatabaseProject();
     TempFile file("A\n12\t0.5\n12\t0.5\n");
-    EXPECT_EQ(ImportDatabaseFile(DefaultMutationSettings{}, *project, file.path(), 1), kDatabaseImportAborted);
+    DialogImportQuestions questions(nullptr);
+    EXPECT_EQ(ImportDatabaseFile(DefaultMutationSettings{}, *project, file.path(), 1, questions), kDatabaseImportAborted);
     host.Finish();
 }
 

@@ -1,3 +1,4 @@
+#include "case/dialog_import_questions.h"
 #include "io/imports/genemapper_import.h"
 
 #include <gtest/gtest.h>
@@ -5,7 +6,7 @@
 #include "core/engine/engine.h"
 #include "core/project/import_options.h"
 #include "io/imports/dna_import.h"
-#include "io/genemapper_import_dlg.h"
+#include "case/genemapper_import_dlg.h"
 #include "import_temp_file.h"
 #include "import_test_support.h"
 #include "resources/import_templates.h"
@@ -193,7 +194,8 @@ TEST(GenemapperImport, SamplePickerOnTheHeadlessHost) {
     host.script().message("Please select samples to import").expect_caption("Error").answer(ui::IDOK);
     host.script().message("Data for the following systems were not importeed: \nTPOX (file genemapper_4.txt, line 6)").answer(ui::IDOK);
     ImportOptions options;
-    EXPECT_EQ(ImportDnaFile(Fixture("genemapper_4.txt"), &options, 1, *project), 1);
+    DialogImportQuestions questions(&options);
+    EXPECT_EQ(ImportDnaFile(Fixture("genemapper_4.txt"), questions, 1, *project), 1);
     host.Finish();
     EXPECT_EQ(DescribeList(*project, project->persons), (V{"S1 M: D8S1179 13/14", "S2 F: D8S1179 12/12"}));
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "case/new_allele_dlg.h"
 #include "core/project/project_data.h"
 #include "io/project_file/project_file_reader.h"
 #include "io/project_file/project_file_writer.h"
@@ -273,7 +274,7 @@ TEST(FamilialProjectRead, ElementsAreCarriedOverByNameAsTheProfilesAreAndAskedAb
         const std::string text = respelled ? RespelledSection(FileText(profiles, true)) : FileText(profiles);
         std::istringstream in(text);
         bool dvi = false;
-        ASSERT_EQ(ReadProjectFile(in, dvi, *project), 1);
+        ASSERT_EQ(ReadProjectFile(in, dvi, *project, {}, 0, AskNewAlleleWithDialog), 1);
         host.Finish();
 
         EXPECT_EQ(asked, expected.questions);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "case/new_allele_dlg.h"
 #include "core/engine/engine.h"
 #include "core/project/import_options.h"
 #include "core/project/project_data.h"
@@ -207,7 +208,7 @@ TEST(ProjectFileMerge, AlleleAddedInTheQuestionJoinsTheActiveDatabase) {
         d.click(IDC_NEW_ALLELE_ADD);
     });
     bool dvi = false;
-    const int result = ReadProjectFile(in, dvi, *p);
+    const int result = ReadProjectFile(in, dvi, *p, {}, 0, AskNewAlleleWithDialog);
     host.Finish();
     ASSERT_EQ(result, 1);
     EXPECT_EQ(p->active_database, 1);

@@ -1,8 +1,8 @@
-#include "io/window_messages.h"
+#include "case/window_messages.h"
 
 #include <utility>
 
-#include "io/new_allele_dlg.h"
+#include "case/new_allele_dlg.h"
 #include "ui/services.h"
 
 UserMessages WindowMessages(NewAlleleAsker ask) {

@@ -1,4 +1,4 @@
-#include "io/new_allele_dlg.h"
+#include "case/new_allele_dlg.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/project/project_test_util.h"
-#include "io/window_messages.h"
+#include "case/window_messages.h"
 #include "ui/headless/headless_host.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "io/genemapper_import_dlg.h"
+#include "case/genemapper_import_dlg.h"
 
 #include "resources/import_templates.h"
 #include "ui/services.h"

@@ -1,4 +1,4 @@
-#include "io/new_allele_dlg.h"
+#include "case/new_allele_dlg.h"
 
 #include <cmath>
 #include <cstdio>
