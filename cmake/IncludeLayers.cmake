@@ -12,15 +12,6 @@ if(NOT SOURCE_DIR)
   message(FATAL_ERROR "include check: SOURCE_DIR not given")
 endif()
 
-# Pairs of files allowed to include each other, each "a|b" with a before b. They are the
-# platform layer's and the engine's own halves of one concept; anything new here needs a reason.
-set(allowed_pairs
-  "ui/controls|ui/dialog"               # a dialog owns its controls; a control tells its dialog
-  "ui/data_exchange|ui/dialog"          # the exchange reads and writes the dialog's controls
-  "ui/host|ui/services"                 # the services are the host's free-function face
-  "ui/headless/driver|ui/headless/script" # the script hands each window to a driver
-  "core/engine/compute_pass|core/engine/engine" # the passes are the engine's inside
-)
 file(STRINGS "${SOURCE_DIR}/CMakeLists.txt" top_lines REGEX "^[ \t]*add_subdirectory\\(src/")
 set(layers "")
 foreach(line IN LISTS top_lines)
@@ -91,7 +82,7 @@ foreach(a IN LISTS units)
       continue()
     endif()
     string(MAKE_C_IDENTIFIER "${b}" key_b)
-    if(DEFINED includes_${key_b} AND a IN_LIST includes_${key_b} AND NOT "${a}|${b}" IN_LIST allowed_pairs)
+    if(DEFINED includes_${key_b} AND a IN_LIST includes_${key_b})
       message("include check: ${a} and ${b} include each other")
       math(EXPR faults "${faults} + 1")
     endif()

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "ui/dialog.h"
-
 namespace ui {
 
 const char* KindName(ControlKind kind) {
@@ -23,21 +21,7 @@ const char* KindName(ControlKind kind) {
   return "control";
 }
 
-void Control::SetWindowText(const std::string& text) {
-  if (m_->kind == ControlKind::ComboBox) {  // a drop-down list shows its selection only
-    for (size_t i = 0; i < m_->items.size(); ++i) {
-      if (m_->items[i] == text) {
-        m_->selection = static_cast<int>(i);
-        m_->Touch(Aspect::Selection);
-        return;
-      }
-    }
-    return;
-  }
-  m_->text = text;
-  m_->Touch(Aspect::Text);
-  if (m_->kind == ControlKind::Edit && m_->owner) m_->owner->Route(m_->id, Notify::Change);
-}
+// SetWindowText and SetFocus tell the owning dialog; they are defined with it (dialog.cpp).
 
 std::string Control::GetWindowText() const {
   if (m_->kind == ControlKind::ComboBox) {
@@ -57,11 +41,6 @@ void Control::ShowWindow(bool show) {
   if (m_->visible == show) return;
   m_->visible = show;
   m_->Touch(Aspect::Visible);
-}
-
-void Control::SetFocus() {
-  if (m_->owner) m_->owner->set_focus_id(m_->id);
-  m_->Touch(Aspect::Focus);
 }
 
 void Edit::SetReadOnly(bool read_only) {

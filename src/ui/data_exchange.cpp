@@ -9,7 +9,6 @@
 #include <limits>
 #include <string>
 
-#include "ui/dialog.h"
 #include "ui/services.h"
 #include "ui/typed_number.h"
 
@@ -44,7 +43,7 @@ std::string FormatDouble(double v) {
 
 void DataExchange::Fail(int id, const char* message) {
   failed_ = true;
-  dialog_.MessageBox(message, {}, MB_OK);
+  dialog_.ShowMessage(message);
   dialog_.GetControl(id).SetFocus();
 }
 

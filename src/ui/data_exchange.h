@@ -5,14 +5,32 @@
 // "Enter a number.", and the rest of the exchange is skipped.
 
 #include <string>
+#include <vector>
+
+#include "ui/controls.h"
 
 namespace ui {
 
-class Dialog;
+// The dialog's side of an exchange: its controls by id (a missing id or a wrong kind is a
+// program fault, reported as the dialog's own lookups report it) and its message box. The
+// dialog hands one to each exchange, so the exchange needs no more of the dialog than this.
+class ExchangeControls {
+ public:
+  virtual Control GetControl(int id) = 0;
+  virtual CheckBox GetCheckBox(int id) = 0;
+  virtual ComboBox GetComboBox(int id) = 0;
+  // The radio buttons of the group that starts at `first_id`, in template order.
+  virtual std::vector<ControlModel*> RadioGroupOf(int first_id) = 0;
+  // A message box (OK only) owned by the dialog.
+  virtual void ShowMessage(const std::string& text) = 0;
+
+ protected:
+  ~ExchangeControls() = default;
+};
 
 class DataExchange {
  public:
-  DataExchange(Dialog& dialog, bool saving) : dialog_(dialog), saving_(saving) {}
+  DataExchange(ExchangeControls& dialog, bool saving) : dialog_(dialog), saving_(saving) {}
   bool saving() const { return saving_; }
   bool failed() const { return failed_; }
 
@@ -28,7 +46,7 @@ class DataExchange {
 
  private:
   void Fail(int id, const char* message);
-  Dialog& dialog_;
+  ExchangeControls& dialog_;
   bool saving_;
   bool failed_ = false;
 };

@@ -3,8 +3,49 @@
 #include <string>
 
 #include "ui/host.h"
+#include "ui/services.h"
 
 namespace ui {
+namespace {
+
+// Hands an exchange the dialog's controls and message box.
+class DialogExchangeControls final : public ExchangeControls {
+ public:
+  explicit DialogExchangeControls(Dialog& dialog) : dialog_(dialog) {}
+  Control GetControl(int id) override { return dialog_.GetControl(id); }
+  CheckBox GetCheckBox(int id) override { return dialog_.GetCheckBox(id); }
+  ComboBox GetComboBox(int id) override { return dialog_.GetComboBox(id); }
+  std::vector<ControlModel*> RadioGroupOf(int first_id) override { return dialog_.RadioGroupOf(first_id); }
+  void ShowMessage(const std::string& text) override { dialog_.MessageBox(text, {}, MB_OK); }
+
+ private:
+  Dialog& dialog_;
+};
+
+}  // namespace
+
+// The two control operations that tell the owning dialog (an edit's Change, the focus) live
+// with the dialog, so that controls need nothing of it but its name.
+void Control::SetWindowText(const std::string& text) {
+  if (m_->kind == ControlKind::ComboBox) {  // a drop-down list shows its selection only
+    for (size_t i = 0; i < m_->items.size(); ++i) {
+      if (m_->items[i] == text) {
+        m_->selection = static_cast<int>(i);
+        m_->Touch(Aspect::Selection);
+        return;
+      }
+    }
+    return;
+  }
+  m_->text = text;
+  m_->Touch(Aspect::Text);
+  if (m_->kind == ControlKind::Edit && m_->owner) m_->owner->Route(m_->id, Notify::Change);
+}
+
+void Control::SetFocus() {
+  if (m_->owner) m_->owner->set_focus_id(m_->id);
+  m_->Touch(Aspect::Focus);
+}
 
 Dialog::Dialog(const DialogTemplate& tmpl, Window* parent) : Window(parent), template_(&tmpl) {
   title_ = tmpl.title;
@@ -64,7 +105,8 @@ void Dialog::EndDialog(int code) {
 
 bool Dialog::UpdateData(bool save_and_validate) {
   if (!open_) return false;
-  DataExchange dx(*this, save_and_validate);
+  DialogExchangeControls controls(*this);
+  DataExchange dx(controls, save_and_validate);
   DoDataExchange(dx);
   return !dx.failed();
 }

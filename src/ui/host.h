@@ -6,7 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "ui/services.h"
+#include "ui/host_requests.h"
+#include "ui/profile.h"
 
 namespace ui {
 

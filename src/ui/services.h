@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/ids.h"
+#include "ui/host_requests.h"
 #include "ui/profile.h"
 
 namespace ui {
@@ -35,21 +36,6 @@ struct FileFilter {
 };
 std::vector<FileFilter> ParseFilter(const std::string& filter);
 
-struct FileRequest {
-  bool open = true;
-  std::string default_ext;  // without the dot; appended to a saved name typed without one
-  std::string file_name;    // proposed name
-  std::string filter;       // "label|patterns|...||"
-  bool overwrite_prompt = false;
-  bool multi_select = false;
-  std::string title;
-};
-
-struct FileAnswer {
-  bool ok = false;
-  std::vector<std::string> paths;
-};
-
 class FileDialog {
  public:
   FileDialog(bool open, const std::string& default_ext = {}, const std::string& file_name = {},
@@ -71,8 +57,6 @@ class FileDialog {
 // current directory. False when the system could not open it; the caller decides whether to
 // report that.
 bool ShellOpen(const std::string& target);
-
-enum class PrintJob { Print, Preview, Setup };
 
 Profile GetProfile();
 std::time_t Now();

@@ -7,9 +7,9 @@
 
 #include "core/engine/allele_descent.h"
 #include "core/engine/allele_elimination.h"
-#include "core/engine/engine.h"
 #include "core/engine/evaluation.h"
 #include "core/engine/generation.h"
+#include "core/engine/kinship_engine.h"
 #include "core/engine/typed_pedigree.h"
 #include "core/engine/working_data.h"
 

@@ -1,6 +1,6 @@
 #include "ui/headless/driver.h"
 
-#include "ui/headless/script.h"
+#include "ui/headless/script_failure.h"
 
 namespace ui::headless {
 namespace {

@@ -9,20 +9,14 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "ui/headless/script_failure.h"
 
 namespace ui::headless {
 
 class Driver;
-
-// Thrown when the program shows something the script did not expect, a driver action is
-// impossible, or the program reports a fault.
-class ScriptFailure : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 class Script;
 

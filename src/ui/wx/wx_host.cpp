@@ -21,6 +21,7 @@
 #include "ui/app.h"
 #include "ui/dialog.h"
 #include "ui/frame.h"
+#include "ui/services.h"
 #include "ui/wx/wx_dialog_peer.h"
 #include "ui/wx/wx_frame_peer.h"
 #include "ui/wx/wx_layout_check.h"
