@@ -16,29 +16,17 @@
 #include "core/project/project_data.h"
 #include "io/project_file/project_file_writer.h"
 #include "ui/headless/headless_host.h"
+#include "uniform_database.h"
 
 namespace {
 
-constexpr int kSystems = 20;
-constexpr int kAlleles = 12;
-
-FrequencyDatabase* MakeDatabase(const std::string& name) {
-    auto* db = new FrequencyDatabase(name);
-    for (int s = 0; s < kSystems; ++s) {
-        auto* system = new AlleleSystem("sys" + std::to_string(s));
-        for (int a = 0; a < kAlleles; ++a)
-            system->alleles.Append(new AlleleRecord(std::to_string(8 + a), 1.0 / kAlleles));
-        system->female_model = 1;
-        system->male_model = 1;
-        db->systems.Append(system);
-    }
-    return db;
-}
+using uniform_database::kAlleles;
+using uniform_database::kSystems;
 
 // A familial-search project with `profiles` packed profiles typed at every system.
 std::unique_ptr<ProjectData> FamilialProject(int profiles) {
     auto project = std::make_unique<ProjectData>();
-    project->databases.Append(MakeDatabase("Familial"));
+    project->databases.Append(uniform_database::Make("Familial"));
     project->active_database = 1;
     project->SetMode(3);
     for (int i = 0; i < profiles; ++i) {
