@@ -63,11 +63,43 @@ struct sum_scratch {
     std::vector<const double*> rows;
 };
 
+// Vectors an elimination fills afresh every time; kept between eliminations for their capacity.
+struct elimination_scratch {
+    std::vector<std::vector<int>> domain;
+    std::vector<factor> factors, group;
+    std::vector<std::size_t> stride, var_stride;
+    std::vector<int> dims;
+    std::vector<const double*> tables;
+    sum_scratch sums;
+    std::vector<int> all_alleles, alleles_of, both, plan_key, factor_index;
+    std::vector<std::size_t> slot;
+    std::vector<double> female_sums, male_sums;
+    std::vector<char> has_child;
+    std::vector<std::vector<char>> live;
+    std::vector<std::size_t> changed_at, seen_at, offset;
+    std::vector<char> supported, reached, through_first, first_reaches, second_reaches;
+    std::vector<int> prune_index;
+    std::vector<const char*> live_of;
+};
+
+}  // namespace
+
+struct elimination_cache::workspace : elimination_scratch {};
+
+elimination_cache::elimination_cache() : workspace_(std::make_unique<workspace>()) {}
+elimination_cache::~elimination_cache() = default;
+
+namespace {
+
 class eliminator {
 public:
     eliminator(const std::vector<allele_person>& persons, const allele_model& model, const founder_setup& founders,
                elimination_cache* cache)
-        : persons_(persons), model_(model), founders_(founders), cache_(cache) {}
+        : persons_(persons), model_(model), founders_(founders), cache_(cache) {
+        if (cache_ != nullptr) exchange(cache_->storage());
+        factors_.clear();
+        group_.clear();
+    }
     ~eliminator();
     eliminator(const eliminator&) = delete;
     eliminator& operator=(const eliminator&) = delete;
@@ -88,7 +120,7 @@ private:
 
     void make_domains();
     template <class F>
-    void add_factor(std::vector<int> vars, F&& weight);
+    void add_factor(std::initializer_list<int> vars, F&& weight);
     void add_transmission(int first, int second, int child, const double* matrix);
     void build_transmission(factor& f) const;
     void make_factors();
@@ -99,7 +131,9 @@ private:
     founders_step founders_first() const;
     std::vector<int> plan_order(double& largest, double& work, bool& founders_ahead) const;
     std::vector<int> plan_from(const founders_step& first, double& largest, double& work) const;
-    std::vector<int> planned_order(double& largest, double& work, bool& founders_ahead) const;
+    // The order, from the cache or else planned into `fresh`.
+    const std::vector<int>& planned_order(double& largest, double& work, bool& founders_ahead,
+                                          std::vector<int>& fresh);
     GENARIUM_POPCOUNT_CLONES std::vector<int> plan_order_small(const founders_step& first, double& largest,
                                                                double& work) const;
     int rep(int var) const { return founders_.representative[var]; }
@@ -109,6 +143,8 @@ private:
     bool eliminate_through_transmission(int var, std::vector<factor>& group, std::size_t t);
     bool transmission_pays(int var, const std::vector<factor>& group, std::size_t t) const;
     bool eliminate_founder_pair(int var, std::vector<factor>& group);
+
+    void exchange(elimination_scratch& w) noexcept;
 
     const std::vector<allele_person>& persons_;
     const allele_model& model_;
@@ -125,11 +161,56 @@ private:
     std::vector<int> dims_;
     std::vector<const double*> tables_;
     sum_scratch sum_scratch_;
+    // Scratch of single steps, kept only for their capacity.
+    std::vector<int> all_alleles_, alleles_of_, both_, plan_key_, factor_index_;
+    std::vector<std::size_t> slot_;
+    std::vector<double> female_sums_, male_sums_;
+    std::vector<char> has_child_;
+    std::vector<std::vector<char>> live_;
+    std::vector<std::size_t> changed_at_, seen_at_, offset_;
+    std::vector<char> supported_, reached_, through_first_, first_reaches_, second_reaches_;
+    std::vector<int> prune_index_;
+    std::vector<const char*> live_of_;
 };
 
 eliminator::~eliminator() {
     for (factor& f : factors_) recycle(f.table);
     for (factor& f : group_) recycle(f.table);
+    if (cache_ != nullptr) exchange(cache_->storage());
+}
+
+void eliminator::exchange(elimination_scratch& w) noexcept {
+    domain_.swap(w.domain);
+    factors_.swap(w.factors);
+    group_.swap(w.group);
+    stride_.swap(w.stride);
+    var_stride_.swap(w.var_stride);
+    dims_.swap(w.dims);
+    tables_.swap(w.tables);
+    sum_scratch_.index.swap(w.sums.index);
+    sum_scratch_.offset.swap(w.sums.offset);
+    sum_scratch_.along.swap(w.sums.along);
+    sum_scratch_.rows.swap(w.sums.rows);
+    all_alleles_.swap(w.all_alleles);
+    alleles_of_.swap(w.alleles_of);
+    both_.swap(w.both);
+    plan_key_.swap(w.plan_key);
+    factor_index_.swap(w.factor_index);
+    slot_.swap(w.slot);
+    female_sums_.swap(w.female_sums);
+    male_sums_.swap(w.male_sums);
+    has_child_.swap(w.has_child);
+    live_.swap(w.live);
+    changed_at_.swap(w.changed_at);
+    seen_at_.swap(w.seen_at);
+    offset_.swap(w.offset);
+    supported_.swap(w.supported);
+    reached_.swap(w.reached);
+    through_first_.swap(w.through_first);
+    first_reaches_.swap(w.first_reaches);
+    second_reaches_.swap(w.second_reaches);
+    prune_index_.swap(w.prune_index);
+    live_of_.swap(w.live_of);
 }
 
 std::vector<double> eliminator::new_table(std::size_t entries) const {
@@ -147,12 +228,15 @@ void eliminator::recycle(std::vector<double>& table) const {
 // Alleles a typed person may carry on either side: the observed pair, and with a silent allele an
 // observed homozygote may hide it.
 void eliminator::make_domains() {
-    domain_.assign(2 * persons_.size(), {});
-    std::vector<int> all(static_cast<std::size_t>(model_.n));
+    // Every entry is written below; the vectors keep their storage from earlier eliminations.
+    domain_.resize(2 * persons_.size());
+    std::vector<int>& all = all_alleles_;
+    all.resize(static_cast<std::size_t>(model_.n));
     for (int a = 0; a < model_.n; ++a) all[a] = a;
+    std::vector<int>& d = alleles_of_;
     for (std::size_t i = 0; i < persons_.size(); ++i) {
         const allele_person& p = persons_[i];
-        std::vector<int> d = all;
+        d.assign(all.begin(), all.end());
         if (p.weights != nullptr) {
             d.clear();
             const std::size_t n = static_cast<std::size_t>(model_.n);
@@ -160,40 +244,45 @@ void eliminator::make_domains() {
                 if (std::any_of(p.weights + a * n, p.weights + (a + 1) * n, [](double w) { return w != 0.0; }))
                     d.push_back(static_cast<int>(a));
         } else if (p.typed) {
-            d = {p.observed_a, p.observed_b};
+            d.clear();
+            d.push_back(p.observed_a);
+            d.push_back(p.observed_b);
             if (model_.has_silent && p.observed_a == p.observed_b) d.push_back(model_.silent);
             std::sort(d.begin(), d.end());
             d.erase(std::unique(d.begin(), d.end()), d.end());
         }
-        domain_[paternal(static_cast<int>(i))] = d;
-        domain_[maternal(static_cast<int>(i))] = d;
+        domain_[paternal(static_cast<int>(i))].assign(d.begin(), d.end());
+        domain_[maternal(static_cast<int>(i))].assign(d.begin(), d.end());
     }
     // A shared founder variable takes only alleles every founder allele of its block may take.
     for (std::size_t v = 0; v < domain_.size(); ++v) {
         const int r = rep(static_cast<int>(v));
         if (r == static_cast<int>(v)) continue;
-        std::vector<int> both;
+        std::vector<int>& both = both_;
+        both.clear();
         std::set_intersection(domain_[r].begin(), domain_[r].end(), domain_[v].begin(), domain_[v].end(),
                               std::back_inserter(both));
-        domain_[r] = std::move(both);
+        domain_[r].assign(both.begin(), both.end());
     }
-    for (const std::vector<int>& d : domain_)
-        if (d.empty()) empty_domain_ = true;
+    for (const std::vector<int>& dv : domain_)
+        if (dv.empty()) empty_domain_ = true;
 }
 
 // Adds a factor over `vars` (any order; a variable may stand twice, for founder alleles of one
 // block) whose entry is weight(alleles), the alleles given in the order of `vars`.
 template <class F>
-void eliminator::add_factor(std::vector<int> vars, F&& weight) {
+void eliminator::add_factor(std::initializer_list<int> vars, F&& weight) {
     const std::size_t k = vars.size();
     factor f;
-    f.vars = vars;
+    f.vars.assign(vars.begin(), vars.end());
     std::sort(f.vars.begin(), f.vars.end());
     f.vars.erase(std::unique(f.vars.begin(), f.vars.end()), f.vars.end());
     const std::size_t u = f.vars.size();
-    std::vector<std::size_t> slot(k);  // position of each of `vars` among the distinct variables
+    std::vector<std::size_t>& slot = slot_;  // position of each of `vars` among the distinct variables
+    slot.resize(k);
     for (std::size_t i = 0; i < k; ++i)
-        slot[i] = static_cast<std::size_t>(std::lower_bound(f.vars.begin(), f.vars.end(), vars[i]) - f.vars.begin());
+        slot[i] = static_cast<std::size_t>(std::lower_bound(f.vars.begin(), f.vars.end(), vars.begin()[i]) -
+                                           f.vars.begin());
     std::size_t total = 1;
     for (int v : f.vars) total *= static_cast<std::size_t>(size(v));
     if (total > kMaxEliminationTable) {
@@ -201,11 +290,13 @@ void eliminator::add_factor(std::vector<int> vars, F&& weight) {
         return;
     }
     f.table = table_to_fill(total);
-    std::vector<int> index(u, 0);
-    std::vector<int> alleles(k);
+    std::vector<int>& index = factor_index_;
+    index.assign(u, 0);
+    std::vector<int>& alleles = alleles_of_;
+    alleles.resize(k);
     for (std::size_t t = 0; t < total; ++t) {
         for (std::size_t i = 0; i < k; ++i) alleles[i] = domain_[f.vars[slot[i]]][index[slot[i]]];
-        f.table[t] = weight(alleles);
+        f.table[t] = weight(static_cast<const std::vector<int>&>(alleles));
         for (std::size_t s = u; s-- > 0;) {
             if (++index[s] < size(f.vars[s])) break;
             index[s] = 0;
@@ -269,7 +360,10 @@ void eliminator::build_transmission(factor& f) const {
 
 void eliminator::make_factors() {
     const int n = model_.n;
-    std::vector<double> female_sums(static_cast<std::size_t>(n), 0.0), male_sums(static_cast<std::size_t>(n), 0.0);
+    std::vector<double>& female_sums = female_sums_;
+    std::vector<double>& male_sums = male_sums_;
+    female_sums.assign(static_cast<std::size_t>(n), 0.0);
+    male_sums.assign(static_cast<std::size_t>(n), 0.0);
     for (int j = 0; j < n; ++j)
         for (int a = 0; a < n; ++a) {
             female_sums[j] += model_.female_matrix[j * n + a];
@@ -277,7 +371,8 @@ void eliminator::make_factors() {
         }
     // About three factors a person, and the elimination steps add their results.
     factors_.reserve(5 * persons_.size() + 4);
-    std::vector<char> has_child(persons_.size(), 0);
+    std::vector<char>& has_child = has_child_;
+    has_child.assign(persons_.size(), 0);
     for (const allele_person& p : persons_)
         for (int parent : {p.father, p.mother})
             if (parent >= 0) has_child[parent] = 1;
@@ -348,18 +443,24 @@ bool eliminator::prune() {
     const std::size_t n_square = static_cast<std::size_t>(model_.n) * static_cast<std::size_t>(model_.n);
     nonnegative_matrices_ = std::all_of(model_.female_matrix, model_.female_matrix + n_square, [](double m) { return m >= 0.0; }) &&
                             std::all_of(model_.male_matrix, model_.male_matrix + n_square, [](double m) { return m >= 0.0; });
-    std::vector<std::vector<char>> live(domain_.size());
+    std::vector<std::vector<char>>& live = live_;
+    live.resize(domain_.size());
     for (std::size_t v = 0; v < domain_.size(); ++v) live[v].assign(domain_[v].size(), 1);
     // What survives does not depend on the order the factors are looked at, so a factor is looked
     // at again only when one of its variables lost an allele since it was last looked at.
-    std::vector<std::size_t> changed_at(domain_.size(), 1);  // step of each variable's last loss
-    std::vector<std::size_t> seen_at(factors_.size(), 0);    // step at which each factor was looked at
+    std::vector<std::size_t>& changed_at = changed_at_;  // step of each variable's last loss
+    std::vector<std::size_t>& seen_at = seen_at_;        // step at which each factor was looked at
+    changed_at.assign(domain_.size(), 1);
+    seen_at.assign(factors_.size(), 0);
     std::size_t step = 1;
-    std::vector<char> supported;
-    std::vector<std::size_t> offset;
-    std::vector<int> index;
-    std::vector<const char*> live_of;
-    std::vector<char> reached, through_first, first_reaches, second_reaches;
+    std::vector<char>& supported = supported_;
+    std::vector<std::size_t>& offset = offset_;
+    std::vector<int>& index = prune_index_;
+    std::vector<const char*>& live_of = live_of_;
+    std::vector<char>& reached = reached_;
+    std::vector<char>& through_first = through_first_;
+    std::vector<char>& first_reaches = first_reaches_;
+    std::vector<char>& second_reaches = second_reaches_;
     bool changed = true;
     bool any_removed = false;
     while (changed) {
@@ -801,9 +902,14 @@ std::vector<int> eliminator::plan_from(const founders_step& first, double& large
 
 // The order from the plans when the same variable sets over the same domain sizes were planned
 // before, else planned now (and kept).
-std::vector<int> eliminator::planned_order(double& largest, double& work, bool& founders_ahead) const {
-    if (cache_ == nullptr) return plan_order(largest, work, founders_ahead);
-    std::vector<int> key;
+const std::vector<int>& eliminator::planned_order(double& largest, double& work, bool& founders_ahead,
+                                                  std::vector<int>& fresh) {
+    if (cache_ == nullptr) {
+        fresh = plan_order(largest, work, founders_ahead);
+        return fresh;
+    }
+    std::vector<int>& key = plan_key_;
+    key.clear();
     key.reserve(1 + domain_.size() + 5 * factors_.size());
     key.push_back(static_cast<int>(domain_.size()));
     for (const std::vector<int>& d : domain_) key.push_back(static_cast<int>(d.size()));
@@ -1405,7 +1511,8 @@ double eliminator::planned_work() {
     if (!setup() || too_large_) return 0.0;
     double largest = 0.0, work = 0.0;
     bool founders_ahead = false;
-    planned_order(largest, work, founders_ahead);
+    std::vector<int> fresh;
+    planned_order(largest, work, founders_ahead, fresh);
     return work;
 }
 
@@ -1418,7 +1525,8 @@ elimination_result eliminator::run(double& value) {
     if (too_large_) return elimination_result::too_large;
     double largest = 0.0, work = 0.0;
     bool founders_ahead = false;
-    const std::vector<int> order = planned_order(largest, work, founders_ahead);
+    std::vector<int> fresh;
+    const std::vector<int>& order = planned_order(largest, work, founders_ahead, fresh);
     if (largest > static_cast<double>(kMaxEliminationTable)) return elimination_result::too_large;
     if (founders_ahead && cache_ != nullptr) ++cache_->taken.founders_first_orders;
     for (int var : order)

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -77,6 +78,9 @@ public:
         std::size_t entry_supports = 0;  // ... from every pair of rows (a matrix with a negative entry)
     };
     ways taken;
+    // The working storage of an elimination (domains, factor lists, scratch vectors), handed on to
+    // the next elimination of this engine so that a pass does not allocate it afresh each time.
+    struct workspace;
     static constexpr std::size_t kMaxPlans = 256;
     static constexpr std::size_t kMaxSpareTables = 64;
     static constexpr std::size_t kMaxSpareEntries = std::size_t{1} << 16;
@@ -91,6 +95,12 @@ public:
     // Keeps a table's storage for a later take_table.
     void give_back(std::vector<double>&& table) noexcept;
 
+    elimination_cache();
+    ~elimination_cache();
+    elimination_cache(const elimination_cache&) = delete;
+    elimination_cache& operator=(const elimination_cache&) = delete;
+    workspace& storage() { return *workspace_; }
+
     void clear() {
         plans_.clear();
         spare_.clear();
@@ -102,6 +112,7 @@ private:
     };
     std::unordered_map<std::vector<int>, plan, key_hash> plans_;
     std::vector<std::vector<double>> spare_;
+    std::unique_ptr<workspace> workspace_;
 };
 
 // Probability of the observations at theta 0. Parents must come from the same vector and the links
