@@ -80,6 +80,7 @@ struct elimination_scratch {
     std::vector<char> supported, reached, through_first, first_reaches, second_reaches;
     std::vector<int> prune_index;
     std::vector<const char*> live_of;
+    std::vector<std::vector<int>> spare_vars;
 };
 
 }  // namespace
@@ -171,12 +172,36 @@ private:
     std::vector<char> supported_, reached_, through_first_, first_reaches_, second_reaches_;
     std::vector<int> prune_index_;
     std::vector<const char*> live_of_;
+    // Variable lists of factors done with, for the next factors made.
+    std::vector<std::vector<int>> spare_vars_;
+    static constexpr std::size_t kMaxSpareVars = 256;
+    std::vector<int> take_vars();
+    void recycle(factor& f);
 };
 
 eliminator::~eliminator() {
-    for (factor& f : factors_) recycle(f.table);
-    for (factor& f : group_) recycle(f.table);
+    for (factor& f : factors_) recycle(f);
+    for (factor& f : group_) recycle(f);
     if (cache_ != nullptr) exchange(cache_->storage());
+}
+
+std::vector<int> eliminator::take_vars() {
+    if (spare_vars_.empty()) return {};
+    std::vector<int> vars = std::move(spare_vars_.back());
+    spare_vars_.pop_back();
+    vars.clear();
+    return vars;
+}
+
+void eliminator::recycle(factor& f) {
+    recycle(f.table);
+    if (f.vars.capacity() != 0 && spare_vars_.size() < kMaxSpareVars) {
+        try {
+            spare_vars_.push_back(std::move(f.vars));
+        } catch (...) {
+            // Not kept: freed with the factor.
+        }
+    }
 }
 
 void eliminator::exchange(elimination_scratch& w) noexcept {
@@ -211,6 +236,7 @@ void eliminator::exchange(elimination_scratch& w) noexcept {
     second_reaches_.swap(w.second_reaches);
     prune_index_.swap(w.prune_index);
     live_of_.swap(w.live_of);
+    spare_vars_.swap(w.spare_vars);
 }
 
 std::vector<double> eliminator::new_table(std::size_t entries) const {
@@ -274,6 +300,7 @@ template <class F>
 void eliminator::add_factor(std::initializer_list<int> vars, F&& weight) {
     const std::size_t k = vars.size();
     factor f;
+    f.vars = take_vars();
     f.vars.assign(vars.begin(), vars.end());
     std::sort(f.vars.begin(), f.vars.end());
     f.vars.erase(std::unique(f.vars.begin(), f.vars.end()), f.vars.end());
@@ -317,7 +344,8 @@ void eliminator::add_transmission(int first, int second, int child, const double
         return;
     }
     factor f;
-    f.vars = {first, second, child};
+    f.vars = take_vars();
+    f.vars.insert(f.vars.end(), {first, second, child});
     std::sort(f.vars.begin(), f.vars.end());
     if (static_cast<std::size_t>(size(first)) * static_cast<std::size_t>(size(second)) *
             static_cast<std::size_t>(size(child)) >
@@ -391,7 +419,10 @@ void eliminator::make_factors() {
                 if (leaf) {
                     double sum = 0.0;
                     for (int a = 0; a < n; ++a) sum += w[a];
-                    factors_.push_back({{}, {sum}});
+                    factor constant;
+                    constant.table = table_to_fill(1);
+                    constant.table[0] = sum;
+                    factors_.push_back(std::move(constant));
                 } else {
                     add_factor({rep(var)}, [&](const std::vector<int>& x) { return w[x[0]]; });
                 }
@@ -1083,7 +1114,7 @@ elimination_result eliminator::eliminate(int var) {
     factors_.resize(kept);
     if (group_.empty()) return elimination_result::ok;
     const elimination_result r = eliminate_group(var, group_);
-    for (factor& f : group_) recycle(f.table);
+    for (factor& f : group_) recycle(f);
     group_.clear();
     return r;
 }
