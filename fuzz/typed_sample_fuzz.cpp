@@ -23,6 +23,7 @@
 #include "io/imports/dna_import_questions.h"
 #include "io/imports/typed_sample_import.h"
 #include "io/imports/typed_sample_stage.h"
+#include "io/text/text_file.h"
 
 namespace {
 
@@ -128,6 +129,9 @@ void CheckRoundTrip(Lists& l) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+    // The program reads typed samples from a file that is refused when a control character stands
+    // where a name could (the text layer); such text never reaches the table reader.
+    if (!ControlCharacterRefusal(text, "fuzz.txt").empty()) return 0;
     Silent questions;
 
     Lists fresh;

@@ -65,6 +65,14 @@ int ReadTypedSampleTable(std::string_view text, const std::string& file_name, It
         questions.Tell(refusal);
         return kTypedImportNothing;
     }
+    // A column without a marker name cannot become a marker of the database: two such columns
+    // would type one nameless marker twice.
+    for (std::size_t k = 0; k < layout.column_names.size(); ++k) {
+        if (static_cast<int>(k) == layout.gender_column || !IsBlankText(layout.column_names[k])) continue;
+        questions.Tell(file_name + ", line 1: column " + std::to_string(DnaTableHeaderField(layout, k)) +
+                       " names no marker. The file is malformed; nothing was imported.");
+        return kTypedImportNothing;
+    }
     const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
 
     TypedSampleStage stage(samples, markers);

@@ -195,6 +195,9 @@ TEST(TypedSampleImport, StopsChangeNothing) {
         {"id\tPenta E 1\tPenta E 2\tPenta_E 1\tPenta_E 2\nA\t5\t7\t5\t7\n", kTypedImportNothing,
          "samples.txt, line 1: columns 2 \"Penta E\" and 4 \"Penta_E\" name one system. The file is malformed; "
          "nothing was imported."},
+        // Two nameless columns would type one nameless marker twice.
+        {"id\tTH01 1\tTH01 2\tS2\tS3\tT2\tT3\nA\t1\t2\t3\t4\t5\t6\n", kTypedImportNothing,
+         "samples.txt, line 1: column 4 names no marker. The file is malformed; nothing was imported."},
         {"id\tTH01\nA\t1,2\nB\x01\t3,4\n", kTypedImportNothing,
          "samples.txt, line 3: the control character 0x01 where names stand: this is not a text file. Nothing of "
          "the file was read."},
