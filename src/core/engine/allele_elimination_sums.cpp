@@ -1,0 +1,603 @@
+// Summing out: the general product-and-sum step and its inner loop, the shortcuts through a
+// transmission and over an untyped founder's two alleles, and the run over the planned order.
+#include "core/engine/allele_elimination_internal.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+namespace elimination_internal {
+
+namespace {
+
+// t[i] += a[i] c over a run of independent entries, each updated by the very operations it would
+// get one at a time; two entries a step so that the compiler may pair them into one vector
+// instruction.
+inline void add_scaled(double* __restrict t, const double* __restrict a, double c, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 2 <= n; i += 2) {
+        t[i] += a[i] * c;
+        t[i + 1] += a[i + 1] * c;
+    }
+    if (i < n) t[i] += a[i] * c;
+}
+
+// The elimination's inner loop: every entry of the result is the sum over the eliminated
+// variable's alleles of the product of the group's factors. G factors (0: `count` of them, not
+// known at compile time, kept general). stride[j * k + m] is factor j's stride along result
+// variable m; var_stride[j] its stride along the eliminated variable.
+template <std::size_t G>
+void sum_out(const double* const* tables, const std::size_t* stride, const std::size_t* var_stride,
+             const std::vector<int>& dims, int dv, std::vector<double>& out, sum_scratch& scratch,
+             std::size_t count = G) {
+    const std::size_t g = G == 0 ? count : G;
+    const std::size_t k = dims.size();
+    if (k == 0) {
+        double sum = 0.0;
+        for (int x = 0; x < dv; ++x) {
+            const std::size_t step = static_cast<std::size_t>(x);
+            double product = tables[0][step * var_stride[0]];
+            for (std::size_t j = 1; j < g; ++j) product *= tables[j][step * var_stride[j]];
+            sum += product;
+        }
+        out[0] = sum;
+        return;
+    }
+    // Rows over all result variables but the last; along the last one the entries of a row are
+    // summed side by side, each still over the eliminated alleles in ascending order (the same
+    // sums, term for term, as one entry at a time).
+    const std::size_t last = k - 1;
+    const std::size_t width = static_cast<std::size_t>(dims[last]);
+    std::vector<int>& index = scratch.index;
+    std::vector<std::size_t>& offset = scratch.offset;
+    std::vector<std::size_t>& along = scratch.along;
+    index.assign(k, 0);
+    offset.assign(g, 0);
+    along.resize(g);
+    for (std::size_t j = 0; j < g; ++j) along[j] = stride[j * k + last];
+    scratch.rows.resize(g);
+    const double** rows = scratch.rows.data();
+    const std::size_t total = out.size();
+    // Each entry's sum is kept in a register over the eliminated alleles, four entries of the
+    // run side by side, instead of going through memory on every allele: the same sum, from 0 in
+    // ascending order, of the same products.
+    for (std::size_t base = 0; base < total; base += width) {
+        double* target = out.data() + base;
+        std::size_t i = 0;
+        for (; i + 4 <= width; i += 4) {
+            for (std::size_t j = 0; j < g; ++j) rows[j] = tables[j] + offset[j] + i * along[j];
+            double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+            // Two factors read along the run straight or not at all: the same products, written
+            // so that the compiler may pair the entries into vector instructions.
+            const int pattern = G == 2 ? static_cast<int>(along[0] == 1) * 2 + static_cast<int>(along[1] == 1) +
+                                             (along[0] > 1 || along[1] > 1 ? 4 : 0)
+                                       : -1;
+            if (pattern == 2 || pattern == 1 || pattern == 3) {
+                for (int x = 0; x < dv; ++x) {
+                    const std::size_t step = static_cast<std::size_t>(x);
+                    const double* r0 = rows[0] + step * var_stride[0];
+                    const double* r1 = rows[1] + step * var_stride[1];
+                    if (pattern == 2) {  // along the first factor only
+                        const double c = r1[0];
+                        s0 += r0[0] * c;
+                        s1 += r0[1] * c;
+                        s2 += r0[2] * c;
+                        s3 += r0[3] * c;
+                    } else if (pattern == 1) {  // along the second only
+                        const double c = r0[0];
+                        s0 += c * r1[0];
+                        s1 += c * r1[1];
+                        s2 += c * r1[2];
+                        s3 += c * r1[3];
+                    } else {
+                        s0 += r0[0] * r1[0];
+                        s1 += r0[1] * r1[1];
+                        s2 += r0[2] * r1[2];
+                        s3 += r0[3] * r1[3];
+                    }
+                }
+                target[i] = s0;
+                target[i + 1] = s1;
+                target[i + 2] = s2;
+                target[i + 3] = s3;
+                continue;
+            }
+            for (int x = 0; x < dv; ++x) {
+                const std::size_t step = static_cast<std::size_t>(x);
+                const double* r = rows[0] + step * var_stride[0];
+                const std::size_t a = along[0];
+                double p0 = r[0], p1 = r[a], p2 = r[2 * a], p3 = r[3 * a];
+                for (std::size_t j = 1; j < g; ++j) {
+                    const double* rj = rows[j] + step * var_stride[j];
+                    const std::size_t aj = along[j];
+                    p0 *= rj[0];
+                    p1 *= rj[aj];
+                    p2 *= rj[2 * aj];
+                    p3 *= rj[3 * aj];
+                }
+                s0 += p0;
+                s1 += p1;
+                s2 += p2;
+                s3 += p3;
+            }
+            target[i] = s0;
+            target[i + 1] = s1;
+            target[i + 2] = s2;
+            target[i + 3] = s3;
+        }
+        for (; i < width; ++i) {
+            for (std::size_t j = 0; j < g; ++j) rows[j] = tables[j] + offset[j] + i * along[j];
+            double sum = 0.0;
+            for (int x = 0; x < dv; ++x) {
+                const std::size_t step = static_cast<std::size_t>(x);
+                double product = rows[0][step * var_stride[0]];
+                for (std::size_t j = 1; j < g; ++j) product *= rows[j][step * var_stride[j]];
+                sum += product;
+            }
+            target[i] = sum;
+        }
+        for (std::size_t m = last; m-- > 0;) {
+            ++index[m];
+            for (std::size_t j = 0; j < g; ++j) offset[j] += stride[j * k + m];
+            if (index[m] < dims[m]) break;
+            for (std::size_t j = 0; j < g; ++j) offset[j] -= stride[j * k + m] * static_cast<std::size_t>(dims[m]);
+            index[m] = 0;
+        }
+    }
+}
+
+}  // namespace
+
+// Multiplies the factors that hold `var` and sums it out, leaving one factor over the other
+// variables they held.
+elimination_result eliminator::eliminate(int var) {
+    // The factors over var move to the group, the others close up, both in their order.
+    group_.clear();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < factors_.size(); ++i) {
+        factor& f = factors_[i];
+        if (std::binary_search(f.vars.begin(), f.vars.end(), var))
+            group_.push_back(std::move(f));
+        else if (kept++ != i)
+            factors_[kept - 1] = std::move(f);
+    }
+    factors_.resize(kept);
+    if (group_.empty()) return elimination_result::ok;
+    const elimination_result r = eliminate_group(var, group_);
+    for (factor& f : group_) recycle(f);
+    group_.clear();
+    return r;
+}
+
+elimination_result eliminator::eliminate_group(int var, std::vector<factor>& group) {
+    if (eliminate_founder_pair(var, group)) return elimination_result::ok;
+    // The allele a parent passes, summed out through the transmission's own form where no other
+    // factor holds the parent's alleles.
+    for (std::size_t t = 0; t < group.size(); ++t) {
+        const factor& f = group[t];
+        if (f.matrix == nullptr || f.child != var) continue;
+        const bool apart = std::none_of(group.begin(), group.end(), [&](const factor& g) {
+            return &g != &f && (std::binary_search(g.vars.begin(), g.vars.end(), f.first) ||
+                                std::binary_search(g.vars.begin(), g.vars.end(), f.second));
+        });
+        if (apart && transmission_pays(var, group, t) && eliminate_through_transmission(var, group, t))
+            return elimination_result::ok;
+        break;
+    }
+
+    factor out;
+    for (const factor& f : group)
+        for (int u : f.vars)
+            if (u != var) out.vars.push_back(u);
+    std::sort(out.vars.begin(), out.vars.end());
+    out.vars.erase(std::unique(out.vars.begin(), out.vars.end()), out.vars.end());
+    const std::size_t k = out.vars.size();
+    std::size_t total = 1;
+    for (int u : out.vars) {
+        total *= static_cast<std::size_t>(size(u));
+        if (total > kMaxEliminationTable) return elimination_result::too_large;
+    }
+
+    // Strides of every factor of the group along the result's variables (0 where it lacks one) and
+    // along the eliminated variable.
+    const std::size_t g = group.size();
+    std::vector<std::size_t>& stride = stride_;
+    std::vector<std::size_t>& var_stride = var_stride_;
+    stride.assign(g * k, 0);
+    var_stride.assign(g, 0);
+    for (std::size_t j = 0; j < g; ++j) {
+        const factor& f = group[j];
+        std::size_t s = 1;
+        for (std::size_t m = f.vars.size(); m-- > 0;) {
+            const int u = f.vars[m];
+            if (u == var) {
+                var_stride[j] = s;
+            } else {
+                const std::size_t pos = static_cast<std::size_t>(
+                    std::lower_bound(out.vars.begin(), out.vars.end(), u) - out.vars.begin());
+                stride[j * k + pos] = s;
+            }
+            s *= static_cast<std::size_t>(size(u));
+        }
+    }
+    std::vector<int>& dims = dims_;
+    dims.resize(k);
+    for (std::size_t m = 0; m < k; ++m) dims[m] = size(out.vars[m]);
+    const int dv = size(var);
+    std::vector<const double*>& tables = tables_;
+    tables.resize(g);
+    for (std::size_t j = 0; j < g; ++j) {
+        build_transmission(group[j]);
+        tables[j] = group[j].table.data();
+    }
+
+    out.table = table_to_fill(total);
+    switch (g) {
+        case 1: sum_out<1>(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table, sum_scratch_); break;
+        case 2: sum_out<2>(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table, sum_scratch_); break;
+        case 3: sum_out<3>(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table, sum_scratch_); break;
+        case 4: sum_out<4>(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table, sum_scratch_); break;
+        default: sum_out<0>(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table, sum_scratch_, g); break;
+    }
+    factors_.push_back(std::move(out));
+    return elimination_result::ok;
+}
+
+// Whether summing out through the transmission's form costs less than the general product: per
+// entry of the other variables, |z| (g - 1) for their product, |z| (|x| + |y|) for the two sums and
+// 2 |x| |y| for the result, against |x| |y| |z| g.
+bool eliminator::transmission_pays(int var, const std::vector<factor>& group, std::size_t t) const {
+    const double z = size(var), x = size(group[t].first), y = size(group[t].second);
+    const double g = static_cast<double>(group.size());
+    return z * (g - 1) + z * (x + y) + 2 * x * y < x * y * z * g;
+}
+
+// Sums out `var`, the allele a parent passes to a child, when group[t] is that transmission and no
+// other factor of the group holds the parent's alleles x and y: with G the product of the other
+// factors, sum_z T(x, y, z) G(z, r) = 1/2 h(x, r) + 1/2 h(y, r), h(u, r) = sum_z M(u, z) G(z, r).
+// That costs |z| (|x| + |y|) |r| instead of |x| |y| |z| |r|. False (nothing done) when a table
+// would exceed the limit; the caller then takes the general way.
+bool eliminator::eliminate_through_transmission(int var, std::vector<factor>& group, std::size_t t) {
+    const factor& tr = group[t];
+    const int n = model_.n;
+    std::vector<int> rest;  // the other factors' variables but var, ascending
+    for (std::size_t j = 0; j < group.size(); ++j)
+        if (j != t)
+            for (int u : group[j].vars)
+                if (u != var) rest.push_back(u);
+    std::sort(rest.begin(), rest.end());
+    rest.erase(std::unique(rest.begin(), rest.end()), rest.end());
+    const std::size_t k = rest.size();
+    std::size_t rest_total = 1;
+    for (int u : rest) rest_total *= static_cast<std::size_t>(size(u));
+    const std::size_t dv = static_cast<std::size_t>(size(var));
+    const std::size_t d1 = static_cast<std::size_t>(size(tr.first)), d2 = static_cast<std::size_t>(size(tr.second));
+    if (rest_total * dv > kMaxEliminationTable || rest_total * d1 * d2 > kMaxEliminationTable) return false;
+
+    // G over (rest, var), var fastest: the product of the other factors.
+    std::vector<double> g(rest_total * dv, 1.0);
+    std::vector<int> index(k, 0);
+    for (std::size_t j = 0; j < group.size(); ++j) {
+        if (j == t) continue;
+        build_transmission(group[j]);
+        const factor& f = group[j];
+        std::vector<std::size_t> stride(k, 0);
+        std::size_t var_stride = 0, s = 1;
+        for (std::size_t m = f.vars.size(); m-- > 0;) {
+            const int u = f.vars[m];
+            if (u == var)
+                var_stride = s;
+            else
+                stride[static_cast<std::size_t>(std::lower_bound(rest.begin(), rest.end(), u) - rest.begin())] = s;
+            s *= static_cast<std::size_t>(size(u));
+        }
+        std::fill(index.begin(), index.end(), 0);
+        std::size_t offset = 0;
+        for (std::size_t r = 0; r < rest_total; ++r) {
+            double* row = g.data() + r * dv;
+            for (std::size_t x = 0; x < dv; ++x) row[x] *= f.table[offset + x * var_stride];
+            for (std::size_t m = k; m-- > 0;) {
+                offset += stride[m];
+                if (++index[m] < size(rest[m])) break;
+                offset -= stride[m] * static_cast<std::size_t>(size(rest[m]));
+                index[m] = 0;
+            }
+        }
+    }
+    // h for each parent allele's domain: h[r * d + i] = sum_z M(domain_i, z) G(r, z).
+    const std::vector<int>& dz = domain_[var];
+    auto pass_through = [&](int parent_var, std::size_t d) {
+        std::vector<double> h(rest_total * d, 0.0);
+        const std::vector<int>& dp = domain_[parent_var];
+        for (std::size_t i = 0; i < d; ++i) {
+            const double* row = tr.matrix + static_cast<std::size_t>(dp[i]) * static_cast<std::size_t>(n);
+            for (std::size_t r = 0; r < rest_total; ++r) {
+                const double* gr = g.data() + r * dv;
+                double sum = 0.0;
+                for (std::size_t x = 0; x < dv; ++x) sum += row[dz[x]] * gr[x];
+                h[r * d + i] = sum;
+            }
+        }
+        return h;
+    };
+    const std::vector<double> h1 = pass_through(tr.first, d1);
+    const std::vector<double> h2 = pass_through(tr.second, d2);
+
+    factor out;
+    out.vars = rest;
+    out.vars.push_back(tr.first);
+    out.vars.push_back(tr.second);
+    std::sort(out.vars.begin(), out.vars.end());
+    const std::size_t ko = out.vars.size();
+    std::vector<std::size_t> rest_stride(ko, 0);  // stride of each output variable in the rest's index
+    {
+        std::size_t s = 1;
+        for (std::size_t m = k; m-- > 0;) {
+            const std::size_t pos = static_cast<std::size_t>(
+                std::lower_bound(out.vars.begin(), out.vars.end(), rest[m]) - out.vars.begin());
+            rest_stride[pos] = s;
+            s *= static_cast<std::size_t>(size(rest[m]));
+        }
+    }
+    const std::size_t first_pos = static_cast<std::size_t>(
+        std::lower_bound(out.vars.begin(), out.vars.end(), tr.first) - out.vars.begin());
+    const std::size_t second_pos = static_cast<std::size_t>(
+        std::lower_bound(out.vars.begin(), out.vars.end(), tr.second) - out.vars.begin());
+    const std::size_t total = rest_total * d1 * d2;
+    out.table = table_to_fill(total);
+    // Each entry 1/2 h1(r, first) + 1/2 h2(r, second); a run along the last variable at a time,
+    // whose index steps through h1 and h2 by fixed strides.
+    std::vector<std::size_t> step1(ko), step2(ko);  // per output variable: step in h1 and in h2
+    for (std::size_t m = 0; m < ko; ++m) {
+        step1[m] = rest_stride[m] * d1 + (m == first_pos ? 1 : 0);
+        step2[m] = rest_stride[m] * d2 + (m == second_pos ? 1 : 0);
+    }
+    const std::size_t last = ko - 1;
+    const std::size_t run = static_cast<std::size_t>(size(out.vars[last]));
+    std::vector<int> at(ko, 0);
+    std::size_t base1 = 0, base2 = 0;
+    for (std::size_t e = 0; e < total; e += run) {
+        double* target = out.table.data() + e;
+        for (std::size_t x = 0; x < run; ++x)
+            target[x] = 0.5 * h1[base1 + x * step1[last]] + 0.5 * h2[base2 + x * step2[last]];
+        for (std::size_t m = last; m-- > 0;) {
+            base1 += step1[m];
+            base2 += step2[m];
+            if (++at[m] < size(out.vars[m])) break;
+            base1 -= step1[m] * static_cast<std::size_t>(size(out.vars[m]));
+            base2 -= step2[m] * static_cast<std::size_t>(size(out.vars[m]));
+            at[m] = 0;
+        }
+    }
+    factors_.push_back(std::move(out));
+    return true;
+}
+
+// Sums out both alleles x (`var`) and y of an untyped founder at once, when the only factors that
+// hold them are factors over x alone or y alone (its weights) and the transmissions from (x, y) to
+// its children. Each child receives x or y with 1/2, so the sum over (x, y) splits by the set S of
+// children that received x:
+//   R(c) = 2^-k sum_S g_x(c_S) g_y(c_rest),  g_x(c_S) = sum_x w_x(x) prod_{i in S} M_i(x, c_i),
+// which costs about 2^k |c| + (|x| + |y|) prod_i (1 + |c_i|) instead of |x| |y| |c|. False
+// (nothing done) when the factors do not have that form or the general way is cheaper.
+bool eliminator::eliminate_founder_pair(int var, std::vector<factor>& group) {
+    int partner = -1;
+    for (const factor& f : group)
+        if (f.matrix != nullptr && (f.first == var || f.second == var)) {
+            partner = f.first == var ? f.second : f.first;
+            break;
+        }
+    if (partner < 0 || partner == var) return false;
+    struct child_link {
+        int var;
+        const double* matrix;
+    };
+    std::vector<child_link> children;
+    for (const factor& f : group) {
+        if (f.vars.size() == 1) continue;  // a factor over x alone
+        const bool pair = (f.first == var && f.second == partner) || (f.first == partner && f.second == var);
+        if (f.matrix == nullptr || !pair || f.child == var || f.child == partner) return false;
+        children.push_back({f.child, f.matrix});
+    }
+    for (const factor& f : factors_)
+        if (std::binary_search(f.vars.begin(), f.vars.end(), partner) && f.vars.size() != 1) return false;
+    std::sort(children.begin(), children.end(), [](const child_link& a, const child_link& b) { return a.var < b.var; });
+    for (std::size_t i = 1; i < children.size(); ++i)
+        if (children[i].var == children[i - 1].var) return false;
+    const std::size_t k = children.size();
+    if (k == 0 || k > 16) return false;
+
+    const std::size_t dx = static_cast<std::size_t>(size(var)), dy = static_cast<std::size_t>(size(partner));
+    std::vector<std::size_t> children_sizes;
+    for (const child_link& c : children) children_sizes.push_back(domain_[c.var].size());
+    const founder_pair_costs cost = founder_pair_cost(dx, dy, children_sizes);
+    const double total = cost.total;  // entries of the result
+    if (total > static_cast<double>(kMaxEliminationTable) || cost.pair >= cost.general) return false;
+
+    // The weights of each allele alone: the product of the factors over it.
+    // With `take` those factors leave `from`, the others closing up in their order.
+    auto weights = [this](int v, std::size_t d, std::vector<factor>& from, bool take) {
+        std::vector<double> w(d, 1.0);
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < from.size(); ++i) {
+            factor& f = from[i];
+            if (f.vars.size() == 1 && f.vars[0] == v) {
+                for (std::size_t a = 0; a < d; ++a) w[a] *= f.table[a];
+                if (take) recycle(f.table);
+            } else if (take && kept++ != i) {
+                from[kept - 1] = std::move(f);
+            }
+        }
+        if (take) from.resize(kept);
+        return w;
+    };
+    const std::vector<double> wx = weights(var, dx, group, false);
+    const std::vector<double> wy = weights(partner, dy, factors_, true);
+
+    // g over the children in S (ascending, last fastest), for every S. Per allele the products for
+    // S extend those for S without its last child by that child's column.
+    const int n = model_.n;
+    const std::size_t subsets = std::size_t{1} << k;
+    std::vector<std::size_t> entries(subsets, 1);
+    for (std::size_t set = 1; set < subsets; ++set) {
+        const std::size_t last = static_cast<std::size_t>(std::bit_width(set) - 1);
+        entries[set] = entries[set ^ (std::size_t{1} << last)] * static_cast<std::size_t>(size(children[last].var));
+    }
+    // Each child's matrix row for a parent allele, over the child's domain, laid out once per
+    // allele so that the products below read it straight.
+    std::vector<std::size_t> row_at(k + 1, 0);
+    for (std::size_t i = 0; i < k; ++i) row_at[i + 1] = row_at[i] + domain_[children[i].var].size();
+    // The products of every allele with a weight, allele by allele ([allele][entry]); the sums
+    // over the alleles run in ascending allele order, each entry's in a register, four entries
+    // side by side.
+    std::vector<std::vector<double>> products(subsets);
+    std::vector<double> rows;
+    std::vector<std::size_t> alleles;
+    auto passed = [&](int parent, const std::vector<double>& w) {
+        const std::vector<int>& dp = domain_[parent];
+        alleles.clear();
+        for (std::size_t a = 0; a < dp.size(); ++a)
+            if (w[a] != 0.0) alleles.push_back(a);
+        const std::size_t count = alleles.size();
+        const std::size_t row_size = row_at[k];
+        rows.resize(count * row_size);
+        for (std::size_t u = 0; u < count; ++u)
+            for (std::size_t i = 0; i < k; ++i) {
+                const double* m = children[i].matrix + static_cast<std::size_t>(dp[alleles[u]]) * static_cast<std::size_t>(n);
+                const std::vector<int>& dc = domain_[children[i].var];
+                double* row = rows.data() + u * row_size + row_at[i];
+                for (std::size_t c = 0; c < dc.size(); ++c) row[c] = m[dc[c]];
+            }
+        std::vector<std::vector<double>> g(subsets);
+        g[0].assign(1, 0.0);
+        products[0].resize(count);
+        for (std::size_t u = 0; u < count; ++u) {
+            products[0][u] = w[alleles[u]];
+            g[0][0] += w[alleles[u]];
+        }
+        for (std::size_t set = 1; set < subsets; ++set) {
+            const std::size_t last = static_cast<std::size_t>(std::bit_width(set) - 1);
+            const std::size_t before_set = set ^ (std::size_t{1} << last);
+            const std::size_t before_size = entries[before_set];
+            const double* before = products[before_set].data();
+            const std::size_t width = row_at[last + 1] - row_at[last];
+            const double* m = rows.data() + row_at[last];
+            g[set].resize(entries[set]);
+            double* sum = g[set].data();
+            for (std::size_t r = 0; r < before_size; ++r) {
+                double* sum_r = sum + r * width;
+                std::size_t c = 0;
+                for (; c + 4 <= width; c += 4) {
+                    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+                    for (std::size_t u = 0; u < count; ++u) {
+                        const double b = before[u * before_size + r];
+                        const double* mu = m + u * row_size + c;
+                        s0 += b * mu[0];
+                        s1 += b * mu[1];
+                        s2 += b * mu[2];
+                        s3 += b * mu[3];
+                    }
+                    sum_r[c] = s0;
+                    sum_r[c + 1] = s1;
+                    sum_r[c + 2] = s2;
+                    sum_r[c + 3] = s3;
+                }
+                for (; c < width; ++c) {
+                    double s = 0.0;
+                    for (std::size_t u = 0; u < count; ++u) s += before[u * before_size + r] * m[u * row_size + c];
+                    sum_r[c] = s;
+                }
+            }
+            // A set holding the last child extends no other: its products are not kept.
+            if (last + 1 == k) continue;
+            products[set].resize(count * entries[set]);
+            double* now = products[set].data();
+            for (std::size_t u = 0; u < count; ++u)
+                for (std::size_t r = 0; r < before_size; ++r) {
+                    const double b = before[u * before_size + r];
+                    const double* mu = m + u * row_size;
+                    double* now_r = now + u * entries[set] + r * width;
+                    for (std::size_t c = 0; c < width; ++c) now_r[c] = b * mu[c];
+                }
+        }
+        return g;
+    };
+    const std::vector<std::vector<double>> gx = passed(var, wx);
+    // Both alleles of a founder usually carry the same weights over the same alleles (the
+    // frequencies at theta 0): their sums are then the same numbers, computed once.
+    const bool same_sides = wx == wy && domain_[var] == domain_[partner];
+    const std::vector<std::vector<double>> gy_own = same_sides ? std::vector<std::vector<double>>{} : passed(partner, wy);
+    const std::vector<std::vector<double>>& gy = same_sides ? gx : gy_own;
+    if (cache_ != nullptr) {
+        ++cache_->taken.founder_pairs;
+        if (same_sides) ++cache_->taken.shared_founder_sums;
+    }
+
+    factor out;
+    for (const child_link& c : children) out.vars.push_back(c.var);
+    out.table = new_table(static_cast<std::size_t>(total));
+    const std::size_t all = subsets - 1;
+    std::vector<std::size_t> in_x(k), in_y(k);  // each child's stride in g_x(S) and g_y(rest)
+    std::vector<int> at(k);
+    for (std::size_t set = 0; set <= all; ++set) {
+        std::size_t sx = 1, sy = 1;
+        for (std::size_t i = k; i-- > 0;) {
+            const std::size_t d = static_cast<std::size_t>(size(children[i].var));
+            if (set >> i & 1) {
+                in_x[i] = sx, in_y[i] = 0;
+                sx *= d;
+            } else {
+                in_x[i] = 0, in_y[i] = sy;
+                sy *= d;
+            }
+        }
+        const double* tx = gx[set].data();
+        const double* ty = gy[all & ~set].data();
+        std::fill(at.begin(), at.end(), 0);
+        std::size_t ix = 0, iy = 0;
+        // A run along the last child at a time, which only one of the two sides reads.
+        const std::size_t run = static_cast<std::size_t>(size(children[k - 1].var));
+        const bool last_in_x = (set >> (k - 1) & 1) != 0;
+        for (std::size_t e = 0; e < out.table.size(); e += run) {
+            if (last_in_x)
+                add_scaled(out.table.data() + e, tx + ix, ty[iy], run);
+            else
+                add_scaled(out.table.data() + e, ty + iy, tx[ix], run);
+            for (std::size_t i = k - 1; i-- > 0;) {
+                ix += in_x[i];
+                iy += in_y[i];
+                if (++at[i] < size(children[i].var)) break;
+                ix -= in_x[i] * static_cast<std::size_t>(at[i]);
+                iy -= in_y[i] * static_cast<std::size_t>(at[i]);
+                at[i] = 0;
+            }
+        }
+    }
+    const double half_k = std::ldexp(1.0, -static_cast<int>(k));
+    for (double& entry : out.table) entry *= half_k;
+    factors_.push_back(std::move(out));
+    return true;
+}
+
+elimination_result eliminator::run(double& value) {
+    value = 1.0;
+    if (!setup()) {
+        value = 0.0;
+        return elimination_result::ok;
+    }
+    if (too_large_) return elimination_result::too_large;
+    double largest = 0.0, work = 0.0;
+    bool founders_ahead = false;
+    std::vector<int> fresh;
+    const std::vector<int>& order = planned_order(largest, work, founders_ahead, fresh);
+    if (largest > static_cast<double>(kMaxEliminationTable)) return elimination_result::too_large;
+    if (founders_ahead && cache_ != nullptr) ++cache_->taken.founders_first_orders;
+    for (int var : order)
+        if (eliminate(var) == elimination_result::too_large) return elimination_result::too_large;
+    double product = 1.0;
+    for (const factor& f : factors_) product *= f.table.empty() ? 1.0 : f.table[0];
+    value = product;
+    return elimination_result::ok;
+}
+
+}  // namespace elimination_internal
