@@ -114,6 +114,7 @@ private:
     void make_factors();
     bool may_prune() const;
     bool prune();
+    void support_unwritten_transmission(const factor& f);
     void restrict_factors(const std::vector<std::vector<char>>& live);
     struct founders_step;
     founders_step founders_first() const;

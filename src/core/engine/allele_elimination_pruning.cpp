@@ -19,6 +19,87 @@ bool eliminator::may_prune() const {
     return false;
 }
 
+// The support of a transmission not written yet: its entries are worked out where they are looked
+// at, instead of writing a table over domains that are about to shrink.
+void eliminator::support_unwritten_transmission(const factor& f) {
+    std::vector<char>& supported = supported_;
+    const std::vector<std::size_t>& offset = offset_;
+    const std::vector<const char*>& live_of = live_of_;
+    std::vector<char>& reached = reached_;
+    std::vector<char>& through_first = through_first_;
+    std::vector<char>& first_reaches = first_reaches_;
+    std::vector<char>& second_reaches = second_reaches_;
+    std::size_t at_first = 0, at_second = 0, at_child = 0;
+    for (std::size_t s = 0; s < 3; ++s) {
+        const int v = f.vars[s];
+        (v == f.first ? at_first : v == f.second ? at_second : at_child) = s;
+    }
+    const std::size_t n = static_cast<std::size_t>(model_.n);
+    const std::vector<int>& d1 = domain_[f.first];
+    const std::vector<int>& d2 = domain_[f.second];
+    const std::vector<int>& dc = domain_[f.child];
+    const char* live1 = live_of[at_first];
+    const char* live2 = live_of[at_second];
+    const char* livec = live_of[at_child];
+    char* s1 = supported.data() + offset[at_first];
+    char* s2 = supported.data() + offset[at_second];
+    char* sc = supported.data() + offset[at_child];
+    if (cache_ != nullptr) ++(nonnegative_matrices_ ? cache_->taken.row_supports : cache_->taken.entry_supports);
+    if (nonnegative_matrices_) {
+        // Of two halves that are not negative the sum is 0 only when both are, so an
+        // entry is not 0 when the first parent's half or the second's is not: the
+        // same support from the parents' rows one at a time.
+        auto half_reaches = [&](const std::vector<int>& d, std::size_t i) {
+            const double* row = f.matrix + static_cast<std::size_t>(d[i]) * n;
+            bool any = false;
+            for (std::size_t c = 0; c < dc.size(); ++c)
+                if (livec[c] && 0.5 * row[dc[c]] != 0.0) {
+                    reached[c] = 1;
+                    any = true;
+                }
+            return any;
+        };
+        const bool any1 = std::find(live1, live1 + d1.size(), 1) != live1 + d1.size();
+        const bool any2 = std::find(live2, live2 + d2.size(), 1) != live2 + d2.size();
+        if (any1 && any2) {
+            // Children reached through the first parent's half, then the second's.
+            reached.assign(dc.size(), 0);
+            first_reaches.assign(d1.size(), 0);
+            for (std::size_t i = 0; i < d1.size(); ++i)
+                if (live1[i]) first_reaches[i] = half_reaches(d1, i) ? 1 : 0;
+            through_first.assign(reached.begin(), reached.end());
+            reached.assign(dc.size(), 0);
+            second_reaches.assign(d2.size(), 0);
+            for (std::size_t j = 0; j < d2.size(); ++j)
+                if (live2[j]) second_reaches[j] = half_reaches(d2, j) ? 1 : 0;
+            const bool any_first = std::find(first_reaches.begin(), first_reaches.end(), 1) != first_reaches.end();
+            const bool any_second = std::find(second_reaches.begin(), second_reaches.end(), 1) != second_reaches.end();
+            // (i, j, c) is supported when i's half reaches c or j's half does.
+            for (std::size_t i = 0; i < d1.size(); ++i)
+                if (live1[i] && (first_reaches[i] || any_second)) s1[i] = 1;
+            for (std::size_t j = 0; j < d2.size(); ++j)
+                if (live2[j] && (second_reaches[j] || any_first)) s2[j] = 1;
+            for (std::size_t c = 0; c < dc.size(); ++c)
+                if (through_first[c] || reached[c]) sc[c] = 1;
+        }
+    } else {
+        for (std::size_t i = 0; i < d1.size(); ++i) {
+            if (!live1[i]) continue;
+            const double* row1 = f.matrix + static_cast<std::size_t>(d1[i]) * n;
+            for (std::size_t j = 0; j < d2.size(); ++j) {
+                if (!live2[j]) continue;
+                const double* row2 = f.matrix + static_cast<std::size_t>(d2[j]) * n;
+                for (std::size_t c = 0; c < dc.size(); ++c)
+                    if (livec[c] && 0.5 * row1[dc[c]] + 0.5 * row2[dc[c]] != 0.0) {
+                        s1[i] = 1;
+                        s2[j] = 1;
+                        sc[c] = 1;
+                    }
+            }
+        }
+    }
+}
+
 // Genotype elimination: an allele that gives 0 in some factor whatever the other variables of that
 // factor take (among their remaining alleles) adds nothing to the sum and leaves the domain; repeated
 // until nothing changes. Without mutation this confines untyped relatives of typed persons to the
@@ -41,10 +122,6 @@ bool eliminator::prune() {
     std::vector<std::size_t>& offset = offset_;
     std::vector<int>& index = prune_index_;
     std::vector<const char*>& live_of = live_of_;
-    std::vector<char>& reached = reached_;
-    std::vector<char>& through_first = through_first_;
-    std::vector<char>& first_reaches = first_reaches_;
-    std::vector<char>& second_reaches = second_reaches_;
     bool changed = true;
     bool any_removed = false;
     while (changed) {
@@ -62,77 +139,7 @@ bool eliminator::prune() {
             live_of.resize(k);
             for (std::size_t s = 0; s < k; ++s) live_of[s] = live[f.vars[s]].data();
             if (f.matrix != nullptr && f.table.empty()) {
-                // A transmission not written yet: its entries are worked out where they are looked
-                // at, instead of writing a table over domains that are about to shrink.
-                std::size_t at_first = 0, at_second = 0, at_child = 0;
-                for (std::size_t s = 0; s < 3; ++s) {
-                    const int v = f.vars[s];
-                    (v == f.first ? at_first : v == f.second ? at_second : at_child) = s;
-                }
-                const std::size_t n = static_cast<std::size_t>(model_.n);
-                const std::vector<int>& d1 = domain_[f.first];
-                const std::vector<int>& d2 = domain_[f.second];
-                const std::vector<int>& dc = domain_[f.child];
-                const char* live1 = live_of[at_first];
-                const char* live2 = live_of[at_second];
-                const char* livec = live_of[at_child];
-                char* s1 = supported.data() + offset[at_first];
-                char* s2 = supported.data() + offset[at_second];
-                char* sc = supported.data() + offset[at_child];
-                if (cache_ != nullptr) ++(nonnegative_matrices_ ? cache_->taken.row_supports : cache_->taken.entry_supports);
-                if (nonnegative_matrices_) {
-                    // Of two halves that are not negative the sum is 0 only when both are, so an
-                    // entry is not 0 when the first parent's half or the second's is not: the
-                    // same support from the parents' rows one at a time.
-                    auto half_reaches = [&](const std::vector<int>& d, std::size_t i) {
-                        const double* row = f.matrix + static_cast<std::size_t>(d[i]) * n;
-                        bool any = false;
-                        for (std::size_t c = 0; c < dc.size(); ++c)
-                            if (livec[c] && 0.5 * row[dc[c]] != 0.0) {
-                                reached[c] = 1;
-                                any = true;
-                            }
-                        return any;
-                    };
-                    const bool any1 = std::find(live1, live1 + d1.size(), 1) != live1 + d1.size();
-                    const bool any2 = std::find(live2, live2 + d2.size(), 1) != live2 + d2.size();
-                    if (any1 && any2) {
-                        // Children reached through the first parent's half, then the second's.
-                        reached.assign(dc.size(), 0);
-                        first_reaches.assign(d1.size(), 0);
-                        for (std::size_t i = 0; i < d1.size(); ++i)
-                            if (live1[i]) first_reaches[i] = half_reaches(d1, i) ? 1 : 0;
-                        through_first.assign(reached.begin(), reached.end());
-                        reached.assign(dc.size(), 0);
-                        second_reaches.assign(d2.size(), 0);
-                        for (std::size_t j = 0; j < d2.size(); ++j)
-                            if (live2[j]) second_reaches[j] = half_reaches(d2, j) ? 1 : 0;
-                        const bool any_first = std::find(first_reaches.begin(), first_reaches.end(), 1) != first_reaches.end();
-                        const bool any_second = std::find(second_reaches.begin(), second_reaches.end(), 1) != second_reaches.end();
-                        // (i, j, c) is supported when i's half reaches c or j's half does.
-                        for (std::size_t i = 0; i < d1.size(); ++i)
-                            if (live1[i] && (first_reaches[i] || any_second)) s1[i] = 1;
-                        for (std::size_t j = 0; j < d2.size(); ++j)
-                            if (live2[j] && (second_reaches[j] || any_first)) s2[j] = 1;
-                        for (std::size_t c = 0; c < dc.size(); ++c)
-                            if (through_first[c] || reached[c]) sc[c] = 1;
-                    }
-                } else {
-                    for (std::size_t i = 0; i < d1.size(); ++i) {
-                        if (!live1[i]) continue;
-                        const double* row1 = f.matrix + static_cast<std::size_t>(d1[i]) * n;
-                        for (std::size_t j = 0; j < d2.size(); ++j) {
-                            if (!live2[j]) continue;
-                            const double* row2 = f.matrix + static_cast<std::size_t>(d2[j]) * n;
-                            for (std::size_t c = 0; c < dc.size(); ++c)
-                                if (livec[c] && 0.5 * row1[dc[c]] + 0.5 * row2[dc[c]] != 0.0) {
-                                    s1[i] = 1;
-                                    s2[j] = 1;
-                                    sc[c] = 1;
-                                }
-                        }
-                    }
-                }
+                support_unwritten_transmission(f);
             } else if (k == 3) {
                 // The common case (a transmission) without the general walk: the same entries.
                 const std::size_t d0 = offset[1], d1 = offset[2] - offset[1], d2 = offset[3] - offset[2];

@@ -373,88 +373,39 @@ bool eliminator::eliminate_through_transmission(int var, std::vector<factor>& gr
     return true;
 }
 
-// Sums out both alleles x (`var`) and y of an untyped founder at once, when the only factors that
-// hold them are factors over x alone or y alone (its weights) and the transmissions from (x, y) to
-// its children. Each child receives x or y with 1/2, so the sum over (x, y) splits by the set S of
-// children that received x:
-//   R(c) = 2^-k sum_S g_x(c_S) g_y(c_rest),  g_x(c_S) = sum_x w_x(x) prod_{i in S} M_i(x, c_i),
-// which costs about 2^k |c| + (|x| + |y|) prod_i (1 + |c_i|) instead of |x| |y| |c|. False
-// (nothing done) when the factors do not have that form or the general way is cheaper.
-bool eliminator::eliminate_founder_pair(int var, std::vector<factor>& group) {
-    int partner = -1;
-    for (const factor& f : group)
-        if (f.matrix != nullptr && (f.first == var || f.second == var)) {
-            partner = f.first == var ? f.second : f.first;
-            break;
-        }
-    if (partner < 0 || partner == var) return false;
-    struct child_link {
-        int var;
-        const double* matrix;
-    };
-    std::vector<child_link> children;
-    for (const factor& f : group) {
-        if (f.vars.size() == 1) continue;  // a factor over x alone
-        const bool pair = (f.first == var && f.second == partner) || (f.first == partner && f.second == var);
-        if (f.matrix == nullptr || !pair || f.child == var || f.child == partner) return false;
-        children.push_back({f.child, f.matrix});
-    }
-    for (const factor& f : factors_)
-        if (std::binary_search(f.vars.begin(), f.vars.end(), partner) && f.vars.size() != 1) return false;
-    std::sort(children.begin(), children.end(), [](const child_link& a, const child_link& b) { return a.var < b.var; });
-    for (std::size_t i = 1; i < children.size(); ++i)
-        if (children[i].var == children[i - 1].var) return false;
-    const std::size_t k = children.size();
-    if (k == 0 || k > 16) return false;
+namespace {
 
-    const std::size_t dx = static_cast<std::size_t>(size(var)), dy = static_cast<std::size_t>(size(partner));
-    std::vector<std::size_t> children_sizes;
-    for (const child_link& c : children) children_sizes.push_back(domain_[c.var].size());
-    const founder_pair_costs cost = founder_pair_cost(dx, dy, children_sizes);
-    const double total = cost.total;  // entries of the result
-    if (total > static_cast<double>(kMaxEliminationTable) || cost.pair >= cost.general) return false;
+// A child of the founder whose two alleles are summed out at once, and the matrix it receives
+// an allele through.
+struct child_link {
+    int var;
+    const double* matrix;
+};
 
-    // The weights of each allele alone: the product of the factors over it.
-    // With `take` those factors leave `from`, the others closing up in their order.
-    auto weights = [this](int v, std::size_t d, std::vector<factor>& from, bool take) {
-        std::vector<double> w(d, 1.0);
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < from.size(); ++i) {
-            factor& f = from[i];
-            if (f.vars.size() == 1 && f.vars[0] == v) {
-                for (std::size_t a = 0; a < d; ++a) w[a] *= f.table[a];
-                if (take) recycle(f.table);
-            } else if (take && kept++ != i) {
-                from[kept - 1] = std::move(f);
-            }
-        }
-        if (take) from.resize(kept);
-        return w;
-    };
-    const std::vector<double> wx = weights(var, dx, group, false);
-    const std::vector<double> wy = weights(partner, dy, factors_, true);
-
-    // g over the children in S (ascending, last fastest), for every S. Per allele the products for
-    // S extend those for S without its last child by that child's column.
-    const int n = model_.n;
-    const std::size_t subsets = std::size_t{1} << k;
-    std::vector<std::size_t> entries(subsets, 1);
-    for (std::size_t set = 1; set < subsets; ++set) {
-        const std::size_t last = static_cast<std::size_t>(std::bit_width(set) - 1);
-        entries[set] = entries[set ^ (std::size_t{1} << last)] * static_cast<std::size_t>(size(children[last].var));
-    }
-    // Each child's matrix row for a parent allele, over the child's domain, laid out once per
-    // allele so that the products below read it straight.
-    std::vector<std::size_t> row_at(k + 1, 0);
-    for (std::size_t i = 0; i < k; ++i) row_at[i + 1] = row_at[i] + domain_[children[i].var].size();
+// The sums g over the children in S (ascending, last fastest), for every set S of children, of one
+// allele of the founder passed to them. Per allele the products for S extend those for S without
+// its last child by that child's column.
+struct founder_pair_sums {
+    const std::vector<std::vector<int>>& domain;
+    const std::vector<child_link>& children;
+    const std::vector<std::size_t>& row_at;   // where each child's matrix row starts in an allele's rows
+    const std::vector<std::size_t>& entries;  // per set: entries of g
+    int n;
+    founder_pair_sums(const std::vector<std::vector<int>>& domain_of, const std::vector<child_link>& children_of,
+                      const std::vector<std::size_t>& row_start, const std::vector<std::size_t>& set_entries,
+                      int alleles_in_model)
+        : domain(domain_of), children(children_of), row_at(row_start), entries(set_entries), n(alleles_in_model) {}
     // The products of every allele with a weight, allele by allele ([allele][entry]); the sums
     // over the alleles run in ascending allele order, each entry's in a register, four entries
     // side by side.
-    std::vector<std::vector<double>> products(subsets);
+    std::vector<std::vector<double>> products = std::vector<std::vector<double>>(entries.size());
     std::vector<double> rows;
     std::vector<std::size_t> alleles;
-    auto passed = [&](int parent, const std::vector<double>& w) {
-        const std::vector<int>& dp = domain_[parent];
+
+    std::vector<std::vector<double>> passed(int parent, const std::vector<double>& w) {
+        const std::size_t k = children.size();
+        const std::size_t subsets = entries.size();
+        const std::vector<int>& dp = domain[parent];
         alleles.clear();
         for (std::size_t a = 0; a < dp.size(); ++a)
             if (w[a] != 0.0) alleles.push_back(a);
@@ -464,7 +415,7 @@ bool eliminator::eliminate_founder_pair(int var, std::vector<factor>& group) {
         for (std::size_t u = 0; u < count; ++u)
             for (std::size_t i = 0; i < k; ++i) {
                 const double* m = children[i].matrix + static_cast<std::size_t>(dp[alleles[u]]) * static_cast<std::size_t>(n);
-                const std::vector<int>& dc = domain_[children[i].var];
+                const std::vector<int>& dc = domain[children[i].var];
                 double* row = rows.data() + u * row_size + row_at[i];
                 for (std::size_t c = 0; c < dc.size(); ++c) row[c] = m[dc[c]];
             }
@@ -521,12 +472,86 @@ bool eliminator::eliminate_founder_pair(int var, std::vector<factor>& group) {
                 }
         }
         return g;
+    }
+};
+
+}  // namespace
+
+// Sums out both alleles x (`var`) and y of an untyped founder at once, when the only factors that
+// hold them are factors over x alone or y alone (its weights) and the transmissions from (x, y) to
+// its children. Each child receives x or y with 1/2, so the sum over (x, y) splits by the set S of
+// children that received x:
+//   R(c) = 2^-k sum_S g_x(c_S) g_y(c_rest),  g_x(c_S) = sum_x w_x(x) prod_{i in S} M_i(x, c_i),
+// which costs about 2^k |c| + (|x| + |y|) prod_i (1 + |c_i|) instead of |x| |y| |c|. False
+// (nothing done) when the factors do not have that form or the general way is cheaper.
+bool eliminator::eliminate_founder_pair(int var, std::vector<factor>& group) {
+    int partner = -1;
+    for (const factor& f : group)
+        if (f.matrix != nullptr && (f.first == var || f.second == var)) {
+            partner = f.first == var ? f.second : f.first;
+            break;
+        }
+    if (partner < 0 || partner == var) return false;
+    std::vector<child_link> children;
+    for (const factor& f : group) {
+        if (f.vars.size() == 1) continue;  // a factor over x alone
+        const bool pair = (f.first == var && f.second == partner) || (f.first == partner && f.second == var);
+        if (f.matrix == nullptr || !pair || f.child == var || f.child == partner) return false;
+        children.push_back({f.child, f.matrix});
+    }
+    for (const factor& f : factors_)
+        if (std::binary_search(f.vars.begin(), f.vars.end(), partner) && f.vars.size() != 1) return false;
+    std::sort(children.begin(), children.end(), [](const child_link& a, const child_link& b) { return a.var < b.var; });
+    for (std::size_t i = 1; i < children.size(); ++i)
+        if (children[i].var == children[i - 1].var) return false;
+    const std::size_t k = children.size();
+    if (k == 0 || k > 16) return false;
+
+    const std::size_t dx = static_cast<std::size_t>(size(var)), dy = static_cast<std::size_t>(size(partner));
+    std::vector<std::size_t> children_sizes;
+    for (const child_link& c : children) children_sizes.push_back(domain_[c.var].size());
+    const founder_pair_costs cost = founder_pair_cost(dx, dy, children_sizes);
+    const double total = cost.total;  // entries of the result
+    if (total > static_cast<double>(kMaxEliminationTable) || cost.pair >= cost.general) return false;
+
+    // The weights of each allele alone: the product of the factors over it.
+    // With `take` those factors leave `from`, the others closing up in their order.
+    auto weights = [this](int v, std::size_t d, std::vector<factor>& from, bool take) {
+        std::vector<double> w(d, 1.0);
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < from.size(); ++i) {
+            factor& f = from[i];
+            if (f.vars.size() == 1 && f.vars[0] == v) {
+                for (std::size_t a = 0; a < d; ++a) w[a] *= f.table[a];
+                if (take) recycle(f.table);
+            } else if (take && kept++ != i) {
+                from[kept - 1] = std::move(f);
+            }
+        }
+        if (take) from.resize(kept);
+        return w;
     };
-    const std::vector<std::vector<double>> gx = passed(var, wx);
+    const std::vector<double> wx = weights(var, dx, group, false);
+    const std::vector<double> wy = weights(partner, dy, factors_, true);
+
+    // g over the children in S (ascending, last fastest), for every S. Per allele the products for
+    // S extend those for S without its last child by that child's column.
+    const std::size_t subsets = std::size_t{1} << k;
+    std::vector<std::size_t> entries(subsets, 1);
+    for (std::size_t set = 1; set < subsets; ++set) {
+        const std::size_t last = static_cast<std::size_t>(std::bit_width(set) - 1);
+        entries[set] = entries[set ^ (std::size_t{1} << last)] * static_cast<std::size_t>(size(children[last].var));
+    }
+    // Each child's matrix row for a parent allele, over the child's domain, laid out once per
+    // allele so that the products below read it straight.
+    std::vector<std::size_t> row_at(k + 1, 0);
+    for (std::size_t i = 0; i < k; ++i) row_at[i + 1] = row_at[i] + domain_[children[i].var].size();
+    founder_pair_sums sums(domain_, children, row_at, entries, model_.n);
+    const std::vector<std::vector<double>> gx = sums.passed(var, wx);
     // Both alleles of a founder usually carry the same weights over the same alleles (the
     // frequencies at theta 0): their sums are then the same numbers, computed once.
     const bool same_sides = wx == wy && domain_[var] == domain_[partner];
-    const std::vector<std::vector<double>> gy_own = same_sides ? std::vector<std::vector<double>>{} : passed(partner, wy);
+    const std::vector<std::vector<double>> gy_own = same_sides ? std::vector<std::vector<double>>{} : sums.passed(partner, wy);
     const std::vector<std::vector<double>>& gy = same_sides ? gx : gy_own;
     if (cache_ != nullptr) {
         ++cache_->taken.founder_pairs;
