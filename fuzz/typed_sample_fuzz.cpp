@@ -7,6 +7,7 @@
 // - each marker's observed-allele number equals the sum of its counts, and the counts are whole
 //   and never negative; the typings held never count more than that sum;
 // - a file that stops leaves the lists exactly as they were.
+#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -51,6 +52,11 @@ struct Lists {
 
 constexpr char kSeed[] = "id\tD3S1358\tvWA\tTH01\tPenta E\nSEED\t15,17\t16,19\t6,9.3\t5,12\nSEED2\t14,18\t11,20\tA,7\t9,9\n";
 
+std::string Folded(std::string name) {
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
 // Marker name -> "allele 1/allele 2" per typing, by sample name (first sample of a name).
 using Picture = std::map<std::string, std::vector<std::string>>;
 
@@ -77,7 +83,8 @@ Picture Check(const Lists& l) {
             const AlleleRecord* a1 = m->alleles.GetAt(e[1]);
             const AlleleRecord* a2 = m->alleles.GetAt(e[2]);
             Require(a1 != nullptr && a2 != nullptr, "a stored position names no allele");
-            typings.push_back(TypedMarkerKey(m->name) + " " + a1->name + "/" + a2->name);
+            // Allele names match ignoring letter case: beside a marker that holds "A", an "a" is that allele.
+            typings.push_back(TypedMarkerKey(m->name) + " " + Folded(a1->name) + "/" + Folded(a2->name));
             counted_by_typings += l.ledger.Contains(&s, e[0]) ? 1 : 2;
         }
         picture.try_emplace(s.name, std::move(typings));
