@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // The planning counts bits on every step. The shipped build targets every x86-64, whose baseline
@@ -84,9 +85,9 @@ public:
     eliminator(const std::vector<allele_person>& persons, const allele_model& model, const founder_setup& founders,
                elimination_cache* cache)
         : persons_(persons), model_(model), founders_(founders), cache_(cache) {
-        if (cache_ != nullptr) exchange(cache_->storage());
-        factors_.clear();
-        group_.clear();
+        if (cache_ != nullptr) std::swap(w_, static_cast<elimination_scratch&>(cache_->storage()));
+        w_.factors.clear();
+        w_.group.clear();
     }
     ~eliminator();
     eliminator(const eliminator&) = delete;
@@ -99,7 +100,7 @@ public:
 private:
     int paternal(int person) const { return 2 * person; }
     int maternal(int person) const { return 2 * person + 1; }
-    int size(int var) const { return static_cast<int>(domain_[var].size()); }
+    int size(int var) const { return static_cast<int>(w_.domain[var].size()); }
     // A table of zeros, on the cache's spare storage where there is some; done with a table.
     std::vector<double> new_table(std::size_t entries) const;
     // A table of `entries` entries that the caller writes every one of (not necessarily zeros).
@@ -133,7 +134,6 @@ private:
     bool transmission_pays(int var, const std::vector<factor>& group, std::size_t t) const;
     bool eliminate_founder_pair(int var, std::vector<factor>& group);
 
-    void exchange(elimination_scratch& w) noexcept;
 
     const std::vector<allele_person>& persons_;
     const allele_model& model_;
@@ -142,44 +142,29 @@ private:
     bool empty_domain_ = false;  // some variable can take no allele: the value is 0
     bool too_large_ = false;  // a table of the model itself would exceed the limit
     bool nonnegative_matrices_ = false;  // no mutation probability below 0 (nor a NaN)
-    std::vector<std::vector<int>> domain_;  // per variable: the alleles it may take, ascending
-    std::vector<factor> factors_;
-    std::vector<factor> group_;  // the factors over the variable being eliminated
-    // Working storage of the elimination steps, kept from one step to the next.
-    std::vector<std::size_t> stride_, var_stride_;
-    std::vector<int> dims_;
-    std::vector<const double*> tables_;
-    sum_scratch sum_scratch_;
-    // Scratch of single steps, kept only for their capacity.
-    std::vector<int> all_alleles_, alleles_of_, both_, plan_key_, factor_index_;
-    std::vector<std::size_t> slot_;
-    std::vector<double> female_sums_, male_sums_;
-    std::vector<char> has_child_;
-    std::vector<std::vector<char>> live_;
-    std::vector<std::size_t> changed_at_, seen_at_, offset_;
-    std::vector<char> supported_, reached_, through_first_, first_reaches_, second_reaches_;
-    std::vector<int> prune_index_;
-    std::vector<const char*> live_of_;
-    // Variable lists of factors done with, for the next factors made.
-    std::vector<std::vector<int>> spare_vars_;
+    // The elimination's working storage (domains: per variable the alleles it may take, ascending;
+    // factors; group: the factors over the variable being eliminated; the steps' scratch), taken
+    // over from the cache when one is given and handed back at the end, so that its vectors keep
+    // their capacity from one elimination to the next.
+    elimination_scratch w_;
     static constexpr std::size_t kMaxSpareVars = 256;
     std::vector<int> take_vars();
     void recycle(factor& f);
 };
 
 inline std::vector<int> eliminator::take_vars() {
-    if (spare_vars_.empty()) return {};
-    std::vector<int> vars = std::move(spare_vars_.back());
-    spare_vars_.pop_back();
+    if (w_.spare_vars.empty()) return {};
+    std::vector<int> vars = std::move(w_.spare_vars.back());
+    w_.spare_vars.pop_back();
     vars.clear();
     return vars;
 }
 
 inline void eliminator::recycle(factor& f) {
     recycle(f.table);
-    if (f.vars.capacity() != 0 && spare_vars_.size() < kMaxSpareVars) {
+    if (f.vars.capacity() != 0 && w_.spare_vars.size() < kMaxSpareVars) {
         try {
-            spare_vars_.push_back(std::move(f.vars));
+            w_.spare_vars.push_back(std::move(f.vars));
         } catch (...) {
             // Not kept: freed with the factor.
         }

@@ -24,16 +24,16 @@ struct eliminator::founders_step {
 
 eliminator::founders_step eliminator::founders_first() const {
     founders_step step;
-    step.used.assign(factors_.size(), 0);
-    std::vector<char> seen(domain_.size(), 0);
+    step.used.assign(w_.factors.size(), 0);
+    std::vector<char> seen(w_.domain.size(), 0);
     std::vector<std::size_t> children_sizes;
-    for (const factor& t : factors_) {
+    for (const factor& t : w_.factors) {
         if (t.matrix == nullptr || seen[t.first] || seen[t.second]) continue;
         const int x = std::min(t.first, t.second), y = std::max(t.first, t.second);
         seen[x] = seen[y] = 1;
         std::vector<int> children;
         bool apart = true;
-        for (const factor& f : factors_) {
+        for (const factor& f : w_.factors) {
             const bool has_x = std::binary_search(f.vars.begin(), f.vars.end(), x);
             const bool has_y = std::binary_search(f.vars.begin(), f.vars.end(), y);
             if (!has_x && !has_y) continue;
@@ -48,12 +48,12 @@ eliminator::founders_step eliminator::founders_first() const {
         std::sort(children.begin(), children.end());
         if (std::adjacent_find(children.begin(), children.end()) != children.end()) continue;
         children_sizes.clear();
-        for (int c : children) children_sizes.push_back(domain_[c].size());
-        const std::size_t dx = domain_[x].size(), dy = domain_[y].size();
+        for (int c : children) children_sizes.push_back(w_.domain[c].size());
+        const std::size_t dx = w_.domain[x].size(), dy = w_.domain[y].size();
         const founder_pair_costs cost = founder_pair_cost(dx, dy, children_sizes);
         if (cost.total > static_cast<double>(dx * dy) || cost.pair >= cost.general) continue;
-        for (std::size_t i = 0; i < factors_.size(); ++i) {
-            const factor& f = factors_[i];
+        for (std::size_t i = 0; i < w_.factors.size(); ++i) {
+            const factor& f = w_.factors[i];
             if (std::binary_search(f.vars.begin(), f.vars.end(), x) || std::binary_search(f.vars.begin(), f.vars.end(), y))
                 step.used[i] = 1;
         }
@@ -74,13 +74,13 @@ eliminator::founders_step eliminator::founders_first() const {
 // so the same order, at a fraction of the cost for the many small pedigrees of a search.
 GENARIUM_POPCOUNT_CLONES std::vector<int> eliminator::plan_order_small(const founders_step& first, double& largest,
                                                                        double& least_work) const {
-    const std::size_t count = domain_.size();
+    const std::size_t count = w_.domain.size();
     std::vector<std::uint64_t> initial;
-    initial.reserve(factors_.size() + first.joined.size());
-    for (std::size_t i = 0; i < factors_.size(); ++i) {
+    initial.reserve(w_.factors.size() + first.joined.size());
+    for (std::size_t i = 0; i < w_.factors.size(); ++i) {
         if (first.used[i]) continue;
         std::uint64_t mask = 0;
-        for (int v : factors_[i].vars) mask |= std::uint64_t{1} << v;
+        for (int v : w_.factors[i].vars) mask |= std::uint64_t{1} << v;
         initial.push_back(mask);
     }
     for (const std::vector<int>& j : first.joined) {
@@ -92,7 +92,7 @@ GENARIUM_POPCOUNT_CLONES std::vector<int> eliminator::plan_order_small(const fou
     for (int v : first.order) first_done |= std::uint64_t{1} << v;
     auto table_size = [&](std::uint64_t mask) {
         double size = 1.0;
-        for (; mask != 0; mask &= mask - 1) size *= static_cast<double>(domain_[std::countr_zero(mask)].size());
+        for (; mask != 0; mask &= mask - 1) size *= static_cast<double>(w_.domain[std::countr_zero(mask)].size());
         return size;
     };
     std::vector<int> best_order;
@@ -123,7 +123,7 @@ GENARIUM_POPCOUNT_CLONES std::vector<int> eliminator::plan_order_small(const fou
                 }
                 const double union_size = table_size(merged);
                 const int members = std::popcount(merged);
-                const double left = merged == 0 ? 0.0 : union_size / static_cast<double>(domain_[v].size());
+                const double left = merged == 0 ? 0.0 : union_size / static_cast<double>(w_.domain[v].size());
                 const double rest = static_cast<double>(merged == 0 ? 0 : members - 1);
                 const double fill = rest * (rest - 1) / 2 - static_cast<double>(pairs_before);
                 const double score = rule == 0 ? union_size : rule == 1 ? left : fill * 1e12 + union_size;
@@ -166,7 +166,7 @@ GENARIUM_POPCOUNT_CLONES std::vector<int> eliminator::plan_order_small(const fou
 std::vector<int> eliminator::plan_order(double& largest, double& least_work, bool& founders_ahead) const {
     founders_ahead = false;
     founders_step none;
-    none.used.assign(factors_.size(), 0);
+    none.used.assign(w_.factors.size(), 0);
     std::vector<int> order = plan_from(none, largest, least_work);
     const founders_step first = founders_first();
     if (first.order.empty()) return order;
@@ -182,11 +182,11 @@ std::vector<int> eliminator::plan_order(double& largest, double& least_work, boo
 }
 
 std::vector<int> eliminator::plan_from(const founders_step& first, double& largest, double& least_work) const {
-    const std::size_t count = domain_.size();
+    const std::size_t count = w_.domain.size();
     if (count <= 64) return plan_order_small(first, largest, least_work);
     std::vector<std::vector<int>> initial;
-    for (std::size_t i = 0; i < factors_.size(); ++i)
-        if (!first.used[i]) initial.push_back(factors_[i].vars);
+    for (std::size_t i = 0; i < w_.factors.size(); ++i)
+        if (!first.used[i]) initial.push_back(w_.factors[i].vars);
     for (const std::vector<int>& j : first.joined) initial.push_back(j);
     std::vector<int> best_order;
     double best_work = std::numeric_limits<double>::infinity();
@@ -216,8 +216,8 @@ std::vector<int> eliminator::plan_from(const founders_step& first, double& large
                 std::sort(merged.begin(), merged.end());
                 merged.erase(std::unique(merged.begin(), merged.end()), merged.end());
                 double union_size = 1.0;
-                for (int u : merged) union_size *= static_cast<double>(domain_[u].size());
-                const double left = merged.empty() ? 0.0 : union_size / static_cast<double>(domain_[v].size());
+                for (int u : merged) union_size *= static_cast<double>(w_.domain[u].size());
+                const double left = merged.empty() ? 0.0 : union_size / static_cast<double>(w_.domain[v].size());
                 const double rest = static_cast<double>(merged.empty() ? 0 : merged.size() - 1);
                 const double fill = rest * (rest - 1) / 2 - static_cast<double>(pairs_before);
                 const double score = rule == 0 ? union_size : rule == 1 ? left : fill * 1e12 + union_size;
@@ -265,13 +265,13 @@ const std::vector<int>& eliminator::planned_order(double& largest, double& work,
         fresh = plan_order(largest, work, founders_ahead);
         return fresh;
     }
-    std::vector<int>& key = plan_key_;
+    std::vector<int>& key = w_.plan_key;
     key.clear();
-    key.reserve(1 + domain_.size() + 5 * factors_.size());
-    key.push_back(static_cast<int>(domain_.size()));
-    for (const std::vector<int>& d : domain_) key.push_back(static_cast<int>(d.size()));
+    key.reserve(1 + w_.domain.size() + 5 * w_.factors.size());
+    key.push_back(static_cast<int>(w_.domain.size()));
+    for (const std::vector<int>& d : w_.domain) key.push_back(static_cast<int>(d.size()));
     // A transmission is marked by its child: the founders summed out first are found by them.
-    for (const factor& f : factors_) {
+    for (const factor& f : w_.factors) {
         key.push_back(-1 - static_cast<int>(f.vars.size()));
         key.insert(key.end(), f.vars.begin(), f.vars.end());
         key.push_back(f.matrix != nullptr ? f.child : -1);

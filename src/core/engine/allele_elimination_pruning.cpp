@@ -22,22 +22,22 @@ bool eliminator::may_prune() const {
 // The support of a transmission not written yet: its entries are worked out where they are looked
 // at, instead of writing a table over domains that are about to shrink.
 void eliminator::support_unwritten_transmission(const factor& f) {
-    std::vector<char>& supported = supported_;
-    const std::vector<std::size_t>& offset = offset_;
-    const std::vector<const char*>& live_of = live_of_;
-    std::vector<char>& reached = reached_;
-    std::vector<char>& through_first = through_first_;
-    std::vector<char>& first_reaches = first_reaches_;
-    std::vector<char>& second_reaches = second_reaches_;
+    std::vector<char>& supported = w_.supported;
+    const std::vector<std::size_t>& offset = w_.offset;
+    const std::vector<const char*>& live_of = w_.live_of;
+    std::vector<char>& reached = w_.reached;
+    std::vector<char>& through_first = w_.through_first;
+    std::vector<char>& first_reaches = w_.first_reaches;
+    std::vector<char>& second_reaches = w_.second_reaches;
     std::size_t at_first = 0, at_second = 0, at_child = 0;
     for (std::size_t s = 0; s < 3; ++s) {
         const int v = f.vars[s];
         (v == f.first ? at_first : v == f.second ? at_second : at_child) = s;
     }
     const std::size_t n = static_cast<std::size_t>(model_.n);
-    const std::vector<int>& d1 = domain_[f.first];
-    const std::vector<int>& d2 = domain_[f.second];
-    const std::vector<int>& dc = domain_[f.child];
+    const std::vector<int>& d1 = w_.domain[f.first];
+    const std::vector<int>& d2 = w_.domain[f.second];
+    const std::vector<int>& dc = w_.domain[f.child];
     const char* live1 = live_of[at_first];
     const char* live2 = live_of[at_second];
     const char* livec = live_of[at_child];
@@ -108,32 +108,32 @@ bool eliminator::prune() {
     const std::size_t n_square = static_cast<std::size_t>(model_.n) * static_cast<std::size_t>(model_.n);
     nonnegative_matrices_ = std::all_of(model_.female_matrix, model_.female_matrix + n_square, [](double m) { return m >= 0.0; }) &&
                             std::all_of(model_.male_matrix, model_.male_matrix + n_square, [](double m) { return m >= 0.0; });
-    std::vector<std::vector<char>>& live = live_;
-    live.resize(domain_.size());
-    for (std::size_t v = 0; v < domain_.size(); ++v) live[v].assign(domain_[v].size(), 1);
+    std::vector<std::vector<char>>& live = w_.live;
+    live.resize(w_.domain.size());
+    for (std::size_t v = 0; v < w_.domain.size(); ++v) live[v].assign(w_.domain[v].size(), 1);
     // What survives does not depend on the order the factors are looked at, so a factor is looked
     // at again only when one of its variables lost an allele since it was last looked at.
-    std::vector<std::size_t>& changed_at = changed_at_;  // step of each variable's last loss
-    std::vector<std::size_t>& seen_at = seen_at_;        // step at which each factor was looked at
-    changed_at.assign(domain_.size(), 1);
-    seen_at.assign(factors_.size(), 0);
+    std::vector<std::size_t>& changed_at = w_.changed_at;  // step of each variable's last loss
+    std::vector<std::size_t>& seen_at = w_.seen_at;        // step at which each factor was looked at
+    changed_at.assign(w_.domain.size(), 1);
+    seen_at.assign(w_.factors.size(), 0);
     std::size_t step = 1;
-    std::vector<char>& supported = supported_;
-    std::vector<std::size_t>& offset = offset_;
-    std::vector<int>& index = prune_index_;
-    std::vector<const char*>& live_of = live_of_;
+    std::vector<char>& supported = w_.supported;
+    std::vector<std::size_t>& offset = w_.offset;
+    std::vector<int>& index = w_.prune_index;
+    std::vector<const char*>& live_of = w_.live_of;
     bool changed = true;
     bool any_removed = false;
     while (changed) {
         changed = false;
-        for (std::size_t i = 0; i < factors_.size(); ++i) {
-            const factor& f = factors_[i];
+        for (std::size_t i = 0; i < w_.factors.size(); ++i) {
+            const factor& f = w_.factors[i];
             const std::size_t k = f.vars.size();
             if (std::none_of(f.vars.begin(), f.vars.end(), [&](int v) { return changed_at[v] > seen_at[i]; }))
                 continue;
             seen_at[i] = ++step;
             offset.assign(k + 1, 0);
-            for (std::size_t s = 0; s < k; ++s) offset[s + 1] = offset[s] + domain_[f.vars[s]].size();
+            for (std::size_t s = 0; s < k; ++s) offset[s + 1] = offset[s] + w_.domain[f.vars[s]].size();
             supported.assign(offset[k], 0);
             index.assign(k, 0);
             live_of.resize(k);
@@ -188,11 +188,11 @@ bool eliminator::prune() {
 
 // Cuts every factor and domain down to the live alleles.
 void eliminator::restrict_factors(const std::vector<std::vector<char>>& live) {
-    std::vector<std::vector<int>> kept(domain_.size());  // old indices kept, per variable
-    for (std::size_t v = 0; v < domain_.size(); ++v)
+    std::vector<std::vector<int>> kept(w_.domain.size());  // old indices kept, per variable
+    for (std::size_t v = 0; v < w_.domain.size(); ++v)
         for (std::size_t x = 0; x < live[v].size(); ++x)
             if (live[v][x]) kept[v].push_back(static_cast<int>(x));
-    for (factor& f : factors_) {
+    for (factor& f : w_.factors) {
         if (f.matrix != nullptr && f.table.empty()) continue;  // written later, over the new domains
         const std::size_t k = f.vars.size();
         std::vector<std::size_t> old_stride(k);
@@ -200,7 +200,7 @@ void eliminator::restrict_factors(const std::vector<std::vector<char>>& live) {
         std::size_t total = 1;
         for (std::size_t s = k; s-- > 0;) {
             old_stride[s] = stride;
-            stride *= domain_[f.vars[s]].size();
+            stride *= w_.domain[f.vars[s]].size();
             total *= kept[f.vars[s]].size();
         }
         std::vector<double> table = table_to_fill(total);
@@ -217,10 +217,10 @@ void eliminator::restrict_factors(const std::vector<std::vector<char>>& live) {
         recycle(f.table);
         f.table = std::move(table);
     }
-    for (std::size_t v = 0; v < domain_.size(); ++v) {
+    for (std::size_t v = 0; v < w_.domain.size(); ++v) {
         std::vector<int> d;
-        for (int x : kept[v]) d.push_back(domain_[v][x]);
-        domain_[v] = std::move(d);
+        for (int x : kept[v]) d.push_back(w_.domain[v][x]);
+        w_.domain[v] = std::move(d);
     }
 }
 

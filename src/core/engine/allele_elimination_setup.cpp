@@ -8,55 +8,20 @@
 namespace elimination_internal {
 
 eliminator::~eliminator() {
-    for (factor& f : factors_) recycle(f);
-    for (factor& f : group_) recycle(f);
-    if (cache_ != nullptr) exchange(cache_->storage());
-}
-
-void eliminator::exchange(elimination_scratch& w) noexcept {
-    domain_.swap(w.domain);
-    factors_.swap(w.factors);
-    group_.swap(w.group);
-    stride_.swap(w.stride);
-    var_stride_.swap(w.var_stride);
-    dims_.swap(w.dims);
-    tables_.swap(w.tables);
-    sum_scratch_.index.swap(w.sums.index);
-    sum_scratch_.offset.swap(w.sums.offset);
-    sum_scratch_.along.swap(w.sums.along);
-    sum_scratch_.rows.swap(w.sums.rows);
-    all_alleles_.swap(w.all_alleles);
-    alleles_of_.swap(w.alleles_of);
-    both_.swap(w.both);
-    plan_key_.swap(w.plan_key);
-    factor_index_.swap(w.factor_index);
-    slot_.swap(w.slot);
-    female_sums_.swap(w.female_sums);
-    male_sums_.swap(w.male_sums);
-    has_child_.swap(w.has_child);
-    live_.swap(w.live);
-    changed_at_.swap(w.changed_at);
-    seen_at_.swap(w.seen_at);
-    offset_.swap(w.offset);
-    supported_.swap(w.supported);
-    reached_.swap(w.reached);
-    through_first_.swap(w.through_first);
-    first_reaches_.swap(w.first_reaches);
-    second_reaches_.swap(w.second_reaches);
-    prune_index_.swap(w.prune_index);
-    live_of_.swap(w.live_of);
-    spare_vars_.swap(w.spare_vars);
+    for (factor& f : w_.factors) recycle(f);
+    for (factor& f : w_.group) recycle(f);
+    if (cache_ != nullptr) std::swap(w_, static_cast<elimination_scratch&>(cache_->storage()));
 }
 
 // Alleles a typed person may carry on either side: the observed pair, and with a silent allele an
 // observed homozygote may hide it.
 void eliminator::make_domains() {
     // Every entry is written below; the vectors keep their storage from earlier eliminations.
-    domain_.resize(2 * persons_.size());
-    std::vector<int>& all = all_alleles_;
+    w_.domain.resize(2 * persons_.size());
+    std::vector<int>& all = w_.all_alleles;
     all.resize(static_cast<std::size_t>(model_.n));
     for (int a = 0; a < model_.n; ++a) all[a] = a;
-    std::vector<int>& d = alleles_of_;
+    std::vector<int>& d = w_.alleles_of;
     for (std::size_t i = 0; i < persons_.size(); ++i) {
         const allele_person& p = persons_[i];
         d.assign(all.begin(), all.end());
@@ -74,20 +39,20 @@ void eliminator::make_domains() {
             std::sort(d.begin(), d.end());
             d.erase(std::unique(d.begin(), d.end()), d.end());
         }
-        domain_[paternal(static_cast<int>(i))].assign(d.begin(), d.end());
-        domain_[maternal(static_cast<int>(i))].assign(d.begin(), d.end());
+        w_.domain[paternal(static_cast<int>(i))].assign(d.begin(), d.end());
+        w_.domain[maternal(static_cast<int>(i))].assign(d.begin(), d.end());
     }
     // A shared founder variable takes only alleles every founder allele of its block may take.
-    for (std::size_t v = 0; v < domain_.size(); ++v) {
+    for (std::size_t v = 0; v < w_.domain.size(); ++v) {
         const int r = rep(static_cast<int>(v));
         if (r == static_cast<int>(v)) continue;
-        std::vector<int>& both = both_;
+        std::vector<int>& both = w_.both;
         both.clear();
-        std::set_intersection(domain_[r].begin(), domain_[r].end(), domain_[v].begin(), domain_[v].end(),
+        std::set_intersection(w_.domain[r].begin(), w_.domain[r].end(), w_.domain[v].begin(), w_.domain[v].end(),
                               std::back_inserter(both));
-        domain_[r].assign(both.begin(), both.end());
+        w_.domain[r].assign(both.begin(), both.end());
     }
-    for (const std::vector<int>& dv : domain_)
+    for (const std::vector<int>& dv : w_.domain)
         if (dv.empty()) empty_domain_ = true;
 }
 
@@ -102,7 +67,7 @@ void eliminator::add_factor(std::initializer_list<int> vars, F&& weight) {
     std::sort(f.vars.begin(), f.vars.end());
     f.vars.erase(std::unique(f.vars.begin(), f.vars.end()), f.vars.end());
     const std::size_t u = f.vars.size();
-    std::vector<std::size_t>& slot = slot_;  // position of each of `vars` among the distinct variables
+    std::vector<std::size_t>& slot = w_.slot;  // position of each of `vars` among the distinct variables
     slot.resize(k);
     for (std::size_t i = 0; i < k; ++i)
         slot[i] = static_cast<std::size_t>(std::lower_bound(f.vars.begin(), f.vars.end(), vars.begin()[i]) -
@@ -114,19 +79,19 @@ void eliminator::add_factor(std::initializer_list<int> vars, F&& weight) {
         return;
     }
     f.table = table_to_fill(total);
-    std::vector<int>& index = factor_index_;
+    std::vector<int>& index = w_.factor_index;
     index.assign(u, 0);
-    std::vector<int>& alleles = alleles_of_;
+    std::vector<int>& alleles = w_.alleles_of;
     alleles.resize(k);
     for (std::size_t t = 0; t < total; ++t) {
-        for (std::size_t i = 0; i < k; ++i) alleles[i] = domain_[f.vars[slot[i]]][index[slot[i]]];
+        for (std::size_t i = 0; i < k; ++i) alleles[i] = w_.domain[f.vars[slot[i]]][index[slot[i]]];
         f.table[t] = weight(static_cast<const std::vector<int>&>(alleles));
         for (std::size_t s = u; s-- > 0;) {
             if (++index[s] < size(f.vars[s])) break;
             index[s] = 0;
         }
     }
-    factors_.push_back(std::move(f));
+    w_.factors.push_back(std::move(f));
 }
 
 // The allele `child` receives from a parent with alleles `first` and `second`: either of them with
@@ -154,7 +119,7 @@ void eliminator::add_transmission(int first, int second, int child, const double
     f.first = first;
     f.second = second;
     f.child = child;
-    factors_.push_back(std::move(f));
+    w_.factors.push_back(std::move(f));
 }
 
 // Writes a transmission's table over the current domains, if it is not written yet.
@@ -169,9 +134,9 @@ void eliminator::build_transmission(factor& f) const {
         s *= static_cast<std::size_t>(size(v));
     }
     f.table = table_to_fill(s);
-    const std::vector<int>& d1 = domain_[f.first];
-    const std::vector<int>& d2 = domain_[f.second];
-    const std::vector<int>& dc = domain_[f.child];
+    const std::vector<int>& d1 = w_.domain[f.first];
+    const std::vector<int>& d2 = w_.domain[f.second];
+    const std::vector<int>& dc = w_.domain[f.child];
     for (std::size_t i = 0; i < d1.size(); ++i) {
         const double* row1 = f.matrix + static_cast<std::size_t>(d1[i]) * n;
         for (std::size_t j = 0; j < d2.size(); ++j) {
@@ -185,8 +150,8 @@ void eliminator::build_transmission(factor& f) const {
 
 void eliminator::make_factors() {
     const int n = model_.n;
-    std::vector<double>& female_sums = female_sums_;
-    std::vector<double>& male_sums = male_sums_;
+    std::vector<double>& female_sums = w_.female_sums;
+    std::vector<double>& male_sums = w_.male_sums;
     female_sums.assign(static_cast<std::size_t>(n), 0.0);
     male_sums.assign(static_cast<std::size_t>(n), 0.0);
     for (int j = 0; j < n; ++j)
@@ -195,8 +160,8 @@ void eliminator::make_factors() {
             male_sums[j] += model_.male_matrix[j * n + a];
         }
     // About three factors a person, and the elimination steps add their results.
-    factors_.reserve(5 * persons_.size() + 4);
-    std::vector<char>& has_child = has_child_;
+    w_.factors.reserve(5 * persons_.size() + 4);
+    std::vector<char>& has_child = w_.has_child;
     has_child.assign(persons_.size(), 0);
     for (const allele_person& p : persons_)
         for (int parent : {p.father, p.mother})
@@ -219,7 +184,7 @@ void eliminator::make_factors() {
                     factor constant;
                     constant.table = table_to_fill(1);
                     constant.table[0] = sum;
-                    factors_.push_back(std::move(constant));
+                    w_.factors.push_back(std::move(constant));
                 } else {
                     add_factor({rep(var)}, [&](const std::vector<int>& x) { return w[x[0]]; });
                 }

@@ -152,20 +152,20 @@ void sum_out(const double* const* tables, const std::size_t* stride, const std::
 // variables they held.
 elimination_result eliminator::eliminate(int var) {
     // The factors over var move to the group, the others close up, both in their order.
-    group_.clear();
+    w_.group.clear();
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < factors_.size(); ++i) {
-        factor& f = factors_[i];
+    for (std::size_t i = 0; i < w_.factors.size(); ++i) {
+        factor& f = w_.factors[i];
         if (std::binary_search(f.vars.begin(), f.vars.end(), var))
-            group_.push_back(std::move(f));
+            w_.group.push_back(std::move(f));
         else if (kept++ != i)
-            factors_[kept - 1] = std::move(f);
+            w_.factors[kept - 1] = std::move(f);
     }
-    factors_.resize(kept);
-    if (group_.empty()) return elimination_result::ok;
-    const elimination_result r = eliminate_group(var, group_);
-    for (factor& f : group_) recycle(f);
-    group_.clear();
+    w_.factors.resize(kept);
+    if (w_.group.empty()) return elimination_result::ok;
+    const elimination_result r = eliminate_group(var, w_.group);
+    for (factor& f : w_.group) recycle(f);
+    w_.group.clear();
     return r;
 }
 
@@ -201,8 +201,8 @@ elimination_result eliminator::eliminate_group(int var, std::vector<factor>& gro
     // Strides of every factor of the group along the result's variables (0 where it lacks one) and
     // along the eliminated variable.
     const std::size_t g = group.size();
-    std::vector<std::size_t>& stride = stride_;
-    std::vector<std::size_t>& var_stride = var_stride_;
+    std::vector<std::size_t>& stride = w_.stride;
+    std::vector<std::size_t>& var_stride = w_.var_stride;
     stride.assign(g * k, 0);
     var_stride.assign(g, 0);
     for (std::size_t j = 0; j < g; ++j) {
@@ -220,11 +220,11 @@ elimination_result eliminator::eliminate_group(int var, std::vector<factor>& gro
             s *= static_cast<std::size_t>(size(u));
         }
     }
-    std::vector<int>& dims = dims_;
+    std::vector<int>& dims = w_.dims;
     dims.resize(k);
     for (std::size_t m = 0; m < k; ++m) dims[m] = size(out.vars[m]);
     const int dv = size(var);
-    std::vector<const double*>& tables = tables_;
+    std::vector<const double*>& tables = w_.tables;
     tables.resize(g);
     for (std::size_t j = 0; j < g; ++j) {
         build_transmission(group[j]);
@@ -233,13 +233,13 @@ elimination_result eliminator::eliminate_group(int var, std::vector<factor>& gro
 
     out.table = table_to_fill(total);
     switch (g) {
-        case 1: sum_out<1>(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table, sum_scratch_); break;
-        case 2: sum_out<2>(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table, sum_scratch_); break;
-        case 3: sum_out<3>(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table, sum_scratch_); break;
-        case 4: sum_out<4>(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table, sum_scratch_); break;
-        default: sum_out<0>(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table, sum_scratch_, g); break;
+        case 1: sum_out<1>(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table, w_.sums); break;
+        case 2: sum_out<2>(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table, w_.sums); break;
+        case 3: sum_out<3>(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table, w_.sums); break;
+        case 4: sum_out<4>(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table, w_.sums); break;
+        default: sum_out<0>(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table, w_.sums, g); break;
     }
-    factors_.push_back(std::move(out));
+    w_.factors.push_back(std::move(out));
     return elimination_result::ok;
 }
 
@@ -305,10 +305,10 @@ bool eliminator::eliminate_through_transmission(int var, std::vector<factor>& gr
         }
     }
     // h for each parent allele's domain: h[r * d + i] = sum_z M(domain_i, z) G(r, z).
-    const std::vector<int>& dz = domain_[var];
+    const std::vector<int>& dz = w_.domain[var];
     auto pass_through = [&](int parent_var, std::size_t d) {
         std::vector<double> h(rest_total * d, 0.0);
-        const std::vector<int>& dp = domain_[parent_var];
+        const std::vector<int>& dp = w_.domain[parent_var];
         for (std::size_t i = 0; i < d; ++i) {
             const double* row = tr.matrix + static_cast<std::size_t>(dp[i]) * static_cast<std::size_t>(n);
             for (std::size_t r = 0; r < rest_total; ++r) {
@@ -369,7 +369,7 @@ bool eliminator::eliminate_through_transmission(int var, std::vector<factor>& gr
             at[m] = 0;
         }
     }
-    factors_.push_back(std::move(out));
+    w_.factors.push_back(std::move(out));
     return true;
 }
 
@@ -499,7 +499,7 @@ bool eliminator::eliminate_founder_pair(int var, std::vector<factor>& group) {
         if (f.matrix == nullptr || !pair || f.child == var || f.child == partner) return false;
         children.push_back({f.child, f.matrix});
     }
-    for (const factor& f : factors_)
+    for (const factor& f : w_.factors)
         if (std::binary_search(f.vars.begin(), f.vars.end(), partner) && f.vars.size() != 1) return false;
     std::sort(children.begin(), children.end(), [](const child_link& a, const child_link& b) { return a.var < b.var; });
     for (std::size_t i = 1; i < children.size(); ++i)
@@ -509,7 +509,7 @@ bool eliminator::eliminate_founder_pair(int var, std::vector<factor>& group) {
 
     const std::size_t dx = static_cast<std::size_t>(size(var)), dy = static_cast<std::size_t>(size(partner));
     std::vector<std::size_t> children_sizes;
-    for (const child_link& c : children) children_sizes.push_back(domain_[c.var].size());
+    for (const child_link& c : children) children_sizes.push_back(w_.domain[c.var].size());
     const founder_pair_costs cost = founder_pair_cost(dx, dy, children_sizes);
     const double total = cost.total;  // entries of the result
     if (total > static_cast<double>(kMaxEliminationTable) || cost.pair >= cost.general) return false;
@@ -532,7 +532,7 @@ bool eliminator::eliminate_founder_pair(int var, std::vector<factor>& group) {
         return w;
     };
     const std::vector<double> wx = weights(var, dx, group, false);
-    const std::vector<double> wy = weights(partner, dy, factors_, true);
+    const std::vector<double> wy = weights(partner, dy, w_.factors, true);
 
     // g over the children in S (ascending, last fastest), for every S. Per allele the products for
     // S extend those for S without its last child by that child's column.
@@ -545,12 +545,12 @@ bool eliminator::eliminate_founder_pair(int var, std::vector<factor>& group) {
     // Each child's matrix row for a parent allele, over the child's domain, laid out once per
     // allele so that the products below read it straight.
     std::vector<std::size_t> row_at(k + 1, 0);
-    for (std::size_t i = 0; i < k; ++i) row_at[i + 1] = row_at[i] + domain_[children[i].var].size();
-    founder_pair_sums sums(domain_, children, row_at, entries, model_.n);
+    for (std::size_t i = 0; i < k; ++i) row_at[i + 1] = row_at[i] + w_.domain[children[i].var].size();
+    founder_pair_sums sums(w_.domain, children, row_at, entries, model_.n);
     const std::vector<std::vector<double>> gx = sums.passed(var, wx);
     // Both alleles of a founder usually carry the same weights over the same alleles (the
     // frequencies at theta 0): their sums are then the same numbers, computed once.
-    const bool same_sides = wx == wy && domain_[var] == domain_[partner];
+    const bool same_sides = wx == wy && w_.domain[var] == w_.domain[partner];
     const std::vector<std::vector<double>> gy_own = same_sides ? std::vector<std::vector<double>>{} : sums.passed(partner, wy);
     const std::vector<std::vector<double>>& gy = same_sides ? gx : gy_own;
     if (cache_ != nullptr) {
@@ -600,7 +600,7 @@ bool eliminator::eliminate_founder_pair(int var, std::vector<factor>& group) {
     }
     const double half_k = std::ldexp(1.0, -static_cast<int>(k));
     for (double& entry : out.table) entry *= half_k;
-    factors_.push_back(std::move(out));
+    w_.factors.push_back(std::move(out));
     return true;
 }
 
@@ -620,7 +620,7 @@ elimination_result eliminator::run(double& value) {
     for (int var : order)
         if (eliminate(var) == elimination_result::too_large) return elimination_result::too_large;
     double product = 1.0;
-    for (const factor& f : factors_) product *= f.table.empty() ? 1.0 : f.table[0];
+    for (const factor& f : w_.factors) product *= f.table.empty() ? 1.0 : f.table[0];
     value = product;
     return elimination_result::ok;
 }
