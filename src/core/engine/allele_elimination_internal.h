@@ -52,8 +52,37 @@ struct sum_scratch {
     std::vector<const double*> rows;
 };
 
+// A child of a founder whose two alleles are summed out at once, and the matrix it receives an
+// allele through.
+struct child_link {
+    int var;
+    const double* matrix;
+};
+
+// Working vectors of summing out a founder's two alleles at once.
+struct founder_pair_scratch {
+    std::vector<child_link> children;
+    std::vector<std::size_t> sizes;                 // per child: its domain size
+    std::vector<double> weights_x, weights_y;       // per allele of either side
+    std::vector<std::size_t> entries, set_at;       // per set of children: entries, start in the sums
+    std::vector<std::size_t> product_at, row_at;    // per set: start of its products; per child: of its row
+    std::vector<std::size_t> alleles;               // positions of the alleles with a weight
+    std::vector<double> rows, products, sums_x, sums_y;
+    std::vector<std::size_t> in_x, in_y;
+    std::vector<int> at;
+};
+
+// Working vectors of summing out a passed allele through its transmission.
+struct transmission_scratch {
+    std::vector<int> rest, index;
+    std::vector<std::size_t> stride, rest_stride, step1, step2;
+    std::vector<double> product, h1, h2;
+};
+
 // Vectors an elimination fills afresh every time; kept between eliminations for their capacity.
 struct elimination_scratch {
+    founder_pair_scratch pair;
+    transmission_scratch through;
     std::vector<std::vector<int>> domain;
     std::vector<factor> factors, group;
     std::vector<std::size_t> stride, var_stride;

@@ -1,6 +1,7 @@
 // Summing out: the general product-and-sum step and its inner loop, the shortcuts through a
 // transmission and over an untyped founder's two alleles, and the run over the planned order.
 #include "core/engine/allele_elimination_internal.h"
+#include "core/engine/allele_elimination_kernel.h"
 
 #include <algorithm>
 #include <bit>
@@ -9,6 +10,12 @@
 namespace elimination_internal {
 
 namespace {
+
+// Makes room for at least `entries` values that the caller writes before reading any: a scratch
+// vector never shrinks, so that growing back does not write zeros over storage it already has.
+void make_room(std::vector<double>& v, std::size_t entries) {
+    if (v.size() < entries) v.resize(entries);
+}
 
 // t[i] += a[i] c over a run of independent entries, each updated by the very operations it would
 // get one at a time; two entries a step so that the compiler may pair them into one vector
@@ -146,6 +153,27 @@ void sum_out(const double* const* tables, const std::size_t* stride, const std::
     }
 }
 
+// Two factors of which one runs along the result's last variable alone and the other lacks it: the
+// result is a matrix product, summed by the kernel (the same sums, term for term). False when the
+// factors are not of that form.
+bool two_tables_as_product(const double* const* tables, const std::size_t* stride, const std::size_t* var_stride,
+                           const std::vector<int>& dims, int dv, std::vector<double>& out) {
+    const std::size_t k = dims.size();
+    if (k == 0 || k > 2) return false;
+    const std::size_t last = k - 1;
+    for (std::size_t c = 0; c < 2; ++c) {
+        const std::size_t o = 1 - c;
+        if (stride[c * k + last] != 1 || stride[o * k + last] != 0) continue;
+        if (k == 2 && stride[c * k] != 0) continue;
+        const std::size_t rows = k == 2 ? static_cast<std::size_t>(dims[0]) : 1;
+        const std::size_t row_step = k == 2 ? stride[o * k] : 0;
+        sum_of_products(out.data(), rows, static_cast<std::size_t>(dims[last]), static_cast<std::size_t>(dv),
+                        tables[o], var_stride[o], row_step, tables[c], var_stride[c]);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 // Multiplies the factors that hold `var` and sums it out, leaving one factor over the other
@@ -186,6 +214,7 @@ elimination_result eliminator::eliminate_group(int var, std::vector<factor>& gro
     }
 
     factor out;
+    out.vars = take_vars();
     for (const factor& f : group)
         for (int u : f.vars)
             if (u != var) out.vars.push_back(u);
@@ -234,7 +263,10 @@ elimination_result eliminator::eliminate_group(int var, std::vector<factor>& gro
     out.table = table_to_fill(total);
     switch (g) {
         case 1: sum_out<1>(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table, w_.sums); break;
-        case 2: sum_out<2>(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table, w_.sums); break;
+        case 2:
+            if (!two_tables_as_product(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table))
+                sum_out<2>(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table, w_.sums);
+            break;
         case 3: sum_out<3>(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table, w_.sums); break;
         case 4: sum_out<4>(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table, w_.sums); break;
         default: sum_out<0>(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table, w_.sums, g); break;
@@ -260,7 +292,9 @@ bool eliminator::transmission_pays(int var, const std::vector<factor>& group, st
 bool eliminator::eliminate_through_transmission(int var, std::vector<factor>& group, std::size_t t) {
     const factor& tr = group[t];
     const int n = model_.n;
-    std::vector<int> rest;  // the other factors' variables but var, ascending
+    transmission_scratch& w = w_.through;
+    std::vector<int>& rest = w.rest;  // the other factors' variables but var, ascending
+    rest.clear();
     for (std::size_t j = 0; j < group.size(); ++j)
         if (j != t)
             for (int u : group[j].vars)
@@ -275,13 +309,15 @@ bool eliminator::eliminate_through_transmission(int var, std::vector<factor>& gr
     if (rest_total * dv > kMaxEliminationTable || rest_total * d1 * d2 > kMaxEliminationTable) return false;
 
     // G over (rest, var), var fastest: the product of the other factors.
-    std::vector<double> g(rest_total * dv, 1.0);
-    std::vector<int> index(k, 0);
+    std::vector<double>& g = w.product;
+    g.assign(rest_total * dv, 1.0);
+    std::vector<int>& index = w.index;
+    std::vector<std::size_t>& stride = w.stride;
     for (std::size_t j = 0; j < group.size(); ++j) {
         if (j == t) continue;
         build_transmission(group[j]);
         const factor& f = group[j];
-        std::vector<std::size_t> stride(k, 0);
+        stride.assign(k, 0);
         std::size_t var_stride = 0, s = 1;
         for (std::size_t m = f.vars.size(); m-- > 0;) {
             const int u = f.vars[m];
@@ -291,7 +327,7 @@ bool eliminator::eliminate_through_transmission(int var, std::vector<factor>& gr
                 stride[static_cast<std::size_t>(std::lower_bound(rest.begin(), rest.end(), u) - rest.begin())] = s;
             s *= static_cast<std::size_t>(size(u));
         }
-        std::fill(index.begin(), index.end(), 0);
+        index.assign(k, 0);
         std::size_t offset = 0;
         for (std::size_t r = 0; r < rest_total; ++r) {
             double* row = g.data() + r * dv;
@@ -306,8 +342,8 @@ bool eliminator::eliminate_through_transmission(int var, std::vector<factor>& gr
     }
     // h for each parent allele's domain: h[r * d + i] = sum_z M(domain_i, z) G(r, z).
     const std::vector<int>& dz = w_.domain[var];
-    auto pass_through = [&](int parent_var, std::size_t d) {
-        std::vector<double> h(rest_total * d, 0.0);
+    auto pass_through = [&](int parent_var, std::size_t d, std::vector<double>& h) {
+        make_room(h, rest_total * d);
         const std::vector<int>& dp = w_.domain[parent_var];
         for (std::size_t i = 0; i < d; ++i) {
             const double* row = tr.matrix + static_cast<std::size_t>(dp[i]) * static_cast<std::size_t>(n);
@@ -318,18 +354,21 @@ bool eliminator::eliminate_through_transmission(int var, std::vector<factor>& gr
                 h[r * d + i] = sum;
             }
         }
-        return h;
     };
-    const std::vector<double> h1 = pass_through(tr.first, d1);
-    const std::vector<double> h2 = pass_through(tr.second, d2);
+    pass_through(tr.first, d1, w.h1);
+    pass_through(tr.second, d2, w.h2);
+    const std::vector<double>& h1 = w.h1;
+    const std::vector<double>& h2 = w.h2;
 
     factor out;
-    out.vars = rest;
+    out.vars = take_vars();
+    out.vars.assign(rest.begin(), rest.end());
     out.vars.push_back(tr.first);
     out.vars.push_back(tr.second);
     std::sort(out.vars.begin(), out.vars.end());
     const std::size_t ko = out.vars.size();
-    std::vector<std::size_t> rest_stride(ko, 0);  // stride of each output variable in the rest's index
+    std::vector<std::size_t>& rest_stride = w.rest_stride;  // stride of each output variable in the rest's index
+    rest_stride.assign(ko, 0);
     {
         std::size_t s = 1;
         for (std::size_t m = k; m-- > 0;) {
@@ -347,14 +386,18 @@ bool eliminator::eliminate_through_transmission(int var, std::vector<factor>& gr
     out.table = table_to_fill(total);
     // Each entry 1/2 h1(r, first) + 1/2 h2(r, second); a run along the last variable at a time,
     // whose index steps through h1 and h2 by fixed strides.
-    std::vector<std::size_t> step1(ko), step2(ko);  // per output variable: step in h1 and in h2
+    std::vector<std::size_t>& step1 = w.step1;  // per output variable: step in h1 and in h2
+    std::vector<std::size_t>& step2 = w.step2;
+    step1.resize(ko);
+    step2.resize(ko);
     for (std::size_t m = 0; m < ko; ++m) {
         step1[m] = rest_stride[m] * d1 + (m == first_pos ? 1 : 0);
         step2[m] = rest_stride[m] * d2 + (m == second_pos ? 1 : 0);
     }
     const std::size_t last = ko - 1;
     const std::size_t run = static_cast<std::size_t>(size(out.vars[last]));
-    std::vector<int> at(ko, 0);
+    std::vector<int>& at = w.index;
+    at.assign(ko, 0);
     std::size_t base1 = 0, base2 = 0;
     for (std::size_t e = 0; e < total; e += run) {
         double* target = out.table.data() + e;
@@ -375,105 +418,61 @@ bool eliminator::eliminate_through_transmission(int var, std::vector<factor>& gr
 
 namespace {
 
-// A child of the founder whose two alleles are summed out at once, and the matrix it receives
-// an allele through.
-struct child_link {
-    int var;
-    const double* matrix;
-};
-
 // The sums g over the children in S (ascending, last fastest), for every set S of children, of one
-// allele of the founder passed to them. Per allele the products for S extend those for S without
-// its last child by that child's column.
-struct founder_pair_sums {
-    const std::vector<std::vector<int>>& domain;
-    const std::vector<child_link>& children;
-    const std::vector<std::size_t>& row_at;   // where each child's matrix row starts in an allele's rows
-    const std::vector<std::size_t>& entries;  // per set: entries of g
-    int n;
-    founder_pair_sums(const std::vector<std::vector<int>>& domain_of, const std::vector<child_link>& children_of,
-                      const std::vector<std::size_t>& row_start, const std::vector<std::size_t>& set_entries,
-                      int alleles_in_model)
-        : domain(domain_of), children(children_of), row_at(row_start), entries(set_entries), n(alleles_in_model) {}
-    // The products of every allele with a weight, allele by allele ([allele][entry]); the sums
-    // over the alleles run in ascending allele order, each entry's in a register, four entries
-    // side by side.
-    std::vector<std::vector<double>> products = std::vector<std::vector<double>>(entries.size());
-    std::vector<double> rows;
-    std::vector<std::size_t> alleles;
-
-    std::vector<std::vector<double>> passed(int parent, const std::vector<double>& w) {
-        const std::size_t k = children.size();
-        const std::size_t subsets = entries.size();
-        const std::vector<int>& dp = domain[parent];
-        alleles.clear();
-        for (std::size_t a = 0; a < dp.size(); ++a)
-            if (w[a] != 0.0) alleles.push_back(a);
-        const std::size_t count = alleles.size();
-        const std::size_t row_size = row_at[k];
-        rows.resize(count * row_size);
-        for (std::size_t u = 0; u < count; ++u)
-            for (std::size_t i = 0; i < k; ++i) {
-                const double* m = children[i].matrix + static_cast<std::size_t>(dp[alleles[u]]) * static_cast<std::size_t>(n);
-                const std::vector<int>& dc = domain[children[i].var];
-                double* row = rows.data() + u * row_size + row_at[i];
-                for (std::size_t c = 0; c < dc.size(); ++c) row[c] = m[dc[c]];
-            }
-        std::vector<std::vector<double>> g(subsets);
-        g[0].assign(1, 0.0);
-        products[0].resize(count);
-        for (std::size_t u = 0; u < count; ++u) {
-            products[0][u] = w[alleles[u]];
-            g[0][0] += w[alleles[u]];
+// allele of the founder passed to them, written one set after another into g (set S from
+// w.set_at[S]). Per allele the products for S extend those for S without its last child by that
+// child's column.
+void passed_sums(const std::vector<std::vector<int>>& domain, int n, int parent, const std::vector<double>& weights,
+                 founder_pair_scratch& w, std::vector<double>& g) {
+    const std::size_t k = w.children.size();
+    const std::size_t subsets = w.entries.size();
+    const std::vector<int>& dp = domain[parent];
+    w.alleles.clear();
+    for (std::size_t a = 0; a < dp.size(); ++a)
+        if (weights[a] != 0.0) w.alleles.push_back(a);
+    const std::size_t count = w.alleles.size();
+    const std::size_t row_size = w.row_at[k];
+    // Each child's matrix row for a parent allele, over the child's domain, laid out once per
+    // allele so that the products below read it straight.
+    make_room(w.rows, count * row_size);
+    for (std::size_t u = 0; u < count; ++u)
+        for (std::size_t i = 0; i < k; ++i) {
+            const double* m = w.children[i].matrix + static_cast<std::size_t>(dp[w.alleles[u]]) * static_cast<std::size_t>(n);
+            const std::vector<int>& dc = domain[w.children[i].var];
+            double* row = w.rows.data() + u * row_size + w.row_at[i];
+            for (std::size_t c = 0; c < dc.size(); ++c) row[c] = m[dc[c]];
         }
-        for (std::size_t set = 1; set < subsets; ++set) {
-            const std::size_t last = static_cast<std::size_t>(std::bit_width(set) - 1);
-            const std::size_t before_set = set ^ (std::size_t{1} << last);
-            const std::size_t before_size = entries[before_set];
-            const double* before = products[before_set].data();
-            const std::size_t width = row_at[last + 1] - row_at[last];
-            const double* m = rows.data() + row_at[last];
-            g[set].resize(entries[set]);
-            double* sum = g[set].data();
-            for (std::size_t r = 0; r < before_size; ++r) {
-                double* sum_r = sum + r * width;
-                std::size_t c = 0;
-                for (; c + 4 <= width; c += 4) {
-                    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
-                    for (std::size_t u = 0; u < count; ++u) {
-                        const double b = before[u * before_size + r];
-                        const double* mu = m + u * row_size + c;
-                        s0 += b * mu[0];
-                        s1 += b * mu[1];
-                        s2 += b * mu[2];
-                        s3 += b * mu[3];
-                    }
-                    sum_r[c] = s0;
-                    sum_r[c + 1] = s1;
-                    sum_r[c + 2] = s2;
-                    sum_r[c + 3] = s3;
-                }
-                for (; c < width; ++c) {
-                    double s = 0.0;
-                    for (std::size_t u = 0; u < count; ++u) s += before[u * before_size + r] * m[u * row_size + c];
-                    sum_r[c] = s;
-                }
-            }
-            // A set holding the last child extends no other: its products are not kept.
-            if (last + 1 == k) continue;
-            products[set].resize(count * entries[set]);
-            double* now = products[set].data();
-            for (std::size_t u = 0; u < count; ++u)
-                for (std::size_t r = 0; r < before_size; ++r) {
-                    const double b = before[u * before_size + r];
-                    const double* mu = m + u * row_size;
-                    double* now_r = now + u * entries[set] + r * width;
-                    for (std::size_t c = 0; c < width; ++c) now_r[c] = b * mu[c];
-                }
-        }
-        return g;
+    make_room(g, w.set_at[subsets]);
+    // The products of every allele with a weight, allele by allele ([allele][entry]), for the sets
+    // without the last child (those that others extend).
+    make_room(w.products, w.product_at[subsets / 2]);
+    double* sum0 = g.data() + w.set_at[0];
+    *sum0 = 0.0;
+    for (std::size_t u = 0; u < count; ++u) {
+        w.products[u] = weights[w.alleles[u]];
+        *sum0 += weights[w.alleles[u]];
     }
-};
+    for (std::size_t set = 1; set < subsets; ++set) {
+        const std::size_t last = static_cast<std::size_t>(std::bit_width(set) - 1);
+        const std::size_t before_set = set ^ (std::size_t{1} << last);
+        const std::size_t before_size = w.entries[before_set];
+        const double* before = w.products.data() + w.product_at[before_set];
+        const std::size_t width = w.row_at[last + 1] - w.row_at[last];
+        const double* m = w.rows.data() + w.row_at[last];
+        // The sums over the alleles run in ascending allele order, from 0.
+        sum_of_products(g.data() + w.set_at[set], before_size, width, count, before, before_size, 1, m, row_size);
+        // A set holding the last child extends no other: its products are not kept.
+        if (last + 1 == k) continue;
+        double* now = w.products.data() + w.product_at[set];
+        for (std::size_t u = 0; u < count; ++u)
+            for (std::size_t r = 0; r < before_size; ++r) {
+                const double b = before[u * before_size + r];
+                const double* mu = m + u * row_size;
+                double* now_r = now + u * w.entries[set] + r * width;
+                for (std::size_t c = 0; c < width; ++c) now_r[c] = b * mu[c];
+            }
+    }
+}
 
 }  // namespace
 
@@ -483,7 +482,8 @@ struct founder_pair_sums {
 // children that received x:
 //   R(c) = 2^-k sum_S g_x(c_S) g_y(c_rest),  g_x(c_S) = sum_x w_x(x) prod_{i in S} M_i(x, c_i),
 // which costs about 2^k |c| + (|x| + |y|) prod_i (1 + |c_i|) instead of |x| |y| |c|. False
-// (nothing done) when the factors do not have that form or the general way is cheaper.
+// (nothing done) when the factors do not have that form or the general way is cheaper. Its
+// working vectors live in the scratch, so that the step allocates nothing once they have grown.
 bool eliminator::eliminate_founder_pair(int var, std::vector<factor>& group) {
     int partner = -1;
     for (const factor& f : group)
@@ -492,7 +492,9 @@ bool eliminator::eliminate_founder_pair(int var, std::vector<factor>& group) {
             break;
         }
     if (partner < 0 || partner == var) return false;
-    std::vector<child_link> children;
+    founder_pair_scratch& w = w_.pair;
+    std::vector<child_link>& children = w.children;
+    children.clear();
     for (const factor& f : group) {
         if (f.vars.size() == 1) continue;  // a factor over x alone
         const bool pair = (f.first == var && f.second == partner) || (f.first == partner && f.second == var);
@@ -508,98 +510,115 @@ bool eliminator::eliminate_founder_pair(int var, std::vector<factor>& group) {
     if (k == 0 || k > 16) return false;
 
     const std::size_t dx = static_cast<std::size_t>(size(var)), dy = static_cast<std::size_t>(size(partner));
-    std::vector<std::size_t> children_sizes;
-    for (const child_link& c : children) children_sizes.push_back(w_.domain[c.var].size());
-    const founder_pair_costs cost = founder_pair_cost(dx, dy, children_sizes);
+    w.sizes.clear();
+    for (const child_link& c : children) w.sizes.push_back(w_.domain[c.var].size());
+    const founder_pair_costs cost = founder_pair_cost(dx, dy, w.sizes);
     const double total = cost.total;  // entries of the result
     if (total > static_cast<double>(kMaxEliminationTable) || cost.pair >= cost.general) return false;
 
     // The weights of each allele alone: the product of the factors over it.
     // With `take` those factors leave `from`, the others closing up in their order.
-    auto weights = [this](int v, std::size_t d, std::vector<factor>& from, bool take) {
-        std::vector<double> w(d, 1.0);
+    auto weights = [this](int v, std::size_t d, std::vector<factor>& from, bool take, std::vector<double>& out) {
+        out.assign(d, 1.0);
         std::size_t kept = 0;
         for (std::size_t i = 0; i < from.size(); ++i) {
             factor& f = from[i];
             if (f.vars.size() == 1 && f.vars[0] == v) {
-                for (std::size_t a = 0; a < d; ++a) w[a] *= f.table[a];
-                if (take) recycle(f.table);
+                for (std::size_t a = 0; a < d; ++a) out[a] *= f.table[a];
+                if (take) recycle(f);
             } else if (take && kept++ != i) {
                 from[kept - 1] = std::move(f);
             }
         }
         if (take) from.resize(kept);
-        return w;
     };
-    const std::vector<double> wx = weights(var, dx, group, false);
-    const std::vector<double> wy = weights(partner, dy, w_.factors, true);
+    weights(var, dx, group, false, w.weights_x);
+    weights(partner, dy, w_.factors, true, w.weights_y);
 
-    // g over the children in S (ascending, last fastest), for every S. Per allele the products for
-    // S extend those for S without its last child by that child's column.
+    // Where each set's sums and products start: set S holds prod_{i in S} |c_i| entries.
     const std::size_t subsets = std::size_t{1} << k;
-    std::vector<std::size_t> entries(subsets, 1);
+    w.entries.assign(subsets, 1);
     for (std::size_t set = 1; set < subsets; ++set) {
         const std::size_t last = static_cast<std::size_t>(std::bit_width(set) - 1);
-        entries[set] = entries[set ^ (std::size_t{1} << last)] * static_cast<std::size_t>(size(children[last].var));
+        w.entries[set] = w.entries[set ^ (std::size_t{1} << last)] * w.sizes[last];
     }
-    // Each child's matrix row for a parent allele, over the child's domain, laid out once per
-    // allele so that the products below read it straight.
-    std::vector<std::size_t> row_at(k + 1, 0);
-    for (std::size_t i = 0; i < k; ++i) row_at[i + 1] = row_at[i] + w_.domain[children[i].var].size();
-    founder_pair_sums sums(w_.domain, children, row_at, entries, model_.n);
-    const std::vector<std::vector<double>> gx = sums.passed(var, wx);
+    w.set_at.resize(subsets + 1);
+    w.set_at[0] = 0;
+    for (std::size_t set = 0; set < subsets; ++set) w.set_at[set + 1] = w.set_at[set] + w.entries[set];
+    const std::size_t parent_alleles = std::max(dx, dy);
+    w.product_at.resize(subsets / 2 + 1);
+    w.product_at[0] = 0;
+    for (std::size_t set = 0; set < subsets / 2; ++set)
+        w.product_at[set + 1] = w.product_at[set] + parent_alleles * w.entries[set];
+    w.row_at.resize(k + 1);
+    w.row_at[0] = 0;
+    for (std::size_t i = 0; i < k; ++i) w.row_at[i + 1] = w.row_at[i] + w.sizes[i];
+
+    passed_sums(w_.domain, model_.n, var, w.weights_x, w, w.sums_x);
     // Both alleles of a founder usually carry the same weights over the same alleles (the
     // frequencies at theta 0): their sums are then the same numbers, computed once.
-    const bool same_sides = wx == wy && w_.domain[var] == w_.domain[partner];
-    const std::vector<std::vector<double>> gy_own = same_sides ? std::vector<std::vector<double>>{} : sums.passed(partner, wy);
-    const std::vector<std::vector<double>>& gy = same_sides ? gx : gy_own;
+    const bool same_sides = w.weights_x == w.weights_y && w_.domain[var] == w_.domain[partner];
+    if (!same_sides) passed_sums(w_.domain, model_.n, partner, w.weights_y, w, w.sums_y);
+    const std::vector<double>& gy = same_sides ? w.sums_x : w.sums_y;
     if (cache_ != nullptr) {
         ++cache_->taken.founder_pairs;
         if (same_sides) ++cache_->taken.shared_founder_sums;
     }
 
     factor out;
+    out.vars = take_vars();
     for (const child_link& c : children) out.vars.push_back(c.var);
-    out.table = new_table(static_cast<std::size_t>(total));
+    out.table = table_to_fill(static_cast<std::size_t>(total));
     const std::size_t all = subsets - 1;
-    std::vector<std::size_t> in_x(k), in_y(k);  // each child's stride in g_x(S) and g_y(rest)
-    std::vector<int> at(k);
+    w.in_x.resize(k);  // each child's stride in g_x(S) and g_y(rest)
+    w.in_y.resize(k);
+    w.at.resize(k);
+    const double half_k = std::ldexp(1.0, -static_cast<int>(k));
+    // Every entry sums its terms from 0 in the order of the sets, then takes 2^-k: the first set
+    // writes, the others add, the last one scales.
     for (std::size_t set = 0; set <= all; ++set) {
         std::size_t sx = 1, sy = 1;
         for (std::size_t i = k; i-- > 0;) {
-            const std::size_t d = static_cast<std::size_t>(size(children[i].var));
+            const std::size_t d = w.sizes[i];
             if (set >> i & 1) {
-                in_x[i] = sx, in_y[i] = 0;
+                w.in_x[i] = sx, w.in_y[i] = 0;
                 sx *= d;
             } else {
-                in_x[i] = 0, in_y[i] = sy;
+                w.in_x[i] = 0, w.in_y[i] = sy;
                 sy *= d;
             }
         }
-        const double* tx = gx[set].data();
-        const double* ty = gy[all & ~set].data();
-        std::fill(at.begin(), at.end(), 0);
+        const double* tx = w.sums_x.data() + w.set_at[set];
+        const double* ty = gy.data() + w.set_at[all & ~set];
+        std::fill(w.at.begin(), w.at.end(), 0);
         std::size_t ix = 0, iy = 0;
         // A run along the last child at a time, which only one of the two sides reads.
-        const std::size_t run = static_cast<std::size_t>(size(children[k - 1].var));
+        const std::size_t run = w.sizes[k - 1];
         const bool last_in_x = (set >> (k - 1) & 1) != 0;
+        const double* along = last_in_x ? tx : ty;
+        const double* across = last_in_x ? ty : tx;
+        std::size_t& along_at = last_in_x ? ix : iy;
+        std::size_t& across_at = last_in_x ? iy : ix;
         for (std::size_t e = 0; e < out.table.size(); e += run) {
-            if (last_in_x)
-                add_scaled(out.table.data() + e, tx + ix, ty[iy], run);
+            double* t = out.table.data() + e;
+            const double* a = along + along_at;
+            const double c = across[across_at];
+            if (set == 0)
+                for (std::size_t i = 0; i < run; ++i) t[i] = 0.0 + a[i] * c;
+            else if (set < all)
+                for (std::size_t i = 0; i < run; ++i) t[i] += a[i] * c;
             else
-                add_scaled(out.table.data() + e, ty + iy, tx[ix], run);
+                for (std::size_t i = 0; i < run; ++i) t[i] = (t[i] + a[i] * c) * half_k;
             for (std::size_t i = k - 1; i-- > 0;) {
-                ix += in_x[i];
-                iy += in_y[i];
-                if (++at[i] < size(children[i].var)) break;
-                ix -= in_x[i] * static_cast<std::size_t>(at[i]);
-                iy -= in_y[i] * static_cast<std::size_t>(at[i]);
-                at[i] = 0;
+                ix += w.in_x[i];
+                iy += w.in_y[i];
+                if (++w.at[i] < static_cast<int>(w.sizes[i])) break;
+                ix -= w.in_x[i] * static_cast<std::size_t>(w.at[i]);
+                iy -= w.in_y[i] * static_cast<std::size_t>(w.at[i]);
+                w.at[i] = 0;
             }
         }
     }
-    const double half_k = std::ldexp(1.0, -static_cast<int>(k));
-    for (double& entry : out.table) entry *= half_k;
     w_.factors.push_back(std::move(out));
     return true;
 }
