@@ -17,6 +17,12 @@ void make_room(std::vector<double>& v, std::size_t entries) {
     if (v.size() < entries) v.resize(entries);
 }
 
+// A scratch vector that grew for one unusually large step is freed after it, as the spare tables
+// are, instead of staying with the engine for the rest of its life.
+void release_if_large(std::vector<double>& v) {
+    if (v.capacity() > elimination_cache::kMaxSpareEntries) std::vector<double>().swap(v);
+}
+
 // t[i] += a[i] c over a run of independent entries, each updated by the very operations it would
 // get one at a time; two entries a step so that the compiler may pair them into one vector
 // instruction.
@@ -413,6 +419,7 @@ bool eliminator::eliminate_through_transmission(int var, std::vector<factor>& gr
         }
     }
     w_.factors.push_back(std::move(out));
+    for (std::vector<double>* v : {&w.product, &w.h1, &w.h2}) release_if_large(*v);
     return true;
 }
 
@@ -620,6 +627,7 @@ bool eliminator::eliminate_founder_pair(int var, std::vector<factor>& group) {
         }
     }
     w_.factors.push_back(std::move(out));
+    for (std::vector<double>* v : {&w.rows, &w.products, &w.sums_x, &w.sums_y}) release_if_large(*v);
     return true;
 }
 
