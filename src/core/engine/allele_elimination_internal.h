@@ -103,8 +103,11 @@ struct elimination_scratch {
 
 }  // namespace elimination_internal
 
-// The cache keeps the elimination's scratch vectors between eliminations.
-struct elimination_cache::workspace : elimination_internal::elimination_scratch {};
+// The cache keeps the elimination's scratch vectors between eliminations. One eliminator at a time
+// works on them; another one alive meanwhile takes scratch of its own.
+struct elimination_cache::workspace : elimination_internal::elimination_scratch {
+    bool in_use = false;
+};
 
 namespace elimination_internal {
 
@@ -113,8 +116,13 @@ class eliminator {
 public:
     eliminator(const std::vector<allele_person>& persons, const allele_model& model, const founder_setup& founders,
                elimination_cache* cache)
-        : persons_(persons), model_(model), founders_(founders), cache_(cache) {
-        if (cache_ != nullptr) std::swap(w_, static_cast<elimination_scratch&>(cache_->storage()));
+        : persons_(persons),
+          model_(model),
+          founders_(founders),
+          cache_(cache),
+          own_(cache_ == nullptr || cache_->storage().in_use ? std::make_unique<elimination_scratch>() : nullptr),
+          w_(own_ != nullptr ? *own_ : cache_->storage()) {
+        if (own_ == nullptr) cache_->storage().in_use = true;
         w_.factors.clear();
         w_.group.clear();
     }
@@ -172,10 +180,11 @@ private:
     bool too_large_ = false;  // a table of the model itself would exceed the limit
     bool nonnegative_matrices_ = false;  // no mutation probability below 0 (nor a NaN)
     // The elimination's working storage (domains: per variable the alleles it may take, ascending;
-    // factors; group: the factors over the variable being eliminated; the steps' scratch), taken
-    // over from the cache when one is given and handed back at the end, so that its vectors keep
-    // their capacity from one elimination to the next.
-    elimination_scratch w_;
+    // factors; group: the factors over the variable being eliminated; the steps' scratch): the
+    // cache's, worked on in place so that its vectors keep their capacity from one elimination to
+    // the next, or the eliminator's own without a cache.
+    std::unique_ptr<elimination_scratch> own_;
+    elimination_scratch& w_;
     static constexpr std::size_t kMaxSpareVars = 256;
     std::vector<int> take_vars();
     void recycle(factor& f);

@@ -10,7 +10,7 @@ namespace elimination_internal {
 eliminator::~eliminator() {
     for (factor& f : w_.factors) recycle(f);
     for (factor& f : w_.group) recycle(f);
-    if (cache_ != nullptr) std::swap(w_, static_cast<elimination_scratch&>(cache_->storage()));
+    if (own_ == nullptr) cache_->storage().in_use = false;
 }
 
 // Alleles a typed person may carry on either side: the observed pair, and with a silent allele an
