@@ -20,7 +20,7 @@
 #include "io/text/file_place.h"
 #include "io/imports/import_notes.h"
 #include "io/imports/frequency_table_parser.h"
-#include "io/project_file/project_file_reader.h"
+#include "io/imports/project_database_import.h"
 #include "io/text/text_file.h"
 
 namespace {
@@ -191,45 +191,6 @@ bool SkipHeldSystems(const FrequencyDatabase& database, const FrequencyTable& ta
     return true;
 }
 
-// A project file read as a database gives its frequency databases and nothing else: the open
-// project's mode, notes, persons, pedigrees, unidentified persons and families stay as they are.
-// The file is read into a project of its own, so a file the reader refuses changes nothing.
-int ImportProjectDatabases(ProjectData& project, const std::string& text, const std::string& file_name,
-                           ImportQuestions& questions) {
-    ProjectData read;
-    read.SetMode(0);
-    std::istringstream in(text);
-    bool is_dvi_file = false;
-    // The reader has said why; its -2 (an allele twice in a system) is passed on.
-    const UserMessages user = MessagesOf(questions);
-    const auto ask = [&user](const NewAlleleQuestion& question) { return user.Ask(question); };
-    if (const int code = ReadProjectFile(in, is_dvi_file, read, file_name, 0, ask); code != 1)
-        return code == -2 ? kDatabaseImportAborted : kDatabaseImportFailed;
-    if (read.databases.IsEmpty()) return kDatabaseProjectFileRead;
-
-    // A project whose active database has systems keeps it; otherwise the file's first database
-    // becomes the active one, as when the file is opened.
-    const FrequencyDatabase* active = project.GetActiveDatabase();
-    const bool keeps_active = active != nullptr && !active->systems.IsEmpty();
-    const int before = project.databases.GetCount();
-    project.databases.AppendAll(std::move(read.databases));
-    if (!keeps_active && !project.SwitchDatabase(before + 1, MessagesOf(questions))) {
-        while (project.databases.GetCount() > before) project.databases.RemoveAt(project.databases.GetCount());
-        return kDatabaseImportFailed;
-    }
-    project.SetModified();
-    if (project.databases.GetCount() == 2 && project.databases.GetAt(1)->systems.GetCount() == 0) {
-        if (project.active_database == 1) {
-            // The engines mirror the empty database: they follow the one that stays.
-            project.RemoveDatabase(1, MessagesOf(questions));
-        } else {
-            project.databases.RemoveAt(1);
-            if (project.active_database > 1) --project.active_database;
-        }
-    }
-    return kDatabaseProjectFileRead;
-}
-
 }  // namespace
 
 int TableAllelePlace(const ItemList<AlleleRecord>& alleles, const std::string& name) {
@@ -246,14 +207,21 @@ int TableAllelePlace(const ItemList<AlleleRecord>& alleles, const std::string& n
 
 int ImportDatabaseFile(const DefaultMutationSettings& defaults, ProjectData& project, const std::string& path, int n,
                        ImportQuestions& questions) {
-    // A project file's notes are free text; a table is checked for control characters below.
+    // A project file may be large: it is told by its start and read a piece at a time, never whole.
+    if (FileStartsAsProjectFile(path)) return ImportProjectFileDatabases(project, path, questions);
+
+    // A table is small and read whole. A project file's notes are free text; a table is checked
+    // for control characters below.
+    const std::string file_name = std::filesystem::path(path).filename().string();
     std::string text;
     if (!ReadImportFile(path, questions, text, TextCheck::kNoNul)) return kDatabaseImportFailed;
     const FrequencyTable table = ParseFrequencyTable(text);
-    if (table.is_project_file)
-        return ImportProjectDatabases(project, text, std::filesystem::path(path).filename().string(), questions);
+    if (table.is_project_file) {
+        // The file became a project file after its start was read: it is read from the text at hand.
+        std::istringstream in(text);
+        return ImportProjectDatabases(project, in, text.size(), file_name, questions);
+    }
 
-    const std::string file_name = std::filesystem::path(path).filename().string();
     if (const std::string refusal = ControlCharacterRefusal(text, file_name); !refusal.empty()) {
         questions.Tell(refusal);
         return kDatabaseImportFailed;

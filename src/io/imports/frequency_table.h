@@ -20,7 +20,8 @@ inline constexpr int kDatabaseImportAborted = -2;  // the user aborted on a dupl
 // Reads the file into database n (1-based); n below 1 makes a new database "Database" appended at
 // the end of the project's list. Every system gets the mutation settings of `defaults`. The table
 // is read whole and checked before anything changes: after any failure the project is exactly as
-// it was. A project file (recognised by its first line) is read into the project instead.
+// it was. A project file (recognised by its first line with a word, without the rest being read) is
+// read into the project instead, a piece at a time.
 int ImportDatabaseFile(const DefaultMutationSettings& defaults, ProjectData& project, const std::string& path, int n,
                        ImportQuestions& questions);
 

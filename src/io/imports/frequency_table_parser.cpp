@@ -47,6 +47,28 @@ bool IsProjectFileHeader(std::string_view line) {
     return text == "Output from genarium" || text == "Output from Genarium";
 }
 
+bool TextStartsAsProjectFile(std::streambuf& text) {
+    using Traits = std::streambuf::traits_type;
+    // The header is told by the line's first 21 characters: the quote and "Output from Genarium".
+    constexpr std::size_t kHeaderLength = 21;
+    std::string start;  // the current line's first characters
+    bool has_word = false;
+    for (;;) {
+        const Traits::int_type c = text.sbumpc();
+        if (Traits::eq_int_type(c, Traits::eof()) || Traits::to_char_type(c) == '\n') {
+            // Trailing CRs, which the table's lines lose, cannot stand among the header's characters.
+            if (has_word) return IsProjectFileHeader(start);
+            if (Traits::eq_int_type(c, Traits::eof())) return false;
+            start.clear();  // a line without a word is skipped, as the table skips it
+            continue;
+        }
+        const char ch = Traits::to_char_type(c);
+        if (start.size() < kHeaderLength) start.push_back(ch);
+        has_word = has_word || !IsSpace(ch);
+        if (has_word && start.size() == kHeaderLength) return IsProjectFileHeader(start);
+    }
+}
+
 FrequencyTable ParseFrequencyTable(std::string_view text) {
     FrequencyTable table;
     const std::vector<std::string> lines = SplitImportLines(text);

@@ -5,6 +5,7 @@
 // word with nothing around it also starts a new block, and a line starting with a TAB ends it.
 // Frequencies are kept as text here; the import reads them with ParseDecimal.
 
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,11 @@ FrequencyTable ParseFrequencyTable(std::string_view text);
 // True for the first line of a project file: characters 2 to 21 read "Output from Genarium"
 // (or with a lower-case g), after the opening quote.
 bool IsProjectFileHeader(std::string_view line);
+
+// ParseFrequencyTable's is_project_file for the text that `text` gives, read only as far as it
+// takes to tell: up to the first line with a word in it, and of that line at most the characters
+// the header is told by. A large project file is thus recognised without being read.
+bool TextStartsAsProjectFile(std::streambuf& text);
 
 // Writes one system block (no empty line after it).
 std::string FormatFrequencyTableBlock(const std::string& name,
