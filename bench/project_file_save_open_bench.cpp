@@ -1,19 +1,27 @@
 // Saving and opening a large familial-search project as the program does: File > Save writes the
-// project with WriteProjectFile, File > Open reads the file from disk into a project of its own. The
+// project with WriteProjectFile, File > Open reads the file from disk into a project of its own,
+// Database > Import takes over the databases of such a file into a project without systems. The
 // counter peak_MB is the process's peak resident size during the step (reset before it), held_MB
 // what the process held before it (the project being saved, or nothing but the program when opening),
 // so that peak_MB - held_MB is what the step itself needs on top.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "app/genarium_app.h"
+#include "core/project/import_options.h"
 #include "core/project/project_data.h"
+#include "io/imports/dna_import_questions.h"
+#include "io/imports/frequency_table.h"
 #include "io/project_file/project_file_writer.h"
 #include "ui/headless/headless_host.h"
 #include "uniform_database.h"
@@ -118,5 +126,51 @@ void BM_OpenFamilialProject(benchmark::State& state) {
     std::filesystem::remove(file, ec);
 }
 BENCHMARK(BM_OpenFamilialProject)->Arg(300000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The import asks nothing of a file that enters; what it tells is not shown.
+class SilentQuestions : public ImportQuestions {
+public:
+    bool AskYesNo(const std::string&) override { return false; }
+    bool AskOkCancel(const std::string&) override { return true; }
+    void Tell(const std::string&) override {}
+    std::optional<double> NewAllele(const NewAlleleQuery&) override { return std::nullopt; }
+    std::vector<int> PickSamples(const std::vector<std::string>&) override { return {}; }
+};
+
+void BM_ImportFamilialProjectDatabases(benchmark::State& state) {
+    const std::filesystem::path file = BenchPath("import");
+    {
+        const auto project = FamilialProject(static_cast<int>(state.range(0)));
+        std::string reason;
+        if (WriteProjectFile(*project, file.string(), &reason) != 0) state.SkipWithError(reason.c_str());
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        ui::headless::HeadlessHost host;
+        host.message_pilot = [](const std::string&, unsigned) { return ui::IDOK; };
+        // As the File menu's import: a project whose only database, "Database", has no systems yet.
+        auto project = std::make_unique<ProjectData>();
+        project->databases.Append(std::make_unique<FrequencyDatabase>("Database"));
+        project->active_database = 1;
+        SilentQuestions questions;
+        // The heap the written project left is given back, so that held_MB is what is in use.
+        malloc_trim(0);
+        const double held = StatusMegabytes("VmRSS:");
+        ResetPeakMemory();
+        state.ResumeTiming();
+        const int result = ImportDatabaseFile(DefaultMutationSettings{}, *project, file.string(), 1, questions);
+        state.PauseTiming();
+        Report(state, held, file);
+        if (result != kDatabaseProjectFileRead) state.SkipWithError("the file was not imported");
+        const FrequencyDatabase* active = project->GetActiveDatabase();
+        if (active == nullptr || active->systems.GetCount() != kSystems || !project->fs_database.IsEmpty())
+            state.SkipWithError("the databases were not taken over alone");
+        project.reset();
+        state.ResumeTiming();
+    }
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+}
+BENCHMARK(BM_ImportFamilialProjectDatabases)->Arg(300000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
