@@ -6,16 +6,11 @@
 
 #include "core/project/allele_record.h"
 #include "core/project/item_list.h"
+#include "io/imports/database_import_results.h"
 
 class ImportQuestions;
 class ProjectData;
 struct DefaultMutationSettings;
-
-// Results of ImportDatabaseFile.
-inline constexpr int kDatabaseTableRead = 0;
-inline constexpr int kDatabaseProjectFileRead = 1;
-inline constexpr int kDatabaseImportFailed = -1;   // file not opened, bad table or refused system
-inline constexpr int kDatabaseImportAborted = -2;  // the user aborted on a duplicate allele
 
 // Reads the file into database n (1-based); n below 1 makes a new database "Database" appended at
 // the end of the project's list. Every system gets the mutation settings of `defaults`. The table

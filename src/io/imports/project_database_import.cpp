@@ -3,7 +3,6 @@
 #include "core/project/project_data.h"
 #include "core/project/user_messages.h"
 #include "io/imports/dna_import_questions.h"
-#include "io/imports/frequency_table.h"
 #include "io/imports/frequency_table_parser.h"
 #include "io/project_file/project_file_reader.h"
 

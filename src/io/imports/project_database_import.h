@@ -8,6 +8,7 @@
 #include <istream>
 #include <string>
 
+#include "io/imports/database_import_results.h"
 #include "io/project_file/project_file_source.h"
 
 class ImportQuestions;
