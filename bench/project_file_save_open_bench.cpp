@@ -110,6 +110,8 @@ void BM_OpenFamilialProject(benchmark::State& state) {
         auto app = std::make_unique<CGenariumApp>();
         app->SetProgramDir(folder.string());
         if (!app->InitInstance()) state.SkipWithError("the program did not start");
+        // The heap the written project left is given back, so that held_MB is what is in use.
+        malloc_trim(0);
         const double held = StatusMegabytes("VmRSS:");
         ResetPeakMemory();
         state.ResumeTiming();

@@ -486,6 +486,16 @@ void AddFileCase(const Content& content, ProjectData& project, Refusals& refuse)
     AddFileKnownRelations(content, project, refuse, persons);
 }
 
+// The familial-search database's record of profile i, appended to the project's.
+ApplyResult AddFamilialRecord(const PackedProfiles& profiles, std::size_t i, ProjectData& project) {
+    std::unique_ptr<PersonRecord> record = PackedRecordFrom(profiles, i);
+    if (record == nullptr)
+        return Failed("Malformed project file: the DNA data of the familial-search profile " + Quote(profiles[i].name) +
+                      " holds a position above " + std::to_string(PackedTypings::kMaxValue));
+    project.fs_database.Append(std::move(record));
+    return {};
+}
+
 // The reference families, the DVI prior settings, the familial-search database and profiles.
 ApplyResult AddFileTools(const Content& content, ProjectData& project) {
     for (const Family& f : content.families) {
@@ -499,14 +509,8 @@ ApplyResult AddFileTools(const Content& content, ProjectData& project) {
         project.dvi_use_list = content.dvi_use_list;
         project.dvi_case_size = content.dvi_case_size;
     }
-    for (std::size_t i = 0; i < content.familial_database.size(); ++i) {
-        std::unique_ptr<PersonRecord> record = PackedRecordFrom(content.familial_database, i);
-        if (record == nullptr)
-            return Failed("Malformed project file: the DNA data of the familial-search profile " +
-                          Quote(content.familial_database[i].name) + " holds a position above " +
-                          std::to_string(PackedTypings::kMaxValue));
-        project.fs_database.Append(std::move(record));
-    }
+    for (std::size_t i = 0; i < content.familial_database.size(); ++i)
+        if (ApplyResult added = AddFamilialRecord(content.familial_database, i, project); added.code != 1) return added;
     for (const Person& p : content.familial_profiles) project.fs_profiles.Append(PersonRecordFrom(p));
     return {};
 }
@@ -540,6 +544,15 @@ ApplyResult ApplyContent(const Content& content, ProjectData& project, bool stri
     project.modified = was_modified;
     if (ApplyResult tools = AddFileTools(content, project); tools.code != 1) return tools;
     return result;
+}
+
+ApplyResult AddFamilialDatabase(PackedProfiles& profiles, ProjectData& project) {
+    for (std::size_t i = 0; i < profiles.size(); ++i) {
+        if (ApplyResult added = AddFamilialRecord(profiles, i, project); added.code != 1) return added;
+        profiles.ReleaseBefore(i + 1);
+    }
+    profiles.clear();
+    return {};
 }
 
 }  // namespace project_file

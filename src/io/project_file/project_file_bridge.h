@@ -57,6 +57,12 @@ bool KeepsActiveDatabase(const ProjectData& project);
 // was refused (it showed its message; message empty); the project is then unchanged.
 ApplyResult CarryContentOver(Content& content, ProjectData& staging, ProjectData& project, const UserMessages& user);
 
+// Appends records of the familial-search database's profiles to the project's, as ApplyContent does
+// for a content's, giving back the profiles' memory block by block as their records are made, so
+// that a large database is never held twice over; `profiles` is left empty. Failed (with the message)
+// at the first profile whose typings a record cannot hold; the records made before stay.
+ApplyResult AddFamilialDatabase(PackedProfiles& profiles, ProjectData& project);
+
 // Appends the familial-search database records of `staging` (as ApplyContent built them, carried over
 // when the active database is kept) to the project's, moving them: the reader empties the content's
 // familial-search database once the staging project holds its records.

@@ -32,19 +32,25 @@ struct Person {
 };
 
 // The familial-search database's profiles, packed: a database holds up to millions of them, so a
-// typing costs a few integers in one shared array instead of an observation with a list of its own.
+// typing costs a few integers in a shared array instead of an observation with a list of its own.
+// The profiles are kept in blocks of a few thousand, each with its own array, so that the blocks
+// already turned into records can be given back while the rest are (ReleaseBefore).
 class PackedProfiles {
 public:
+    static constexpr std::size_t kBlockProfiles = 4096;
+
     struct Profile {
         std::string name;
         int sex = 0;            // 1 male
         bool mixture = false;   // marked a mixture in the file
-        std::size_t first = 0;  // where its typings start in the shared array
+        std::size_t first = 0;  // where its typings start in its block's array
     };
 
-    std::size_t size() const { return profiles_.size(); }
-    bool empty() const { return profiles_.empty(); }
-    const Profile& operator[](std::size_t i) const { return profiles_[i]; }
+    std::size_t size() const {
+        return blocks_.empty() ? 0 : (blocks_.size() - 1) * kBlockProfiles + blocks_.back().profiles.size();
+    }
+    bool empty() const { return size() == 0; }
+    const Profile& operator[](std::size_t i) const { return blocks_[i / kBlockProfiles].profiles[i % kBlockProfiles]; }
     void clear();
 
     // Starts a profile; the typings added next belong to it.
@@ -56,14 +62,19 @@ public:
     void KeepLastTypingPerSystem();
     // Room for this many profiles and allele positions (a guess; more can still be added).
     void Reserve(std::size_t profiles, std::size_t values);
+    // Gives back the memory of the blocks that hold only profiles before i: those are not looked at
+    // again (size() stays; the others keep their positions).
+    void ReleaseBefore(std::size_t i);
 
     // Calls visit(system, alleles) for each typing of profile i, in the order they were added.
     template <class Visit>
     void ForEachTyping(std::size_t i, Visit&& visit) const {
-        const std::size_t end = i + 1 < profiles_.size() ? profiles_[i + 1].first : values_.size();
-        for (std::size_t at = profiles_[i].first; at < end;) {
-            const auto count = static_cast<std::size_t>(values_[at]);
-            visit(values_[at + 1], std::span<const int>(values_).subspan(at + 2, count));
+        const Block& block = blocks_[i / kBlockProfiles];
+        const std::size_t j = i % kBlockProfiles;
+        const std::size_t end = j + 1 < block.profiles.size() ? block.profiles[j + 1].first : block.values.size();
+        for (std::size_t at = block.profiles[j].first; at < end;) {
+            const auto count = static_cast<std::size_t>(block.values[at]);
+            visit(block.values[at + 1], std::span<const int>(block.values).subspan(at + 2, count));
             at += 2 + count;
         }
     }
@@ -71,8 +82,13 @@ public:
     Person PersonAt(std::size_t i) const;
 
 private:
-    std::vector<Profile> profiles_;
-    std::vector<int> values_;  // per typing: the number of alleles k, the system, then the k alleles
+    struct Block {
+        std::vector<Profile> profiles;
+        std::vector<int> values;  // per typing: the number of alleles k, the system, then the k alleles
+    };
+    std::vector<Block> blocks_;
+    std::size_t first_values_ = 0;     // room for the first block's array (Reserve)
+    std::size_t released_blocks_ = 0;  // blocks given back by ReleaseBefore
 };
 
 struct Relation {

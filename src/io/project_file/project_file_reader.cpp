@@ -55,13 +55,17 @@ int ReadProjectFile(std::istream& in, bool& is_dvi_file, ProjectData& project, c
     // What the engines would refuse shows on a fresh project first, so that `project` is touched only
     // by a file that enters completely. The staging project's familial-search database records are
     // the ones the project keeps: they move over at the end instead of being built a second time.
+    // They are made last, as ApplyContent would make them, each block of profiles given back once
+    // its records exist, so that a large database is not held as profiles and records at once.
     ProjectData staging;
-    const project_file::ApplyResult staged = project_file::ApplyContent(content, staging, true, user);
+    project_file::PackedProfiles familial = std::move(content.familial_database);
+    content.familial_database.clear();
+    project_file::ApplyResult staged = project_file::ApplyContent(content, staging, true, user);
+    if (staged.code == 1) staged = project_file::AddFamilialDatabase(familial, staging);
     if (staged.code != 1) {
         ui::MessageBox(staged.message);
         return staged.code;
     }
-    content.familial_database.clear();
     // Reading into a project whose active database stays active: the file's typings are carried
     // over to that database by name, so that every stored typing indexes it.
     if (project_file::KeepsActiveDatabase(project)) {
