@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <unordered_map>
 #include <utility>
 
 #include "core/engine/allele_descent.h"
@@ -39,16 +38,15 @@ bool observe_genotype(kinship_engine& e, const system_node& s, const genotype_no
 
 // The persons in person-list order with their links, without observations, and where each
 // person node stands. False when a link names a person outside the list.
-bool linked_persons(const kinship_engine& e, std::vector<allele_person>& persons,
-                    std::unordered_map<const person_node*, int>& index) {
+bool linked_persons(const kinship_engine& e, std::vector<allele_person>& persons, person_positions& index) {
     const auto& nodes = e.persons.nodes();
     index.clear();
     index.reserve(nodes.size());
-    for (std::size_t i = 0; i < nodes.size(); ++i) index.emplace(nodes[i].get(), static_cast<int>(i));
+    for (std::size_t i = 0; i < nodes.size(); ++i) index.insert(nodes[i].get(), i);
     auto position = [&](const person_node* node) {
         if (node == nullptr) return -1;
-        const auto it = index.find(node);
-        return it == index.end() ? -2 : it->second;
+        const std::size_t at = index.find(node);
+        return at == person_positions::npos ? -2 : static_cast<int>(at);
     };
     persons.assign(nodes.size(), allele_person{});
     for (std::size_t i = 0; i < nodes.size(); ++i) {
@@ -62,17 +60,16 @@ bool linked_persons(const kinship_engine& e, std::vector<allele_person>& persons
 // This system's genotypes only, entered into the linked persons, so that the value does not
 // depend on which other systems are evaluated or in what order. False when a genotype names a
 // person outside the list.
-bool observe_system(const system_node& s, const std::unordered_map<const person_node*, int>& index,
-                    std::vector<allele_person>& persons) {
+bool observe_system(const system_node& s, const person_positions& index, std::vector<allele_person>& persons) {
     for (allele_person& p : persons) {
         p.typed = false;
         p.observed_a = p.observed_b = 0;
         p.weights = nullptr;
     }
     for (const genotype_node& g : s.genotypes) {
-        const auto it = index.find(g.person);
-        if (it == index.end()) return false;
-        allele_person& p = persons[static_cast<std::size_t>(it->second)];
+        const std::size_t at = index.find(g.person);
+        if (at == person_positions::npos) return false;
+        allele_person& p = persons[at];
         p.typed = true;
         p.observed_a = s.working_map[g.allele1];
         p.observed_b = s.working_map[g.allele2];
@@ -149,7 +146,7 @@ Code evaluate_by_enumeration(kinship_engine& e, const system_node& s, double& va
 // or the observed alleles' descents where that costs less), or the nested enumeration, which stays
 // the faster one for small, mostly typed pedigrees. The choice depends on this system's data alone.
 Code evaluate_system(kinship_engine& e, const system_node& s, std::vector<allele_person>& persons,
-                     const std::unordered_map<const person_node*, int>& index, double& value) {
+                     const person_positions& index, double& value) {
     if (!observe_system(s, index, persons)) return Code::Inconsistent;
     const allele_model model = elimination_model(s);
     if (typed_pedigree_likelihood(persons, model, s.theta, value)) return Code::Ok;
@@ -183,8 +180,9 @@ Code evaluate_system(kinship_engine& e, const system_node& s, std::vector<allele
 }  // namespace
 
 Code engine_compute_systems(kinship_engine& e, int system) {
-    std::vector<allele_person> persons;
-    std::unordered_map<const person_node*, int> index;
+    // The engine's scratch, kept from pass to pass so that a pass allocates nothing for it.
+    std::vector<allele_person>& persons = e.pass_persons;
+    person_positions& index = e.pass_index;
     const bool linked = linked_persons(e, persons, index);
     for (std::size_t i = 0; i < e.systems.size(); ++i) {
         system_node& s = *e.systems[i];

@@ -13,6 +13,7 @@
 #include "core/engine/pedigree.h"
 #include "core/engine/peeling_structure.h"
 #include "core/engine/person_node.h"
+#include "core/engine/person_positions.h"
 #include "core/engine/system_node.h"
 
 struct kinship_engine {
@@ -42,4 +43,9 @@ struct kinship_engine {
     elimination_cache plans;
     // Number of system evaluations run so far (lets a caller see that stored values were reused).
     long evaluation_count = 0;
+
+    // Scratch of a pass: the persons with their links and observations, and where each node
+    // stands among them. Kept from pass to pass so that a pass allocates nothing for them.
+    std::vector<allele_person> pass_persons;
+    person_positions pass_index;
 };

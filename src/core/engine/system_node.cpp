@@ -87,12 +87,11 @@ Code system_node::remove_allele(std::string_view allele_id) {
 
 std::size_t system_node::position_of(const person_node* person) {
     if (!index_valid()) {
-        std::unordered_map<const person_node*, std::size_t> index;
-        index.reserve(genotypes.size());
-        for (std::size_t i = 0; i < genotypes.size(); ++i) index.emplace(genotypes[i].person, i);
+        genotype_position_.clear();
+        genotype_position_.reserve(genotypes.size());
+        for (std::size_t i = 0; i < genotypes.size(); ++i) genotype_position_.insert(genotypes[i].person, i);
         // A person entered twice from outside would leave the index short: it then stays invalid
         // and the lookup walks the vector, as the first entry is the one that counts.
-        genotype_position_ = std::move(index);
         indexed_storage_ = genotypes.data();
         if (!index_valid()) {
             const auto it = std::find_if(genotypes.begin(), genotypes.end(),
@@ -100,14 +99,14 @@ std::size_t system_node::position_of(const person_node* person) {
             return static_cast<std::size_t>(it - genotypes.begin());
         }
     }
-    const auto it = genotype_position_.find(person);
-    return it == genotype_position_.end() ? genotypes.size() : it->second;
+    const std::size_t at = genotype_position_.find(person);
+    return at == person_positions::npos ? genotypes.size() : at;
 }
 
 const genotype_node* system_node::genotype_of(const person_node* person) const {
     if (index_valid()) {
-        const auto it = genotype_position_.find(person);
-        return it == genotype_position_.end() ? nullptr : &genotypes[it->second];
+        const std::size_t at = genotype_position_.find(person);
+        return at == person_positions::npos ? nullptr : &genotypes[at];
     }
     for (const genotype_node& g : genotypes)
         if (g.person == person) return &g;
@@ -154,7 +153,7 @@ void system_node::append_genotype(genotype_node g) {
     genotypes.push_back(std::move(g));
     if (indexed) {
         try {
-            genotype_position_.emplace(person, genotypes.size() - 1);
+            genotype_position_.insert(person, genotypes.size() - 1);
             indexed_storage_ = genotypes.data();
         } catch (...) {
             genotypes.pop_back();
@@ -173,10 +172,15 @@ void system_node::replace_genotypes(std::vector<genotype_node> replacement) noex
 bool system_node::remove_genotype(const person_node* person) {
     const std::size_t at = position_of(person);
     if (at >= genotypes.size()) return false;
+    const bool indexed = index_valid();
     genotypes.erase(genotypes.begin() + static_cast<std::ptrdiff_t>(at));
-    // The positions behind it moved: built again at the next lookup.
-    genotype_position_.clear();
-    indexed_storage_ = nullptr;
+    if (indexed) {
+        // The positions behind it moved one up; the storage stayed where it was.
+        genotype_position_.erase(person);
+        if (at < genotypes.size()) genotype_position_.close_gap(at);
+    } else {
+        indexed_storage_ = nullptr;  // built again at the next lookup
+    }
     rebuild = true;
     return true;
 }

@@ -2,10 +2,10 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "core/engine/engine_code.h"
+#include "core/engine/person_positions.h"
 
 struct person_node;
 
@@ -90,6 +90,7 @@ public:
     std::vector<double> female_matrix;         // working_count^2, row = parent's allele
     std::vector<double> male_matrix;
     std::vector<cached_matrices> matrix_cache;  // matrices of recent builds with what they were built from
+    std::vector<char> working_marks;  // scratch of a build, kept so that a build allocates nothing
     bool rebuild = true;
 
     // Matrices handed over for models 4 and 5 (copies); empty size when none was given.
@@ -121,8 +122,10 @@ public:
 private:
     // Position in `genotypes` of each person's genotype, so that entering the typings of a case of
     // many persons stays linear. It stands for the vector whose storage and length it recorded;
-    // when `genotypes` was replaced or changed from outside it is built again before use.
-    std::unordered_map<const person_node*, std::size_t> genotype_position_;
+    // when `genotypes` was replaced or changed from outside it is built again before use. A
+    // genotype removed is taken out of it in place, so that a search entering and removing one
+    // person after another neither rebuilds it nor allocates.
+    person_positions genotype_position_;
     const genotype_node* indexed_storage_ = nullptr;
     bool index_valid() const {
         return indexed_storage_ == genotypes.data() && genotype_position_.size() == genotypes.size();

@@ -166,7 +166,8 @@ bool build_working_data(system_node& s) {
     }
 
     // Marked: the alleles that occur in a genotype of the system, and the silent allele.
-    std::vector<char> marked(J, 0);
+    std::vector<char>& marked = s.working_marks;
+    marked.assign(static_cast<std::size_t>(J), 0);
     for (const genotype_node& g : s.genotypes) {
         if (g.weights.empty()) {
             marked[g.allele1] = 1;
