@@ -24,9 +24,19 @@ std::string extra_person_prefix(const kinship_engine& e) {
 
 namespace {
 
+// A structure over the current person list, built in the storage of the last one when there is
+// one: a search computes pass after pass over persons much alike.
+void build_structure(kinship_engine& e, bool split) {
+    if (!e.structure && e.spare_structure) e.structure = std::move(e.spare_structure);
+    if (e.structure)
+        e.structure->rebuild(e.persons, split);
+    else
+        e.structure = std::make_unique<peeling_structure>(e.persons, split);
+}
+
 // Enters a genotype into the structure, building the structure first when there is none.
 bool observe_genotype(kinship_engine& e, const system_node& s, const genotype_node& g, const system_context& ctx) {
-    if (!e.structure) e.structure = std::make_unique<peeling_structure>(e.persons, ctx.theta == 0.0);
+    if (!e.structure) build_structure(e, ctx.theta == 0.0);
     pers* p = g.person->element;
     if (p == nullptr) return false;
     p->typed = true;
@@ -126,7 +136,7 @@ bool elimination_cheaper(double leaves, std::size_t persons) {
 Code evaluate_by_enumeration(kinship_engine& e, const system_node& s, double& value) {
     const bool split = s.theta == 0.0;
     if (!e.structure || e.structure->split() != split) {
-        e.structure = std::make_unique<peeling_structure>(e.persons, split);
+        build_structure(e, split);
         e.structure->remember_order();
     } else {
         e.structure->restore_order();
@@ -208,8 +218,15 @@ struct pass_additions {
     std::vector<std::pair<std::string, int>> extras;          // id, sex
 };
 
+// The structure is kept, released from the persons, for the next pass to build in.
+void retire_structure(kinship_engine& e) {
+    if (!e.structure) return;
+    e.structure->release();
+    e.spare_structure = std::move(e.structure);
+}
+
 void undo_pass(kinship_engine& e, const pass_additions& added) {
-    e.structure.reset();
+    retire_structure(e);
     for (const auto& [parent, child] : added.links) {
         Code c = Code::Ok;
         if (e.persons.unlink_parent(parent, child, c)) e.needs_recompute = 1;

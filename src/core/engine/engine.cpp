@@ -48,6 +48,7 @@ person_node* node_of(const kinship_engine& e, int person) {
 
 void reset(kinship_engine& e) {
     e.structure.reset();
+    e.spare_structure.reset();
     e.persons.clear();
     e.systems.clear();
     e.needs_recompute = 1;

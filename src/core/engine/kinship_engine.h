@@ -19,6 +19,7 @@
 struct kinship_engine {
     person_list persons;  // named persons in the order added; during a pass also the pedigree's extras
     std::unique_ptr<peeling_structure> structure;  // only during a likelihood pass
+    std::unique_ptr<peeling_structure> spare_structure;  // the last pass's, released: storage for the next
     std::vector<std::unique_ptr<system_node>> systems;  // in the order added
     int needs_recompute = 1;  // 1 after any change that can alter a likelihood
     double theta = -1.0;      // theta last handed to the systems by engine_compute

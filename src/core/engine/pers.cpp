@@ -5,6 +5,20 @@
 
 pers::pers(person_node* person_node_in) : node(person_node_in), is_male(person_node_in->sex == 1) {}
 
+void pers::reset(person_node* person_node_in) {
+    node = person_node_in;
+    is_male = person_node_in->sex == 1;
+    mother = father = nullptr;
+    children.clear();
+    typed = false;
+    observed_a = observed_b = 0;
+    weights = nullptr;
+    allele_paternal = allele_maternal = 0;
+    busy = false;
+    fixed_child_alleles.clear();
+    owner = nullptr;
+}
+
 void pers::collect_from(branch& source) {
     branch* target = owner;
     if (target == nullptr) return;
@@ -16,7 +30,6 @@ void pers::collect_from(branch& source) {
     };
     pull(mother);
     pull(father);
-    // Copy: pulling may not change this list, but keep the walk independent of it anyway.
-    const std::vector<pers*> kids = children;
-    for (pers* c : kids) pull(c);
+    // Pulling moves elements between branches and never changes a person's children.
+    for (pers* c : children) pull(c);
 }

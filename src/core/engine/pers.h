@@ -11,6 +11,8 @@ struct person_node;
 class pers final : public peeling_element {
 public:
     explicit pers(person_node* person_node_in);
+    // As newly made for this person, keeping the storage of its lists.
+    void reset(person_node* person_node_in);
 
     person_node* node;
     bool is_male;
