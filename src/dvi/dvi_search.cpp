@@ -165,18 +165,29 @@ bool NamesMissingPerson(const PedigreeRecord& pedigree) {
     return false;
 }
 
+// A counted typing with both alleles (1-based system and alleles), as the engines take it.
+struct CountedTyping {
+    int system = 0;
+    int allele1 = 0;
+    int allele2 = 0;
+};
+
 // Per-system facts of one person, read once before the search: which systems hold a typing with
-// both alleles (the typing that counts) and which hold any observation at all.
+// both alleles (the typing that counts) and which hold any observation at all; and those typings
+// in the order EnterCountedTypings enters them, so that a hypothesis enters them without reading
+// the person's observations again.
 struct PersonSystems {
     std::vector<char> typed;     // per system (0-based)
     std::vector<char> observed;  // per system (0-based)
+    std::vector<CountedTyping> typings;
 };
 
 PersonSystems ReadPersonSystems(const PersonRecord& person, int S) {
-    PersonSystems facts{std::vector<char>(static_cast<size_t>(S), 0), std::vector<char>(static_cast<size_t>(S), 0)};
+    PersonSystems facts{std::vector<char>(static_cast<size_t>(S), 0), std::vector<char>(static_cast<size_t>(S), 0), {}};
     ForEachCountedTyping(person, [&](int system, std::span<const int> alleles) {
-        if (system >= 1 && system <= S && alleles.size() >= 2 && alleles[0] != 0 && alleles[1] != 0)
-            facts.typed[static_cast<size_t>(system - 1)] = 1;
+        if (alleles.size() < 2 || alleles[0] == 0 || alleles[1] == 0) return;
+        facts.typings.push_back({system, alleles[0], alleles[1]});
+        if (system >= 1 && system <= S) facts.typed[static_cast<size_t>(system - 1)] = 1;
     });
     for (const DnaObservation& obs : person.dna)
         if (obs.system >= 1 && obs.system <= S) facts.observed[static_cast<size_t>(obs.system - 1)] = 1;
@@ -231,6 +242,10 @@ struct SearchWorker {
     int built_for_member = -2;           // which reference pedigree the engines hold or stand for
     bool reference_held = false;         // the reference pedigree is in the engines as pedigree 0
     const ReferenceValues* reference = nullptr;  // else its values
+    // Scratch of a hypothesis, kept for the next: its values, the engines' priors, the systems
+    // the quick search found excluding and their values recomputed with mutation.
+    std::vector<double> values, priors, one;
+    std::vector<int> zero;
 };
 
 // Per unidentified person and system, its likelihood as a lone founder; empty for a person whose
@@ -264,10 +279,11 @@ private:
     // u but not held) into both engines; the reference and hypothesis likelihoods per system
     // (apart, under dropout, or with u; quick-searched first); the record from them.
     bool EnterHypothesis(EnginePair& engines, const FamilyPlan& family, const TemplatePlan& plan,
-                         const PersonRecord& person, bool add_reference, std::string& why) const;
+                         const PersonRecord& person, const PersonSystems& facts, bool add_reference,
+                         std::string& why) const;
     enum class Values { Computed, Dropped, Failed };  // Dropped: too many excluding systems
-    Values ComputeValues(const SearchWorker& worker, const FamilyPlan& family, int u, const std::vector<double>* founder,
-                         bool apart, std::vector<double>& values, std::string& why) const;
+    Values ComputeValues(SearchWorker& worker, const FamilyPlan& family, int u, const std::vector<double>* founder,
+                         bool apart, std::string& why) const;
     bool MakeRecord(const FamilyPlan& family, const TemplatePlan& plan, int u, const std::vector<double>& values,
                     Hypothesis& out, std::string& why, bool& reference_zero) const;
 
@@ -423,18 +439,20 @@ bool HypothesisSearch::Compute(SearchWorker& worker, const FamilyPlan& family_pl
         }
     } cleanup{engines, u_position, held};
 
-    if (!EnterHypothesis(engines, family_plan, plan, person, !apart && !worker.reference_held, why)) return false;
-    std::vector<double> values;
-    switch (ComputeValues(worker, family_plan, u, founder, apart, values, why)) {
+    if (!EnterHypothesis(engines, family_plan, plan, person, facts_[static_cast<size_t>(u - 1)],
+                         !apart && !worker.reference_held, why))
+        return false;
+    switch (ComputeValues(worker, family_plan, u, founder, apart, why)) {
         case Values::Failed: return false;
         case Values::Dropped: out.kind = Hypothesis::Kind::kDropped; return true;
         case Values::Computed: break;
     }
-    return MakeRecord(family_plan, plan, u, values, out, why, reference_zero);
+    return MakeRecord(family_plan, plan, u, worker.values, out, why, reference_zero);
 }
 
 bool HypothesisSearch::EnterHypothesis(EnginePair& engines, const FamilyPlan& family_plan, const TemplatePlan& plan,
-                                       const PersonRecord& person, bool add_reference, std::string& why) const {
+                                       const PersonRecord& person, const PersonSystems& facts, bool add_reference,
+                                       std::string& why) const {
     const int k = family_plan.members;
     const int u_position = k + 1;
     if (add_reference) {
@@ -453,7 +471,15 @@ bool HypothesisSearch::EnterHypothesis(EnginePair& engines, const FamilyPlan& fa
     }
 
     if (!AddPedigree(engines, *plan.pedigree, k, u_position, why)) return false;
-    if (const int failed = EnterCountedTypings(engines.both, u_position, person); failed != 0) {
+    // As EnterCountedTypings enters them: every typing into both engines, the first refused named.
+    int failed = 0;
+    for (const CountedTyping& t : facts.typings)
+        for (kinship_engine* e : engines.both) {
+            int code = 1;
+            engine_set_genotype(e, u_position, t.system - 1, t.allele1 - 1, t.allele2 - 1, &code);
+            if (code != 0 && failed == 0) failed = t.system;
+        }
+    if (failed != 0) {
         why = "its typing at system " + std::to_string(failed) + " is refused";
         return false;
     }
@@ -461,16 +487,20 @@ bool HypothesisSearch::EnterHypothesis(EnginePair& engines, const FamilyPlan& fa
     return true;
 }
 
-HypothesisSearch::Values HypothesisSearch::ComputeValues(const SearchWorker& worker, const FamilyPlan& family_plan, int u,
+HypothesisSearch::Values HypothesisSearch::ComputeValues(SearchWorker& worker, const FamilyPlan& family_plan, int u,
                                                          const std::vector<double>* founder, bool apart,
-                                                         std::vector<double>& values, std::string& why) const {
+                                                         std::string& why) const {
     const EnginePair& engines = worker.engines;
     const PersonRecord& person = *persons_[static_cast<size_t>(u - 1)];
     const int f = family_plan.number;
     const int S = engines.search->system_count;
     const int u_position = family_plan.members + 1;
+    std::vector<double>& values = worker.values;
     values.assign(static_cast<size_t>(2 * S), 0.0);
-    std::vector<double> priors(2, 0.0);
+    std::vector<double>& priors = worker.priors;
+    priors.assign(2, 0.0);
+    std::vector<int>& zero = worker.zero;
+    std::vector<double>& one = worker.one;
     int mismatches = 0;
     if (apart) {
         // The engines hold the hypothesis only: its values go to the second half.
@@ -486,12 +516,12 @@ HypothesisSearch::Values HypothesisSearch::ComputeValues(const SearchWorker& wor
         for (int s = 0; s < S; ++s)
             values[static_cast<size_t>(s)] = family_first[static_cast<size_t>(s)] * (*founder)[static_cast<size_t>(s)];
         if (settings_.quick) {
-            std::vector<int> zero;
+            zero.clear();
             for (int s = 0; s < S; ++s)
                 if (values[static_cast<size_t>(s)] == 0.0 || values[static_cast<size_t>(S + s)] == 0.0) zero.push_back(s);
             mismatches = static_cast<int>(zero.size());
             if (mismatches > settings_.allowed_mismatches) return Values::Dropped;
-            std::vector<double> one(static_cast<size_t>(S), 0.0);
+            one.assign(static_cast<size_t>(S), 0.0);
             for (int s : zero) {
                 engine_compute_checked(engines.search.get(), 1, s, kPriorNeutral, kPriorNeutral, kPriorNeutral,
                                        settings_.theta, -1, priors.data(), one.data(), &code);
@@ -527,12 +557,12 @@ HypothesisSearch::Values HypothesisSearch::ComputeValues(const SearchWorker& wor
             return Values::Failed;
         }
         if (settings_.quick) {
-            std::vector<int> zero;
+            zero.clear();
             for (int s = 0; s < S; ++s)
                 if (values[static_cast<size_t>(s)] == 0.0 || values[static_cast<size_t>(S + s)] == 0.0) zero.push_back(s);
             mismatches = static_cast<int>(zero.size());
             if (mismatches > settings_.allowed_mismatches) return Values::Dropped;
-            std::vector<double> one(static_cast<size_t>(2 * S), 0.0);
+            one.assign(static_cast<size_t>(2 * S), 0.0);
             for (int s : zero) {
                 engine_compute_checked(engines.search.get(), 1, s, kPriorNeutral, kPriorNeutral,
                                        kPriorNeutral, settings_.theta, -1, priors.data(),

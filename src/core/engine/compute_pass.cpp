@@ -332,7 +332,7 @@ Code compute_all_pedigrees(kinship_engine& e, int system, double* likelihoods) {
     const std::string prefix = extra_person_prefix(e);
     const std::size_t count = e.systems.size();
     Code result = Code::Ok;
-    std::vector<double> values;
+    std::vector<double>& values = e.pass_values;
     std::size_t p = 0;
     for (const Pedigree* ped = e.pedigrees.first; ped != nullptr; ped = ped->next, ++p) {
         if (compute_pedigree_likelihoods(e, *ped, prefix, system, values) != Code::Ok)

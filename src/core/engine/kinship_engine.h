@@ -45,8 +45,10 @@ struct kinship_engine {
     // Number of system evaluations run so far (lets a caller see that stored values were reused).
     long evaluation_count = 0;
 
-    // Scratch of a pass: the persons with their links and observations, and where each node
-    // stands among them. Kept from pass to pass so that a pass allocates nothing for them.
+    // Scratch of a pass: the persons with their links and observations, where each node stands
+    // among them, and the values it gives. Kept from pass to pass so that a pass allocates
+    // nothing for them.
     std::vector<allele_person> pass_persons;
     person_positions pass_index;
+    std::vector<double> pass_values;  // one pedigree's values, one per system
 };

@@ -1,9 +1,37 @@
 #include "core/engine/pedigree.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <utility>
 
 namespace {
+
+// One mark per person for a walk over a pedigree: on the stack for pedigrees of casework size,
+// in one allocation beyond. The walks run for every relation entered and every pass's priors,
+// which a search does for every hypothesis.
+template <class T>
+class walk_marks {
+public:
+    walk_marks(int count, T value) {
+        const std::size_t n = static_cast<std::size_t>(std::max(count, 0));
+        if (n > local_.size()) {
+            heap_.assign(n, value);
+            data_ = heap_.data();
+        } else {
+            std::fill_n(local_.data(), n, value);
+            data_ = local_.data();
+        }
+    }
+    walk_marks(const walk_marks&) = delete;
+    walk_marks& operator=(const walk_marks&) = delete;
+    T& operator[](int i) { return data_[i]; }
+
+private:
+    std::array<T, 64> local_;
+    std::vector<T> heap_;
+    T* data_ = nullptr;
+};
 
 bool in_range(const Pedigree* p, int x) { return p != nullptr && x >= 0 && x < p->total; }
 
@@ -13,7 +41,7 @@ std::vector<int>& slot_for(Pedigree* p, int parent) {
 }
 
 // Walks up from b; `seen` keeps a malformed (cyclic) link set from looping forever.
-bool is_ancestor_from(const Pedigree* p, int a, int b, std::vector<char>& seen) {
+bool is_ancestor_from(const Pedigree* p, int a, int b, walk_marks<char>& seen) {
     if (b < 0 || b >= p->total) return false;
     if (a == b) return true;
     if (seen[b]) return false;
@@ -21,7 +49,7 @@ bool is_ancestor_from(const Pedigree* p, int a, int b, std::vector<char>& seen) 
     return is_ancestor_from(p, a, p->father[b], seen) || is_ancestor_from(p, a, p->mother[b], seen);
 }
 
-void collect_ancestors(const Pedigree* p, int x, std::vector<char>& mark) {
+void collect_ancestors(const Pedigree* p, int x, walk_marks<char>& mark) {
     if (x < 0 || x >= p->total || mark[x]) return;
     mark[x] = 1;
     collect_ancestors(p, p->father[x], mark);
@@ -29,7 +57,7 @@ void collect_ancestors(const Pedigree* p, int x, std::vector<char>& mark) {
 }
 
 // depth[x]: -1 not yet known, -2 being computed (a cycle counts as no generation).
-int depth_of(const Pedigree* p, int x, std::vector<int>& depth) {
+int depth_of(const Pedigree* p, int x, walk_marks<int>& depth) {
     if (depth[x] >= 0) return depth[x];
     if (depth[x] == -2) return 0;
     depth[x] = -2;
@@ -181,13 +209,13 @@ void pedigree_remove_parent(Pedigree* p, int child, int parent) {
 
 bool pedigree_is_ancestor(const Pedigree* p, int a, int b) {
     if (!in_range(p, a) || !in_range(p, b)) return false;
-    std::vector<char> seen(p->total, 0);
+    walk_marks<char> seen(p->total, 0);
     return is_ancestor_from(p, a, b, seen);
 }
 
 bool pedigree_related(const Pedigree* p, int x, int y) {
     if (!in_range(p, x) || !in_range(p, y)) return false;
-    std::vector<char> of_x(p->total, 0), of_y(p->total, 0);
+    walk_marks<char> of_x(p->total, 0), of_y(p->total, 0);
     collect_ancestors(p, x, of_x);
     collect_ancestors(p, y, of_y);
     for (int i = 0; i < p->total; ++i)
@@ -197,7 +225,7 @@ bool pedigree_related(const Pedigree* p, int x, int y) {
 
 int pedigree_ancestry_depth(const Pedigree* p, int x) {
     if (!in_range(p, x)) return 0;
-    std::vector<int> depth(p->total, -1);
+    walk_marks<int> depth(p->total, -1);
     return depth_of(p, x, depth);
 }
 
