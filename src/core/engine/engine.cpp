@@ -143,7 +143,7 @@ void engine_add_person(kinship_engine* e, int sex, int birth_year, int is_child,
 void engine_remove_person(kinship_engine* e, int position, int* code) {
     guarded(code, [&] {
         if (e == nullptr || !valid_person(*e, position)) return Code::BadArgument;
-        // The pedigree set allocates before it changes anything; nothing after it allocates.
+        // Nothing below allocates, so nothing can fail halfway.
         pedigree_set_remove_person(&e->pedigrees, position);
         Code c = Code::Ok;
         std::unique_ptr<person_node> node = e->persons.unlink_node(e->person_ids[position], e->person_sex[position], c);

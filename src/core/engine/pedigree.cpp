@@ -106,20 +106,25 @@ void relink(pedigree_set* set) {
 
 Pedigree::Pedigree(int extra_females, int extra_males, int named_count, const int* named_sex,
                    const int* relations) {
-    extra_females = std::max(extra_females, 0);
-    extra_males = std::max(extra_males, 0);
-    named = std::max(named_count, 0);
-    total = named + extra_females + extra_males;
-    sex.assign(total, 0);
-    for (int i = 0; i < named; ++i) sex[i] = named_sex != nullptr && named_sex[i] == 1 ? 1 : 0;
-    for (int i = named + extra_females; i < total; ++i) sex[i] = 1;
-    father.assign(total, -1);
-    mother.assign(total, -1);
+    reset(extra_females, extra_males, named_count, named_sex);
     if (relations == nullptr) return;
     for (int child = 0; child < total; ++child)
         for (int parent = 0; parent < total; ++parent)
             if (relations[parent + child * total] != 0)
                 (sex[parent] == 1 ? father : mother)[child] = parent;
+}
+
+void Pedigree::reset(int extra_females, int extra_males, int named_count, const int* named_sex) {
+    extra_females = std::max(extra_females, 0);
+    extra_males = std::max(extra_males, 0);
+    named = std::max(named_count, 0);
+    total = named + extra_females + extra_males;
+    next = nullptr;
+    sex.assign(total, 0);
+    for (int i = 0; i < named; ++i) sex[i] = named_sex != nullptr && named_sex[i] == 1 ? 1 : 0;
+    for (int i = named + extra_females; i < total; ++i) sex[i] = 1;
+    father.assign(total, -1);
+    mother.assign(total, -1);
 }
 
 Pedigree::Pedigree(const Pedigree& other)
@@ -236,6 +241,7 @@ void pedigree_set_clear(pedigree_set* set) {
     set->sex.clear();
     set->known_parents.clear();
     set->owned.clear();
+    set->spare.clear();
     relink(set);
 }
 
@@ -264,17 +270,14 @@ bool pedigree_set_add_person(pedigree_set* set, int sex) {
 void pedigree_set_remove_person(pedigree_set* set, int a) {
     const int n = set->named_count;
     if (a < 0 || a >= n) return;
-    std::vector<std::vector<int>> kept;
-    kept.reserve(static_cast<size_t>(n - 1));
-    for (int c = 0; c < n; ++c) {
-        if (c == a) continue;
-        std::vector<int> parents;
-        parents.reserve(set->known_parents[c].size());
-        for (int p : set->known_parents[c])
-            if (p != a) parents.push_back(p > a ? p - 1 : p);
-        kept.push_back(std::move(parents));
+    // In place, so that nothing here allocates (and nothing can fail halfway): the others' lists
+    // lose a and count the persons behind it one lower, still ascending.
+    set->known_parents.erase(set->known_parents.begin() + a);
+    for (std::vector<int>& parents : set->known_parents) {
+        parents.erase(std::remove(parents.begin(), parents.end(), a), parents.end());
+        for (int& p : parents)
+            if (p > a) --p;
     }
-    set->known_parents = std::move(kept);
     set->sex.erase(set->sex.begin() + a);
     set->named_count = n - 1;
     for (auto& pedigree : set->owned) pedigree_remove_person(pedigree.get(), a);
@@ -329,8 +332,14 @@ bool pedigree_set_is_known_relation(const pedigree_set* set, int parent, int chi
 
 int pedigree_set_add_pedigree(pedigree_set* set, int extra_females, int extra_males) {
     if (extra_females < 0 || extra_males < 0) return -1;
-    auto pedigree = std::make_unique<Pedigree>(extra_females, extra_males, set->named_count,
-                                               set->sex.data(), nullptr);
+    std::unique_ptr<Pedigree> pedigree;
+    if (set->spare.empty()) {
+        pedigree = std::make_unique<Pedigree>(extra_females, extra_males, set->named_count, set->sex.data(), nullptr);
+    } else {
+        pedigree = std::move(set->spare.back());
+        set->spare.pop_back();
+        pedigree->reset(extra_females, extra_males, set->named_count, set->sex.data());
+    }
     const int n = set->named_count;
     for (int c = 0; c < n; ++c)
         for (int p : set->known_parents[c]) (set->sex[p] == 1 ? pedigree->father : pedigree->mother)[c] = p;
@@ -357,6 +366,14 @@ int pedigree_set_append(pedigree_set* set, std::unique_ptr<Pedigree> pedigree) {
 
 void pedigree_set_remove_pedigree(int n, pedigree_set* set) {
     if (n < 0 || n >= static_cast<int>(set->owned.size())) return;
+    constexpr std::size_t kSpareKept = 4;
+    if (set->spare.size() < kSpareKept) {
+        try {
+            set->spare.push_back(std::move(set->owned[static_cast<std::size_t>(n)]));
+        } catch (...) {
+            // No room to keep it: it is simply deleted below.
+        }
+    }
     set->owned.erase(set->owned.begin() + n);
     relink(set);
 }

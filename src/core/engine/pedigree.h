@@ -40,6 +40,8 @@ struct Pedigree : Element {
     // as 0.
     Pedigree(int extra_females, int extra_males, int named_count, const int* named_sex,
              const int* relations);
+    // As the constructor without relations makes it (every link -1), keeping the storage.
+    void reset(int extra_females, int extra_males, int named_count, const int* named_sex);
     // A copy is a free-standing pedigree: same persons and links, next cleared.
     Pedigree(const Pedigree& other);
     Pedigree& operator=(const Pedigree& other);
@@ -100,6 +102,9 @@ struct pedigree_set {
 
     // Storage of the pedigrees in list order; first, last and every next mirror it.
     std::vector<std::unique_ptr<Pedigree>> owned;
+    // A few pedigrees removed, whose storage the next pedigrees added take over: a search adds
+    // and removes its hypotheses' pedigrees over and over.
+    std::vector<std::unique_ptr<Pedigree>> spare;
 };
 
 // Empties the set: no named persons, no relations, no pedigrees.

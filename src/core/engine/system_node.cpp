@@ -170,9 +170,19 @@ void system_node::replace_genotypes(std::vector<genotype_node> replacement) noex
 }
 
 bool system_node::remove_genotype(const person_node* person) {
-    const std::size_t at = position_of(person);
-    if (at >= genotypes.size()) return false;
+    // Without building the index when it is out of date, so that a removal never allocates (a
+    // person's removal from every system must not fail halfway).
     const bool indexed = index_valid();
+    std::size_t at = genotypes.size();
+    if (indexed) {
+        const std::size_t found = genotype_position_.find(person);
+        if (found != person_positions::npos) at = found;
+    } else {
+        const auto it = std::find_if(genotypes.begin(), genotypes.end(),
+                                     [&](const genotype_node& g) { return g.person == person; });
+        at = static_cast<std::size_t>(it - genotypes.begin());
+    }
+    if (at >= genotypes.size()) return false;
     genotypes.erase(genotypes.begin() + static_cast<std::ptrdiff_t>(at));
     if (indexed) {
         // The positions behind it moved one up; the storage stayed where it was.

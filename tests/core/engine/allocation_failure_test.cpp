@@ -155,8 +155,12 @@ TEST(EngineAllocationFailure, AFailedOperationChangesNothing) {
     };
     for (const Named& n : ops) {
         const int failures = failures_change_nothing(e, n.op, n.name);
-        // Every operation here allocates, so the loop saw it fail before it succeeded.
-        EXPECT_GT(failures, 0) << n.name;
+        // Every operation here but the removal allocates, so the loop saw it fail before it
+        // succeeded; the removal allocates nothing and cannot fail for want of memory.
+        if (std::string(n.name) == "remove person")
+            EXPECT_EQ(failures, 0) << n.name;
+        else
+            EXPECT_GT(failures, 0) << n.name;
         ASSERT_EQ(static_cast<int>(e.persons.size()), e.person_count) << n.name;
         ASSERT_EQ(e.pedigrees.named_count, e.person_count) << n.name;
         ASSERT_EQ(static_cast<int>(e.systems.size()), e.system_count) << n.name;
