@@ -16,9 +16,35 @@ WorkerPool::WorkerPool(int threads)
     : threads_(threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))) {}
 
 WorkerPool::~WorkerPool() {
-  if (!started_) return;
-  stop_ = true;
+  if (started_) {
+    stop_ = true;
+    AwaitIdle();
+  }
+  {
+    std::lock_guard lock(mutex_);
+    closing_ = true;
+  }
+  begun_.notify_all();
   workers_.clear();  // joins
+}
+
+void WorkerPool::AwaitIdle() {
+  std::unique_lock lock(mutex_);
+  ended_.wait(lock, [this] { return running_ == 0; });
+}
+
+void WorkerPool::Serve(int worker) {
+  unsigned long long seen = 0;
+  for (;;) {
+    {
+      std::unique_lock lock(mutex_);
+      begun_.wait(lock, [&] { return closing_ || generation_ != seen; });
+      if (closing_) return;
+      seen = generation_;
+      if (worker >= active_) continue;
+    }
+    Worker(worker);
+  }
 }
 
 PoolResult WorkerPool::Run(std::size_t count, Work work, const PoolWatch& watch, Weight weight) {
@@ -35,23 +61,28 @@ void WorkerPool::Start(std::size_t count, Work work, Weight weight) {
   failure_ = PoolResult{};
   stop_ = cancel_.load();
   started_ = true;
-  const int workers = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(threads_), count));
-  running_ = workers;
-  workers_.clear();
-  workers_.reserve(static_cast<std::size_t>(workers));
-  for (int w = 0; w < workers; ++w) {
+  const std::size_t wanted = std::min<std::size_t>(static_cast<std::size_t>(threads_), count);
+  while (workers_.size() < wanted) {
+    const int w = static_cast<int>(workers_.size());
     try {
-      workers_.emplace_back([this, w] { Worker(w); });
+      workers_.reserve(wanted);
+      workers_.emplace_back([this, w] { Serve(w); });
     } catch (...) {  // the system refused a thread: the ones started do the work
-      std::lock_guard lock(mutex_);
-      running_ -= workers - w;
-      if (w == 0) {
-        failure_.outcome = PoolOutcome::kFailed;
-        failure_.message = kNoThread;
-      }
       break;
     }
   }
+  const int workers = static_cast<int>(std::min(wanted, workers_.size()));
+  {
+    std::lock_guard lock(mutex_);
+    if (workers == 0 && wanted > 0) {
+      failure_.outcome = PoolOutcome::kFailed;
+      failure_.message = kNoThread;
+    }
+    active_ = workers;
+    running_ = workers;
+    ++generation_;
+  }
+  begun_.notify_all();
 }
 
 PoolResult WorkerPool::Wait(const PoolWatch& watch) {
@@ -75,11 +106,13 @@ PoolResult WorkerPool::Wait(const PoolWatch& watch) {
     }
   } catch (...) {  // the watch itself failed: stop the workers before handing it on
     Cancel();
-    workers_.clear();
+    AwaitIdle();
     started_ = false;
+    work_ = nullptr;
+    weight_ = nullptr;
     throw;
   }
-  workers_.clear();  // all have returned; joins
+  // Every worker has returned from the run (the threads wait for the next).
   started_ = false;
   work_ = nullptr;
   weight_ = nullptr;

@@ -4,7 +4,10 @@
 // that writes each item's result to the item's own slot gets the results in input order, so every
 // thread count gives the same answer. State a worker needs for itself (an engine, scratch tables)
 // is made once per worker by a factory on that worker's thread (PerWorker) and serves every later
-// item and run of the pool.
+// item and run of the pool. The threads are started at the first run that needs them and kept
+// until the pool goes, each serving one worker: a worker's state stays with one thread, and so
+// does the memory it takes (two threads working on memory taken by each other's allocators
+// slow each other down).
 //
 // The calling thread watches: it reports progress and asks whether to stop, in one place
 // (PoolWatch). A run stops through one atomic flag, which the workers look at before each item
@@ -60,7 +63,7 @@ class WorkerPool {
 
   // Start, then Wait.
   PoolResult Run(std::size_t count, Work work, const PoolWatch& watch = {}, Weight weight = {});
-  // Starts min(threads, count) workers on the items and returns at once, so that the calling
+  // Sets min(threads, count) workers on the items and returns at once, so that the calling
   // thread can prepare the next items meanwhile. Every Start is followed by one Wait.
   void Start(std::size_t count, Work work, Weight weight = {});
   // Watches until every worker has stopped and tells how the run ended.
@@ -74,8 +77,13 @@ class WorkerPool {
   bool Stopping() const { return stop_.load(std::memory_order_relaxed); }
 
  private:
+  // A thread's life: it waits for a run, works on it when it is one of the run's workers, and
+  // waits for the next, until the pool goes.
+  void Serve(int worker);
   void Worker(int worker);
   void Fail(std::size_t item, std::string message);
+  // Blocks until every worker of the run has stopped.
+  void AwaitIdle();
 
   int threads_;
   std::atomic<bool> cancel_{false};
@@ -86,9 +94,13 @@ class WorkerPool {
   Weight weight_;
   std::atomic<std::size_t> next_{0};
   std::atomic<long long> done_{0};
-  std::vector<std::jthread> workers_;
-  std::mutex mutex_;  // guards running_ and the failure
+  std::vector<std::jthread> workers_;  // kept from the first run on
+  std::mutex mutex_;  // guards running_, the failure, and the run's number, workers and closing
   std::condition_variable ended_;
+  std::condition_variable begun_;  // a run was set, or the pool is going
+  unsigned long long generation_ = 0;  // number of runs set so far
+  int active_ = 0;                     // workers of the current run: 0 .. active_-1
+  bool closing_ = false;
   int running_ = 0;
   PoolResult failure_;
   bool started_ = false;

@@ -82,6 +82,55 @@ TEST(WorkerPoolTest, EachWorkerMakesItsStateOnceOnItsOwnThreadAndKeepsIt) {
   EXPECT_EQ(items, 600);
 }
 
+// Runs of growing size bring in more workers; each worker's state is only ever used on the
+// thread that made it, run after run, so that its memory stays with that thread. A pool that goes
+// while a run is going stops it first.
+TEST(WorkerPoolTest, EachStateStaysOnTheThreadThatMadeItAsRunsGrow) {
+  WorkerPool pool(4);
+  PerWorker<Counter> states(pool, [](int worker) {
+    auto state = std::make_unique<Counter>(worker);
+    state->thread = std::this_thread::get_id();
+    return state;
+  });
+  std::atomic<int> elsewhere{0};
+  const auto work = [&](int worker, std::size_t) {
+    Counter& state = states[worker];
+    if (state.thread != std::this_thread::get_id()) elsewhere.fetch_add(1);
+    ++state.items;
+    std::this_thread::sleep_for(std::chrono::microseconds(20));
+    return true;
+  };
+  long long expected = 0;
+  for (const std::size_t count : {1u, 2u, 200u, 3u, 400u}) {
+    ASSERT_EQ(pool.Run(count, work).outcome, PoolOutcome::kFinished);
+    expected += static_cast<long long>(count);
+  }
+  long long items = 0;
+  int made = 0;
+  states.ForEach([&](const Counter& c) {
+    items += c.items;
+    ++made;
+  });
+  EXPECT_EQ(items, expected);
+  EXPECT_GT(made, 1);  // the larger runs had more than the first run's one worker
+  EXPECT_EQ(elsewhere.load(), 0);
+
+  std::atomic<long long> started{0};
+  {
+    WorkerPool going(4);
+    going.Start(100000, [&](int, std::size_t) {
+      started.fetch_add(1);
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+      return true;
+    });
+    while (started.load() == 0) std::this_thread::yield();
+  }  // stops the run and joins its threads
+  const long long after = started.load();
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(started.load(), after);
+  EXPECT_LT(after, 100000);
+}
+
 TEST(WorkerPoolTest, ProgressIsReportedOnTheCallingThreadWithTheItemsWeights) {
   for (const int threads : kThreadCounts) {
     SCOPED_TRACE(threads);
