@@ -19,6 +19,15 @@ const elimination_cache::plan& elimination_cache::store(const std::vector<int>& 
 
 std::vector<double> elimination_cache::take_table(std::size_t entries, bool zeros) {
     if (spare_.empty()) return std::vector<double>(entries);
+    // The latest spare table with room enough, so that the table is not allocated again; else the
+    // latest one, grown.
+    std::size_t pick = spare_.size() - 1;
+    for (std::size_t i = spare_.size(); i-- > 0;)
+        if (spare_[i].capacity() >= entries) {
+            pick = i;
+            break;
+        }
+    std::swap(spare_[pick], spare_.back());
     std::vector<double> table = std::move(spare_.back());
     spare_.pop_back();
     if (zeros)

@@ -12,8 +12,9 @@ using elimination_internal::founder_setup;
 
 namespace {
 
-founder_setup frequency_founders(const std::vector<allele_person>& persons, const allele_model& model) {
-    founder_setup f;
+// Every founder allele a variable of its own weighted by the frequencies, written into `f` (whose
+// vectors keep their storage when it is the cache's).
+void fill_frequency_founders(const std::vector<allele_person>& persons, const allele_model& model, founder_setup& f) {
     const std::size_t vars = 2 * persons.size();
     f.representative.resize(vars);
     for (std::size_t v = 0; v < vars; ++v) f.representative[v] = static_cast<int>(v);
@@ -23,6 +24,11 @@ founder_setup frequency_founders(const std::vector<allele_person>& persons, cons
         if (persons[i].mother < 0) f.weight[2 * i + 1] = model.frequencies;
     }
     f.single_slot.assign(persons.size(), 0);
+}
+
+founder_setup frequency_founders(const std::vector<allele_person>& persons, const allele_model& model) {
+    founder_setup f;
+    fill_frequency_founders(persons, model, f);
     return f;
 }
 
@@ -30,7 +36,12 @@ founder_setup frequency_founders(const std::vector<allele_person>& persons, cons
 
 elimination_result eliminate_alleles(const std::vector<allele_person>& persons, const allele_model& model,
                                      double& value, elimination_cache* cache) {
-    const founder_setup founders = frequency_founders(persons, model);
+    // The cache's founder setup when no other elimination works on the cache meanwhile, so that an
+    // elimination allocates nothing for it once the vectors have grown.
+    founder_setup own;
+    const bool shared = cache != nullptr && !cache->storage().in_use;
+    founder_setup& founders = shared ? cache->storage().founders : own;
+    fill_frequency_founders(persons, model, founders);
     eliminator e(persons, model, founders, cache);
     return e.run(value);
 }

@@ -107,6 +107,7 @@ struct elimination_scratch {
 // works on them; another one alive meanwhile takes scratch of its own.
 struct elimination_cache::workspace : elimination_internal::elimination_scratch {
     bool in_use = false;
+    elimination_internal::founder_setup founders;  // of the eliminations at theta 0
 };
 
 namespace elimination_internal {
