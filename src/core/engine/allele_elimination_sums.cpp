@@ -23,18 +23,6 @@ void release_if_large(std::vector<double>& v) {
     if (v.capacity() > elimination_cache::kMaxSpareEntries) std::vector<double>().swap(v);
 }
 
-// t[i] += a[i] c over a run of independent entries, each updated by the very operations it would
-// get one at a time; two entries a step so that the compiler may pair them into one vector
-// instruction.
-inline void add_scaled(double* __restrict t, const double* __restrict a, double c, std::size_t n) {
-    std::size_t i = 0;
-    for (; i + 2 <= n; i += 2) {
-        t[i] += a[i] * c;
-        t[i + 1] += a[i + 1] * c;
-    }
-    if (i < n) t[i] += a[i] * c;
-}
-
 // The elimination's inner loop: every entry of the result is the sum over the eliminated
 // variable's alleles of the product of the group's factors. G factors (0: `count` of them, not
 // known at compile time, kept general). stride[j * k + m] is factor j's stride along result
