@@ -205,29 +205,20 @@ TEST(FoundersFirstElimination, UntypedFoundersSummedOutFirstGiveTheBruteForceVal
     EXPECT_GT(separate_sums, 0u);
 }
 
-TEST(FoundersFirstElimination, CallersMatrixWithZerosPrunesFromOneParentRowAtATime) {
-    for (const Family& f : families()) {
-        const int n = f.allele_counts.front();
-        const std::string label = label_of(f, n, mutation::zero_entries);
-        elimination_cache cache;
-        expect_brute_force_value(f.persons, n, mutation::zero_entries, cache, label);
-        EXPECT_GT(cache.taken.row_supports, 0u) << label;
-        EXPECT_EQ(cache.taken.entry_supports, 0u) << label;
-        EXPECT_EQ(cache.taken.founders_first_orders, 2u) << label;
-    }
-}
-
-TEST(FoundersFirstElimination, CallersMatrixWithNegativeEntryPrunesFromEveryPairOfRows) {
+TEST(FoundersFirstElimination, CallersMatrixPrunesByRowsOnlyWithoutNegativeEntries) {
     // The one-row-at-a-time reading holds only for entries that are not negative: with a negative
     // entry two halves may cancel, and the support is read from every pair of rows instead.
-    for (const Family& f : families()) {
-        const int n = f.allele_counts.front();
-        const std::string label = label_of(f, n, mutation::negative_entry);
-        elimination_cache cache;
-        expect_brute_force_value(f.persons, n, mutation::negative_entry, cache, label);
-        EXPECT_GT(cache.taken.entry_supports, 0u) << label;
-        EXPECT_EQ(cache.taken.row_supports, 0u) << label;
-        EXPECT_EQ(cache.taken.founders_first_orders, 2u) << label;
+    for (const mutation m : {mutation::zero_entries, mutation::negative_entry}) {
+        const bool by_rows = m == mutation::zero_entries;
+        for (const Family& f : families()) {
+            const int n = f.allele_counts.front();
+            const std::string label = label_of(f, n, m);
+            elimination_cache cache;
+            expect_brute_force_value(f.persons, n, m, cache, label);
+            EXPECT_EQ(cache.taken.row_supports > 0, by_rows) << label;
+            EXPECT_EQ(cache.taken.entry_supports > 0, !by_rows) << label;
+            EXPECT_EQ(cache.taken.founders_first_orders, 2u) << label;
+        }
     }
 }
 
