@@ -233,7 +233,20 @@ TextFile CheckTextFile(const std::filesystem::path& path, TextCheck check, std::
 }
 
 DecodedFileBuffer::DecodedFileBuffer(const std::filesystem::path& path, TextCheck check, std::size_t piece)
-    : file_(path, std::ios::binary), decoder_(path.filename().string(), check), bytes_(piece < 1 ? 1 : piece, '\0') {}
+    : file_(path, std::ios::binary), decoder_(path.filename().string(), check) {
+    // No piece larger than the file: most files read here are far smaller than a piece, and a piece
+    // of a megabyte made for each would cost more than reading it. One byte more than the file holds,
+    // so that the first read already finds its end; a file that grew since is read on piece by piece.
+    std::size_t size = piece < 1 ? 1 : piece;
+    if (file_.is_open()) {
+        file_.seekg(0, std::ios::end);
+        const std::streamoff end = file_ ? static_cast<std::streamoff>(file_.tellg()) : -1;
+        file_.clear();
+        file_.seekg(0, std::ios::beg);
+        if (end >= 0 && static_cast<std::uintmax_t>(end) < size) size = static_cast<std::size_t>(end) + 1;
+    }
+    bytes_.resize(size);
+}
 
 DecodedFileBuffer::int_type DecodedFileBuffer::underflow() {
     if (gptr() != nullptr && gptr() < egptr()) return traits_type::to_int_type(*gptr());
