@@ -54,54 +54,32 @@ Observation Parser::NamedObservation(const std::string& system_name, const std::
 
 void Parser::Dvi() {
     content_.mode = kModeDvi;
-    // The unidentified persons are those of the person block; their section repeats them by name and
-    // is not read back, but its count must be that of the persons it lists.
-    bool section_read = false;
-    while (!section_read) {
-        auto line = in_.Line();
-        if (!line) Malformed("the line [[Reference Families]]", "the end of the file");
-        if (*line == "[[Reference Families]]") break;
-        if (*line != "[[Unidentified persons]]") continue;
-        NeedWord("the key nPersons=");
-        const int count_line = in_.LineNumber();
-        const long long listed = NeedCount("the number of unidentified persons");
-        in_.Rest();
-        long long found = 0;
-        for (;;) {
-            auto next = in_.LineView();
-            if (!next) Malformed("the line [[Reference Families]]", "the end of the file");
-            if (*next == "[[Reference Families]]") break;
-            if (StartsWith(*next, "[[[Person ")) ++found;
-        }
-        section_read = true;
-        if (found != listed)
-            throw Failure{-1, "Malformed project file" +
-                                  (dialogs_.file_name.empty() ? std::string() : " " + dialogs_.file_name) + ", line " +
-                                  std::to_string(count_line) + ": expected the number of unidentified persons, " +
-                                  std::to_string(found) + ", found \"" + std::to_string(listed) + "\""};
-    }
+    NeedSection("[DVI]");
+    const int line = in_.LineNumber();
+    const std::string opening = NeedLine("the line [[Unidentified persons]] or [[Reference Families]]");
+    if (opening == "[[Unidentified persons]]")
+        UnidentifiedPersons();
+    else if (opening != "[[Reference Families]]")
+        MalformedAt(line, "the line [[Unidentified persons]] or [[Reference Families]]", opening);
     NeedWord("the key nFamilies=");
-    const long long families = NeedCount("the number of reference families");
-    in_.Rest();
+    const long long families = NeedCountLine("the number of reference families");
     for (long long f = 0; f < families; ++f) {
         Family family;
-        NeedLine("a family's opening line");
+        NeedMarker("[[[Family ", true);
         family.name = DecodeText(KeyedText("a family name"));
-        NeedLine("the line [[[[Persons]]]]");
+        NeedMarker("[[[[Persons]]]]");
         NeedWord("the key nPersons=");
-        const long long persons = NeedCount("the number of the family's persons");
-        in_.Rest();
+        const long long persons = NeedCountLine("the number of the family's persons");
         for (long long j = 0; j < persons; ++j) {
             Person person;
-            NeedLine("a person's opening line");
+            person.line = in_.LineNumber();
+            NeedMarker("[[[[[Person ", true);
             person.name = DecodeText(KeyedText("a person's name"));
             NeedWord("the key Gender=");
-            person.sex = NeedWord("a gender") == "Male" ? 1 : 0;
-            in_.Rest();
-            NeedLine("the line [[[[[[DNA data]]]]]]");
+            person.sex = NeedGender();
+            NeedMarker("[[[[[[DNA data]]]]]]");
             NeedWord("the key nSystems=");
-            const long long entries = NeedCount("the number of DNA entries");
-            in_.Rest();
+            const long long entries = NeedCountLine("the number of DNA entries");
             std::vector<int> lines;
             for (long long e = 0; e < entries; ++e) {
                 lines.push_back(in_.LineNumber());
@@ -109,14 +87,14 @@ void Parser::Dvi() {
                 const std::string a1 = DecodeText(KeyedText("an allele name"));
                 const std::string a2 = DecodeText(KeyedText("an allele name"));
                 person.dna.push_back(NamedObservation(system, {a1, a2}));
+                person.dna.back().line = lines.back();
             }
             KeepLaterTypings(person.name, person.dna, lines);
             family.persons.push_back(std::move(person));
         }
-        NeedLine("the line [[[[Pedigrees]]]]");
+        NeedMarker("[[[[Pedigrees]]]]");
         NeedWord("the key nPedigrees=");
-        const long long pedigrees = NeedCount("the number of the family's pedigrees");
-        in_.Rest();
+        const long long pedigrees = NeedCountLine("the number of the family's pedigrees");
         auto person_index = [&](const std::string& raw) {
             if (raw == kMissingPerson) return -1;
             const std::string name = DecodeText(raw);
@@ -127,12 +105,13 @@ void Parser::Dvi() {
         };
         for (long long m = 0; m < pedigrees; ++m) {
             Pedigree pedigree;
-            NeedLine("a pedigree's opening line");
+            pedigree.line = in_.LineNumber();
+            NeedMarker("[[[[[Pedigree ", true);
             pedigree.name = DecodeText(KeyedText("a pedigree name"));
             NeedWord("the key nRelations=");
-            const long long relations = NeedCount("the number of relations");
-            in_.Rest();
+            const long long relations = NeedCountLine("the number of relations");
             for (long long r = 0; r < relations; ++r) {
+                const int relation_line = in_.LineNumber();
                 NeedWord("the key Parent=");
                 const std::string parent_name(ValueText(NeedLine("a parent's name")));
                 const int parent = person_index(parent_name);
@@ -141,24 +120,95 @@ void Parser::Dvi() {
                 const int child = person_index(child_name);
                 // A person is never its own parent, nor a direct reference of itself.
                 if (parent == child)
-                    Malformed("a relation between two different persons of family \"" + Shorten(family.name) + "\"",
-                              parent_name + " -> " + child_name);
-                pedigree.relations.push_back({parent, child, key == "DirectRef="});
+                    MalformedAt(relation_line,
+                                "a relation between two different persons of family \"" + Shorten(family.name) + "\"",
+                                parent_name + " -> " + child_name);
+                pedigree.relations.push_back({parent, child, key == "DirectRef=", relation_line});
             }
             family.pedigrees.push_back(std::move(pedigree));
         }
         content_.families.push_back(std::move(family));
     }
-    if (!in_.AtEnd() && in_.PeekRest() == "[Prior]") {
-        in_.Rest();
-        NeedWord("the key UseList=");
-        content_.dvi_use_list = NeedWord("Yes or No") == "Yes";
-        in_.Rest();
-        NeedWord("the key Size=");
-        content_.dvi_case_size = NeedInt("the prior size");
-        in_.Rest();
-        content_.prior_read = true;
+    Prior();
+}
+
+// The section repeats the person block by name and is not read back; its count must be that of the
+// persons it lists and of the person block, and it holds nothing but their lines.
+void Parser::UnidentifiedPersons() {
+    NeedWord("the key nPersons=");
+    const int count_line = in_.LineNumber();
+    const long long listed = NeedCountLine("the number of unidentified persons");
+    long long found = 0;
+    for (;;) {
+        const int line = in_.LineNumber();
+        const auto next = in_.LineView();
+        if (!next) MalformedAt(line, "the line [[Reference Families]]", "the end of the file");
+        if (*next == "[[Reference Families]]") break;
+        if (StartsWith(*next, "[[[Person ")) {
+            ++found;
+            continue;
+        }
+        if (*next == "[[[[DNA data]]]]") continue;
+        const std::string_view key = next->substr(0, next->find(' '));
+        if (key == "Name=" || key == "SystemName=" || key == "Allele1=" || key == "Allele2=") continue;
+        MalformedAt(line, "a line of an unidentified person or the line [[Reference Families]]", std::string(*next));
     }
+    if (found != listed)
+        MalformedAt(count_line, "the number of unidentified persons, " + std::to_string(found), std::to_string(listed));
+    if (listed != static_cast<long long>(content_.persons.size()))
+        MalformedAt(count_line,
+                    "the number of unidentified persons, " + std::to_string(content_.persons.size()) +
+                        " as the file's first part holds them",
+                    std::to_string(listed));
+}
+
+void Parser::Prior() {
+    // Blank lines may stand before it; what else follows the families is for Matrices to judge.
+    while (!in_.AtEnd() && IsBlank(in_.PeekRest())) in_.RestView();
+    if (in_.AtEnd() || in_.PeekRest() != "[Prior]") return;
+    in_.Rest();
+    NeedWord("the key UseList=");
+    const int line = in_.LineNumber();
+    const std::string use = NeedWord("Yes or No");
+    if (use != "Yes" && use != "No") MalformedAt(line, "Yes or No", use);
+    content_.dvi_use_list = use == "Yes";
+    NeedLineEnd("Yes or No", use);
+    NeedWord("the key Size=");
+    content_.dvi_case_size = NeedWholeInt("the prior size");
+    NeedLineEnd("the prior size", std::to_string(content_.dvi_case_size));
+    content_.prior_read = true;
+}
+
+void Parser::Familial() {
+    content_.mode = kModeFamilial;
+    NeedSection("[Familial searching]");
+    NeedMarker("[[Database]]");
+    NeedWord("the key NumberOfElements=");
+    long long n = NeedCountLine("the number of familial-search database elements");
+    // Room made at once, from what the rest of the text can hold (a profile takes more than 64
+    // characters, a typing more than 48 for its four integers), so that the arrays of a large
+    // database are not copied as they grow.
+    const std::size_t rest = size_hint_ - std::min(size_hint_, in_.Offset());
+    content_.familial_database.Reserve(std::min(static_cast<std::size_t>(n), rest / 64), rest / 12);
+    for (long long i = 0; i < n; ++i) FamilialProfile(content_.familial_database);
+    NeedMarker("[[Profiles]]");
+    NeedWord("the key NumberOfProfiles=");
+    n = NeedCountLine("the number of familial-search profiles");
+    PackedProfiles profile;
+    for (long long i = 0; i < n; ++i) {
+        FamilialProfile(profile);
+        content_.familial_profiles.push_back(profile.PersonAt(0));
+        profile.clear();
+    }
+}
+
+int Parser::NeedGender() {
+    const int line = in_.LineNumber();
+    const std::string_view gender = NeedWordView("a gender");
+    const int sex = gender == "Male" ? 1 : 0;
+    if (gender != "Male" && gender != "Female") MalformedAt(line, "Male or Female", std::string(gender));
+    NeedLineEnd("a gender", {});
+    return sex;
 }
 
 // One profile of the familial-search section, added to `out` in packed form. A name that is not found
@@ -166,7 +216,7 @@ void Parser::Dvi() {
 // check fails. The section can hold millions of typings: its lines are read as views, and names are
 // looked up as they are read, without being copied.
 void Parser::FamilialProfile(PackedProfiles& out) {
-    NeedLineView("a profile's opening line");
+    NeedMarker("[[[Person ", true);
     std::string_view raw_name = KeyedView("a profile name");
     bool mixture = false;
     if (EndsWith(raw_name, kMixtureMark)) {
@@ -175,12 +225,10 @@ void Parser::FamilialProfile(PackedProfiles& out) {
     }
     std::string name = DecodeText(raw_name);
     NeedWordView("the key Gender=");
-    const int sex = NeedWordView("a gender") == "Male" ? 1 : 0;
-    in_.RestView();
-    NeedLineView("the line [[[[DNA data]]]]");
+    const int sex = NeedGender();
+    NeedMarker("[[[[DNA data]]]]");
     NeedWordView("the key nSystems=");
-    const long long entries = NeedCount("the number of DNA entries");
-    in_.RestView();
+    const long long entries = NeedCountLine("the number of DNA entries");
     out.Add(std::move(name), sex, mixture);
     ++profile_serial_;
     bool repeated = false;
@@ -205,8 +253,7 @@ void Parser::FamilialProfile(PackedProfiles& out) {
             }
         }
         NeedWordView("the key NumOfAlleles=");
-        const long long k = NeedInteger("the number of alleles");
-        in_.RestView();
+        const long long k = NeedCountLine("the number of alleles");
         if (k < 2)
             Malformed("at least two alleles in a DNA entry of \"" + Shorten(out[out.size() - 1].name) + "\"",
                       std::to_string(k));
