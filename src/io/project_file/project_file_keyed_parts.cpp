@@ -19,10 +19,10 @@ NameIndex& Parser::Names() {
     return *names_;
 }
 
-int Parser::NamedSystem(std::string_view system_name) {
+int Parser::NamedSystem(std::string_view system_name, int line) {
     const Database& db = content_.databases.front();
     const int s = Names().SystemOf(system_name);
-    if (s < 1) Malformed("an allele system of database \"" + Shorten(db.name) + "\"", std::string(system_name));
+    if (s < 1) MalformedAt(line, "an allele system of database \"" + Shorten(db.name) + "\"", std::string(system_name));
     return s;
 }
 
@@ -32,21 +32,25 @@ int Parser::AlleleIn(int s, std::string_view name) {
     return a >= 1 ? a : Names().AlleleOf(s, HeldAlleleName(name));
 }
 
-int Parser::NamedAllele(int s, std::string_view name) {
+int Parser::NamedAllele(int s, std::string_view name, int line) {
     const int a = AlleleIn(s, name);
-    if (a < 1) MissingAllele(s, name);
+    if (a < 1) MissingAllele(s, name, line);
     return a;
 }
 
-void Parser::MissingAllele(int s, std::string_view name) const {
+void Parser::MissingAllele(int s, std::string_view name, int line) const {
     const System& system = content_.databases.front().systems[static_cast<std::size_t>(s - 1)];
-    Malformed("an allele of allele system \"" + Shorten(system.name) + "\"", std::string(name));
+    MalformedAt(line, "an allele of allele system \"" + Shorten(system.name) + "\"", std::string(name));
 }
 
-Observation Parser::NamedObservation(const std::string& system_name, const std::vector<std::string>& allele_names) {
+int Parser::LineJustRead() {
+    return in_.AtEnd() && !in_.EndsInLineBreak() ? in_.LineNumber() : in_.LineNumber() - 1;
+}
+
+Observation Parser::NamedObservation(const std::vector<std::string>& names, const std::vector<int>& lines) {
     Observation obs;
-    obs.system = NamedSystem(system_name);
-    for (const std::string& name : allele_names) obs.alleles.push_back(NamedAllele(obs.system, name));
+    obs.system = NamedSystem(names.front(), lines.front());
+    for (std::size_t i = 1; i < names.size(); ++i) obs.alleles.push_back(NamedAllele(obs.system, names[i], lines[i]));
     obs.allele1 = obs.alleles.at(0);
     obs.allele2 = obs.alleles.at(1);
     return obs;
@@ -81,12 +85,16 @@ void Parser::Dvi() {
             NeedWord("the key nSystems=");
             const long long entries = NeedCountLine("the number of DNA entries");
             std::vector<int> lines;
+            std::vector<std::string> names(3);
+            std::vector<int> name_lines(3);
             for (long long e = 0; e < entries; ++e) {
-                lines.push_back(in_.LineNumber());
-                const std::string system = DecodeText(KeyedText("a system name"));
-                const std::string a1 = DecodeText(KeyedText("an allele name"));
-                const std::string a2 = DecodeText(KeyedText("an allele name"));
-                person.dna.push_back(NamedObservation(system, {a1, a2}));
+                // A system and two alleles, each named on its line.
+                for (std::size_t k = 0; k < 3; ++k) {
+                    names[k] = DecodeText(KeyedText(k == 0 ? "a system name" : "an allele name"));
+                    name_lines[k] = LineJustRead();
+                }
+                lines.push_back(name_lines.front());
+                person.dna.push_back(NamedObservation(names, name_lines));
                 person.dna.back().line = lines.back();
             }
             KeepLaterTypings(person.name, person.dna, lines);
@@ -250,13 +258,18 @@ void Parser::FamilialProfile(PackedProfiles& out) {
                 hint_name.assign(system);
             } else {
                 missing_name_.assign(system);
+                missing_line_ = entry_line;
             }
         }
         NeedWordView("the key NumOfAlleles=");
+        const int count_line = in_.LineNumber();
         const long long k = NeedCountLine("the number of alleles");
-        if (k < 2)
-            Malformed("at least two alleles in a DNA entry of \"" + Shorten(out[out.size() - 1].name) + "\"",
-                      std::to_string(k));
+        // The packed form holds up to kMaxValue alleles, systems and positions.
+        if (k < 2 || k > PackedTypings::kMaxValue || s > PackedTypings::kMaxValue)
+            MalformedAt(count_line,
+                        "from 2 to " + std::to_string(PackedTypings::kMaxValue) + " alleles in a DNA entry of \"" +
+                            Shorten(out[out.size() - 1].name) + "\"",
+                        std::to_string(k));
         allele_positions_.clear();
         bool allele_missing = false;
         for (long long j = 0; j < k; ++j) {
@@ -268,15 +281,17 @@ void Parser::FamilialProfile(PackedProfiles& out) {
             if (s < 1 || allele_missing) continue;
             const std::string_view allele = Decoded(rest.empty() ? rest : rest.substr(1), decoded_);
             const int a = AlleleIn(s, allele);
-            if (a < 1) {
+            if (a < 1 || a > PackedTypings::kMaxValue) {
                 allele_missing = true;
                 missing_name_.assign(allele);
+                missing_line_ = LineJustRead();
             }
             allele_positions_.push_back(a);
         }
         if (s < 1)
-            Malformed("an allele system of database \"" + Shorten(content_.databases.front().name) + "\"", missing_name_);
-        if (allele_missing) MissingAllele(s, missing_name_);
+            MalformedAt(missing_line_, "an allele system of database \"" + Shorten(content_.databases.front().name) + "\"",
+                        missing_name_);
+        if (allele_missing) MissingAllele(s, missing_name_, missing_line_);
         out.AddTyping(s, allele_positions_);
         const auto at = static_cast<std::size_t>(s);
         if (typed_in_profile_.size() <= at) typed_in_profile_.resize(at + 1, 0);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/project/allele_name.h"
+#include "core/project/packed_typings.h"
 #include "io/project_file/project_file_allele_order.h"
 #include "io/project_file/project_file_content.h"
 #include "io/project_file/project_file_dialogs.h"
@@ -367,12 +368,16 @@ private:
     // "Male" or "Female" after the key Gender=, alone on its line: 1 or 0.
     int NeedGender();
     NameIndex& Names();
-    int NamedSystem(std::string_view system_name);
-    int NamedAllele(int system, std::string_view name);
+    // The positions of the system and of the allele that the name on `line` names.
+    int NamedSystem(std::string_view system_name, int line);
+    int NamedAllele(int system, std::string_view name, int line);
     // The allele's position, or -1 when the system has none of that name.
     int AlleleIn(int system, std::string_view name);
-    [[noreturn]] void MissingAllele(int system, std::string_view name) const;
-    Observation NamedObservation(const std::string& system_name, const std::vector<std::string>& allele_names);
+    [[noreturn]] void MissingAllele(int system, std::string_view name, int line) const;
+    // A typing named as a system and its alleles (names[0], then the alleles), each on its line.
+    Observation NamedObservation(const std::vector<std::string>& names, const std::vector<int>& lines);
+    // The line the cursor has just read to its end.
+    int LineJustRead();
     void FamilialProfile(PackedProfiles& out);
     // A person holds one typing per system: of two, the later one read is kept, as the case
     // computation reads it; `lines[i]` is where dna[i] stands. Each one dropped is noted for the user.
@@ -402,6 +407,7 @@ private:
     std::optional<NameIndex> names_;                    // built when a keyed section first names an allele
     std::string decoded_;                               // a keyed name with escapes, decoded (reused)
     std::string missing_name_;                          // a name not found, for the message
+    int missing_line_ = 0;                              // and the line it stands on
     std::vector<int> allele_positions_;                 // and their positions (reused)
     std::vector<std::pair<std::string, int>> system_hints_;  // by place in a profile: a name and its system
     struct RepeatedTyping {

@@ -183,6 +183,9 @@ TEST(ProjectFileStructure, ValuesTheProjectCannotHoldAreRefusedWhereTheyStand) {
          LineOf(cases, "FemaleRate=")},
         {"a negative model of another database", Replaced(cases, "MaleModel= 4", "MaleModel= -2"),
          LineOf(cases, "MaleModel=")},
+        {"an allele a family member's typing names and the database lacks",
+         Replaced(Fixture("dvi.gnr"), "Allele1= 15\nAllele2= 16", "Allele1= 15\nAllele2= 99"),
+         LineOf(Fixture("dvi.gnr"), "Allele1= 15\nAllele2= 16") + 1},
         {"a zero frequency the engines refuse", Replaced(cases, "\"9\"\n0.25", "\"9\"\n0"), LineOf(cases, "\"D3S1358\"")},
         // "Father is a brother" with the alleged father as the father of his own father.
         {"a relation cycle", Replaced(cases, "0\t(Direct)\n2\n", "2\n3\n"), LineOf(cases, "0\t(Direct)")},
