@@ -4,7 +4,7 @@ namespace project_file::parsing {
 
 void Parser::OtherDatabases() {
     NeedSection("[Databases]");
-    NeedWord("the key nDatabases=");
+    NeedKey("the key nDatabases=");
     const int count_line = in_.LineNumber();
     const long long listed = NeedCountLine("the number of databases");
     if (listed != database_count_)
@@ -13,10 +13,10 @@ void Parser::OtherDatabases() {
     for (long long d = 1; d < database_count_; ++d) {
         Database db;
         db.name = DecodeText(KeyedText("a database name"));
-        NeedWord("the key Theta=");
+        NeedKey("the key Theta=");
         db.theta = NeedRealLine("a database theta");
         NeedMarker("[[Systems]]");
-        NeedWord("the key nSystems=");
+        NeedKey("the key nSystems=");
         const long long n = NeedCountLine("the number of allele systems");
         for (long long i = 0; i < n; ++i) {
             System s;
@@ -24,16 +24,16 @@ void Parser::OtherDatabases() {
             s.name = DecodeText(KeyedText("an allele system's name"));
             NeedMarker("[[[System parameters]]]");
             auto rate = [this](const char* what) {
-                NeedWord(what);
+                NeedKey(what);
                 return NeedProbability(what, true);
             };
             auto model = [this](const char* what) {
-                NeedWord(what);
+                NeedKey(what);
                 return NeedModel(what);
             };
             // A keyed real on its line; `line` receives where it stands.
             auto real = [this](const char* what, int& line) {
-                NeedWord(what);
+                NeedKey(what);
                 line = in_.LineNumber();
                 return NeedRealLine(what);
             };
@@ -52,17 +52,17 @@ void Parser::OtherDatabases() {
             CheckSecondRate(s.female_rate2, female_model, line, "the female second mutation rate");
             s.male_rate2 = real("the male second mutation rate", line);
             CheckSecondRate(s.male_rate2, male_model, line, "the male second mutation rate");
-            NeedWord("the silent-allele frequency");
+            NeedKey("the silent-allele frequency");
             s.silent_frequency = NeedFrequency("the silent-allele frequency", false);
             NeedLineEnd("the silent-allele frequency", FormatGeneral(s.silent_frequency, 10));
-            NeedWord("the database size");
+            NeedKey("the database size");
             s.database_size = NeedWholeInt("the database size");
             NeedLineEnd("the database size", std::to_string(s.database_size));
-            NeedWord("the dropout probability");
+            NeedKey("the dropout probability");
             s.dropout_probability = NeedReal("the dropout probability");
             DatabaseMinorAlleleFrequency(s);
             NeedMarker("[[[Alleles]]]");
-            NeedWord("the key nAlleles=");
+            NeedKey("the key nAlleles=");
             const long long a = NeedCount("the number of alleles");
             const bool as_written = EndsWith(in_.Rest(), kOrderAsWritten);
             NeedMarker("Name\tFrequency");
@@ -141,10 +141,10 @@ bool Parser::Matrices() {
         if (!IsBlank(*text))
             MalformedAt(line, "the end of the file or the section [User mutation matrices]", std::string(*text));
     }
-    NeedWord("the key nMatrices=");
+    NeedKey("the key nMatrices=");
     const long long count = NeedCountLine("the number of matrices");
     for (long long i = 0; i < count; ++i) {
-        NeedWord("the key Matrix=");
+        NeedKey("the key Matrix=");
         const long long d = NeedWhole("a database number");
         const long long s = NeedWhole("a system number");
         const std::string side = NeedWord("Female or Male");

@@ -65,24 +65,24 @@ void Parser::Dvi() {
         UnidentifiedPersons();
     else if (opening != "[[Reference Families]]")
         MalformedAt(line, "the line [[Unidentified persons]] or [[Reference Families]]", opening);
-    NeedWord("the key nFamilies=");
+    NeedKey("the key nFamilies=");
     const long long families = NeedCountLine("the number of reference families");
     for (long long f = 0; f < families; ++f) {
         Family family;
         NeedMarker("[[[Family ", true);
         family.name = DecodeText(KeyedText("a family name"));
         NeedMarker("[[[[Persons]]]]");
-        NeedWord("the key nPersons=");
+        NeedKey("the key nPersons=");
         const long long persons = NeedCountLine("the number of the family's persons");
         for (long long j = 0; j < persons; ++j) {
             Person person;
             person.line = in_.LineNumber();
             NeedMarker("[[[[[Person ", true);
             person.name = DecodeText(KeyedText("a person's name"));
-            NeedWord("the key Gender=");
+            NeedKey("the key Gender=");
             person.sex = NeedGender();
             NeedMarker("[[[[[[DNA data]]]]]]");
-            NeedWord("the key nSystems=");
+            NeedKey("the key nSystems=");
             const long long entries = NeedCountLine("the number of DNA entries");
             std::vector<int> lines;
             std::vector<std::string> names(3);
@@ -101,7 +101,7 @@ void Parser::Dvi() {
             family.persons.push_back(std::move(person));
         }
         NeedMarker("[[[[Pedigrees]]]]");
-        NeedWord("the key nPedigrees=");
+        NeedKey("the key nPedigrees=");
         const long long pedigrees = NeedCountLine("the number of the family's pedigrees");
         auto person_index = [&](const std::string& raw) {
             if (raw == kMissingPerson) return -1;
@@ -116,7 +116,7 @@ void Parser::Dvi() {
             pedigree.line = in_.LineNumber();
             NeedMarker("[[[[[Pedigree ", true);
             pedigree.name = DecodeText(KeyedText("a pedigree name"));
-            NeedWord("the key nRelations=");
+            NeedKey("the key nRelations=");
             const long long relations = NeedCountLine("the number of relations");
             for (long long r = 0; r < relations; ++r) {
                 const int relation_line = in_.LineNumber();
@@ -143,7 +143,7 @@ void Parser::Dvi() {
 // The section repeats the person block by name and is not read back; its count must be that of the
 // persons it lists and of the person block, and it holds nothing but their lines.
 void Parser::UnidentifiedPersons() {
-    NeedWord("the key nPersons=");
+    NeedKey("the key nPersons=");
     const int count_line = in_.LineNumber();
     const long long listed = NeedCountLine("the number of unidentified persons");
     long long found = 0;
@@ -175,13 +175,13 @@ void Parser::Prior() {
     while (!in_.AtEnd() && IsBlank(in_.PeekRest())) in_.RestView();
     if (in_.AtEnd() || in_.PeekRest() != "[Prior]") return;
     in_.Rest();
-    NeedWord("the key UseList=");
+    NeedKey("the key UseList=");
     const int line = in_.LineNumber();
     const std::string use = NeedWord("Yes or No");
     if (use != "Yes" && use != "No") MalformedAt(line, "Yes or No", use);
     content_.dvi_use_list = use == "Yes";
     NeedLineEnd("Yes or No", use);
-    NeedWord("the key Size=");
+    NeedKey("the key Size=");
     content_.dvi_case_size = NeedWholeInt("the prior size");
     NeedLineEnd("the prior size", std::to_string(content_.dvi_case_size));
     content_.prior_read = true;
@@ -191,7 +191,7 @@ void Parser::Familial() {
     content_.mode = kModeFamilial;
     NeedSection("[Familial searching]");
     NeedMarker("[[Database]]");
-    NeedWord("the key NumberOfElements=");
+    NeedKey("the key NumberOfElements=");
     long long n = NeedCountLine("the number of familial-search database elements");
     // Room made at once, from what the rest of the text can hold (a profile takes more than 64
     // characters, a typing more than 48 for its four integers), so that the arrays of a large
@@ -200,7 +200,7 @@ void Parser::Familial() {
     content_.familial_database.Reserve(std::min(static_cast<std::size_t>(n), rest / 64), rest / 12);
     for (long long i = 0; i < n; ++i) FamilialProfile(content_.familial_database);
     NeedMarker("[[Profiles]]");
-    NeedWord("the key NumberOfProfiles=");
+    NeedKey("the key NumberOfProfiles=");
     n = NeedCountLine("the number of familial-search profiles");
     PackedProfiles profile;
     for (long long i = 0; i < n; ++i) {
@@ -232,10 +232,10 @@ void Parser::FamilialProfile(PackedProfiles& out) {
         mixture = true;
     }
     std::string name = DecodeText(raw_name);
-    NeedWordView("the key Gender=");
+    NeedKey("the key Gender=");
     const int sex = NeedGender();
     NeedMarker("[[[[DNA data]]]]");
-    NeedWordView("the key nSystems=");
+    NeedKey("the key nSystems=");
     const long long entries = NeedCountLine("the number of DNA entries");
     out.Add(std::move(name), sex, mixture);
     ++profile_serial_;
@@ -261,7 +261,7 @@ void Parser::FamilialProfile(PackedProfiles& out) {
                 missing_line_ = entry_line;
             }
         }
-        NeedWordView("the key NumOfAlleles=");
+        NeedKey("the key NumOfAlleles=");
         const int count_line = in_.LineNumber();
         const long long k = NeedCountLine("the number of alleles");
         // The packed form holds up to kMaxValue alleles, systems and positions.

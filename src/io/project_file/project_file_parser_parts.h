@@ -211,6 +211,13 @@ private:
         if (!word) Malformed(what, "the end of the file");
         return *word;
     }
+    // The key of a keyed value that stands on the key's line after it (a count, a number, a word): the
+    // rest of the line holds it.
+    void NeedKey(const char* what) {
+        NeedWordView(what);
+        const int line = in_.LineNumber();
+        if (IsBlank(in_.PeekRest())) MalformedAt(line, std::string(what) + " with its value on its line");
+    }
     // KeyedText as a view into the file, still encoded.
     std::string_view KeyedView(const char* what) {
         NeedWordView(what);

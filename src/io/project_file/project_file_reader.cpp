@@ -52,9 +52,16 @@ int ReadProjectFile(std::istream& in, bool& is_dvi_file, ProjectData& project, c
     project_file::Content content;
     // The text is read in pieces as it is parsed: only what it holds is kept, never the text itself.
     const project_file::ParseResult parsed = project_file::ParseProjectFile(in, dialogs, content, size_hint);
-    // A file that changed or could not be read since it was checked ends its text early: the parser's
-    // message would then give the wrong reason, and a text it took would not be the file.
-    if (const auto* source = dynamic_cast<const DecodedFileBuffer*>(in.rdbuf()); source != nullptr && source->failed()) {
+    // A file that changed or could not be read since it was checked ends its text early or differs: the
+    // parser's message would then give the wrong reason, and a text it took would not be the file. A
+    // refused text is read to its end first, so that a file whose size changed says so.
+    auto* source = dynamic_cast<DecodedFileBuffer*>(in.rdbuf());
+    if (source != nullptr && parsed.code != 1 && !source->failed()) {
+        char rest[4096];
+        while (source->sgetn(rest, sizeof rest) > 0) {
+        }
+    }
+    if (source != nullptr && source->failed()) {
         ui::MessageBox(!source->refusal().empty()
                            ? source->refusal()
                            : FileLine(file_name, parsed.line) +

@@ -14,9 +14,11 @@
 
 #include <unistd.h>
 
+#include "../../../fuzz/project_file_facts.h"
 #include "../../project_round_trip.h"
 #include "../../project_snapshot.h"
 #include "core/project/project_data.h"
+#include "io/project_file/project_file_parser.h"
 #include "io/project_file/project_file_reader.h"
 #include "io/project_file/project_file_source.h"
 #include "ui/headless/headless_host.h"
@@ -200,25 +202,32 @@ TEST(ProjectFileStructure, ValuesTheProjectCannotHoldAreRefusedWhereTheyStand) {
 TEST(ProjectFileStructure, AFileThatChangedAfterItsCheckIsRefusedForThatReason) {
     const std::string path =
         (std::filesystem::temp_directory_path() / ("genarium-changed-" + std::to_string(::getpid()) + ".gnr")).string();
-    std::string text = Fixture("case.gnr");
+    const std::string checked = Fixture("case.gnr");
+    std::string text = checked;
     text.replace(text.find("\"Known relations\""), 1, std::string(1, '\0'));
     std::ofstream(path, std::ios::binary) << text;
+    const std::string table = path + ".txt";  // a project file checked, a table read
+    std::ofstream(table, std::ios::binary) << "D3S1358\n14\t0.5\n15\t0.5\n";
     struct Case {
         const char* what;
         std::string path;
+        std::size_t checked_size;
         std::string shown;  // part of the message
     };
     const Case cases[] = {
-        {"gone", path + ".gone", "could not be read"},
-        {"holding a NUL byte since", path, "line " + std::to_string(LineOf(text, "Known relations"))},
+        {"gone", path + ".gone", checked.size(), "could not be read"},
+        {"holding a NUL byte since", path, checked.size(), "line " + std::to_string(LineOf(text, "Known relations"))},
+        {"no longer a project file", table, checked.size(), "changed after it was checked"},
+        {"grown by a line", path + ".grown", checked.size(), "changed after it was checked"},
     };
+    std::ofstream(path + ".grown", std::ios::binary) << checked << "\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ui::headless::HeadlessHost host;
         host.message_pilot = [](const std::string&, unsigned) { return ui::IDOK; };
         auto project = OpenProject();
         const std::string before = WholeProjectSnapshot(*project);
-        ProjectTextBuffer buffer(c.path);
+        ProjectTextBuffer buffer(c.path, kProjectTextPiece, c.checked_size);
         std::istream in(&buffer);
         bool is_dvi = false;
         EXPECT_EQ(ReadProjectFile(in, is_dvi, *project, "x.gnr"), -1);
@@ -229,7 +238,7 @@ TEST(ProjectFileStructure, AFileThatChangedAfterItsCheckIsRefusedForThatReason) 
         EXPECT_NE(shown[0].find(c.shown), std::string::npos) << shown[0];
         EXPECT_EQ(WholeProjectSnapshot(*project), before);
     }
-    std::filesystem::remove(path);
+    for (const std::string& made : {path, table, path + ".grown"}) std::filesystem::remove(made);
 }
 
 // Read whole: a version line with blanks after its mark, and the fixtures themselves. Each saves and
@@ -259,6 +268,43 @@ TEST(ProjectFileStructure, FilesReadWholeSaveAndOpenAgainAsTheyWere) {
         EXPECT_EQ(project.GetMode(), c.mode);
         EXPECT_EQ(project.reference_families.GetCount(), c.families);
         EXPECT_EQ(RoundTripDifference(project), "");
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The fuzz target's own check, that what was read is what the file says of itself, finds a reading
+// that lost a family, a member, a profile or a relation, or took a name from the wrong line.
+TEST(ProjectFileStructure, TheFuzzTargetTellsAReadingThatDisagreesWithTheFile) {
+    project_file::ReaderDialogs quiet;
+    quiet.ask_yes_no = [](const std::string&) { return true; };
+    quiet.tell = [](const std::string&) {};
+    for (const char* name : {"dvi.gnr", "familial.gnr", "case.gnr"}) {
+        SCOPED_TRACE(name);
+        const std::string text = Fixture(name);
+        project_file::Content content;
+        ASSERT_EQ(project_file::ParseProjectFile(text, quiet, content).code, 1);
+        EXPECT_EQ(project_file_facts::Disagreement(text, content), "");
+        std::vector<project_file::Content> misread(5);
+        for (project_file::Content& c : misread) ASSERT_EQ(project_file::ParseProjectFile(text, quiet, c).code, 1);
+        if (!content.families.empty()) {
+            misread[0].families.pop_back();
+            misread[1].families[0].persons[1].name = "Another";
+            misread[2].families[0].pedigrees[0].relations.pop_back();
+        }
+        if (!content.familial_profiles.empty()) {
+            misread[0].familial_profiles.pop_back();
+            misread[1].familial_database.clear();
+            misread[2].familial_profiles[0].mixture = false;
+        }
+        misread[3].persons.pop_back();
+        misread[4].databases.back().systems.back().alleles.pop_back();
+        for (std::size_t i = 0; i < misread.size(); ++i) {
+            if (content.families.empty() && content.familial_profiles.empty() && i < 3) continue;
+            EXPECT_NE(project_file_facts::Disagreement(text, misread[i]), "") << i;
+        }
     }
 }
 
