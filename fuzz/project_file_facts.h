@@ -22,6 +22,9 @@
 
 namespace project_file_facts {
 
+// What ends a word for the reader, as for a stream.
+inline constexpr const char* kBlanks = " \t\v\f\r";
+
 inline std::vector<std::string> Lines(std::string_view text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -50,9 +53,9 @@ inline long Last(const std::vector<std::string>& lines, std::string_view marker,
 inline std::optional<std::string> RawValue(const std::vector<std::string>& lines, long i) {
     if (i < 0 || i >= static_cast<long>(lines.size())) return std::nullopt;
     const std::string& line = lines[static_cast<std::size_t>(i)];
-    const std::size_t key = line.find_first_not_of(" \t");
+    const std::size_t key = line.find_first_not_of(kBlanks);
     if (key == std::string::npos) return std::nullopt;
-    const std::size_t after = line.find_first_of(" \t", key);
+    const std::size_t after = line.find_first_of(kBlanks, key);
     return after == std::string::npos ? std::string() : line.substr(after + 1);
 }
 
@@ -79,7 +82,7 @@ inline long Step(const std::vector<std::string>& lines, long i, long n) {
     for (long k = 0; k != n && i >= 0 && i < static_cast<long>(lines.size());) {
         i += direction;
         if (i >= 0 && i < static_cast<long>(lines.size()) &&
-            lines[static_cast<std::size_t>(i)].find_first_not_of(" \t") != std::string::npos)
+            lines[static_cast<std::size_t>(i)].find_first_not_of(kBlanks) != std::string::npos)
             k += direction;
     }
     return i;
@@ -110,7 +113,7 @@ inline std::string Disagreement(std::string_view text, const project_file::Conte
     if (lines.size() > 3) {
         const double version = ::ParseNumber(lines[2]);
         std::size_t i = (version >= 3 || version == 0 || lines[2] == "1.97") ? 4 : 3;
-        while (i < lines.size() && lines[i].find_first_not_of(" \t") == std::string::npos) ++i;
+        while (i < lines.size() && lines[i].find_first_not_of(kBlanks) == std::string::npos) ++i;
         long long stated = -1;
         try {
             if (i < lines.size()) stated = std::stoll(lines[i]);
@@ -201,8 +204,12 @@ inline std::string Disagreement(std::string_view text, const project_file::Conte
                 return differs("unidentified persons", listed, static_cast<long long>(content.persons.size()));
         }
         if ((prior >= 0) != content.prior_read) return "the prior was read otherwise than the file holds it";
-        const std::optional<std::string> use = Value(lines, Step(lines, prior, 1));
-        if (prior >= 0 && (!use || use->substr(0, use->find_first_of(" \t")) != (content.dvi_use_list ? "Yes" : "No") ||
+        std::optional<std::string> use = Value(lines, Step(lines, prior, 1));
+        if (use) {
+            use->erase(0, use->find_first_not_of(kBlanks));
+            use->resize(std::min(use->size(), use->find_first_of(kBlanks)));
+        }
+        if (prior >= 0 && (use != (content.dvi_use_list ? "Yes" : "No") ||
                            Count(lines, Step(lines, prior, 2)) != content.dvi_case_size))
             return "the prior differs";
     } else if (content.families.size() != 0 || content.prior_read) {

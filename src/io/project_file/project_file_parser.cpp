@@ -1,6 +1,7 @@
 #include "io/project_file/project_file_parser.h"
 
 #include "io/project_file/project_file_parser_parts.h"
+#include "io/text/file_place.h"
 
 namespace project_file {
 namespace parsing {
@@ -21,7 +22,8 @@ void CompleteUserMatrices(Content& content, const ReaderDialogs& dialogs) {
                 if (dialogs.tell)
                     dialogs.tell("The file does not hold the user mutation matrix of allele system " + s.name + " (" +
                                  (male ? "male" : "female") +
-                                 " side); no mutation is assumed there until a matrix is given.");
+                                 " side); no mutation is assumed there until a matrix is given." +
+                                 (dialogs.file_name.empty() ? std::string() : AtFileLine(dialogs.file_name, s.line)));
             }
         }
 }
@@ -82,7 +84,8 @@ void Parser::Header() {
     // A file saved again by a text editor may start with the UTF-8 byte order mark; it is no part of the
     // header line.
     if (first && StartsWith(*first, "\xEF\xBB\xBF")) first->erase(0, 3);
-    if (!first || first->size() < 9 || first->compare(1, 6, "Output") != 0) throw Failure{-1, std::string(kHeaderMessage)};
+    if (!first || first->size() < 9 || first->compare(1, 6, "Output") != 0)
+        throw Failure{-1, std::string(kHeaderMessage) + (dialogs_.file_name.empty() ? "" : AtFileLine(dialogs_.file_name, 1))};
     NeedLine("the second header line");
     version_line_ = NeedLine("the version line");
     version_ = ParseNumber(version_line_);
