@@ -188,7 +188,14 @@ void Parser::Normalise(System& system, const std::string& where) const {
                                   " add up to " + FormatGeneral(sum, 6) + ", not a positive number");
     // Frequencies that add up to 1 as far as the file's digits tell are taken as written: scaled again
     // on every reading, they would move in their last digits each time the project is saved and opened.
-    const double written = 6e-11 * static_cast<double>(system.alleles.size() + 1);
+    // Written with ten significant digits, each is off by at most half a unit of its tenth digit; the
+    // sum itself adds a rounding error of its own.
+    double written = 2.3e-16 * static_cast<double>(system.alleles.size() + 1);
+    auto add = [&written](double frequency) {
+        if (frequency > 0.0) written += 0.5 * std::pow(10.0, std::floor(std::log10(frequency)) - 9.0);
+    };
+    for (const Allele& a : system.alleles) add(a.frequency);
+    add(system.silent_frequency);
     if (std::fabs(sum - 1.0) <= written) return;
     for (Allele& a : system.alleles) a.frequency /= sum;
     // The silent frequency is scaled with the alleles, so that what was read sums to 1 and reads back
