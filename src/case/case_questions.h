@@ -1,8 +1,9 @@
 #pragma once
 // The questions the case windows ask before a change that takes more than the user pointed at:
 // removing a person takes his relations (and so reshapes pedigrees), removing a known relation
-// takes it out of every pedigree, and a new known relation deletes the pedigrees that contradict it. Each text names what would change; an empty text
-// means the change takes nothing else and needs no question.
+// takes it out of every pedigree, and a new known relation deletes the pedigrees that contradict
+// it. Each text names what would change; an empty text means the change takes nothing else and
+// needs no question.
 
 #include <string>
 #include <vector>
