@@ -26,6 +26,7 @@
 #include "io/project_file/project_file_bridge.h"
 #include "io/project_file/project_file_reader.h"
 #include "io/project_file/project_file_writer_text.h"
+#include "project_snapshot.h"
 #include "resources/case_templates.h"
 #include "resources/command_ids.h"
 #include "resources/import_templates.h"
@@ -336,6 +337,56 @@ TEST_F(CasePersonPaths, BlindSearchMergeOfTwoCasePersons) {
   Case expected = BaseCase();
   expected.Remove("Spare");
   expected.Rename("Spare 2", "Merged");
+  Check(expected);
+  host.Finish();
+}
+
+// Merging two case persons removes one of them with its relations: the merge asks as the Persons
+// window does, and No changes nothing. A name another person has, ignoring letter case, is refused.
+TEST_F(CasePersonPaths, MergingAwayAPersonInPedigreesAsksFirst) {
+  BlindMatch match;
+  match.person1 = 3;  // Brother, in every pedigree but the first
+  match.person2 = 5;  // Spare 2
+  match.lr = 100.0;
+  match.SetRelationship(BlindRelationship::DirectMatch);
+  Project().blind_search_matches.Assign({match}, StampDataSet(Project().persons), {});
+  Project().modified = false;
+  const std::string before = WholeProjectSnapshot(Project());
+  auto merge = [this] {
+    CMergeSamplesDlg dialog;
+    dialog.matches = &Project().blind_search_matches;
+    dialog.data_set = &Project().persons;
+    dialog.project = &Project();
+    dialog.match_position = 0;
+    dialog.DoModal();
+  };
+  const std::string question =
+      "Removing Brother also removes every relation with this person.\n\n"
+      "These pedigrees change and may become equal to others:\n   Half brothers\n   Brothers\n"
+      "   Half brothers, Brother's mother\n   Uncle\n\nDo you want to remove this person?";
+  host.script().dialog("Merge samples", [&](Driver& m) {
+    m.select(res::IDC_MERGE_PROFILE, 1);  // Spare 2's profile: Brother goes
+    m.type(res::IDC_MERGE_NAME, " child ");
+    host.script().message("Name already exists, please choose another one").expect_caption("Error");
+    m.click(res::IDC_MERGE_MERGE);
+    m.type(res::IDC_MERGE_NAME, "brother ");  // the removed person's own name, in other letters
+    host.script().message(question).expect_caption("Confirm").answer(ui::IDNO);
+    m.click(res::IDC_MERGE_MERGE);
+    EXPECT_FALSE(m.ended());
+    m.click(res::IDC_MERGE_CANCEL);
+  });
+  merge();
+  EXPECT_EQ(WholeProjectSnapshot(Project()), before);
+  host.script().dialog("Merge samples", [&](Driver& m) {
+    m.select(res::IDC_MERGE_PROFILE, 1);
+    m.type(res::IDC_MERGE_NAME, "brother ");
+    host.script().message(question).answer(ui::IDYES);
+    m.click(res::IDC_MERGE_MERGE);
+  });
+  merge();
+  Case expected = BaseCase();
+  expected.Remove("Brother");
+  expected.Rename("Spare 2", "brother");
   Check(expected);
   host.Finish();
 }
