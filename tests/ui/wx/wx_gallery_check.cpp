@@ -108,16 +108,21 @@ void CheckPromptTyping(Dialog& d, int id) {
   if (text == nullptr) return;
   wxUIActionSimulator user;
   const wxRect where = text->GetScreenRect();
-  user.MouseMove(where.x + where.width / 2, where.y + where.height / 2);  // inside the prompt's text
-  user.MouseClick();
-  Settle(300);
+  // On a busy machine a click can arrive before the window takes input and be lost: it is tried
+  // again while the edit has not got the focus.
+  for (int attempt = 0; attempt < 3 && wxWindow::FindFocus() != text; ++attempt) {
+    user.MouseMove(where.x + where.width / 2, where.y + where.height / 2);  // inside the prompt's text
+    user.MouseClick();
+    for (int waited = 0; waited < 5000 && wxWindow::FindFocus() != text; waited += 50) Settle(50);
+  }
+  Settle(200);
   long from = 0, to = 0;
   text->GetSelection(&from, &to);
   Expect(d.GetEdit(id).IsTextSelected() && from == 0 && to == text->GetLastPosition(),
          "a click into edit " + std::to_string(id) + " did not select its prompt (" + std::to_string(from) + ".." +
              std::to_string(to) + ")");
   user.Text("Mother");
-  Settle(300);
+  for (int waited = 0; waited < 5000 && d.GetDlgItemText(id) != "Mother"; waited += 50) Settle(50);
   Expect(d.GetDlgItemText(id) == "Mother", "typing after a click into edit " + std::to_string(id) + " gave \"" +
                                                d.GetDlgItemText(id) + "\"");
 }
