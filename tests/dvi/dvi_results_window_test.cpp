@@ -33,9 +33,7 @@ using ui::headless::HeadlessHost;
 
 namespace {
 
-std::filesystem::path TempPath(const std::string& name) {
-    return std::filesystem::temp_directory_path() / ("genarium_dvi_" + name);
-}
+std::filesystem::path TempPath(const std::string& name) { return test_files::FreshTempPath("genarium_dvi_" + name); }
 
 using Table = std::vector<std::vector<std::string>>;
 
@@ -178,7 +176,9 @@ TEST(DviResultsWindow, SaveBeforeSearchCancelledOrFailedSearchesNothing) {
         d.click(IDC_DVI_SEARCH);
         host.script().message("Save project before search?").answer(ui::IDYES).file().choose(bad);
         host.script()
-            .message("The project could not be saved to " + bad + "\nNo such file or directory\nNothing was searched.")
+            .message("The project could not be saved to " + bad + "\n" +
+                     test_files::NoFolderReason(TempPath("no_such_folder").string(), "case.txt") +
+                     "\nNothing was searched.")
             .expect_caption("Error")
             .answer(ui::IDOK);
         d.click(IDC_DVI_SEARCH);

@@ -38,17 +38,19 @@ enum class WriteFailure {
                      // new contents are kept beside it (named in the reason)
 };
 
+// True when another name or folder is the way out (a read-only file, a folder that takes no new
+// file): the caller may offer to save under another name.
+inline bool AnotherPlaceHelps(WriteFailure failure) {
+    return failure == WriteFailure::kReadOnly || failure == WriteFailure::kFolderClosed;
+}
+
 struct WriteResult {
     WriteFailure failure = WriteFailure::kNone;
     int error_number = 0;  // errno of the failed call, 0 when none
     std::string reason;    // for the user: the file (or folder) named, what happened, what became of it
 
     bool ok() const { return failure == WriteFailure::kNone; }
-    // True when another name or folder is the way out (read-only file, closed folder): the caller
-    // may offer Save As.
-    bool AnotherPlaceHelps() const {
-        return failure == WriteFailure::kReadOnly || failure == WriteFailure::kFolderClosed;
-    }
+    bool AnotherPlaceHelps() const { return ::AnotherPlaceHelps(failure); }
 };
 
 class FileWriter {
@@ -66,7 +68,8 @@ public:
     // kept and reported by Commit).
     bool Write(std::string_view bytes);
     // The new contents as a stream (classic locale: a decimal point whatever the user's locale).
-    // Valid after a successful Open until Commit or Abandon.
+    // What is written reaches the file only after a successful Open; after a failed one it goes
+    // nowhere, so a caller may write on and learn the outcome from Commit.
     std::ostream& Stream();
     // Syncs the new contents and puts them in the file's place. False (Result() says why) when
     // anything failed; the old file is then as it was (kDamaged excepted, see above).

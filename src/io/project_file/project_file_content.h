@@ -102,6 +102,7 @@ struct Pedigree {
     int extra_females = 0;
     int extra_males = 0;
     std::vector<Relation> relations;
+    bool confirmed = false;  // a family's template that a confirmed match settled (the search passes it by)
 };
 
 struct Allele {

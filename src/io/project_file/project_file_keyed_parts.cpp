@@ -159,6 +159,29 @@ void Parser::Dvi() {
         in_.Rest();
         content_.prior_read = true;
     }
+    if (!in_.AtEnd() && in_.PeekRest() == "[Confirmed templates]") ConfirmedTemplates();
+}
+
+// The templates that confirmed matches settled: a family number and the number of one of its template
+// pedigrees (the reference pedigree, number 1, is never one).
+void Parser::ConfirmedTemplates() {
+    in_.Rest();
+    NeedWord("the key nTemplates=");
+    const long long count = NeedCount("the number of confirmed templates");
+    in_.Rest();
+    for (long long i = 0; i < count; ++i) {
+        NeedWord("the key Template=");
+        const long long f = NeedInteger("a family number");
+        const long long families = static_cast<long long>(content_.families.size());
+        if (f < 1 || f > families) Malformed("a family number from 1 to " + std::to_string(families), std::to_string(f));
+        std::vector<Pedigree>& pedigrees = content_.families[static_cast<std::size_t>(f - 1)].pedigrees;
+        const long long m = NeedInteger("a template pedigree number");
+        const long long last = static_cast<long long>(pedigrees.size());
+        if (m < 2 || m > last)
+            Malformed("a template pedigree number from 2 to " + std::to_string(last), std::to_string(m));
+        in_.Rest();
+        pedigrees[static_cast<std::size_t>(m - 1)].confirmed = true;
+    }
 }
 
 // One profile of the familial-search section, added to `out` in packed form. A name that is not found

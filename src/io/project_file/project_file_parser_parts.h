@@ -262,6 +262,7 @@ private:
     void ResolveCaseDna();
     void OtherDatabases();
     void Dvi();
+    void ConfirmedTemplates();
     NameIndex& Names();
     int NamedSystem(std::string_view system_name);
     int NamedAllele(int system, std::string_view name);
