@@ -233,6 +233,45 @@ TEST(DviResultsWindow, ThresholdSortRemoveAndExport) {
     host.Finish();
 }
 
+// View match > Save proposes a name of its own and, given the name of the list just exported, asks
+// before it replaces it: No keeps the list.
+TEST(DviResultsWindow, ViewMatchSaveAsksBeforeReplacingTheListJustExported) {
+    HeadlessHost host;
+    auto project = ExampleProject();
+    const auto list_path = TempPath("exported_list.txt");
+    CMissingResultsDlg window;
+    host.script().dialog("DVI module - Results", [&](Driver& d) {
+        Search(host, "1");
+        d.click(IDC_DVI_SEARCH);
+        host.script().file().choose(list_path.string());
+        d.click(IDC_DVI_EXPORT);
+        const std::string list = ReadFile(list_path);
+        ASSERT_EQ(list.rfind("Family id\t", 0), 0u);
+        const std::string question = "genarium_dvi_exported_list.txt already exists.\nDo you want to replace it?";
+        host.script().dialog("Compare DNA", [&](Driver& c) {
+            host.script()
+                .file().choose(list_path.string())
+                .message(question).expect_caption("Confirm Save As").answer(ui::IDNO)
+                .file().cancel();
+            c.click(IDC_COMPARE_SAVE);
+            EXPECT_EQ(ReadFile(list_path), list);
+            host.script().file().choose(list_path.string()).message(question).answer(ui::IDYES);
+            c.click(IDC_COMPARE_SAVE);
+            c.close();
+        });
+        d.row_click(IDC_DVI_MATCHES, 2);
+        d.click(IDC_DVI_VIEW);
+        EXPECT_NE(ReadFile(list_path), list);
+        d.click(IDC_DVI_CLOSE);
+    });
+    RunWindow(*project, window);
+    int proposals = 0;
+    for (const auto& entry : host.transcript().Entries())
+        if (entry.kind == "file" && entry.detail == "save, proposed dna_comparison") ++proposals;
+    EXPECT_EQ(proposals, 3);
+    host.Finish();
+}
+
 TEST(DviResultsWindow, SortByFamilyIdTriesNumbersThenBytes) {
     HeadlessHost host;
     auto project = ExampleProject();

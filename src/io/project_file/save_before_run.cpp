@@ -34,13 +34,15 @@ bool SaveProjectBeforeRun(ProjectData& project, ui::Window& owner, const std::st
     WriteFailure failure = WriteFailure::kNone;
     const int rc = WriteProjectFile(project, path, &reason, &failure);
     if (rc == 0) break;
-    const std::string text = failure_text(rc, path, reason);
     if (rc != -2 || !AnotherPlaceHelps(failure)) {
-      owner.MessageBox(text, "Error");
+      owner.MessageBox(failure_text(rc, path, reason), "Error");
       return false;
     }
-    // A read-only file or a folder that takes no new file: another name may do, and the run waits.
-    if (owner.MessageBox(text + "\n" + res::kSaveUnderAnotherName, "Error", ui::MB_YESNO) != ui::IDYES) return false;
+    // A read-only file or a folder that takes no new file: another name may do, and the run waits
+    // for the answer (the caller's words would say that nothing was run).
+    if (owner.MessageBox(res::kCouldNotSave + path + "\n" + reason + "\n" + res::kSaveUnderAnotherName, "Error",
+                         ui::MB_YESNO) != ui::IDYES)
+      return false;
     named = false;
   }
   if (!named) {

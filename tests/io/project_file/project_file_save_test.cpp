@@ -3,10 +3,13 @@
 // after every save, refused or done, opening the file gives the project the save was meant to keep.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,10 +21,13 @@
 #include "io/project_file/project_file_reader.h"
 #include "io/project_file/project_file_writer.h"
 #include "other_user.h"
+#include "project_reopen.h"
 #include "project_snapshot.h"
 #include "ui/headless/headless_host.h"
 
 namespace fs = std::filesystem;
+using project_reopen::Open;
+using project_reopen::Reopened;
 
 namespace {
 
@@ -50,21 +56,6 @@ public:
 private:
     fs::path path_;
 };
-
-std::unique_ptr<ProjectData> Open(const std::string& path) {
-    auto project = std::make_unique<ProjectData>();
-    project->databases.RemoveAt(1);
-    std::ifstream in(path, std::ios::binary);
-    bool dvi = false;
-    if (ReadProjectFile(in, dvi, *project) != 1) return nullptr;
-    return project;
-}
-
-// The project as a reopened file gives it.
-std::string Reopened(const std::string& path) {
-    const auto project = Open(path);
-    return project ? WholeProjectSnapshot(*project) : "(the file does not open)";
-}
 
 std::string ExamplePath(const char* name) { return std::string(GENARIUM_FIXTURES) + "/../../examples/" + name; }
 
@@ -100,7 +91,7 @@ TEST(ProjectFileSave, APrivateProjectStaysPrivate) {
     ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
     EXPECT_EQ(WriteProjectFile(*saved.project, file), 0);
     EXPECT_EQ(ModeOf(file), 0600u);
-    EXPECT_EQ(Reopened(file), saved.expected);
+    EXPECT_EQ(SnapshotDifference(Reopened(file), saved.expected), "");
     EXPECT_EQ(folder.Count(), 1u);
     host.Finish();
 }
@@ -120,7 +111,7 @@ TEST(ProjectFileSave, AnotherUsersProjectSavedByTheAdministratorStaysTheirs) {
     EXPECT_EQ(st.st_uid, other_user::kNobody);
     EXPECT_EQ(st.st_gid, other_user::kNobodyGroup);
     EXPECT_EQ(st.st_mode & 07777, 0660u);
-    EXPECT_EQ(Reopened(file), saved.expected);
+    EXPECT_EQ(SnapshotDifference(Reopened(file), saved.expected), "");
     host.Finish();
 }
 
@@ -135,8 +126,8 @@ TEST(ProjectFileSave, AProjectOpenedThroughALinkIsSavedIntoTheFileItNames) {
     fs::create_symlink("cases/real_case.gnr", link);
     EXPECT_EQ(WriteProjectFile(*saved.project, link), 0);
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(Reopened(real), saved.expected);
-    EXPECT_EQ(Reopened(link), saved.expected);
+    EXPECT_EQ(SnapshotDifference(Reopened(real), saved.expected), "");
+    EXPECT_EQ(SnapshotDifference(Reopened(link), saved.expected), "");
     EXPECT_EQ(folder.Count(), 2u);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.path() / "cases"), fs::directory_iterator()), 1);
     host.Finish();
@@ -154,8 +145,8 @@ TEST(ProjectFileSave, AProjectWithASecondNameShowsTheSavedCaseUnderBoth) {
     struct stat st {};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_nlink, 2u);
-    EXPECT_EQ(Reopened(file), saved.expected);
-    EXPECT_EQ(Reopened(second), saved.expected);
+    EXPECT_EQ(SnapshotDifference(Reopened(file), saved.expected), "");
+    EXPECT_EQ(SnapshotDifference(Reopened(second), saved.expected), "");
     EXPECT_EQ(folder.Count(), 2u);
     host.Finish();
 }
@@ -171,7 +162,7 @@ TEST(ProjectFileSave, AReadOnlyProjectIsRefusedAndStaysAsItWas) {
     EXPECT_EQ(WriteProjectFile(*saved.project, file, &why), -2);
     EXPECT_EQ(why, file + " is read-only; it was left as it was.");
     EXPECT_EQ(ModeOf(file), 0444u);
-    EXPECT_EQ(Reopened(file), saved.old_expected);
+    EXPECT_EQ(SnapshotDifference(Reopened(file), saved.old_expected), "");
     EXPECT_EQ(folder.Count(), 1u);
     host.Finish();
 }
@@ -198,7 +189,7 @@ TEST(ProjectFileSave, AWritableProjectInAFolderTheUserCannotWriteIsRefusedInWord
         return why == expected ? std::string() : "the words: " + why;
     });
     EXPECT_EQ(complaint, "");
-    EXPECT_EQ(Reopened(file), saved.old_expected);
+    EXPECT_EQ(SnapshotDifference(Reopened(file), saved.old_expected), "");
     EXPECT_EQ(folder.Count(), 1u);
     host.Finish();
 }
@@ -214,6 +205,73 @@ TEST(ProjectFileSave, ADanglingLinkBesideTheProjectIsNotFollowed) {
     EXPECT_FALSE(fs::is_symlink(file));
     EXPECT_FALSE(fs::exists(folder.File("elsewhere.gnr")));
     EXPECT_TRUE(fs::is_symlink(file + ".saving"));
-    EXPECT_EQ(Reopened(file), saved.expected);
+    EXPECT_EQ(SnapshotDifference(Reopened(file), saved.expected), "");
+    host.Finish();
+}
+
+// The saves that fail part-way or cannot start lose nothing: the old file opens as it did.
+TEST(ProjectFileSave, AFailedSaveLeavesTheOldProjectAsItWas) {
+    ui::headless::HeadlessHost host;
+    Saved saved;
+    struct FaultCase {
+        const char* what;
+        std::function<void(const std::string& file)> save;  // must fail, or end the process doing it
+    };
+    const auto limited = [](rlim_t bytes, auto&& body) {
+        rlimit previous{};
+        getrlimit(RLIMIT_FSIZE, &previous);
+        rlimit limit = previous;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        body();
+        setrlimit(RLIMIT_FSIZE, &previous);
+    };
+    const FaultCase cases[] = {
+        {"the disk fills up",
+         [&](const std::string& file) {
+             const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+             std::string why;
+             limited(16 * 1024, [&] { EXPECT_EQ(WriteProjectFile(*saved.project, file, &why), -2); });
+             std::signal(SIGXFSZ, handler);
+             EXPECT_EQ(why, file + " could not be written (File too large); it was left as it was.");
+         }},
+        {"the program is killed while saving",
+         [&](const std::string& file) {
+             const pid_t child = ::fork();
+             ASSERT_GE(child, 0);
+             if (child == 0) {
+                 // Going past the limit kills the process in the middle of a write.
+                 std::signal(SIGXFSZ, SIG_DFL);
+                 rlimit no_core{0, 0};
+                 setrlimit(RLIMIT_CORE, &no_core);
+                 limited(16 * 1024, [&] { WriteProjectFile(*saved.project, file); });
+                 ::_exit(0);
+             }
+             int status = 0;
+             ASSERT_EQ(::waitpid(child, &status, 0), child);
+             EXPECT_TRUE(WIFSIGNALED(status));
+         }},
+        {"the file is read-only",
+         [&](const std::string& file) {
+             ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+             EXPECT_EQ(WriteProjectFile(*saved.project, file), -2);
+         }},
+    };
+    for (const FaultCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folder folder;
+        const std::string file = folder.File("case.gnr");
+        saved.PutOldFile(file);
+        c.save(file);
+        EXPECT_EQ(SnapshotDifference(Reopened(file), saved.old_expected), "");
+    }
+    // A folder where the file should be: refused, and the folder stays.
+    Folder folder;
+    fs::create_directories(folder.path() / "case.gnr");
+    std::string why;
+    EXPECT_EQ(WriteProjectFile(*saved.project, folder.File("case.gnr"), &why), -2);
+    EXPECT_EQ(why, folder.File("case.gnr") + " is a folder, not a file; nothing was written.");
+    EXPECT_TRUE(fs::is_directory(folder.path() / "case.gnr"));
+    EXPECT_EQ(folder.Count(), 1u);
     host.Finish();
 }
