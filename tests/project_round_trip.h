@@ -1,6 +1,7 @@
 #pragma once
 // The round trip a saved project must survive: whatever the project holds is written, read back into
-// a fresh project as File > Open reads it, and written again; the two texts must agree line by line.
+// a fresh project as File > Open reads it, and written again; the two texts must agree line by line,
+// and the reference families (their templates, relations and DVI confirmations) must be the project's.
 // Numbers agree to the written precision: a frequency read back is divided by the sum of what was
 // written, which can move its last written digit, so two numbers written differently still agree when
 // both are real numbers ("0.333333", "1e-05") within a millionth of each other. A name never does:
@@ -62,6 +63,25 @@ inline std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+// The reference families as the DVI sections hold them: members by name and sex, templates by name,
+// relations and the confirmed mark. Compared apart from the text, since a mark the writer left out
+// would read back as absent and the two texts agree all the same.
+inline std::string FamiliesText(const ProjectData& project) {
+    std::string text;
+    for (const ReferenceFamily& family : project.reference_families) {
+        text += "family " + family.name + ":";
+        for (const PersonRecord& person : family.persons) text += " " + person.name + "/" + std::to_string(person.sex);
+        text += "\n";
+        for (const PedigreeRecord& pedigree : family.pedigrees) {
+            text += "  " + pedigree.name + (pedigree.confirmed_template ? " (confirmed)" : "") + ":";
+            for (const RelationRecord& r : pedigree.relations)
+                text += " " + std::to_string(r.parent) + (r.direct ? "=" : ">") + std::to_string(r.child);
+            text += "\n";
+        }
+    }
+    return text;
+}
+
 }  // namespace round_trip_detail
 
 // Empty when the project writes and reads back as it is; otherwise what differs (or why the written
@@ -86,5 +106,7 @@ inline std::string RoundTripDifference(const ProjectData& project) {
         if (!SameLine(x, y))
             return "line " + std::to_string(i + 1) + " written \"" + x + "\", after reading \"" + y + "\"";
     }
+    if (project.GetMode() == project_file::kModeDvi && FamiliesText(project) != FamiliesText(again))
+        return "the reference families read back as\n" + FamiliesText(again) + "instead of\n" + FamiliesText(project);
     return {};
 }
