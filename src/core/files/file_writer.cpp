@@ -173,6 +173,7 @@ bool FileWriter::Fail(WriteFailure failure, int error_number) {
 
 bool FileWriter::Open() {
     if (fd_ >= 0 || committed_) return false;
+    if (path_.empty()) return Fail(WriteFailure::kWriteFailed, ENOENT);  // no file named
     if (!FollowLinks(path_, target_)) {
         const int error = errno;
         return Fail(error == ENOTDIR ? WriteFailure::kNoFolder : WriteFailure::kWriteFailed, error);
