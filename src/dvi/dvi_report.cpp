@@ -118,8 +118,9 @@ std::string ComposeDviReport(const ProjectData& project, const ItemList<Referenc
 
 int WriteDviReport(const ProjectData& project, const std::string& path, const ItemList<ReferenceFamily>& families,
                    const ItemList<PersonRecord>& unidentified, const ItemList<FrequencyDatabase>& databases,
-                   const ItemList<PedigreeRecord>& matches, const std::string& project_name, int scope) {
+                   const ItemList<PedigreeRecord>& matches, const std::string& project_name, int scope,
+                   std::string* reason) {
     const std::string text =
         ComposeDviReport(project, families, unidentified, databases, matches, project_name, scope, NowText());
-    return WriteTextFile(path, text) ? 0 : -1;
+    return WriteTextFile(path, text, reason) ? 0 : -1;
 }

@@ -190,8 +190,10 @@ std::string ComposeBlindSearchReport(const ProjectData& project, const std::stri
 int WriteBlindSearchReport(const ProjectData& project, const std::string& path, const std::string& title,
                            const BlindMatchList& matches, const ItemList<PersonRecord>& data_set,
                            const ItemList<FrequencyDatabase>& databases, int scope) {
-    if (WriteTextFile(path, ComposeBlindSearchReport(project, title, matches, data_set, databases, scope))) return 0;
-    TellOutputFileFailure();
+    std::string reason;
+    if (WriteTextFile(path, ComposeBlindSearchReport(project, title, matches, data_set, databases, scope), &reason))
+        return 0;
+    TellOutputFileFailure(reason);
     return -1;
 }
 

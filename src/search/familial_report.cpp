@@ -170,8 +170,9 @@ int WriteFamilialSearchReport(const std::string& path, const ProjectData& projec
                               const ItemList<PersonRecord>& profiles, int scope) {
     const std::string text = ComposeFamilialSearchReport(project, matches, settings, database, profiles, scope,
                                                          NowText());
-    if (WriteTextFile(path, text)) return 0;
-    TellOutputFileFailure();
+    std::string reason;
+    if (WriteTextFile(path, text, &reason)) return 0;
+    TellOutputFileFailure(reason);
     return -1;
 }
 

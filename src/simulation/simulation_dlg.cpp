@@ -209,7 +209,9 @@ void CSimulationDlg::OnSimulate() {
     return;
   }
   if (!result.unwritable_path.empty())
-    MessageBox(std::string(kOutputFileFailure) + ": " + result.unwritable_path, "Error");
+    MessageBox(std::string(kOutputFileFailure) + ": " + result.unwritable_path +
+                   (result.unwritable_reason.empty() ? std::string() : "\n" + result.unwritable_reason),
+               "Error");
   project_->simulation_results_valid = true;
   CSimulationResultsDlg results(project_, this);
   results.DoModal();

@@ -82,9 +82,14 @@ SimulationResult RunSimulation(ProjectData& project, const SimulationRequest& re
 
   SimulationOutputFile raw;
   SimulationOutputFile genotype_file;
-  if (request.raw_file && !raw.Open(request.raw_path)) result.unwritable_path = request.raw_path;
-  if (request.genotype_file && !genotype_file.Open(request.genotype_path) && result.unwritable_path.empty())
-    result.unwritable_path = request.genotype_path;
+  auto unwritable = [&result](const std::string& path, const SimulationOutputFile& file) {
+    if (!result.unwritable_path.empty()) return;
+    result.unwritable_path = path;
+    result.unwritable_reason = file.Reason();
+  };
+  if (request.raw_file && !raw.Open(request.raw_path)) unwritable(request.raw_path, raw);
+  if (request.genotype_file && !genotype_file.Open(request.genotype_path))
+    unwritable(request.genotype_path, genotype_file);
 
   progress->SetStatus("Simulating data...");
   if (raw.IsOpen()) WriteRawDataHeader(raw.Stream(), plan, n);
@@ -181,11 +186,11 @@ SimulationResult RunSimulation(ProjectData& project, const SimulationRequest& re
   }
   if (raw.IsOpen()) {
     result.raw_written = raw.Commit();
-    if (!result.raw_written && result.unwritable_path.empty()) result.unwritable_path = request.raw_path;
+    if (!result.raw_written) unwritable(request.raw_path, raw);
   }
   if (genotype_file.IsOpen()) {
     result.genotypes_written = genotype_file.Commit();
-    if (!result.genotypes_written && result.unwritable_path.empty()) result.unwritable_path = request.genotype_path;
+    if (!result.genotypes_written) unwritable(request.genotype_path, genotype_file);
   }
   result.outcome = SimulationOutcome::kFinished;
   return result;

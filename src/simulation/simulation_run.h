@@ -49,6 +49,7 @@ struct SimulationResult {
   bool raw_written = false;      // the raw data file is in place
   bool genotypes_written = false;
   std::string unwritable_path;   // a chosen file that could not be written ("" when none)
+  std::string unwritable_reason; // why, in words
   long engine_calls = 0;
 };
 

@@ -18,6 +18,7 @@
 #include "core/engine/engine.h"
 #include "core/project/case_edits.h"
 #include "pedigree_test_support.h"
+#include "file_test_support.h"
 
 namespace {
 
@@ -441,7 +442,8 @@ TEST(CalculateTest, SaveQuestionCancelledOrFailedStopsTheCalculation) {
     host.script().message("Save project before calculations?").answer(ui::IDYES);
     host.script().file().choose(unwritable);
     host.script()
-        .message("The project could not be saved to " + unwritable + "\nNo such file or directory")
+        .message("The project could not be saved to " + unwritable + "\n" +
+                 test_files::NoFolderReason("/nonexistent-folder", "case.gnr"))
         .expect_caption("Error");
     d.click(res::IDC_PEDS_CALCULATE);
   });

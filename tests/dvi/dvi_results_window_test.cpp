@@ -33,9 +33,7 @@ using ui::headless::HeadlessHost;
 
 namespace {
 
-std::filesystem::path TempPath(const std::string& name) {
-    return std::filesystem::temp_directory_path() / ("genarium_dvi_" + name);
-}
+std::filesystem::path TempPath(const std::string& name) { return test_files::FreshTempPath("genarium_dvi_" + name); }
 
 using Table = std::vector<std::vector<std::string>>;
 
@@ -178,7 +176,9 @@ TEST(DviResultsWindow, SaveBeforeSearchCancelledOrFailedSearchesNothing) {
         d.click(IDC_DVI_SEARCH);
         host.script().message("Save project before search?").answer(ui::IDYES).file().choose(bad);
         host.script()
-            .message("The project could not be saved to " + bad + "\nNo such file or directory\nNothing was searched.")
+            .message("The project could not be saved to " + bad + "\n" +
+                     test_files::NoFolderReason(TempPath("no_such_folder").string(), "case.txt") +
+                     "\nNothing was searched.")
             .expect_caption("Error")
             .answer(ui::IDOK);
         d.click(IDC_DVI_SEARCH);
@@ -230,6 +230,45 @@ TEST(DviResultsWindow, ThresholdSortRemoveAndExport) {
               "F2\tV2\t0.25\t0.925926\t12.5\t1\tChild\n"
               "F1\tV1\t0.25\t0.588235\t5\t1\tChild\n");
     std::filesystem::remove(list_path);
+    host.Finish();
+}
+
+// View match > Save proposes a name of its own and, given the name of the list just exported, asks
+// before it replaces it: No keeps the list.
+TEST(DviResultsWindow, ViewMatchSaveAsksBeforeReplacingTheListJustExported) {
+    HeadlessHost host;
+    auto project = ExampleProject();
+    const auto list_path = TempPath("exported_list.txt");
+    CMissingResultsDlg window;
+    host.script().dialog("DVI module - Results", [&](Driver& d) {
+        Search(host, "1");
+        d.click(IDC_DVI_SEARCH);
+        host.script().file().choose(list_path.string());
+        d.click(IDC_DVI_EXPORT);
+        const std::string list = ReadFile(list_path);
+        ASSERT_EQ(list.rfind("Family id\t", 0), 0u);
+        const std::string question = "genarium_dvi_exported_list.txt already exists.\nDo you want to replace it?";
+        host.script().dialog("Compare DNA", [&](Driver& c) {
+            host.script()
+                .file().choose(list_path.string())
+                .message(question).expect_caption("Confirm Save As").answer(ui::IDNO)
+                .file().cancel();
+            c.click(IDC_COMPARE_SAVE);
+            EXPECT_EQ(ReadFile(list_path), list);
+            host.script().file().choose(list_path.string()).message(question).answer(ui::IDYES);
+            c.click(IDC_COMPARE_SAVE);
+            c.close();
+        });
+        d.row_click(IDC_DVI_MATCHES, 2);
+        d.click(IDC_DVI_VIEW);
+        EXPECT_NE(ReadFile(list_path), list);
+        d.click(IDC_DVI_CLOSE);
+    });
+    RunWindow(*project, window);
+    int proposals = 0;
+    for (const auto& entry : host.transcript().Entries())
+        if (entry.kind == "file" && entry.detail == "save, proposed dna_comparison") ++proposals;
+    EXPECT_EQ(proposals, 3);
     host.Finish();
 }
 

@@ -24,9 +24,7 @@ using ui::headless::HeadlessHost;
 
 namespace {
 
-std::filesystem::path TempPath(const std::string& name) {
-    return std::filesystem::temp_directory_path() / ("genarium_familial_" + name);
-}
+std::filesystem::path TempPath(const std::string& name) { return test_files::FreshTempPath("genarium_familial_" + name); }
 
 std::string S(int n) { return std::string(static_cast<size_t>(n), ' '); }
 
@@ -279,7 +277,8 @@ TEST(FamilialSearchPage, ReportKeepsTheSearchSettingsAndReportsFailure) {
         })
         .file()
         .choose(folder)
-        .message("Could not open output file")
+        .message(test_files::OutputFailure(
+            test_files::NoFolderReason(TempPath("no_such_folder").string(), "report.rtf")))
         .answer(ui::IDOK);
     page.RunPage(project.get(), nullptr);
     EXPECT_FALSE(host.transcript().Contains("shell", folder));

@@ -81,8 +81,9 @@ std::string ComposeDetailedReport(const ProjectData& project, const std::string&
 }
 
 int Save(const std::string& path, const std::string& text) {
-    if (WriteTextFile(path, text)) return kReportWritten;
-    TellOutputFileFailure();
+    std::string reason;
+    if (WriteTextFile(path, text, &reason)) return kReportWritten;
+    TellOutputFileFailure(reason);
     return kReportFailed;
 }
 

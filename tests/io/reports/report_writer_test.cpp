@@ -9,6 +9,7 @@
 #include "io/reports/report_case.h"
 #include "io/reports/report_output.h"
 #include "ui/headless/headless_host.h"
+#include "file_test_support.h"
 
 using ui::headless::HeadlessHost;
 
@@ -74,9 +75,14 @@ TEST(CaseReports, DecimalPointWhateverTheLocale) {
 
 TEST(CaseReports, UnopenableFileIsReportedAndLeavesNothing) {
     HeadlessHost host;
-    for (int k = 0; k < 6; ++k) host.script().message("Could not open output file").expect_caption("Genarium");
     auto project = MakeReportCase();
     const std::string folder = TestOutputFolder("CaseReports.Unopenable");
+    for (int k = 0; k < 3; ++k) {
+        host.script()
+            .message(test_files::OutputFailure(test_files::NoFolderReason(folder + "/missing", "report.rtf")))
+            .expect_caption("Genarium");
+        host.script().message(test_files::OutputFailure(test_files::FolderInPlaceReason(folder))).expect_caption("Genarium");
+    }
     for (const ReportKind& kind : kReports) {
         SCOPED_TRACE(kind.fixture);
         // A folder that does not exist, and a path that is a folder.
@@ -91,7 +97,8 @@ TEST(CaseReports, UnopenableFileIsReportedAndLeavesNothing) {
 TEST(CaseReports, FailedWriteIsReportedAndNothingIsOpened) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no device that refuses writes";
     HeadlessHost host;
-    host.script().message("Could not open output file");
+    host.script().message(test_files::OutputFailure(
+        "/dev/full could not be written (No space left on device); what it took may be incomplete."));
     auto project = MakeReportCase();
     const int result = Moderate(*project, "/dev/full");
     EXPECT_EQ(result, -1);
