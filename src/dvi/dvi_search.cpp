@@ -751,8 +751,12 @@ long long CountDviHypotheses(const ProjectData& project) {
     return templates * project.unidentified_persons.GetCount();
 }
 
-DviSearchOutcome DviSearch(const ProjectData& project, const DviSearchSettings& settings, int threads,
-                           DviSearchControl* control) {
+namespace {
+
+constexpr char kDviNoMemory[] = "There is not enough memory for the DVI search. Nothing was changed.";
+
+DviSearchOutcome Search(const ProjectData& project, const DviSearchSettings& settings, int threads,
+                        DviSearchControl* control) {
     DviSearchOutcome outcome;
     const int families = project.reference_families.GetCount();
     if (families == 0 || project.unidentified_persons.IsEmpty() || project.GetActiveSystems() == nullptr ||
@@ -845,7 +849,7 @@ DviSearchOutcome DviSearch(const ProjectData& project, const DviSearchSettings& 
             }
             // No worker may end the program: the first failure becomes the message.
             outcome.problems.clear();
-            outcome.failure = out_of_memory ? "There is not enough memory for the DVI search. Nothing was changed."
+            outcome.failure = out_of_memory ? kDviNoMemory
                                             : "The DVI search stopped: " + result.message + ". Nothing was changed.";
             return false;
         }
@@ -943,6 +947,22 @@ DviSearchOutcome DviSearch(const ProjectData& project, const DviSearchSettings& 
     }
     StampDviRecords(project, settings, outcome.records);
     return outcome;
+}
+
+}  // namespace
+
+DviSearchOutcome DviSearch(const ProjectData& project, const DviSearchSettings& settings, int threads,
+                           DviSearchControl* control) {
+    // The plans, the hypotheses of a group of families and the records are taken between the
+    // pool's runs: a lack of memory there is the search's message too, never the end of the
+    // program. The pool has no run going once an exception leaves Search.
+    try {
+        return Search(project, settings, threads, control);
+    } catch (const std::bad_alloc&) {
+        DviSearchOutcome outcome;
+        outcome.failure = kDviNoMemory;
+        return outcome;
+    }
 }
 
 int MissingPersonSex(const ProjectData& project, int pedigree_number, int family_number) {
