@@ -623,6 +623,7 @@ bool HypothesisSearch::MakeRecord(const FamilyPlan& family_plan, const TemplateP
                 return false;
             }
             const double ratio = l_hyp / l_ref;
+            record->MarkSystemUsed(s);
             record->system_likelihoods[i] = l_hyp;
             record->system_lrs[i] = ratio * f_s;
             lr.Multiply(ratio);
@@ -634,6 +635,7 @@ bool HypothesisSearch::MakeRecord(const FamilyPlan& family_plan, const TemplateP
     LrProduct direct;  // the direct reference's factor, a product of its own as it may pass the range too
     for (double f_s : factors) direct.Multiply(f_s);
     lr.Multiply(direct);
+    record->direct_factors = std::move(factors);
     record->lr = lr.Value();
     record->ln_lr = lr.InRange() ? std::nan("") : lr.Log();
     record->ln_likelihood = 0.0;
@@ -715,6 +717,19 @@ FounderLikelihoods ComputeFounderLikelihoods(const ProjectData& project, const D
         founders[u] = std::move(values);
     }
     return founders;
+}
+
+// ln(1 - p) of the hypothesis at `own` in a family's weights, p its posterior. Below 1/2, 1 - p
+// keeps its digits; above, it is the sum of the other weights and no match's over the total,
+// which 1 - p would give only to the digits a posterior near 1 leaves.
+double LnOtherPosterior(const std::vector<double>& ln_weights, size_t own, double ln_no_match, double ln_total,
+                        double posterior) {
+    if (posterior < 0.5) return std::log1p(-posterior);
+    std::vector<double> others;
+    others.reserve(ln_weights.size());
+    for (size_t w = 0; w < ln_weights.size(); ++w)
+        if (w != own) others.push_back(ln_weights[w]);
+    return LogSumExp(others.data(), static_cast<int>(others.size()), ln_no_match) - ln_total;
 }
 
 // Thrown by a worker whose engines cannot be built: the search then reports why, as a problem.
@@ -935,11 +950,16 @@ DviSearchOutcome Search(const ProjectData& project, const DviSearchSettings& set
             if (stopped) continue;  // the family lists nothing
             const double ln_no_match = std::log(static_cast<double>(settings.case_size + 1 - n));
             const double ln_total = LogSumExp(ln_weights.data(), static_cast<int>(ln_weights.size()), ln_no_match);
+            size_t weight = 0;  // the hypothesis' place in ln_weights
             for (size_t i = family_first; i < family_first + count; ++i) {
                 Hypothesis& h = hypotheses[i];
-                if (h.kind != Hypothesis::Kind::kComputed || !h.record) continue;
+                if (h.kind != Hypothesis::Kind::kComputed) continue;
+                const size_t own = weight++;
+                if (!h.record) continue;
                 h.record->prior = 1.0 / (settings.case_size + 1.0);
                 h.record->posterior = std::exp(h.ln_lr - ln_T - ln_total);
+                h.record->ln_other_posterior =
+                    LnOtherPosterior(ln_weights, own, ln_no_match, ln_total, h.record->posterior);
                 outcome.records.push_back(std::move(h.record));
             }
         }
