@@ -293,13 +293,17 @@ TEST_F(ExampleDvi, MatchReportsPrintTheLikelihoodsAndPosteriorRatiosOfTheirOwnVa
     EXPECT_NEAR(NumberAfter(text, "| Ln likelihood: ", second), ln_tested, 1e-8 * std::abs(ln_tested));
     const double digits = std::pow(10.0, 1 - project->decimals);
     EXPECT_NEAR(NumberAfter(text, "| Posterior ratio versus " + reference.name + ": ", second), odds, digits * odds);
-    // The toothbrush is a sample of the missing person: in the tested pedigree, of the victim.
+    // The toothbrush is a sample of the missing person: in the tested pedigree, of the victim. The
+    // report names the settings its direct-match factor was computed with; the others have none.
     const std::string relations = text.substr(second, text.find("| Prior probability", second) - second);
     const bool direct = family.victim == "PM-04";
     EXPECT_EQ(relations.find("Toothbrush                PM-04 (Direct/Identity)\n") != std::string::npos ||
                   relations.find("PM-04                     Toothbrush (Direct/Identity)\n") != std::string::npos,
               direct)
         << relations;
+    EXPECT_EQ(text.find("| Direct/Identity matches: typing error = 0.001, dropout probability = 0.1, "
+                        "dropin parameter = 0.01\n") != std::string::npos,
+              direct);
   }
   EXPECT_TRUE(near_one);  // a posterior so near 1 that 1 - p has lost digits
 }

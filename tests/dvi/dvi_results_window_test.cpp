@@ -170,6 +170,7 @@ TEST(DviResultsWindow, LimitDialogCancelKeepsTheLimitAndTheList) {
 TEST(DviResultsWindow, SaveBeforeSearchCancelledOrFailedSearchesNothing) {
     HeadlessHost host;
     auto project = ExampleProject();
+    case_test::UseProgramDirectMatchSettings(*project);
     project->SetMode(2);  // as the DVI wizard sets it: the file then holds the DVI data
     project->dvi_matches.Append(std::make_unique<PedigreeRecord>("Earlier", 1));
     const std::string bad = (TempPath("no_such_folder") / "case.txt").string();
