@@ -80,7 +80,7 @@ std::unique_ptr<ProjectData> CGenariumApp::ReadIntoNewProject(const std::string&
   auto project = MakeNewProject();
   project->databases.RemoveAt(1);
   project->SetMode(0);
-  ProjectTextBuffer text(path);
+  ProjectTextBuffer text(path, kProjectTextPiece, size);
   std::istream in(&text);
   is_dvi_file = false;
   result = ReadProjectFile(in, is_dvi_file, *project, std::filesystem::path(path).filename().string(), size,

@@ -27,8 +27,11 @@ using ui::IDNO;
 using ui::IDYES;
 using ui::headless::Driver;
 
-constexpr char kMalformedMessage[] =
-    "Missing information in the start of the file, should contain Output from genarium, version x.xx";
+// What File > Open says of a file that does not start as a project file.
+std::string MalformedMessage(const std::string& file_name) {
+  return "Missing information in the start of the file, should contain Output from genarium, version x.xx (file " +
+         file_name + ", line 1)";
+}
 
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -233,7 +236,7 @@ TEST_F(AppTest, OpenCancelledKeepsTheProject) {
 TEST_F(AppTest, OpenOfAMalformedFileShowsWhyAndKeepsTheProject) {
   const std::string path = folder.Write("broken.gnr", "not a project\n3\n");
   host.script().file().choose(path);
-  host.script().message(kMalformedMessage);
+  host.script().message(MalformedMessage("broken.gnr"));
   Run(res::ID_FILE_OPEN);
   ASSERT_EQ(app.Project().persons.GetCount(), 0);
   host.Finish();
@@ -246,7 +249,7 @@ TEST_F(AppTest, OpenOfAMalformedFileLeavesAnEditedProjectAsItWas) {
   const std::string path = folder.Write("broken.gnr", "not a project\n3\n");
   host.script().message("Do you want to save current project?").answer(IDNO);
   host.script().file().choose(path);
-  host.script().message(kMalformedMessage);
+  host.script().message(MalformedMessage("broken.gnr"));
   Run(res::ID_FILE_OPEN);
   EXPECT_EQ(app.Project().persons.GetCount(), 1);
   EXPECT_EQ(Title(), "Genarium - Smith");
@@ -339,7 +342,7 @@ TEST_F(AppTest, CommandLineOpensTheFirstArgumentAndEntersTheRecentList) {
 TEST_F(AppTest, CommandLineFileThatCannotBeReadStartsTheEmptyProject) {
   const std::string broken = folder.Write("broken.gnr", "nothing\n");
   struct Case { std::string path; std::string message; };
-  const Case cases[] = {{folder.File("missing.gnr"), "Could not open file"}, {broken, kMalformedMessage}};
+  const Case cases[] = {{folder.File("missing.gnr"), "Could not open file"}, {broken, MalformedMessage("broken.gnr")}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     CGenariumApp second;
@@ -370,7 +373,7 @@ TEST_F(AppTest, RecentFileThatCannotBeOpenedLeavesTheList) {
 TEST_F(AppTest, RecentFileThatIsNoLongerAProjectLeavesTheList) {
   const std::string path = folder.Write("gone.gnr", "garbage\n");
   app.RecentFiles().Add(path);
-  host.script().message(kMalformedMessage);
+  host.script().message(MalformedMessage("gone.gnr"));
   host.script().message("File not found");
   Run(res::ID_FILE_MRU_FILE1);
   EXPECT_EQ(app.RecentFiles().GetSize(), 0);

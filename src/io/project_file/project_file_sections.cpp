@@ -34,7 +34,12 @@ void WriteKeyedSystem(const System& system, TextOutput& out) {
     out.FrequenciesStart();
     out.Line("SilentAlleleFreq= " + out.Real(system.silent_frequency));
     out.Line("DatabaseSize= " + std::to_string(system.database_size));
-    out.Line("DropoutProbability= " + out.Real(system.dropout_probability));
+    // A minimum allele frequency the case part would read back (above 0, at most 1) rides on the line
+    // before it; none leaves the line as older files have it.
+    const bool minimum = system.minor_allele_frequency > 0.0 && system.minor_allele_frequency <= 1.0;
+    out.Line("DropoutProbability= " + out.Real(system.dropout_probability) +
+             (minimum ? "\t" + std::string(kMinorAlleleFrequencyNote) + out.Real(system.minor_allele_frequency) + " )"
+                      : std::string()));
     out.Line("[[[Alleles]]]");
     out.Line("nAlleles= " + std::to_string(system.alleles.size()) +
              (SortedReadingKeepsOrder(system.alleles) ? "" : std::string(kOrderAsWritten)));
@@ -134,9 +139,10 @@ void WriteDviSections(const Content& content, TextOutput& out) {
     out.Line("");
     out.Line("[DVI]");
     out.Line("[[Unidentified persons]]");
-    out.Line("nPersons= " + std::to_string(content.unidentified.size()));
-    for (std::size_t i = 0; i < content.unidentified.size(); ++i) {
-        const Person& person = content.unidentified[i];
+    // The unidentified persons are the person block's: named here once more, by their names.
+    out.Line("nPersons= " + std::to_string(content.persons.size()));
+    for (std::size_t i = 0; i < content.persons.size(); ++i) {
+        const Person& person = content.persons[i];
         out.Line("[[[Person " + std::to_string(i + 1) + " ]]]");
         out.Line(KeyValue("Name=", person.name));
         out.Line("[[[[DNA data]]]]");
