@@ -121,6 +121,8 @@ void WriteSimulationReportText(std::ostream& out, const ProjectData& project, bo
   Rule(out);
   const FrequencyDatabase* database = project.GetActiveDatabase();
   if (!project.databases.IsEmpty() && database != nullptr) out << "| Database: " << database->name << '\n';
+  // An identity relation's LRs were drawn and computed with the direct-match settings.
+  if (HoldsDirectRelation(project.pedigrees)) WriteDirectMatchSettings(out, ProjectDirectMatchSettings(project));
   Rule(out);
   out << '\n';
   Rule(out);

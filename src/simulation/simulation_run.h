@@ -11,8 +11,9 @@
 // the case engine, and stored in order, so every thread count gives the same tables and files.
 //
 // A run is all or nothing: when it finishes, every pedigree holds its new table and the chosen
-// files are in place; when it is cancelled or fails (an engine refusal, a lack of memory), no table
-// holds anything and no file is left. The case engine is only read.
+// files are in place; when it is cancelled or fails (an engine refusal, a lack of memory, any
+// other exception, which becomes the failure's message), every table is as the last finished run
+// left it and no file is left. The case engine is only read.
 
 #include <cstdint>
 #include <string>

@@ -433,6 +433,7 @@ TEST(CalculateTest, RefusedComputationIsReportedAndShowsNoResult) {
 TEST(CalculateTest, SaveQuestionCancelledOrFailedStopsTheCalculation) {
   HeadlessHost host;
   auto project = ReadCase(ExamplePath());
+  case_test::UseProgramDirectMatchSettings(*project);
   RunWindow(host, *project, [&](Driver& d) {
     host.script().message("Save project before calculations?").answer(ui::IDYES);
     host.script().file().cancel();
@@ -455,6 +456,7 @@ TEST(CalculateTest, SaveQuestionCancelledOrFailedStopsTheCalculation) {
 TEST(CalculateTest, SaveBeforeCalculationNamesTheProjectAfterTheFile) {
   HeadlessHost host;
   auto project = ReadCase(ExamplePath());
+  case_test::UseProgramDirectMatchSettings(*project);
   const std::filesystem::path file = std::filesystem::temp_directory_path() /
                                      ("genarium-calc-" + std::to_string(::getpid()) + ".gnr");
   RunWindow(host, *project, [&](Driver& d) {
