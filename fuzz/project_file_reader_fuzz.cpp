@@ -44,6 +44,20 @@ bool SameContent(const project_file::Content& a, const project_file::Content& b)
         return false;
     for (std::size_t i = 0; i < a.persons.size(); ++i)
         if (a.persons[i].name != b.persons[i].name || a.persons[i].dna.size() != b.persons[i].dna.size()) return false;
+    // The families' templates with their relations and DVI confirmations.
+    for (std::size_t f = 0; f < a.families.size(); ++f) {
+        const auto& x = a.families[f].pedigrees;
+        const auto& y = b.families[f].pedigrees;
+        if (x.size() != y.size()) return false;
+        for (std::size_t m = 0; m < x.size(); ++m) {
+            if (x[m].confirmed != y[m].confirmed || x[m].relations.size() != y[m].relations.size()) return false;
+            for (std::size_t r = 0; r < x[m].relations.size(); ++r)
+                if (x[m].relations[r].parent != y[m].relations[r].parent ||
+                    x[m].relations[r].child != y[m].relations[r].child ||
+                    x[m].relations[r].direct != y[m].relations[r].direct)
+                    return false;
+        }
+    }
     // The familial-search database is held packed: every profile reads back with its typings.
     for (std::size_t i = 0; i < a.familial_database.size(); ++i) {
         const project_file::Person x = a.familial_database.PersonAt(i);

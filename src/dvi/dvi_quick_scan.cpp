@@ -92,23 +92,9 @@ struct Scanner {
     }
 };
 
-}  // namespace
+constexpr char kNoMemory[] = "There is not enough memory for the quick scan. Nothing was changed.";
 
-std::string NothingToScanText(const ProjectData& project) {
-    std::string missing = MissingDviDataText(project);
-    if (!missing.empty()) return missing;
-    const ItemList<AlleleSystem>& systems = *project.GetActiveSystems();
-    const std::vector<bool> unidentified = SystemsTypedInSome(project.unidentified_persons, systems, 1);
-    for (const ReferenceFamily& family : project.reference_families) {
-        const std::vector<bool> members = SystemsTypedInSome(family.persons, systems, 1);
-        for (std::size_t s = 0; s < members.size(); ++s)
-            if (members[s] && unidentified[s]) return {};
-    }
-    return "No unidentified person and no member of a reference family are typed at a common allele system of the "
-           "active frequency database, so no pair can be compared. Nothing was searched.";
-}
-
-DviQuickScanOutcome DviQuickScan(const ProjectData& project, int threads, DviQuickScanControl* control) {
+DviQuickScanOutcome Scan(const ProjectData& project, int threads, DviQuickScanControl* control) {
     DviQuickScanOutcome outcome;
     const ItemList<AlleleSystem>* systems = project.GetActiveSystems();
     const int n = project.unidentified_persons.GetCount();
@@ -157,7 +143,7 @@ DviQuickScanOutcome DviQuickScan(const ProjectData& project, int threads, DviQui
         per_person, watch);
     if (result.outcome == PoolOutcome::kFailed) {
         outcome.failure = no_memory || result.message.empty()
-                              ? "There is not enough memory for the quick scan. Nothing was changed."
+                              ? kNoMemory
                               : "The quick scan stopped: " + result.message + " Nothing was changed.";
         return outcome;
     }
@@ -169,4 +155,33 @@ DviQuickScanOutcome DviQuickScan(const ProjectData& project, int threads, DviQui
         for (auto& record : part) outcome.records.push_back(std::move(record));
     StampQuickScanRecords(project, outcome.records);
     return outcome;
+}
+
+}  // namespace
+
+std::string NothingToScanText(const ProjectData& project) {
+    std::string missing = MissingDviDataText(project);
+    if (!missing.empty()) return missing;
+    const ItemList<AlleleSystem>& systems = *project.GetActiveSystems();
+    const std::vector<bool> unidentified = SystemsTypedInSome(project.unidentified_persons, systems, 1);
+    for (const ReferenceFamily& family : project.reference_families) {
+        const std::vector<bool> members = SystemsTypedInSome(family.persons, systems, 1);
+        for (std::size_t s = 0; s < members.size(); ++s)
+            if (members[s] && unidentified[s]) return {};
+    }
+    return "No unidentified person and no member of a reference family are typed at a common allele system of the "
+           "active frequency database, so no pair can be compared. Nothing was searched.";
+}
+
+DviQuickScanOutcome DviQuickScan(const ProjectData& project, int threads, DviQuickScanControl* control) {
+    // The value tables grow with the fourth power of a system's allele count and are built before
+    // any worker starts: a lack of memory anywhere in the scan is the scan's message, never the
+    // end of the program.
+    try {
+        return Scan(project, threads, control);
+    } catch (const std::bad_alloc&) {
+        DviQuickScanOutcome outcome;
+        outcome.failure = kNoMemory;
+        return outcome;
+    }
 }

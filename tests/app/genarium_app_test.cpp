@@ -19,6 +19,7 @@
 #include "resources/search_templates.h"
 #include "database/create_database_dlg.h"
 #include "resources/shell_menus.h"
+#include "file_test_support.h"
 
 namespace {
 
@@ -163,7 +164,8 @@ TEST_F(AppTest, NewProjectStopsWhenItsSaveFails) {
   const std::string path = folder.File("no such folder/saved.gnr");
   host.script().message("Do you want to save current project?").answer(IDYES);
   host.script().file().choose(path);
-  host.script().message("The project could not be saved to " + path + "\nNo such file or directory");
+  host.script().message("The project could not be saved to " + path + "\n" +
+                        test_files::NoFolderReason(folder.File("no such folder"), "saved.gnr"));
   Run(res::ID_NEW_PROJECT);
   EXPECT_EQ(app.Project().persons.GetCount(), 1);
   EXPECT_FALSE(app.Project().saved_under_name);
@@ -609,7 +611,8 @@ TEST_F(AppTest, ExitWhoseSaveFailsKeepsTheProgramRunning) {
   const std::string path = folder.File("no such folder/closing.gnr");
   host.script().message("Do you want to save project before closing?").answer(IDYES);
   host.script().file().choose(path);
-  host.script().message("The project could not be saved to " + path + "\nNo such file or directory");
+  host.script().message("The project could not be saved to " + path + "\n" +
+                        test_files::NoFolderReason(folder.File("no such folder"), "closing.gnr"));
   Run(res::ID_EXIT);
   EXPECT_FALSE(host.QuitPosted());
   host.Finish();

@@ -80,6 +80,7 @@ Pedigree PedigreeFrom(const PedigreeRecord& r) {
     p.extra_females = r.extra_females;
     p.extra_males = r.extra_males;
     for (const RelationRecord& rel : r.relations) p.relations.push_back({rel.parent, rel.child, rel.direct != 0});
+    p.confirmed = r.confirmed_template;
     return p;
 }
 
@@ -162,6 +163,7 @@ std::unique_ptr<PedigreeRecord> PedigreeRecordFrom(const Pedigree& p, int offset
     r->SetExtraFemaleCount(p.extra_females);
     for (const Relation& rel : p.relations)
         r->relations.Append(new RelationRecord{rel.parent + offset, rel.child + offset, rel.direct ? 1 : 0});
+    r->confirmed_template = p.confirmed;
     return r;
 }
 

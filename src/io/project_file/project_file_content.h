@@ -107,6 +107,7 @@ struct Pedigree {
     int extra_males = 0;
     std::vector<Relation> relations;
     int line = 0;              // where the file gives it (0: not read from a file), for messages
+    bool confirmed = false;    // a family's template that a confirmed match settled (the search passes it by)
 };
 
 struct Allele {

@@ -185,6 +185,30 @@ void Parser::Prior() {
     content_.dvi_case_size = NeedWholeInt("the prior size");
     NeedLineEnd("the prior size", std::to_string(content_.dvi_case_size));
     content_.prior_read = true;
+    if (!in_.AtEnd() && in_.PeekRest() == "[Confirmed templates]") ConfirmedTemplates();
+}
+
+// The templates that confirmed matches settled: a family number and the number of one of its template
+// pedigrees (the reference pedigree, number 1, is never one).
+void Parser::ConfirmedTemplates() {
+    in_.Rest();
+    NeedKey("the key nTemplates=");
+    const long long count = NeedCountLine("the number of confirmed templates");
+    const long long families = static_cast<long long>(content_.families.size());
+    for (long long i = 0; i < count; ++i) {
+        NeedKey("the key Template=");
+        const int line = in_.LineNumber();
+        const long long f = NeedWhole("a family number");
+        if (f < 1 || f > families)
+            MalformedAt(line, "a family number from 1 to " + std::to_string(families), std::to_string(f));
+        std::vector<Pedigree>& pedigrees = content_.families[static_cast<std::size_t>(f - 1)].pedigrees;
+        const long long m = NeedWhole("a template pedigree number");
+        const long long last = static_cast<long long>(pedigrees.size());
+        if (m < 2 || m > last)
+            MalformedAt(line, "a template pedigree number from 2 to " + std::to_string(last), std::to_string(m));
+        NeedLineEnd("a template pedigree number", std::to_string(m));
+        pedigrees[static_cast<std::size_t>(m - 1)].confirmed = true;
+    }
 }
 
 void Parser::Familial() {

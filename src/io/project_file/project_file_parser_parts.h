@@ -371,6 +371,8 @@ private:
     void UnidentifiedPersons();
     // After the families: "[Prior]" when the file holds it.
     void Prior();
+    // After "[Prior]": "[Confirmed templates]" when the file holds it.
+    void ConfirmedTemplates();
     void Familial();
     // "Male" or "Female" after the key Gender=, alone on its line: 1 or 0.
     int NeedGender();

@@ -116,6 +116,21 @@ void WriteMatrix(std::size_t database, std::size_t system, const char* side, con
     }
 }
 
+// The templates that confirmed matches settled, by family and pedigree number: the search passes them
+// by. They follow the prior, where a reader that does not know them stops before reaching them; a file
+// without any holds no such section.
+void WriteConfirmedTemplates(const Content& content, TextOutput& out) {
+    std::vector<std::string> lines;
+    for (std::size_t k = 0; k < content.families.size(); ++k)
+        for (std::size_t m = 0; m < content.families[k].pedigrees.size(); ++m)
+            if (content.families[k].pedigrees[m].confirmed)
+                lines.push_back("Template= " + std::to_string(k + 1) + " " + std::to_string(m + 1));
+    if (lines.empty()) return;
+    out.Line("[Confirmed templates]");
+    out.Line("nTemplates= " + std::to_string(lines.size()));
+    for (const std::string& line : lines) out.Line(line);
+}
+
 }  // namespace
 
 void WriteDatabasesSection(const Content& content, TextOutput& out) {
@@ -182,6 +197,7 @@ void WriteDviSections(const Content& content, TextOutput& out) {
     out.Line("[Prior]");
     out.Line(std::string("UseList= ") + (content.dvi_use_list ? "Yes" : "No"));
     out.Line("Size= " + std::to_string(content.dvi_case_size));
+    WriteConfirmedTemplates(content, out);
 }
 
 void WriteFamilialSection(const Content& content, const ProfileSource* database, TextOutput& out) {
