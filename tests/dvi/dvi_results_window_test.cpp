@@ -897,8 +897,10 @@ TEST(DviResultsWindow, ASearchOrScanWithNothingToCompareSaysWhy) {
     project->dvi_matches.Append(std::make_unique<PedigreeRecord>("Earlier", 1));
     CMissingResultsDlg window;
     host.script().dialog("DVI module - Results", [&](Driver& d) {
-        Search(host, "1");
+        // Asked before the match limit: there is nothing to limit.
         host.script()
+            .message("Save project before search?")
+            .answer(ui::IDNO)
             .message(no_template)
             .expect_caption("Notification")
             .answer(ui::IDOK)

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "familial_test_support.h"
+#include "search/search_checks.h"
 #include "file_test_support.h"
 #include "resources/familial_search_templates.h"
 #include "resources/report_templates.h"
