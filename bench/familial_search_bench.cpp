@@ -176,12 +176,13 @@ void FamilialCandidatesFromProfiles(benchmark::State& state) {
         FamilialCandidates c = MakeFamilialCandidates(*f.model, stored);
         benchmark::DoNotOptimize(c.codes.data());
     }
-    // What one stored profile holds: the record, its list node and its typings' heap block, each
-    // allocation counted with 16 bytes of allocator overhead, plus the name's own block when it
-    // is too long to live inside the record.
+    // What one stored profile holds: the record, its list node and position entry and its typings'
+    // heap block, each allocation counted with 16 bytes of allocator overhead, plus the name's own
+    // block when it is too long to live inside the record.
     const PersonRecord& p = *stored.GetAt(1);
     constexpr double kOverhead = 16;
-    double bytes = sizeof(PersonRecord) + kOverhead + sizeof(ItemListNode<PersonRecord>) + kOverhead;
+    double bytes = sizeof(PersonRecord) + kOverhead + sizeof(ItemListNode<PersonRecord>) + kOverhead +
+                   sizeof(ItemListNode<PersonRecord>*);
     bytes += static_cast<double>(p.packed_entries.HeapBytes()) + kOverhead;
     if (p.name.capacity() > std::string().capacity()) bytes += static_cast<double>(p.name.capacity() + 1) + kOverhead;
     state.counters["stored_bytes_per_profile"] = bytes;
