@@ -299,12 +299,15 @@ FamilialProfileRows::FamilialProfileRows(const FamilialSearchModel& model, const
         for (double v : row.values)
             if (v != 0.0) max_exponent = std::max(max_exponent, std::isfinite(v) ? std::abs(std::ilogb(v)) : 1024);
     chunk_ = static_cast<std::size_t>(LrProduct::FactorsBetweenRescales(max_exponent));
-    // The scan reads every row from one table.
+    // The scan reads every row from one table, and a kept match its marks from another.
+    if (rows_.size() >= (std::size_t{1} << 21)) throw std::length_error("The profile's table rows are too large.");
     for (Row& row : rows_) {
         if (table_.size() > UINT32_MAX) throw std::length_error("The profile's table rows are too large.");
         lookups_.push_back({static_cast<std::uint32_t>(table_.size()), static_cast<std::uint32_t>(row.marker)});
         table_.insert(table_.end(), row.values.begin(), row.values.end());
+        flags_.insert(flags_.end(), row.flags.begin(), row.flags.end());
         std::vector<double>().swap(row.values);
+        std::vector<std::uint8_t>().swap(row.flags);
     }
 }
 
@@ -318,17 +321,19 @@ FamilialMatch FamilialProfileRows::Make(const FamilialCandidates& candidates, co
     match.candidate = static_cast<std::uint32_t>(c + 1);
     match.relationship = static_cast<std::uint8_t>(relationships_[static_cast<size_t>(r)]);
     match.gender = (candidates.traits[static_cast<size_t>(c)] & FamilialCandidates::kFemale) ? 2 : 1;
-    // Counted in registers, stored once.
-    unsigned used = 0, excluding = 0, low = 0;
-    for (const Row& row : rows_) {
-        const unsigned f = row.flags[static_cast<size_t>(code[row.marker]) * relationship_count + r];
-        used += f & kUsedFlag;
-        excluding += (f & kExcludingFlag) >> 1;
-        low += (f & kLowFlag) >> 2;
-    }
-    match.overlapping = static_cast<std::uint16_t>(used);
-    match.excluding = static_cast<std::uint16_t>(excluding);
-    match.direct_low = static_cast<std::uint16_t>(low);
+    // The three marks of a row, each counted in its own 21 bits of one sum (a search has fewer
+    // markers than 2^21).
+    static constexpr std::uint64_t kSpread[8] = {0, 1, 1ull << 21, 1 + (1ull << 21), 1ull << 42, 1 + (1ull << 42),
+                                                 (1ull << 21) + (1ull << 42), 1 + (1ull << 21) + (1ull << 42)};
+    static_assert(kUsedFlag == 1 && kExcludingFlag == 2 && kLowFlag == 4);
+    std::uint64_t marks = 0;
+    const std::uint8_t* const flags = flags_.data() + r;
+    for (const Lookup& lookup : lookups_)
+        marks += kSpread[flags[lookup.offset + static_cast<size_t>(code[lookup.marker]) * relationship_count]];
+    constexpr std::uint64_t kField = (1ull << 21) - 1;
+    match.overlapping = static_cast<std::uint16_t>(marks & kField);
+    match.excluding = static_cast<std::uint16_t>((marks >> 21) & kField);
+    match.direct_low = static_cast<std::uint16_t>(marks >> 42);
     return match;
 }
 

@@ -170,7 +170,7 @@ private:
         int marker;
         int genotypes;                          // the untyped slot is genotypes
         std::vector<double> values;             // (genotypes + 1) x relationships, until moved to table_
-        std::vector<std::uint8_t> flags;        // same layout: kUsed | kExcluding | kLow
+        std::vector<std::uint8_t> flags;        // same layout: kUsed | kExcluding | kLow, until moved to flags_
     };
     // code: candidate c's codes.
     template <class Code>
@@ -197,10 +197,11 @@ private:
     bool mixture_;
     bool female_;
     std::vector<FamilialRelationship> relationships_;
-    std::vector<Row> rows_;              // their values moved to table_
+    std::vector<Row> rows_;              // their values and flags moved to table_ and flags_
     std::vector<double> table_;          // every row's values, one row after another
+    std::vector<std::uint8_t> flags_;    // every row's flags, laid out as table_
     struct Lookup {
-        std::uint32_t offset;  // where the row starts in table_
+        std::uint32_t offset;  // where the row starts in table_ and flags_
         std::uint32_t marker;
     };
     std::vector<Lookup> lookups_;        // per row, read together
