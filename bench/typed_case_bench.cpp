@@ -6,6 +6,9 @@
 //     spread evenly over the persons (the last person among them); per_typing as above.
 //   ImportTypedTable/<persons>: a DNA table of that many typed persons imported into an empty case,
 //     as Import DNA does (the table read and the typings entered into the case engine).
+//   ImportIntoTypedCase/<persons>: a DNA table of 1,000 new typed persons read into a case that
+//     holds that many typed persons (the table read, its names looked up among the persons held,
+//     the records added); per_typing is per imported typing.
 
 #include <benchmark/benchmark.h>
 
@@ -155,5 +158,36 @@ void ImportTypedTable(benchmark::State& state) {
                                                           benchmark::Counter::kInvert);
 }
 BENCHMARK(ImportTypedTable)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void ImportIntoTypedCase(benchmark::State& state) {
+    const int persons = static_cast<int>(state.range(0));
+    constexpr int kImported = 1000;
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("genarium_typed_case_bench_" + std::to_string(std::random_device{}()) + ".txt");
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << TypedTable(kImported);
+    }
+    const std::string text = TypedCaseText(persons);
+    ui::headless::HeadlessHost host;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<ProjectData> project = OpenTypedCase(text);
+        if (project == nullptr) state.SkipWithError("the case was not read");
+        SilentQuestions questions;
+        state.ResumeTiming();
+        ImportDnaFile(file.string(), questions, 1, *project);
+        state.PauseTiming();
+        if (project->persons.GetCount() != persons + kImported) state.SkipWithError("the table was not imported");
+        project.reset();
+        state.ResumeTiming();
+    }
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    state.counters["per_typing"] = benchmark::Counter(static_cast<double>(kImported) * kSystems,
+                                                      benchmark::Counter::kIsIterationInvariantRate |
+                                                          benchmark::Counter::kInvert);
+}
+BENCHMARK(ImportIntoTypedCase)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
