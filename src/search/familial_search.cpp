@@ -321,8 +321,8 @@ FamilialMatch FamilialProfileRows::Make(const FamilialCandidates& candidates, co
     match.candidate = static_cast<std::uint32_t>(c + 1);
     match.relationship = static_cast<std::uint8_t>(relationships_[static_cast<size_t>(r)]);
     match.gender = (candidates.traits[static_cast<size_t>(c)] & FamilialCandidates::kFemale) ? 2 : 1;
-    // The three marks of a row, each counted in its own 21 bits of one sum (a search has fewer
-    // markers than 2^21).
+    // The three marks of a row, each counted in its own 21 bits of one sum (the rows are fewer than
+    // 2^21, as their building checks).
     static constexpr std::uint64_t kSpread[8] = {0, 1, 1ull << 21, 1 + (1ull << 21), 1ull << 42, 1 + (1ull << 42),
                                                  (1ull << 21) + (1ull << 42), 1 + (1ull << 21) + (1ull << 42)};
     static_assert(kUsedFlag == 1 && kExcludingFlag == 2 && kLowFlag == 4);

@@ -121,11 +121,6 @@ struct FamilialCandidates {
     // The most genotype slots (untyped one included) that 2-byte codes number.
     static constexpr long long kNarrowSlots = 0x10000;
 
-    std::uint32_t Code(int candidate, int marker) const {
-        const std::size_t at = static_cast<std::size_t>(candidate) * static_cast<std::size_t>(markers) +
-                               static_cast<std::size_t>(marker);
-        return wide ? wide_codes[at] : codes[at];
-    }
     const Special* FindSpecial(int candidate) const;
 };
 FamilialCandidates MakeFamilialCandidates(const FamilialSearchModel& model, const ItemList<PersonRecord>& database);
