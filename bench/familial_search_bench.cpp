@@ -16,13 +16,17 @@
 //   FamilialCandidatesFromProfiles: the working form made from stored (packed) profiles, with the
 //     bytes a stored profile takes (10,000 profiles, per profile).
 //   FamilialSortByLr: the page's Sort of 1,000,000 kept matches.
+//   Each search labels its list with a fingerprint of every field of every match, so that a change
+//   meant to leave the lists as they were is checked by the labels before and after.
 //   FamilialProgressAndCancel: a search of 20 references on one thread: the longest time between
 //     two changes of the progress count, and the seconds from Cancel to the search's return.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <random>
 #include <thread>
@@ -83,6 +87,27 @@ Fixture& Shared() {
     return fixture;
 }
 
+// A fingerprint of a kept list, every field of every match to the bit, in list order: a change of
+// the search that must leave its lists as they were is checked by comparing the label before and
+// after.
+std::string ListPrint(const std::vector<FamilialMatch>& matches) {
+    std::uint64_t h = 14695981039346656037ull;
+    auto mix = [&h](std::uint64_t v) {
+        for (int i = 0; i < 8; ++i, v >>= 8) h = (h ^ (v & 0xff)) * 1099511628211ull;
+    };
+    for (const FamilialMatch& m : matches) {
+        mix(std::bit_cast<std::uint64_t>(m.lr));
+        mix(m.profile);
+        mix(m.candidate);
+        mix(static_cast<std::uint64_t>(m.relationship) | static_cast<std::uint64_t>(m.log_scale) << 8 |
+            static_cast<std::uint64_t>(m.gender) << 16);
+        mix(m.excluding | static_cast<std::uint64_t>(m.overlapping) << 16 | static_cast<std::uint64_t>(m.direct_low) << 32);
+    }
+    char text[40];
+    std::snprintf(text, sizeof text, "list %016llx", static_cast<unsigned long long>(h));
+    return text;
+}
+
 std::vector<FamilialMatch>& Kept() {
     static std::vector<FamilialMatch> matches;
     return matches;
@@ -108,6 +133,7 @@ void FamilialSearchOneReference(benchmark::State& state) {
     state.counters["working_bytes_per_profile"] =
         static_cast<double>(f.candidates.codes.size() * sizeof(std::uint16_t) + f.candidates.traits.size()) /
         kProfiles;
+    state.SetLabel(ListPrint(out));
     if (state.range(0) == 1000) Kept() = std::move(out);
 }
 // Threshold 1, and 0.01, which keeps about a quarter of the comparisons.
@@ -225,6 +251,7 @@ void FamilialKeeping(benchmark::State& state) {
     state.counters["s_per_reference"] = benchmark::Counter(10, benchmark::Counter::kIsIterationInvariantRate |
                                                                    benchmark::Counter::kInvert);
     state.counters["kept_per_reference"] = static_cast<double>(out.size()) / 10;
+    state.SetLabel(ListPrint(out));
 }
 BENCHMARK(FamilialKeeping)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -256,6 +283,7 @@ void FamilialSearchThreads(benchmark::State& state) {
     state.counters["profiles_per_s_per_reference"] = benchmark::Counter(
         static_cast<double>(kProfiles) * references, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["kept"] = static_cast<double>(out.size());
+    state.SetLabel(ListPrint(out));
 }
 BENCHMARK(FamilialSearchThreads)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
