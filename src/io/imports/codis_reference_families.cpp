@@ -260,10 +260,7 @@ int ReadCodisReferenceFamilies(const std::string& path, ImportQuestions& questio
 
     // Commit: the new alleles first (shifting what the project holds), then per family the
     // typings of present members, the new members in order, the pedigrees, and new families.
-    ItemList<PersonRecord> no_persons;
-    DnaImportStage alleles;
-    alleles.new_alleles = std::move(stage.new_alleles);
-    CommitDnaImport(project, no_persons, alleles, false, MessagesOf(questions));
+    if (CommitStagedAlleles(project, stage, MessagesOf(questions))) project.SetModified();
     for (StagedFamily& staged : families) {
         std::unique_ptr<ReferenceFamily> created;
         ReferenceFamily* target = staged.existing;

@@ -148,15 +148,13 @@ bool ProjectWalksList(ProjectData& project, const ItemList<PersonRecord>& list) 
 
 }  // namespace
 
-void CommitDnaImport(ProjectData& project, ItemList<PersonRecord>& target, DnaImportStage& stage, bool pack,
-                     const UserMessages& user) {
+bool CommitStagedAlleles(ProjectData& project, DnaImportStage& stage, const UserMessages& user,
+                         ItemList<PersonRecord>* extra) {
     ItemList<AlleleSystem>* systems = project.GetActiveSystems();
-    if (systems == nullptr) return;
-    bool changed = false;
+    if (systems == nullptr) return false;
     if (!stage.name_changes.Empty()) user.Tell(stage.name_changes.Message());
-    std::vector<std::string> replaced;  // existing persons whose stored typing of a system differed
-
-    ItemList<PersonRecord>* extra = ProjectWalksList(project, target) ? nullptr : &target;
+    stage.name_changes = AlleleNameChanges();
+    bool changed = false;
     for (const StagedNewAllele& allele : stage.new_alleles) {
         int position = InsertAlleleIntoSystem(allele.name, allele.frequency, systems, allele.system,
                                               project.GetEngine(0), project.GetEngine(1), user);
@@ -164,6 +162,16 @@ void CommitDnaImport(ProjectData& project, ItemList<PersonRecord>& target, DnaIm
         project.ShiftAlleleIndices(allele.system, position, extra, user);
         changed = true;
     }
+    stage.new_alleles.clear();
+    return changed;
+}
+
+void CommitDnaImport(ProjectData& project, ItemList<PersonRecord>& target, DnaImportStage& stage, bool pack,
+                     const UserMessages& user) {
+    ItemList<AlleleSystem>* systems = project.GetActiveSystems();
+    if (systems == nullptr) return;
+    std::vector<std::string> replaced;  // existing persons whose stored typing of a system differed
+    bool changed = CommitStagedAlleles(project, stage, user, ProjectWalksList(project, target) ? nullptr : &target);
 
     for (StagedPerson& staged : stage.persons) {
         std::unique_ptr<PersonRecord> created;

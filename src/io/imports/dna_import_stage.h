@@ -88,3 +88,10 @@ inline constexpr const char* kTypingsReplacedNotice =
 
 void CommitDnaImport(ProjectData& project, ItemList<PersonRecord>& target, DnaImportStage& stage, bool pack,
                      const UserMessages& user = {});
+
+// The allele part of CommitDnaImport, for the readers that place their persons on their own (the
+// reference families): tells the allele names the stage changed and inserts its new alleles, then
+// leaves the stage without either, so that committing its persons later tells and inserts nothing
+// twice. True when an allele was inserted.
+bool CommitStagedAlleles(ProjectData& project, DnaImportStage& stage, const UserMessages& user = {},
+                         ItemList<PersonRecord>* extra = nullptr);

@@ -26,14 +26,19 @@ int Parser::NamedSystem(std::string_view system_name) {
     return s;
 }
 
-int Parser::AlleleIn(int s, std::string_view name) {
-    const int a = Names().AlleleOf(s, name);
+int Parser::AlleleIn(int s, std::string_view name, int line) {
+    int a = Names().AlleleOf(s, name);
     // Older files name an allele as it was typed, where the project holds it in its held form.
-    return a >= 1 ? a : Names().AlleleOf(s, HeldAlleleName(name));
+    if (a < 1) a = Names().AlleleOf(s, HeldAlleleName(name));
+    if (a < 1) return a;
+    const System& system = content_.databases.front().systems[static_cast<std::size_t>(s - 1)];
+    const std::string& held = system.alleles[static_cast<std::size_t>(a - 1)].name;
+    if (held != name) changes_.Note(FileLine(dialogs_.file_name, line), system.name, std::string(name), held);
+    return a;
 }
 
-int Parser::NamedAllele(int s, std::string_view name) {
-    const int a = AlleleIn(s, name);
+int Parser::NamedAllele(int s, std::string_view name, int line) {
+    const int a = AlleleIn(s, name, line);
     if (a < 1) MissingAllele(s, name);
     return a;
 }
@@ -43,10 +48,12 @@ void Parser::MissingAllele(int s, std::string_view name) const {
     Malformed("an allele of allele system \"" + Shorten(system.name) + "\"", std::string(name));
 }
 
-Observation Parser::NamedObservation(const std::string& system_name, const std::vector<std::string>& allele_names) {
+Observation Parser::NamedObservation(const std::string& system_name, const std::vector<std::string>& allele_names,
+                                     const std::vector<int>& lines) {
     Observation obs;
     obs.system = NamedSystem(system_name);
-    for (const std::string& name : allele_names) obs.alleles.push_back(NamedAllele(obs.system, name));
+    for (std::size_t k = 0; k < allele_names.size(); ++k)
+        obs.alleles.push_back(NamedAllele(obs.system, allele_names[k], lines[k]));
     obs.allele1 = obs.alleles.at(0);
     obs.allele2 = obs.alleles.at(1);
     return obs;
@@ -106,9 +113,10 @@ void Parser::Dvi() {
             for (long long e = 0; e < entries; ++e) {
                 lines.push_back(in_.LineNumber());
                 const std::string system = DecodeText(KeyedText("a system name"));
-                const std::string a1 = DecodeText(KeyedText("an allele name"));
-                const std::string a2 = DecodeText(KeyedText("an allele name"));
-                person.dna.push_back(NamedObservation(system, {a1, a2}));
+                int line1 = 0, line2 = 0;
+                const std::string a1 = DecodeText(KeyedText("an allele name", line1));
+                const std::string a2 = DecodeText(KeyedText("an allele name", line2));
+                person.dna.push_back(NamedObservation(system, {a1, a2}, {line1, line2}));
             }
             KeepLaterTypings(person.name, person.dna, lines);
             family.persons.push_back(std::move(person));
@@ -217,10 +225,11 @@ void Parser::FamilialProfile(PackedProfiles& out) {
             if (!StartsWith(key, "Allele") || StartsWith(key, "AlleleS"))
                 Malformed(std::to_string(k) + " alleles in a DNA entry of \"" + Shorten(out[out.size() - 1].name) + "\"",
                           std::string(key));
+            const int allele_line = in_.LineNumber();
             const std::string_view rest = NeedLineView("an allele name");
             if (s < 1 || allele_missing) continue;
             const std::string_view allele = Decoded(rest.empty() ? rest : rest.substr(1), decoded_);
-            const int a = AlleleIn(s, allele);
+            const int a = AlleleIn(s, allele, allele_line);
             if (a < 1) {
                 allele_missing = true;
                 missing_name_.assign(allele);
