@@ -64,17 +64,20 @@ inline std::vector<std::string> Lines(const std::string& text) {
 
 }  // namespace round_trip_detail
 
-// Empty when the project writes and reads back as it is; otherwise what differs (or why the written
-// file was not read back).
+// Empty when the project writes and reads back as it is, without a word to the user on opening (a
+// saved project has nothing left to tell: every name change was told when it was first read); otherwise
+// what differs (or why the written file was not read back, or what opening it told).
 inline std::string RoundTripDifference(const ProjectData& project) {
     using namespace round_trip_detail;
     const std::string written = project_file::RenderProjectFile(project_file::ContentFromProject(project));
+    std::string told;
     project_file::ReaderDialogs quiet;
-    quiet.ask_yes_no = [](const std::string&) { return true; };
-    quiet.tell = [](const std::string&) {};
+    quiet.ask_yes_no = [&told](const std::string& m) { return told += m, true; };
+    quiet.tell = [&told](const std::string& m) { told += m; };
     project_file::Content content;
     const project_file::ParseResult parsed = project_file::ParseProjectFile(written, quiet, content);
     if (parsed.code != 1) return "the written file is refused: " + parsed.message;
+    if (!told.empty()) return "opening the written file tells: " + told;
     ProjectData again;
     const project_file::ApplyResult applied = project_file::ApplyContent(content, again, true);
     if (applied.code != 1) return "the written file does not enter a project: " + applied.message;

@@ -59,6 +59,42 @@ Observation Parser::NamedObservation(const std::string& system_name, const std::
     return obs;
 }
 
+void Parser::HoldMemberNamesApart(Family& family, const std::vector<int>& lines) {
+    // Names compare ignoring letter case wherever members are looked up (imports, the family editor):
+    // a later member whose name an earlier one holds gets the first free "name 2", "name 3", ...
+    auto taken = [&family](const std::string& name, std::size_t before) {
+        for (std::size_t i = 0; i < family.persons.size(); ++i)
+            if (i != before && EqualNoCase(family.persons[i].name, name)) return true;
+        return false;
+    };
+    for (std::size_t j = 1; j < family.persons.size(); ++j) {
+        bool repeated = false;
+        for (std::size_t i = 0; i < j && !repeated; ++i) repeated = EqualNoCase(family.persons[i].name, family.persons[j].name);
+        if (!repeated) continue;
+        const std::string read = family.persons[j].name;
+        std::string held;
+        for (long long n = 2; held.empty() || taken(held, j); ++n) held = read + " " + std::to_string(n);
+        family.persons[j].name = held;
+        NoteMemberName(FileLine(dialogs_.file_name, lines[j]) + ": member \"" + Shorten(read) + "\" of family \"" +
+                       Shorten(family.name) + "\" is held as \"" + Shorten(held) +
+                       "\": another member has that name in some letter case");
+    }
+}
+
+void Parser::NoteMemberName(std::string line) {
+    ++member_note_count_;
+    if (member_notes_.size() < kMemberNotesListed) member_notes_.push_back(std::move(line));
+}
+
+std::string Parser::MemberNamesMessage() const {
+    if (member_note_count_ == 0) return {};
+    std::string text = "Members of a reference family must differ in more than letter case:";
+    for (const std::string& line : member_notes_) text += "\n" + line;
+    if (member_note_count_ > member_notes_.size())
+        text += "\n... and " + std::to_string(member_note_count_ - member_notes_.size()) + " more";
+    return text;
+}
+
 void Parser::Dvi() {
     content_.mode = kModeDvi;
     // The unidentified persons are those of the person block; their section repeats them by name and
@@ -98,10 +134,13 @@ void Parser::Dvi() {
         NeedWord("the key nPersons=");
         const long long persons = NeedCount("the number of the family's persons");
         in_.Rest();
+        std::vector<std::string> written;  // the members' names as the file has them, for the relations
+        std::vector<int> name_lines;
         for (long long j = 0; j < persons; ++j) {
             Person person;
             NeedLine("a person's opening line");
-            person.name = DecodeText(KeyedText("a person's name"));
+            person.name = DecodeText(KeyedText("a person's name", name_lines.emplace_back()));
+            written.push_back(person.name);
             NeedWord("the key Gender=");
             person.sex = NeedWord("a gender") == "Male" ? 1 : 0;
             in_.Rest();
@@ -121,15 +160,31 @@ void Parser::Dvi() {
             KeepLaterTypings(person.name, person.dna, lines);
             family.persons.push_back(std::move(person));
         }
+        HoldMemberNamesApart(family, name_lines);
         NeedLine("the line [[[[Pedigrees]]]]");
         NeedWord("the key nPedigrees=");
         const long long pedigrees = NeedCount("the number of the family's pedigrees");
         in_.Rest();
-        auto person_index = [&](const std::string& raw) {
+        // A member is named as the file names it, found as written before ignoring letter case. A name
+        // that more than one member answers to (older files could hold "Father" twice) takes the first,
+        // as it always did, and the user is told.
+        auto person_index = [&](const std::string& raw, int line) {
             if (raw == kMissingPerson) return -1;
             const std::string name = DecodeText(raw);
-            for (std::size_t i = 0; i < family.persons.size(); ++i)
-                if (EqualNoCase(family.persons[i].name, name)) return static_cast<int>(i) + 1;
+            for (const bool exact : {true, false}) {
+                int first = 0, count = 0;
+                for (std::size_t i = 0; i < written.size(); ++i)
+                    if (exact ? written[i] == name : EqualNoCase(written[i], name)) {
+                        if (count++ == 0) first = static_cast<int>(i) + 1;
+                    }
+                if (count == 0) continue;
+                if (count > 1)
+                    NoteMemberName(FileLine(dialogs_.file_name, line) + ": \"" + Shorten(name) +
+                                   "\" names " + std::to_string(count) + " members of family \"" +
+                                   Shorten(family.name) + "\"; the relation takes the first, now \"" +
+                                   Shorten(family.persons[static_cast<std::size_t>(first - 1)].name) + "\"");
+                return first;
+            }
             if (EqualNoCase(name, kMissingPerson)) return -1;
             Malformed("a person of family \"" + Shorten(family.name) + "\" or Missing person", raw);
         };
@@ -142,11 +197,13 @@ void Parser::Dvi() {
             in_.Rest();
             for (long long r = 0; r < relations; ++r) {
                 NeedWord("the key Parent=");
+                const int parent_line = in_.LineNumber();
                 const std::string parent_name(ValueText(NeedLine("a parent's name")));
-                const int parent = person_index(parent_name);
+                const int parent = person_index(parent_name, parent_line);
                 const std::string key = NeedWord("the key Child= or DirectRef=");
+                const int child_line = in_.LineNumber();
                 const std::string child_name(ValueText(NeedLine("a child's name")));
-                const int child = person_index(child_name);
+                const int child = person_index(child_name, child_line);
                 // A person is never its own parent, nor a direct reference of itself.
                 if (parent == child)
                     Malformed("a relation between two different persons of family \"" + Shorten(family.name) + "\"",

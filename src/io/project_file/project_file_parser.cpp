@@ -162,6 +162,8 @@ ParseResult Parse(TextCursor& in, std::size_t size_hint, const ReaderDialogs& di
     if (!parser.changes().Empty() && dialogs.tell) dialogs.tell(parser.changes().Message());
     if (const std::string repeated = parser.RepeatedTypingsMessage(); !repeated.empty() && dialogs.tell)
         dialogs.tell(repeated);
+    if (const std::string members = parser.MemberNamesMessage(); !members.empty() && dialogs.tell)
+        dialogs.tell(members);
     return result;
 }
 

@@ -175,6 +175,9 @@ public:
     const AlleleNameChanges& changes() const { return changes_; }
     // The message on the typings that were left out for a later typing of their system; empty when none.
     std::string RepeatedTypingsMessage() const;
+    // The message on family members renamed because another member holds their name in some letter case,
+    // and on relations naming more than one member; empty when none.
+    std::string MemberNamesMessage() const;
     void Run();
 
 private:
@@ -285,6 +288,10 @@ private:
     void ResolveCaseDna();
     void OtherDatabases();
     void Dvi();
+    // Renames every member whose name an earlier member of the family holds ignoring letter case, noting
+    // it with its line (`lines[j]`: where member j's name stands).
+    void HoldMemberNamesApart(Family& family, const std::vector<int>& lines);
+    void NoteMemberName(std::string line);
     NameIndex& Names();
     int NamedSystem(std::string_view system_name);
     int NamedAllele(int system, std::string_view name, int line);
@@ -335,6 +342,9 @@ private:
     };
     std::vector<RepeatedTyping> repeated_;              // the first few, in the order met
     std::size_t repeated_count_ = 0;
+    static constexpr std::size_t kMemberNotesListed = 20;
+    std::vector<std::string> member_notes_;             // the first few, in the order met
+    std::size_t member_note_count_ = 0;
     std::vector<std::size_t> typed_in_profile_;         // per system: the serial of the profile that last typed it
     std::size_t profile_serial_ = 0;
 };
