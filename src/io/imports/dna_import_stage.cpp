@@ -24,8 +24,11 @@ std::string DnaImportStage::HeldName(const AlleleSystem& system, int system_posi
     if (KnowsAllele(system, system_position, text)) return text;
     std::string held = HeldAlleleName(text);
     // Project files and database switches find an allele by its name ignoring letter case: "x" beside
-    // "X" would be the same allele there, so it is that allele here.
-    if (const int found = system.FindAlleleIgnoringCase(held); found > 0) {
+    // "X" would be the same allele there, so it is that allele here. A name held as it is written is
+    // that allele even where an older system also holds it in another letter case.
+    if (KnowsAllele(system, system_position, held)) {
+        // held as it is
+    } else if (const int found = system.FindAlleleIgnoringCase(held); found > 0) {
         held = system.alleles.GetAt(found)->name;
     } else {
         for (const StagedNewAllele& a : new_alleles)

@@ -325,3 +325,27 @@ TEST(AlleleNameImports, LookAlikeNamesAreOneAllele) {
         EXPECT_EQ(WholeProjectSnapshot(*empty), before);
     }
 }
+
+TEST(AlleleNameImports, AnOlderSystemHoldingANameInTwoLetterCasesFindsEachAsWritten) {
+    // Such a system came from an older file; a lookup ignoring case found "A" for a typed "a".
+    auto project = MakeProject({{"S", {{"A", 0.25}, {"a", 0.25}, {"B", 0.5}}}});
+    TempFile file("Sample id\tS 1\tS 2\nAnna\ta \tA\n", "dna.txt");
+    ScriptedQuestions q;
+    ImportDnaFile(file.path(), q, 1, *project);
+    EXPECT_EQ(DescribeList(*project, project->persons), V{"Anna F: S a/A"});
+    std::string all;
+    EXPECT_TRUE(ToldOnce(q, {"dna.txt, line 2: allele \"a \" of \"S\" is held as \"a\""}, all)) << all;
+
+    ItemList<PersonRecord> samples;
+    ItemList<AlleleSystem> markers;
+    markers.Append(std::make_unique<AlleleSystem>("S"));
+    markers.GetAt(1)->alleles.Append(std::make_unique<AlleleRecord>("A", 0.0));
+    markers.GetAt(1)->alleles.Append(std::make_unique<AlleleRecord>("a", 0.0));
+    ScriptedQuestions typed;
+    ASSERT_EQ(ReadTypedSampleTable("Sample id\tS\nS1\ta,A\nS2\ta ,b\n", "typed.txt", samples, markers, typed, nullptr),
+              kTypedImportRead);
+    std::string counts;
+    for (const AlleleRecord& a : markers.GetAt(1)->alleles)
+        counts += a.name + "x" + std::to_string(static_cast<int>(a.frequency)) + " ";
+    EXPECT_EQ(counts, "Ax1 ax2 bx1 ");
+}
