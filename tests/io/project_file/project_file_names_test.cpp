@@ -223,3 +223,30 @@ TEST(ProjectFileNames, AVeryLongNameIsQuotedShort) {
     EXPECT_TRUE(Holds(told[0], "p.gnr, line 28: allele \"16" + std::string(38, 'a') + "...\" of \"S\" is held as \"16\""))
         << told[0].substr(0, 300);
 }
+
+TEST(ProjectFileNames, ADuplicateInAnotherDatabaseIsRenamedAndToldWithItsLine) {
+    project_file::Content content;
+    project_file::Database db;
+    db.name = "db";
+    project_file::System s;
+    s.name = "S";
+    s.alleles = {{"16", 0.5}, {"17", 0.5}};
+    db.systems.push_back(s);
+    content.databases = {db, db};
+    content.databases[1].name = "other";
+    content.databases[1].systems[0].alleles[1].name = "16";  // written twice, as no project holds it
+    const std::string text = project_file::RenderProjectFile(content);
+    ProjectData project;
+    V told;
+    ASSERT_EQ(Open(text, project, told), 1);
+    V names;
+    for (const AlleleRecord& a : project.databases.GetAt(2)->systems.GetAt(1)->alleles) names.push_back(a.name);
+    EXPECT_EQ(names, (V{"16", "16 x"}));
+    // Both are written marked as kept: the reader takes each as written.
+    const int line = LineOf(text, "\x1b" "e16\t0.5", LineOf(text, "[Databases]")) + 1;
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[0], "Duplicate allele names detected (p.gnr, line " + std::to_string(line) + ")");
+    EXPECT_TRUE(Holds(told[1], "p.gnr, line " + std::to_string(line) + ": allele \"16\" of \"S\" is held as \"16 x\""))
+        << told[1];
+    EXPECT_EQ(RoundTripDifference(project), "");
+}
