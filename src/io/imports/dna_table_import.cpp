@@ -96,6 +96,7 @@ bool TableReader::StageRow(const std::vector<std::string>& fields, int line_numb
         stage.persons.emplace_back();
         person = &stage.persons.back();
         person->name = sample;
+        person->where = FileLine(file_name_, line_number);
     }
 
     for (std::size_t k = 0; k < column_map.size(); ++k) {

@@ -10,6 +10,7 @@
 #include "io/imports/codis_profiles.h"
 #include "io/imports/codis_reference_families.h"
 #include "io/imports/dna_import.h"
+#include "io/imports/dna_import_stage.h"
 #include "io/imports/frequency_table.h"
 #include "io/imports/reference_family_keyword.h"
 #include "io/imports/reference_family_table.h"
@@ -348,4 +349,24 @@ TEST(AlleleNameImports, AnOlderSystemHoldingANameInTwoLetterCasesFindsEachAsWrit
     for (const AlleleRecord& a : markers.GetAt(1)->alleles)
         counts += a.name + "x" + std::to_string(static_cast<int>(a.frequency)) + " ";
     EXPECT_EQ(counts, "Ax1 ax2 bx1 ");
+}
+
+TEST(AlleleNameImports, PersonsImportedIntoAFamilyTakeANameNoMemberHolds) {
+    // A DNA table into family F (import kind 8): "anna" beside the member "Anna", and "Bert" twice, were
+    // two members one name, whose relations a saved file gave to the first.
+    auto project = StandardProject();
+    auto family = std::make_unique<ReferenceFamily>("F");
+    family->persons.Append(std::make_unique<PersonRecord>("Anna"));
+    project->reference_families.Append(std::move(family));
+    TempFile file("Sample id\tvWA 1\tvWA 2\nanna\t16\t17\nBert\t17\t18\nBert\t16\t16\n", "dna.txt");
+    ScriptedQuestions q;
+    ImportDnaFile(file.path(), q, 8, *project);
+    EXPECT_EQ(DescribeList(*project, project->reference_families.GetAt(1)->persons),
+              (V{"Anna F:", "anna 2 F: vWA 16/17", "Bert F: vWA 17/18", "Bert 2 F: vWA 16/16"}));
+    std::string all;
+    EXPECT_TRUE(ToldOnce(q, {std::string(kMembersRenamedNotice), "dna.txt, line 2: \"anna\" is held as \"anna 2\"",
+                             "dna.txt, line 4: \"Bert\" is held as \"Bert 2\""},
+                         all))
+        << all;
+    EXPECT_EQ(RoundTripDifference(*project), "");
 }
