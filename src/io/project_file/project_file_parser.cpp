@@ -12,6 +12,7 @@ void CompleteUserMatrices(Content& content, const ReaderDialogs& dialogs) {
     for (Database& db : content.databases)
         for (System& s : db.systems) {
             const std::size_t n = s.alleles.size() + (s.silent_frequency > 0.0 ? 1 : 0);
+            if (n == 0) continue;  // a system without alleles has nothing to mutate: no matrix is missing
             for (int male = 0; male < 2; ++male) {
                 const int model = male ? s.male_model : s.female_model;
                 Matrix& m = male ? s.male_matrix : s.female_matrix;

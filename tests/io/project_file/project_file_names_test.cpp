@@ -250,3 +250,24 @@ TEST(ProjectFileNames, ADuplicateInAnotherDatabaseIsRenamedAndToldWithItsLine) {
         << told[1];
     EXPECT_EQ(RoundTripDifference(project), "");
 }
+
+TEST(ProjectFileNames, ASystemWithoutAllelesMissesNoUserMatrix) {
+    // Another database's system with a user matrix model and no allele: no matrix is missing, so nothing
+    // is told, and its saved file tells nothing either (a matrix of no rows is not written).
+    project_file::Content content;
+    project_file::Database db;
+    db.name = "db";
+    project_file::System s;
+    s.name = "S";
+    s.alleles = {{"16", 1.0}};
+    db.systems.push_back(s);
+    content.databases = {db, db};
+    content.databases[1].name = "other";
+    content.databases[1].systems[0].alleles.clear();
+    content.databases[1].systems[0].male_model = 6;
+    ProjectData project;
+    V told;
+    ASSERT_EQ(Open(project_file::RenderProjectFile(content), project, told), 1);
+    EXPECT_EQ(told, V{});
+    EXPECT_EQ(RoundTripDifference(project), "");
+}
