@@ -197,6 +197,8 @@ void Parser::CaseSystems() {
     double female_rate2 = 1e-05, male_rate2 = 1e-05;
     for (long long i = 0; i < case_system_count_; ++i) {
         System s;
+        system_lines_.resize(1);
+        system_lines_[0].push_back(in_.LineNumber());
         s.name = NeedQuoted("an allele system's name");
         s.female_rate = NeedReal("the female mutation rate");
         in_.Rest();

@@ -15,9 +15,10 @@ void Parser::OtherDatabases() {
         NeedWord("the key nSystems=");
         const long long n = NeedCount("the number of allele systems");
         in_.Rest();
+        system_lines_.resize(content_.databases.size() + 1);
         for (long long i = 0; i < n; ++i) {
             System s;
-            s.name = DecodeText(KeyedText("an allele system's name"));
+            s.name = DecodeText(KeyedText("an allele system's name", system_lines_.back().emplace_back()));
             NeedLine("the line [[[System parameters]]]");
             auto real = [this](const char* what) {
                 NeedWord(what);

@@ -74,6 +74,46 @@ void Parser::Run() {
         RefuseEvidentlyCutLastLine();
     }
     CompleteUserMatrices(content_, dialogs_);
+    HoldSystemNamesApart();
+}
+
+void Parser::HoldSystemNamesApart() {
+    // Done once the whole file is read: the keyed sections name systems as the file has them.
+    for (std::size_t d = 0; d < content_.databases.size() && d < system_lines_.size(); ++d) {
+        std::vector<System>& systems = content_.databases[d].systems;
+        auto taken = [&systems](const std::string& name, std::size_t but) {
+            for (std::size_t i = 0; i < systems.size(); ++i)
+                if (i != but && EqualNoCase(systems[i].name, name)) return true;
+            return false;
+        };
+        for (std::size_t j = 1; j < systems.size(); ++j) {
+            bool repeated = false;
+            for (std::size_t i = 0; i < j && !repeated; ++i) repeated = EqualNoCase(systems[i].name, systems[j].name);
+            if (!repeated) continue;
+            const std::string read = systems[j].name;
+            std::string held;
+            for (long long n = 2; held.empty() || taken(held, j); ++n) held = read + " " + std::to_string(n);
+            systems[j].name = held;
+            const int line = j < system_lines_[d].size() ? system_lines_[d][j] : 0;
+            NoteSystemName(FileLine(dialogs_.file_name, line) + ": allele system \"" + Shorten(read) +
+                           "\" of database \"" + Shorten(content_.databases[d].name) + "\" is held as \"" +
+                           Shorten(held) + "\": another system of the database has that name in some letter case");
+        }
+    }
+}
+
+void Parser::NoteSystemName(std::string line) {
+    ++system_note_count_;
+    if (system_notes_.size() < kMemberNotesListed) system_notes_.push_back(std::move(line));
+}
+
+std::string Parser::SystemNamesMessage() const {
+    if (system_note_count_ == 0) return {};
+    std::string text = "The allele systems of a database must differ in more than letter case:";
+    for (const std::string& line : system_notes_) text += "\n" + line;
+    if (system_note_count_ > system_notes_.size())
+        text += "\n... and " + std::to_string(system_note_count_ - system_notes_.size()) + " more";
+    return text;
 }
 
 // The writer ends every line with a line break, but files edited by hand or written by other tools often
@@ -165,6 +205,8 @@ ParseResult Parse(TextCursor& in, std::size_t size_hint, const ReaderDialogs& di
         dialogs.tell(repeated);
     if (const std::string members = parser.MemberNamesMessage(); !members.empty() && dialogs.tell)
         dialogs.tell(members);
+    if (const std::string systems = parser.SystemNamesMessage(); !systems.empty() && dialogs.tell)
+        dialogs.tell(systems);
     return result;
 }
 

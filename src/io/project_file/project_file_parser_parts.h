@@ -178,6 +178,9 @@ public:
     // The message on family members renamed because another member holds their name in some letter case,
     // and on relations naming more than one member; empty when none.
     std::string MemberNamesMessage() const;
+    // The message on allele systems renamed because another system of their database holds their name in
+    // some letter case; empty when none.
+    std::string SystemNamesMessage() const;
     void Run();
 
 private:
@@ -292,6 +295,10 @@ private:
     // it with its line (`lines[j]`: where member j's name stands).
     void HoldMemberNamesApart(Family& family, const std::vector<int>& lines);
     void NoteMemberName(std::string line);
+    // Renames every allele system whose name an earlier system of its database holds ignoring letter case,
+    // so that no lookup by name finds the wrong one; noted with the line of its name.
+    void HoldSystemNamesApart();
+    void NoteSystemName(std::string line);
     NameIndex& Names();
     int NamedSystem(std::string_view system_name);
     int NamedAllele(int system, std::string_view name, int line);
@@ -345,6 +352,9 @@ private:
     static constexpr std::size_t kMemberNotesListed = 20;
     std::vector<std::string> member_notes_;             // the first few, in the order met
     std::size_t member_note_count_ = 0;
+    std::vector<std::string> system_notes_;
+    std::size_t system_note_count_ = 0;
+    std::vector<std::vector<int>> system_lines_;        // per database: the line of each system's name
     std::vector<std::size_t> typed_in_profile_;         // per system: the serial of the profile that last typed it
     std::size_t profile_serial_ = 0;
 };

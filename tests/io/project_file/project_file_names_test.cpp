@@ -271,3 +271,31 @@ TEST(ProjectFileNames, ASystemWithoutAllelesMissesNoUserMatrix) {
     EXPECT_EQ(told, V{});
     EXPECT_EQ(RoundTripDifference(project), "");
 }
+
+TEST(ProjectFileNames, SystemsNamedAlikeAreHeldApartAndTheirTypingsKept) {
+    // An older database holding "vWA" and "VWA": a member typed at "VWA" went to vWA, the first a lookup
+    // ignoring letter case finds. The second system is renamed, and the typing still reaches it.
+    std::string text = DviFileWithAlleles({"16", "17"});
+    text.replace(text.find("#TRUE#\n\"db\"\n") - 2, 1, "2");  // two systems
+    text += "\"VWA\"\n0\n0\n0\n0\n2\n0.1\n0.1\n0.0\n0.0\n#FALSE#\n0\n"
+            "2\t(DatabaseSize = 2500 , Dropout probability = 0 , Minor allele frequency = 0 )\n\"16\"\n1\n\"18\"\n1\n";
+    text.replace(text.find("\"S\""), 3, "\"vWA\"");
+    text += DviSection({{"Anna", "", ""}}, {});
+    text.replace(text.find("nSystems= 0"), 11, "nSystems= 2\nSystemName= vWA\nAllele1= 16\nAllele2= 17\n"
+                                               "SystemName= VWA\nAllele1= 18\nAllele2= 16");
+    ProjectData project;
+    V told;
+    ASSERT_EQ(Open(text, project, told), 1) << (told.empty() ? "" : told.back());
+    const ItemList<AlleleSystem>& systems = *project.GetActiveSystems();
+    ASSERT_EQ(systems.GetCount(), 2);
+    EXPECT_EQ(systems.GetAt(2)->name, "VWA 2");
+    const PersonRecord& anna = *project.reference_families.GetAt(1)->persons.GetAt(1);
+    ASSERT_EQ(anna.dna.GetCount(), 2);
+    EXPECT_EQ(anna.dna.GetAt(2)->system, 2);
+    EXPECT_EQ(systems.GetAt(2)->alleles.GetAt(anna.dna.GetAt(2)->allele1)->name, "18");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(Holds(told[0], "p.gnr, line " + std::to_string(LineOf(text, "\"VWA\"")) +
+                                   ": allele system \"VWA\" of database \"db\" is held as \"VWA 2\""))
+        << told[0];
+    EXPECT_EQ(RoundTripDifference(project), "");
+}
