@@ -96,6 +96,9 @@ int DnaTableHeaderField(const DnaTableLayout& layout, std::size_t k) {
 }
 
 bool IsNoAlleleText(std::string_view text) {
+    // Blanks around a mark are no part of it, as they are no part of an allele name.
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
     return text == "0" || text == "-" || text == "*" || text == "x";
 }
 

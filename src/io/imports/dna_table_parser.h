@@ -58,5 +58,5 @@ std::size_t DnaTableCellCount(const std::vector<std::string>& fields, DnaTableMo
 // one of the no-allele marks "*", "-", "0", "x" (the same mark in both).
 bool IsSkippedDnaTableCell(const DnaTableCell& cell);
 
-// "0", "-", "*" and "x" stand for no allele.
+// "0", "-", "*" and "x" stand for no allele, with or without blanks around them.
 bool IsNoAlleleText(std::string_view text);

@@ -370,3 +370,14 @@ TEST(AlleleNameImports, PersonsImportedIntoAFamilyTakeANameNoMemberHolds) {
         << all;
     EXPECT_EQ(RoundTripDifference(*project), "");
 }
+
+TEST(AlleleNameImports, ANoAlleleMarkWithABlankIsStillOne) {
+    // "x " would otherwise be held as "x" and found as the allele X; it marks no allele, as "x" does.
+    auto project = StandardProject();
+    project->GetActiveSystems()->GetAt(2)->alleles.GetAt(4)->name = "X";  // vWA 16, 17, 18, X
+    ASSERT_TRUE(project->ReloadSystems());
+    TempFile file("Sample id\tvWA 1\tvWA 2\tD3S1358 1\tD3S1358 2\nAnna\t17\tx \t0 \t15\n", "dna.txt");
+    ScriptedQuestions q;
+    ImportDnaFile(file.path(), q, 1, *project);
+    EXPECT_EQ(DescribeList(*project, project->persons), V{"Anna F: vWA 17/17, D3S1358 15/15"});
+}
