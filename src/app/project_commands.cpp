@@ -28,7 +28,7 @@ namespace {
 
 // The notes text the case-notes dialog starts with: a new project does not inherit the notes
 // of the case before it.
-constexpr char kInitialNotes[] = "Enter case notes here";
+constexpr const char* kInitialNotes = CNotesDlg::kPrompt;
 
 // A project file checked for the reader, the user told when some of it will be read as
 // Windows-1252: its size in bytes; nothing (the user told why) when the file cannot be read or is
@@ -140,12 +140,8 @@ int CGenariumApp::OpenProjectPath(const std::string& path) {
 
 void CGenariumApp::OnRecentFile(int id) {
   const int k = id - res::ID_FILE_MRU_FILE1;
-  if (project_->IsModified()) {
-    if (ui::MessageBox(res::kSaveChanges, {}, ui::MB_YESNO, frame_.get()) == ui::IDYES) {
-      const SaveOutcome outcome = SaveProject();
-      if (outcome == SaveOutcome::kFailed || outcome == SaveOutcome::kDeclined) return;
-    }
-  }
+  // Cancel (or Escape) at either question leaves the open project as it is.
+  if (!SaveModifiedProject(res::kSaveChanges, ui::MB_YESNOCANCEL)) return;
   if (!SaveModifiedProject(res::kSaveCurrentProject, ui::MB_YESNOCANCEL)) return;
   const std::optional<std::string> path = recent_.Get(k);
   if (!path) return;

@@ -48,6 +48,7 @@ bool CAddDatabase::OnInitDialog() {
     SetWindowText(edit_mode_ ? "Edit database" : "New database");
     GetListView(res::IDC_DB_SYSTEMS).SetExtendedStyle(true, true);
     SetDlgItemText(res::IDC_DB_NAME, name_text_);
+    GetEdit(res::IDC_DB_NAME).SetPrompt(kNamePrompt);
     Refill();
     return true;
 }

@@ -225,10 +225,8 @@ int WxHost::ShowMessageBox(Window* owner, const std::string& text, const std::st
     case wxID_YES: return set == MB_ABORTRETRYIGNORE ? IDABORT : IDYES;
     case wxID_NO: return set == MB_ABORTRETRYIGNORE ? IDRETRY : IDNO;
     case wxID_CANCEL:
-      if (set == MB_ABORTRETRYIGNORE) return IDIGNORE;
-      if (set == MB_YESNO) return IDNO;   // closed without an answer
-      if (set == MB_OK) return IDOK;
-      return IDCANCEL;
+      // Cancel pressed, or the box closed without an answer (Escape, its close box).
+      return ClosedMessageBoxAnswer(set);
     default: return IDCANCEL;
   }
 }
