@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/project/allele_system.h"
+#include "core/project/person_name.h"
 #include "core/project/project_data.h"
 #include "io/imports/codis_line_parser.h"
 #include "io/imports/codis_profiles.h"
@@ -103,7 +104,7 @@ std::string FreeStagedName(const StagedFamily& family, const std::string& wanted
     const int count = family.PresentCount() + static_cast<int>(family.new_members.size());
     auto taken = [&](const std::string& name) {
         for (int p = 1; p <= count; ++p)
-            if (EqualsIgnoreCase(family.MemberName(p), name)) return true;
+            if (SameName(family.MemberName(p), name)) return true;
         return false;
     };
     std::string name = wanted;
@@ -166,7 +167,7 @@ StagedFamily& FamilyNamed(std::deque<StagedFamily>& families, ProjectData& proje
 int SpecimenPosition(StagedFamily& family, const std::string& name) {
     const int count = family.PresentCount() + static_cast<int>(family.new_members.size());
     for (int p = 1; p <= count; ++p)
-        if (EqualsIgnoreCase(family.MemberName(p), name)) return p;
+        if (SameName(family.MemberName(p), name)) return p;
     family.new_members.emplace_back();
     family.new_members.back().name = name;
     return count + 1;

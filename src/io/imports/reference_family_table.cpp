@@ -172,10 +172,9 @@ bool FamilyTableReader::StageRow(const std::vector<std::string>& cells, int line
         return false;
     }
 
-    // Names are unique in a family ignoring letter case (project files find members that way).
-    int found = 0;
-    for (int p = 1; p <= family.work->persons.GetCount() && found == 0; ++p)
-        if (EqualsIgnoreCase(family.work->persons.GetAt(p)->name, sample)) found = p;
+    // Names are unique in a family ignoring letter case and blanks around them (project files find
+    // members that way).
+    const int found = FindMemberIgnoringCase(family.work->persons, sample);
     if (found != 0) questions_.Tell("Person already exists, overwrite?");
 
     StagedPerson fresh;

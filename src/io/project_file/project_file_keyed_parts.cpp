@@ -1,5 +1,7 @@
 #include "io/project_file/project_file_parser_parts.h"
 
+#include "core/project/person_name.h"
+
 namespace project_file::parsing {
 
 namespace {
@@ -60,24 +62,25 @@ Observation Parser::NamedObservation(const std::string& system_name, const std::
 }
 
 void Parser::HoldMemberNamesApart(Family& family, const std::vector<int>& lines) {
-    // Names compare ignoring letter case wherever members are looked up (imports, the family editor):
-    // a later member whose name an earlier one holds gets the first free "name 2", "name 3", ...
+    // Names compare ignoring letter case and the blanks around them wherever members are looked up
+    // (SameName: imports, the family editor): a later member whose name an earlier one holds gets the
+    // first free "name 2", "name 3", ...
     auto taken = [&family](const std::string& name, std::size_t before) {
         for (std::size_t i = 0; i < family.persons.size(); ++i)
-            if (i != before && EqualNoCase(family.persons[i].name, name)) return true;
+            if (i != before && SameName(family.persons[i].name, name)) return true;
         return false;
     };
     for (std::size_t j = 1; j < family.persons.size(); ++j) {
         bool repeated = false;
-        for (std::size_t i = 0; i < j && !repeated; ++i) repeated = EqualNoCase(family.persons[i].name, family.persons[j].name);
+        for (std::size_t i = 0; i < j && !repeated; ++i) repeated = SameName(family.persons[i].name, family.persons[j].name);
         if (!repeated) continue;
         const std::string read = family.persons[j].name;
         std::string held;
-        for (long long n = 2; held.empty() || taken(held, j); ++n) held = read + " " + std::to_string(n);
+        for (long long n = 2; held.empty() || taken(held, j); ++n) held = TrimmedName(read) + " " + std::to_string(n);
         family.persons[j].name = held;
         NoteMemberName(FileLine(dialogs_.file_name, lines[j]) + ": member \"" + Shorten(read) + "\" of family \"" +
                        Shorten(family.name) + "\" is held as \"" + Shorten(held) +
-                       "\": another member has that name in some letter case");
+                       "\": another member has that name in some letter case or with blanks around it");
     }
 }
 
@@ -174,7 +177,7 @@ void Parser::Dvi() {
             for (const bool exact : {true, false}) {
                 int first = 0, count = 0;
                 for (std::size_t i = 0; i < written.size(); ++i)
-                    if (exact ? written[i] == name : EqualNoCase(written[i], name)) {
+                    if (exact ? written[i] == name : SameName(written[i], name)) {
                         if (count++ == 0) first = static_cast<int>(i) + 1;
                     }
                 if (count == 0) continue;

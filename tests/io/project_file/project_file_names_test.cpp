@@ -173,16 +173,19 @@ TEST(ProjectFileNames, FamilyMembersNamedAlikeAreHeldApartAndTheirRelationsKept)
     // that names it exactly still reaches it.
     const std::string text =
         DviFileWithAlleles({"16"}) +
-        DviSection({{"Anna", "", ""}, {"ANNA", "", ""}, {"Bert", "", ""}, {"ANNA 2", "", ""}}, {{"ANNA", "Bert"}, {"anna 2", "Anna"}});
+        DviSection({{"Anna", "", ""}, {"ANNA", "", ""}, {"Bert", "", ""}, {"ANNA 2", "", ""}, {"Bert ", "", ""}},
+                   {{"ANNA", "Bert"}, {"anna 2", "Anna"}, {"Bert ", "Anna"}});
     ProjectData project;
     V told;
     ASSERT_EQ(Open(text, project, told), 1);
     const ReferenceFamily& family = *project.reference_families.GetAt(1);
     V names;
     for (const PersonRecord& p : family.persons) names.push_back(p.name);
-    EXPECT_EQ(names, (V{"Anna", "ANNA 3", "Bert", "ANNA 2"}));
+    // Blanks around a name are no part of it either, as where names are typed.
+    EXPECT_EQ(names, (V{"Anna", "ANNA 3", "Bert", "ANNA 2", "Bert 2"}));
     const PedigreeRecord& reference = *family.pedigrees.GetAt(1);
-    ASSERT_EQ(reference.relations.GetCount(), 2);
+    ASSERT_EQ(reference.relations.GetCount(), 3);
+    EXPECT_EQ(reference.relations.GetAt(3)->parent, 5);
     EXPECT_EQ(reference.relations.GetAt(1)->parent, 2);
     EXPECT_EQ(reference.relations.GetAt(1)->child, 3);
     EXPECT_EQ(reference.relations.GetAt(2)->parent, 4);
