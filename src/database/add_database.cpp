@@ -201,8 +201,9 @@ void CAddDatabase::OnImport() {
 void CAddDatabase::OnExport() {
     ui::FileDialog chooser(false, "", "", 0, "Text Files (*.txt)|*.txt|All Files (*.*)|*.*||", this);
     if (chooser.DoModal() != ui::IDOK) return;
-    if (ExportDatabaseFile(chooser.GetPathName(), *project_) != 1)
-        ui::MessageBox("Could not write the database to " + chooser.GetPathName(), "Error");
+    std::string reason;
+    if (ExportDatabaseFile(chooser.GetPathName(), *project_, &reason) != 1)
+        ui::MessageBox("Could not write the database to " + chooser.GetPathName() + "\n" + reason, "Error");
 }
 
 void CAddDatabase::OnDatabaseChosen() {

@@ -249,7 +249,7 @@ FileAnswer WxHost::AskFile(Window* owner, const FileRequest& request) {
   }
   if (wildcard.empty()) wildcard = wxFileSelectorDefaultWildcardStr;
   long style = request.open ? (wxFD_OPEN | wxFD_FILE_MUST_EXIST) : wxFD_SAVE;
-  if (!request.open && request.overwrite_prompt) style |= wxFD_OVERWRITE_PROMPT;
+  // No overwrite question of the toolkit's: FileDialog asks it for the completed name.
   if (request.open && request.multi_select) style |= wxFD_MULTIPLE;
   wxString title = request.title.empty() ? wxString(request.open ? "Open" : "Save As")
                                          : FromUtf8(request.title);
