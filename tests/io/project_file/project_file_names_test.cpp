@@ -302,3 +302,20 @@ TEST(ProjectFileNames, SystemsNamedAlikeAreHeldApartAndTheirTypingsKept) {
         << told[0];
     EXPECT_EQ(RoundTripDifference(project), "");
 }
+
+TEST(ProjectFileNames, ARelationNamingNoMemberIsRefusedAtItsLine) {
+    // The name was read with its line, so the refusal named the line after it.
+    for (const bool child : {false, true}) {
+        const std::string text = DviFileWithAlleles({"16"}) +
+                                 DviSection({{"Anna", "", ""}, {"Bert", "", ""}},
+                                            {child ? std::pair<std::string, std::string>{"Anna", "Carl"}
+                                                   : std::pair<std::string, std::string>{"Carl", "Bert"}});
+        ProjectData project;
+        V told;
+        EXPECT_NE(Open(text, project, told), 1);
+        ASSERT_EQ(told.size(), 1u);
+        const int line = LineOf(text, child ? "Child= Carl" : "Parent= Carl");
+        EXPECT_TRUE(Holds(told[0], "p.gnr, line " + std::to_string(line) + ":")) << told[0];
+        EXPECT_TRUE(Holds(told[0], "a person of family \"F\" or Missing person, found \"Carl\"")) << told[0];
+    }
+}
