@@ -191,7 +191,23 @@ inline std::string Disagreement(std::string_view text, const project_file::Conte
                 const project_file::Pedigree& pedigree = family.pedigrees[m];
                 if (Value(lines, Step(lines, pedigrees[m], 1)) != pedigree.name)
                     return "the name of pedigree \"" + pedigree.name + "\" differs";
-                const std::optional<long long> relations = Count(lines, Step(lines, pedigrees[m], 2));
+                // A pedigree that names extra persons gives their numbers before its number of relations.
+                long at = Step(lines, pedigrees[m], 2);
+                bool extra_persons = false;
+                if (at >= 0 && at < static_cast<long>(lines.size())) {
+                    const std::string& line = lines[static_cast<std::size_t>(at)];
+                    const std::size_t word = line.find_first_not_of(kBlanks);
+                    const std::size_t end = line.find_first_of(kBlanks, word);
+                    extra_persons = word != std::string::npos &&
+                                    line.substr(word, end == std::string::npos ? std::string::npos : end - word) ==
+                                        project_file::kExtraFemalesKey;
+                }
+                const long long females = extra_persons ? Count(lines, at).value_or(-1) : 0;
+                const long long males = extra_persons ? Count(lines, Step(lines, at, 1)).value_or(-1) : 0;
+                if (females != pedigree.extra_females || males != pedigree.extra_males)
+                    return "the numbers of extra persons of \"" + pedigree.name + "\" differ";
+                if (extra_persons) at = Step(lines, at, 2);
+                const std::optional<long long> relations = Count(lines, at);
                 if (relations != static_cast<long long>(pedigree.relations.size()))
                     return differs("relations of \"" + pedigree.name + "\"", relations.value_or(-1),
                                    static_cast<long long>(pedigree.relations.size()));

@@ -94,7 +94,7 @@ inline std::string ReadAndWriteAgain(const std::string& written, std::string& pr
 }
 
 // The reference families as the DVI sections hold them: members by name and sex, templates by name,
-// relations and the confirmed mark. Compared apart from the text, since a mark the writer left out
+// numbers of extra persons, relations and the confirmed mark. Compared apart from the text, since a mark the writer left out
 // would read back as absent and the two texts agree all the same.
 inline std::string FamiliesText(const ProjectData& project) {
     std::string text;
@@ -103,7 +103,8 @@ inline std::string FamiliesText(const ProjectData& project) {
         for (const PersonRecord& person : family.persons) text += " " + person.name + "/" + std::to_string(person.sex);
         text += "\n";
         for (const PedigreeRecord& pedigree : family.pedigrees) {
-            text += "  " + pedigree.name + (pedigree.confirmed_template ? " (confirmed)" : "") + ":";
+            text += "  " + pedigree.name + (pedigree.confirmed_template ? " (confirmed)" : "") + " extras " +
+                    std::to_string(pedigree.extra_females) + "f" + std::to_string(pedigree.extra_males) + "m:";
             for (const RelationRecord& r : pedigree.relations)
                 text += " " + std::to_string(r.parent) + (r.direct ? "=" : ">") + std::to_string(r.child);
             text += "\n";

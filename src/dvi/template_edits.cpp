@@ -1,6 +1,8 @@
 #include "dvi/template_edits.h"
 
 #include <memory>
+#include <set>
+#include <vector>
 
 #include "core/project/pedigree_record.h"
 #include "core/project/reference_family.h"
@@ -15,6 +17,22 @@ int SexAt(const ItemList<PersonRecord>& persons, const PedigreeRecord& pedigree,
     if (position <= n + pedigree.extra_females) return 0;
     if (position <= n + pedigree.extra_females + pedigree.extra_males) return 1;
     return -1;
+}
+
+// Whether `a` is `of` or one of its ancestors through the pedigree's links of descent (direct
+// relations say that two persons are one and are no such links).
+bool IsAncestor(const PedigreeRecord& pedigree, int a, int of) {
+    std::vector<int> stack{of};
+    std::set<int> seen;
+    while (!stack.empty()) {
+        const int x = stack.back();
+        stack.pop_back();
+        if (x == a) return true;
+        if (!seen.insert(x).second) continue;
+        for (const RelationRecord& r : pedigree.relations)
+            if (r.direct == 0 && r.child == x) stack.push_back(r.parent);
+    }
+    return false;
 }
 
 }  // namespace
@@ -45,6 +63,7 @@ TemplateAddResult AddTemplateRelation(const ItemList<PersonRecord>& persons, Ite
         for (const RelationRecord& r : pedigree->relations)
             if (r.child == child && SexAt(persons, *pedigree, r.parent) == sex) return TemplateAddResult::kSameSexParents;
     }
+    if (!direct && IsAncestor(*pedigree, child, parent)) return TemplateAddResult::kOwnAncestor;
     pedigree->relations.Append(std::make_unique<RelationRecord>(RelationRecord{parent, child, direct ? 1 : 0}));
     if (with_reference) AddRelationToReference(pedigrees, parent, child, direct ? 1 : 0);
     return TemplateAddResult::kAdded;
@@ -58,6 +77,8 @@ std::string TemplateAddMessage(TemplateAddResult result) {
             return "Illegal relationship, a child cannot currently have two biological parents with the same gender";
         case TemplateAddResult::kDirectToExtra:
             return "A direct match links a family member or the missing person, never an extra person";
+        case TemplateAddResult::kOwnAncestor:
+            return "Illegal relationship, a person cannot be his or her own ancestor";
         case TemplateAddResult::kAdded:
         case TemplateAddResult::kNotTemplate: break;
     }

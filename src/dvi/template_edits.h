@@ -24,6 +24,7 @@ enum class TemplateAddResult {
     kExists,          // the pedigree holds the relation already
     kSameSexParents,  // the child has a parent of that sex already
     kDirectToExtra,   // a direct match names an extra person, who has no DNA to match
+    kOwnAncestor,     // the child is already an ancestor of the parent: no pedigree holds the link
     kNotTemplate,     // the pedigree is the reference pedigree or none
 };
 

@@ -113,6 +113,23 @@ TEST_F(TemplateEditorTest, RefusesBadRelationsAndLeavesThePedigreeAsItWas) {
   EXPECT_EQ(Pedigree(2).name, "T1");  // Escape keeps the relations, not a name
 }
 
+TEST_F(TemplateEditorTest, RefusesAPersonAsHisOrHerOwnAncestor) {
+  Pedigree(2).extra_females = 1;
+  Edit(2, "Edit template pedigree", [&](Driver& d) {
+    Add(d, 2, 4);  // Father parent of Aunt
+    Add(d, 4, 1);  // Aunt parent of the missing person
+    host.script().message("Illegal relationship, a person cannot be his or her own ancestor").expect_caption("Error");
+    Add(d, 1, 2);  // the missing person parent of Father: a cycle
+    Add(d, 1, 5);  // the missing person parent of Extra Female 1
+    host.script().message("Illegal relationship, a person cannot be his or her own ancestor").expect_caption("Error");
+    Add(d, 5, 2);  // Extra Female 1 parent of Father: a cycle through her
+    d.click(res::IDC_TEMPLATE_DIRECT);
+    Add(d, 1, 2);  // a direct match is no link of descent: accepted
+    d.click(res::IDC_TEMPLATE_CLOSE);
+  });
+  EXPECT_EQ(Relations(Pedigree(2)), (Triples{{1, 3, 0}, {3, -1, 0}, {-1, 4, 0}, {-1, 1, 1}}));
+}
+
 TEST_F(TemplateEditorTest, RemoveKeepsTheReferenceLinkWhileAnotherTemplateHoldsIt) {
   for (int p = 2; p <= 4; ++p) {
     Pedigree(p).relations.Append(std::make_unique<RelationRecord>(RelationRecord{1, -1, 0}));

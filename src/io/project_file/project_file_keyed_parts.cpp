@@ -152,11 +152,20 @@ void Parser::Dvi() {
         NeedMarker("[[[[Pedigrees]]]]");
         NeedKey("the key nPedigrees=");
         const long long pedigrees = NeedCountLine("the number of the family's pedigrees");
-        // A member is named as the file names it, found as written before ignoring letter case. A name
-        // that more than one member answers to (older files could hold "Father" twice) takes the first,
-        // as it always did, and the user is told.
-        auto person_index = [&](const std::string& raw, int line) {
+        const int members = static_cast<int>(family.persons.size());
+        // A relation's person: the missing person, an extra person of the pedigree (only where the
+        // pedigree gives their numbers: older files hold none), or a member by name, found as the file
+        // names it before ignoring letter case. A name that more than one member answers to (older files
+        // could hold "Father" twice) takes the first, as it always did, and the user is told. `line`:
+        // where the name stands.
+        auto person_index = [&](const std::string& raw, const Pedigree& pedigree, bool extra_persons, int line) {
             if (raw == kMissingPerson) return -1;
+            if (extra_persons) {
+                bool female = false;
+                const int k = ExtraPersonMarker(raw, female);
+                if (k != 0 && female && k <= pedigree.extra_females) return members + k;
+                if (k != 0 && !female && k <= 2 * kMaxExtraPersons) return members + pedigree.extra_females + k;
+            }
             const std::string name = DecodeText(raw);
             for (const bool exact : {true, false}) {
                 int first = 0, count = 0;
@@ -173,13 +182,22 @@ void Parser::Dvi() {
                 return first;
             }
             if (EqualNoCase(name, kMissingPerson)) return -1;
-            MalformedAt(line, "a person of family \"" + Shorten(family.name) + "\" or Missing person", raw);
+            MalformedAt(line,
+                        "a person of family \"" + Shorten(family.name) + "\"" +
+                            (extra_persons ? ", an extra person of pedigree \"" + Shorten(pedigree.name) + "\"," : "") +
+                            " or Missing person",
+                        raw);
         };
         for (long long m = 0; m < pedigrees; ++m) {
             Pedigree pedigree;
             pedigree.line = in_.LineNumber();
             NeedMarker("[[[[[Pedigree ", true);
             pedigree.name = DecodeText(KeyedText("a pedigree name"));
+            const bool extra_persons = in_.PeekWord() == kExtraFemalesKey;
+            if (extra_persons) {
+                pedigree.extra_females = NeedExtraCount(kExtraFemalesKey, "the number of extra females");
+                pedigree.extra_males = NeedExtraCount(kExtraMalesKey, "the number of extra males");
+            }
             NeedKey("the key nRelations=");
             const long long relations = NeedCountLine("the number of relations");
             for (long long r = 0; r < relations; ++r) {
@@ -187,11 +205,11 @@ void Parser::Dvi() {
                 NeedWord("the key Parent=");
                 const int parent_line = in_.LineNumber();
                 const std::string parent_name(ValueText(NeedLine("a parent's name")));
-                const int parent = person_index(parent_name, parent_line);
+                const int parent = person_index(parent_name, pedigree, extra_persons, parent_line);
                 const std::string key = NeedWord("the key Child= or DirectRef=");
                 const int child_line = in_.LineNumber();
                 const std::string child_name(ValueText(NeedLine("a child's name")));
-                const int child = person_index(child_name, child_line);
+                const int child = person_index(child_name, pedigree, extra_persons, child_line);
                 // A person is never its own parent, nor a direct reference of itself.
                 if (parent == child)
                     MalformedAt(relation_line,
@@ -199,6 +217,9 @@ void Parser::Dvi() {
                                 parent_name + " -> " + child_name);
                 pedigree.relations.push_back({parent, child, key == "DirectRef=", relation_line});
             }
+            // The reference pedigree gathers the links of every template, which need not make one family
+            // together; each template is a hypothesis the search builds as a pedigree.
+            if (m > 0) CheckTemplateRelations(family, pedigree);
             family.pedigrees.push_back(std::move(pedigree));
         }
         content_.families.push_back(std::move(family));
@@ -206,25 +227,94 @@ void Parser::Dvi() {
     Prior();
 }
 
+int Parser::NeedExtraCount(std::string_view key, const char* what) {
+    const int line = in_.LineNumber();
+    const std::string_view word = NeedWordView("the key of a number of extra persons");
+    if (word != key) MalformedAt(line, "the key " + std::string(key), std::string(word));
+    if (IsBlank(in_.PeekRest())) MalformedAt(line, "the key " + std::string(key) + " with its value on its line");
+    const long long n = NeedCountLine(what);
+    if (n > kMaxExtraPersons)
+        MalformedAt(line, std::string(what) + " from 0 to " + std::to_string(kMaxExtraPersons), std::to_string(n));
+    return static_cast<int>(n);
+}
+
+// A template the search cannot build is refused where its relation stands: a child with two fathers or
+// two mothers (members by their sex, extra persons by theirs; the missing person has no sex of its own
+// and is never compared), or a person who would be his or her own ancestor. Direct relations say that two
+// persons are one and are no links of descent.
+void Parser::CheckTemplateRelations(const Family& family, const Pedigree& pedigree) const {
+    const int members = static_cast<int>(family.persons.size());
+    auto sex = [&](int position) {
+        if (position >= 1 && position <= members) return family.persons[static_cast<std::size_t>(position - 1)].sex != 0 ? 1 : 0;
+        if (position > members && position <= members + pedigree.extra_females) return 0;
+        if (position > members + pedigree.extra_females &&
+            position <= members + pedigree.extra_females + pedigree.extra_males)
+            return 1;
+        return -1;  // the missing person, or a position that names no one
+    };
+    std::map<int, std::vector<int>> parents;  // child -> its parents so far
+    auto is_ancestor = [&](int a, int of) {
+        std::vector<int> stack{of};
+        std::set<int> seen;
+        while (!stack.empty()) {
+            const int x = stack.back();
+            stack.pop_back();
+            if (x == a) return true;
+            if (!seen.insert(x).second) continue;
+            if (const auto found = parents.find(x); found != parents.end())
+                stack.insert(stack.end(), found->second.begin(), found->second.end());
+        }
+        return false;
+    };
+    const std::string where = " in pedigree \"" + Shorten(pedigree.name) + "\" of family \"" + Shorten(family.name) + "\"";
+    for (const Relation& r : pedigree.relations) {
+        if (r.direct) continue;
+        std::vector<int>& held = parents[r.child];
+        const int parent_sex = sex(r.parent);
+        for (int other : held) {
+            if (other == r.parent) continue;  // given twice: one link
+            if (parent_sex >= 0 && sex(other) == parent_sex)
+                RefuseAt(r.line, std::string("the child has another ") + (parent_sex == 1 ? "father" : "mother") + where);
+        }
+        if (is_ancestor(r.child, r.parent))
+            RefuseAt(r.line, "the child is an ancestor of the parent" + where);
+        held.push_back(r.parent);
+    }
+}
+
 // The section repeats the person block by name and is not read back; its count must be that of the
-// persons it lists and of the person block, and it holds nothing but their lines.
+// persons it lists and of the person block, it holds nothing but their lines, and each person's name
+// follows its opening line and is the name the person block gives it at that place: a file whose two
+// lists disagree does not tell which one holds the unidentified persons.
 void Parser::UnidentifiedPersons() {
     NeedKey("the key nPersons=");
     const int count_line = in_.LineNumber();
     const long long listed = NeedCountLine("the number of unidentified persons");
     long long found = 0;
     for (;;) {
-        const int line = in_.LineNumber();
-        const auto next = in_.LineView();
+        int line = in_.LineNumber();
+        auto next = in_.LineView();
         if (!next) MalformedAt(line, "the line [[Reference Families]]", "the end of the file");
         if (*next == "[[Reference Families]]") break;
         if (StartsWith(*next, "[[[Person ")) {
             ++found;
+            line = in_.LineNumber();
+            next = in_.LineView();
+            if (!next || !StartsWith(*next, "Name= "))
+                MalformedAt(line, "the key Name= of unidentified person " + std::to_string(found),
+                            next ? std::string(*next) : "the end of the file");
+            const std::string name = DecodeText(next->substr(6));
+            if (found <= static_cast<long long>(content_.persons.size()) &&
+                name != content_.persons[static_cast<std::size_t>(found - 1)].name)
+                MalformedAt(line,
+                            "the name \"" + Shorten(content_.persons[static_cast<std::size_t>(found - 1)].name) +
+                                "\" that the file's first part gives unidentified person " + std::to_string(found),
+                            name);
             continue;
         }
         if (*next == "[[[[DNA data]]]]") continue;
         const std::string_view key = next->substr(0, next->find(' '));
-        if (key == "Name=" || key == "SystemName=" || key == "Allele1=" || key == "Allele2=") continue;
+        if (key == "SystemName=" || key == "Allele1=" || key == "Allele2=") continue;
         MalformedAt(line, "a line of an unidentified person or the line [[Reference Families]]", std::string(*next));
     }
     if (found != listed)

@@ -390,6 +390,10 @@ private:
     void OtherDatabases();
     void DatabaseMinorAlleleFrequency(System& s);
     void Dvi();
+    // A number of extra persons of a family pedigree after its key, alone on its line.
+    int NeedExtraCount(std::string_view key, const char* what);
+    // Refuses a template pedigree that no pedigree can be built from.
+    void CheckTemplateRelations(const Family& family, const Pedigree& pedigree) const;
     // The "[[Unidentified persons]]" block of "[DVI]", which repeats the person block by name.
     void UnidentifiedPersons();
     // After the families: "[Prior]" when the file holds it.

@@ -67,12 +67,30 @@ void WriteDviObservations(const Database* db, const std::vector<const Observatio
     }
 }
 
-// A family person's name in a relation line: the marker for a missing person, and a person who is really
-// called "Missing person" written so that it does not read as the marker.
-std::string RelationName(const Family& family, int position) {
-    if (position < 1 || position > static_cast<int>(family.persons.size())) return std::string(kMissingPerson);
+// Whether a pedigree of a family names extra persons: it has some, or one of its relations names a
+// position after the members (the reference pedigree gathers its templates' links, extra persons
+// included). Only such a pedigree gives their numbers, so that every other one is written as before.
+bool NamesExtraPersons(const Family& family, const Pedigree& pedigree) {
+    if (pedigree.extra_females != 0 || pedigree.extra_males != 0) return true;
+    const int members = static_cast<int>(family.persons.size());
+    for (const Relation& r : pedigree.relations)
+        if (r.parent > members || r.child > members) return true;
+    return false;
+}
+
+// A family person's name in a relation line: the marker for a missing person, an extra person of the
+// pedigree as the template editor shows it ("Extra Female 1", "Extra Male 2"; a position past the
+// pedigree's own extra persons counts on as an extra male, as the editor counts it), and a member who is
+// really called "Missing person" or like an extra person written so that the name does not read as the
+// marker.
+std::string RelationName(const Family& family, const Pedigree& pedigree, bool extra_persons, int position) {
+    const int members = static_cast<int>(family.persons.size());
+    if (extra_persons && position > members) return ExtraPersonName(position - members, pedigree.extra_females);
+    if (position < 1 || position > members) return std::string(kMissingPerson);
     const std::string encoded = EncodeText(family.persons[static_cast<std::size_t>(position - 1)].name);
-    return encoded == kMissingPerson ? ProtectCharacter(encoded, 0) : encoded;
+    bool female = false;
+    const bool marker = encoded == kMissingPerson || (extra_persons && ExtraPersonMarker(encoded, female) != 0);
+    return marker ? ProtectCharacter(encoded, 0) : encoded;
 }
 
 bool IsMixture(const Person& person) {
@@ -189,10 +207,19 @@ void WriteDviSections(const Content& content, TextOutput& out) {
             const Pedigree& pedigree = family.pedigrees[m];
             out.Line("[[[[[Pedigree " + std::to_string(m + 1) + "]]]]]");
             out.Line(KeyValue("Name=", pedigree.name));
+            // The numbers of extra persons stand where a reader that does not know them expects the
+            // number of relations, so that it refuses the file rather than read the extra persons as
+            // missing persons.
+            const bool extra_persons = NamesExtraPersons(family, pedigree);
+            if (extra_persons) {
+                out.Line(std::string(kExtraFemalesKey) + " " + std::to_string(pedigree.extra_females));
+                out.Line(std::string(kExtraMalesKey) + " " + std::to_string(pedigree.extra_males));
+            }
             out.Line("nRelations= " + std::to_string(pedigree.relations.size()));
             for (const Relation& r : pedigree.relations) {
-                out.Line("Parent= " + RelationName(family, r.parent));
-                out.Line((r.direct ? "DirectRef= " : "Child= ") + RelationName(family, r.child));
+                out.Line("Parent= " + RelationName(family, pedigree, extra_persons, r.parent));
+                out.Line((r.direct ? "DirectRef= " : "Child= ") +
+                         RelationName(family, pedigree, extra_persons, r.child));
             }
         }
     }

@@ -359,4 +359,30 @@ std::string ProtectCharacter(std::string_view encoded, std::size_t index) {
     return out;
 }
 
+namespace {
+
+constexpr std::string_view kExtraFemale = "Extra Female ";
+constexpr std::string_view kExtraMale = "Extra Male ";
+
+}  // namespace
+
+std::string ExtraPersonName(int number, int extra_females) {
+    if (number <= extra_females) return std::string(kExtraFemale) + std::to_string(number);
+    return std::string(kExtraMale) + std::to_string(number - std::max(extra_females, 0));
+}
+
+int ExtraPersonMarker(std::string_view text, bool& female) {
+    female = text.substr(0, kExtraFemale.size()) == kExtraFemale;
+    const std::size_t prefix = female ? kExtraFemale.size() : kExtraMale.size();
+    if (!female && text.substr(0, kExtraMale.size()) != kExtraMale) return 0;
+    const std::string_view digits = text.substr(prefix);
+    if (digits.empty() || digits.size() > 6 || digits.front() == '0') return 0;
+    int k = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return 0;
+        k = k * 10 + (c - '0');
+    }
+    return k;
+}
+
 }  // namespace project_file

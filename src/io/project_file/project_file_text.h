@@ -117,4 +117,16 @@ std::string DecodeText(std::string_view text);
 // itself. The character must be a plain one (not part of an escape, not n, r, t or e).
 std::string ProtectCharacter(std::string_view encoded, std::size_t index);
 
+// The extra persons of a DVI family's pedigree. A pedigree that names any gives their numbers on two
+// keyed lines before its number of relations, and its relations name them as the template editor shows
+// them: "Extra Female k" for the k-th extra female, "Extra Male k" for the k-th extra male.
+inline constexpr std::string_view kExtraFemalesKey = "nExtraFemales=";
+inline constexpr std::string_view kExtraMalesKey = "nExtraMales=";
+// The name of extra person `number` (1-based, the extra females first) of a pedigree with
+// `extra_females` extra females; a number past them counts on among the extra males.
+std::string ExtraPersonName(int number, int extra_females);
+// k of a text "Extra Female k" or "Extra Male k", k written as a plain whole number from 1 to 999999
+// (no sign, no leading zero), `female` telling which; 0 when the text is neither.
+int ExtraPersonMarker(std::string_view text, bool& female);
+
 }  // namespace project_file

@@ -121,6 +121,23 @@ TEST(ProjectFileStructure, CountsThatDisagreeWithTheLinesAfterThemAreRefused) {
          Replaced(cases, "#Databases: 2 ", "#Databases: 99999999999999999999 "), LineOf(cases, "#FALSE# (#Databases")},
         {"a number of persons that goes on", Replaced(cases, "\n3\n\"Mother\"", "\n3x\n\"Mother\""),
          LineOf(cases, "\"Case 17") + 1},
+        // A system gives its number of alleles twice; the first, which the reader does not use, is a
+        // count all the same.
+        {"a first allele count that goes on", Replaced(cases, "\n2\n4\n3\n0.1\n", "\n2\n4\n3x\n0.1\n"),
+         LineOf(cases, "\n2\n4\n3\n0.1\n") + 3},
+        {"a negative first allele count", Replaced(cases, "\n2\n4\n3\n0.1\n", "\n2\n4\n-3\n0.1\n"),
+         LineOf(cases, "\n2\n4\n3\n0.1\n") + 3},
+        {"a real first allele count", Replaced(cases, "\n2\n4\n3\n0.1\n", "\n2\n4\n3.0\n0.1\n"),
+         LineOf(cases, "\n2\n4\n3\n0.1\n") + 3},
+        // The unidentified persons' section names the persons of the person block, in its order.
+        {"an unidentified person named otherwise", Replaced(dvi, "Name= Body 2", "Name= Body 3"),
+         LineOf(dvi, "Name= Body 2")},
+        {"unidentified persons in another order",
+         Replaced(Replaced(dvi, "Name= Body 1", "Name= Body X"), "Name= Body 2", "Name= Body 1"),
+         LineOf(dvi, "Name= Body 1")},
+        {"an unidentified person without a name", Replaced(dvi, "Name= Body 2\n", ""), LineOf(dvi, "Name= Body 2")},
+        {"a name outside an unidentified person", Replaced(dvi, "Allele2= 18\n", "Allele2= 18\nName= Body 1\n"),
+         LineOf(dvi, "Allele2= 18") + 1},
     };
     for (const Refusal& c : refusals) ExpectRefused(c);
 }
