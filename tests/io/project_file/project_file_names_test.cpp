@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../../../fuzz/project_file_facts.h"
 #include "../../project_round_trip.h"
 #include "../../project_snapshot.h"
 #include "core/project/project_data.h"
@@ -317,5 +318,27 @@ TEST(ProjectFileNames, ARelationNamingNoMemberIsRefusedAtItsLine) {
         const int line = LineOf(text, child ? "Child= Carl" : "Parent= Carl");
         EXPECT_TRUE(Holds(told[0], "p.gnr, line " + std::to_string(line) + ":")) << told[0];
         EXPECT_TRUE(Holds(told[0], "a person of family \"F\" or Missing person, found \"Carl\"")) << told[0];
+    }
+}
+
+TEST(ProjectFileNames, TheFuzzTargetsFactsTakeAMemberHeldApartAsNamedByTheFile) {
+    // The facts the fuzz target checks a reading against: "ANNA" read as "ANNA 3" is that name held
+    // apart, not a misreading; any other name is.
+    const std::string text = DviFileWithAlleles({"16"}) +
+                             DviSection({{"Anna", "", ""}, {"ANNA", "", ""}, {"ANNA 2", "", ""}, {"Bert", "", ""},
+                                         {"bert ", "", ""}},
+                                        {});
+    project_file::ReaderDialogs quiet;
+    quiet.tell = [](const std::string&) {};
+    project_file::Content content;
+    ASSERT_EQ(project_file::ParseProjectFile(text, quiet, content).code, 1);
+    V names;
+    for (const project_file::Person& p : content.families[0].persons) names.push_back(p.name);
+    ASSERT_EQ(names, (V{"Anna", "ANNA 3", "ANNA 2", "Bert", "bert 2"}));
+    EXPECT_EQ(project_file_facts::Disagreement(text, content), "");
+    for (const char* misread : {"ANNA 03", "ANNA x", "bert 2 "}) {
+        project_file::Content wrong = content;
+        wrong.families[0].persons[misread[0] == 'b' ? 4 : 1].name = misread;
+        EXPECT_NE(project_file_facts::Disagreement(text, wrong), "") << misread;
     }
 }
