@@ -100,15 +100,16 @@ bool TableReader::StageRow(const std::vector<std::string>& fields, int line_numb
         stage.persons.emplace_back();
         person = &stage.persons.back();
         person->name = sample;
+        person->where = FileLine(file_name_, line_number);
     }
 
     for (std::size_t k = 0; k < column_map.size(); ++k) {
         // A cell of an ignored column is never read; any other must be, or the table is malformed.
         const bool read = column_map[k] > 0 || static_cast<int>(k) == layout.gender_column;
         if (read && IsUnreadableDnaTableCell(fields, layout.mode, k)) {
-            error = file_name_ + ", line " + std::to_string(line_number) + ": the cell of " +
-                    QuoteForMessage(layout.column_names[k]) + " for " + QuoteForMessage(sample) + " holds " +
-                    QuoteForMessage(FieldAt(fields, 1 + k)) + ", expected two alleles as \"12,14\". Nothing was imported.";
+            error = UnreadableCellMessage(file_name_, line_number, DnaTableHeaderField(layout, k), layout.column_names[k],
+                                          sample, FieldAt(fields, 1 + k)) +
+                    " Nothing was imported.";
             result = kDnaTableBadCell;
             return false;
         }
