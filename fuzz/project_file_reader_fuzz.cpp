@@ -1,7 +1,7 @@
 // libFuzzer target: the project file reader on arbitrary bytes. The parser must refuse or accept without
 // reading past the end, looping or crashing, and read from a stream in pieces exactly as from the whole
-// text; accepted content must write and read back to the same text, and must enter a fresh project and
-// its engines.
+// text; accepted content must agree with the counts and names the file states, must write and read back
+// to the same text, and must enter a fresh project and its engines.
 #include <cstddef>
 #include <cstdint>
 #include <algorithm>
@@ -16,6 +16,7 @@
 
 #include "io/project_file/project_file_parser.h"
 #include "io/project_file/project_file_writer_text.h"
+#include "project_file_facts.h"
 #ifndef GENARIUM_FUZZ_PARSER_ONLY
 
 #include "../tests/project_round_trip.h"
@@ -43,6 +44,20 @@ bool SameContent(const project_file::Content& a, const project_file::Content& b)
         return false;
     for (std::size_t i = 0; i < a.persons.size(); ++i)
         if (a.persons[i].name != b.persons[i].name || a.persons[i].dna.size() != b.persons[i].dna.size()) return false;
+    // The families' templates with their relations and DVI confirmations.
+    for (std::size_t f = 0; f < a.families.size(); ++f) {
+        const auto& x = a.families[f].pedigrees;
+        const auto& y = b.families[f].pedigrees;
+        if (x.size() != y.size()) return false;
+        for (std::size_t m = 0; m < x.size(); ++m) {
+            if (x[m].confirmed != y[m].confirmed || x[m].relations.size() != y[m].relations.size()) return false;
+            for (std::size_t r = 0; r < x[m].relations.size(); ++r)
+                if (x[m].relations[r].parent != y[m].relations[r].parent ||
+                    x[m].relations[r].child != y[m].relations[r].child ||
+                    x[m].relations[r].direct != y[m].relations[r].direct)
+                    return false;
+        }
+    }
     // The familial-search database is held packed: every profile reads back with its typings.
     for (std::size_t i = 0; i < a.familial_database.size(); ++i) {
         const project_file::Person x = a.familial_database.PersonAt(i);
@@ -92,6 +107,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     if (result.code != 1) return 0;
+
+    // What was read is what the file says of itself: its counts and its names.
+    if (const std::string disagreement = project_file_facts::Disagreement(text, content); !disagreement.empty()) {
+        std::fprintf(stderr, "project file fuzz: the file was read otherwise than it says: %s\n", disagreement.c_str());
+        std::abort();
+    }
 
     // What was read writes and reads back unchanged.
     const std::string written = project_file::RenderProjectFile(content);

@@ -1,6 +1,8 @@
 #pragma once
 // The round trip a saved project must survive: whatever the project holds is written, read back into
-// a fresh project as File > Open reads it, and written again; the two texts must agree line by line.
+// a fresh project as File > Open reads it, and written again; the two texts must agree line by line,
+// the reading must tell the user nothing, and the reference families (their templates, relations and
+// DVI confirmations) must be the project's.
 // Numbers agree to the written precision: a frequency read back is divided by the sum of what was
 // written, which can move its last written digit, so two numbers written differently still agree when
 // both are real numbers ("0.333333", "1e-05") within a millionth of each other. A name never does:
@@ -62,29 +64,84 @@ inline std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+// The written text read into `again` (a fresh project) as File > Open reads it, and written again;
+// empty with `problem` set when it is refused or the reading tells the user anything (a file the
+// program wrote has nothing to tell).
+inline std::string ReadAndWriteAgain(const std::string& written, std::string& problem, ProjectData& again) {
+    std::string told;
+    project_file::ReaderDialogs dialogs;
+    dialogs.ask_yes_no = [&told](const std::string& question) {
+        told += "\n" + question;
+        return true;
+    };
+    dialogs.tell = [&told](const std::string& message) { told += "\n" + message; };
+    project_file::Content content;
+    const project_file::ParseResult parsed = project_file::ParseProjectFile(written, dialogs, content);
+    if (parsed.code != 1) {
+        problem = "the written file is refused: " + parsed.message;
+        return {};
+    }
+    if (!told.empty()) {
+        problem = "reading the written file tells the user:" + told;
+        return {};
+    }
+    const project_file::ApplyResult applied = project_file::ApplyContent(content, again, true);
+    if (applied.code != 1) {
+        problem = "the written file does not enter a project: " + applied.message;
+        return {};
+    }
+    return project_file::RenderProjectFile(project_file::ContentFromProject(again));
+}
+
+// The reference families as the DVI sections hold them: members by name and sex, templates by name,
+// relations and the confirmed mark. Compared apart from the text, since a mark the writer left out
+// would read back as absent and the two texts agree all the same.
+inline std::string FamiliesText(const ProjectData& project) {
+    std::string text;
+    for (const ReferenceFamily& family : project.reference_families) {
+        text += "family " + family.name + ":";
+        for (const PersonRecord& person : family.persons) text += " " + person.name + "/" + std::to_string(person.sex);
+        text += "\n";
+        for (const PedigreeRecord& pedigree : family.pedigrees) {
+            text += "  " + pedigree.name + (pedigree.confirmed_template ? " (confirmed)" : "") + ":";
+            for (const RelationRecord& r : pedigree.relations)
+                text += " " + std::to_string(r.parent) + (r.direct ? "=" : ">") + std::to_string(r.child);
+            text += "\n";
+        }
+    }
+    return text;
+}
+
 }  // namespace round_trip_detail
 
-// Empty when the project writes and reads back as it is; otherwise what differs (or why the written
-// file was not read back).
+// Empty when the project writes and reads back as it is, telling nothing; otherwise what differs (or
+// why the written file was not read back). Saved and opened once more, the file comes out exactly as
+// it was written the second time: saving and opening again and again moves nothing.
 inline std::string RoundTripDifference(const ProjectData& project) {
     using namespace round_trip_detail;
     const std::string written = project_file::RenderProjectFile(project_file::ContentFromProject(project));
-    project_file::ReaderDialogs quiet;
-    quiet.ask_yes_no = [](const std::string&) { return true; };
-    quiet.tell = [](const std::string&) {};
-    project_file::Content content;
-    const project_file::ParseResult parsed = project_file::ParseProjectFile(written, quiet, content);
-    if (parsed.code != 1) return "the written file is refused: " + parsed.message;
+    std::string problem;
     ProjectData again;
-    const project_file::ApplyResult applied = project_file::ApplyContent(content, again, true);
-    if (applied.code != 1) return "the written file does not enter a project: " + applied.message;
-    const std::string rewritten = project_file::RenderProjectFile(project_file::ContentFromProject(again));
+    const std::string rewritten = ReadAndWriteAgain(written, problem, again);
+    if (!problem.empty()) return problem;
     const std::vector<std::string> a = Lines(written), b = Lines(rewritten);
     for (std::size_t i = 0; i < a.size() || i < b.size(); ++i) {
         const std::string x = i < a.size() ? a[i] : "(no line)";
         const std::string y = i < b.size() ? b[i] : "(no line)";
         if (!SameLine(x, y))
             return "line " + std::to_string(i + 1) + " written \"" + x + "\", after reading \"" + y + "\"";
+    }
+    if (project.GetMode() == project_file::kModeDvi && FamiliesText(project) != FamiliesText(again))
+        return "the reference families read back as\n" + FamiliesText(again) + "instead of\n" + FamiliesText(project);
+    ProjectData third_reading;
+    const std::string third = ReadAndWriteAgain(rewritten, problem, third_reading);
+    if (!problem.empty()) return "saved a second time, " + problem;
+    const std::vector<std::string> c = Lines(third);
+    for (std::size_t i = 0; i < b.size() || i < c.size(); ++i) {
+        const std::string x = i < b.size() ? b[i] : "(no line)";
+        const std::string y = i < c.size() ? c[i] : "(no line)";
+        if (x != y)
+            return "line " + std::to_string(i + 1) + " saved a second time \"" + x + "\", a third time \"" + y + "\"";
     }
     return {};
 }

@@ -189,3 +189,17 @@ inline std::string WholeProjectSnapshot(const ProjectData& project) {
     out += "force-maf " + Flag(project.force_minor_allele_frequency) + " decimals " + Num(project.decimals) + "\n";
     return out;
 }
+
+// Empty when two snapshots agree; otherwise their first differing line, each side's, with its number.
+inline std::string SnapshotDifference(const std::string& a, const std::string& b) {
+    std::size_t at = 0, line = 1;
+    for (;;) {
+        const std::size_t end_a = a.find('\n', at), end_b = b.find('\n', at);
+        const std::string x = at < a.size() ? a.substr(at, end_a - at) : "(no line)";
+        const std::string y = at < b.size() ? b.substr(at, end_b - at) : "(no line)";
+        if (x != y) return "line " + std::to_string(line) + ": \"" + x + "\" against \"" + y + "\"";
+        if (end_a == std::string::npos || end_b == std::string::npos) return {};
+        at = end_a + 1;
+        ++line;
+    }
+}

@@ -44,17 +44,14 @@ std::vector<std::string> MirrorCaseImport(ProjectData& project, int old_count) {
   }
 
   for (std::unique_ptr<PersonRecord>& record : imported) {
-    if (AddCasePerson(project, record->GetName(), record->sex, record->year_of_birth, false) != 0) {
-      problems.push_back(res::kImportPersonRefused + record->GetName());
+    const std::string name = record->GetName();
+    record->is_child = false;
+    if (AddCasePerson(project, std::move(record)) != 0) {
+      problems.push_back(res::kImportPersonRefused + name);
       continue;
     }
     const int n = project.persons.GetCount();
-    PersonRecord& person = *project.persons.Last()->item;
-    person.category = record->category;
-    person.mixture = record->mixture;
-    person.consider_dropout = record->consider_dropout;
-    person.dna = std::move(record->dna);
-    EnterGenotypes(project, n, person, problems);
+    EnterGenotypes(project, n, *project.persons.Last()->item, problems);
   }
 
   for (int n = 1; n <= old_count; ++n) EnterGenotypes(project, n, *held[static_cast<std::size_t>(n - 1)], problems);

@@ -77,7 +77,8 @@ std::vector<std::string> ConfigCandidates(const std::string& program_dir) {
 void StoreConfig(const ConfigValues& v, CalculationParametersHolder& holder) {
   SetCalculationParameters(v.display_prior, v.display_posterior, v.display_lr, v.display_likelihood,
                            v.generation_parameter, v.max_generations, v.inbreeding, v.promiscuity,
-                           v.kinship, 0.001, 0.1, 0.01, holder, v.extra_females);
+                           v.kinship, DirectMatchDefaults::kTypingError, DirectMatchDefaults::kDropout,
+                           DirectMatchDefaults::kDropIn, holder, v.extra_females);
 }
 
 std::string ReadConfigFile(CalculationParametersHolder& holder, const std::string& program_dir) {

@@ -151,7 +151,10 @@ int CGenariumApp::ExitInstance() {
 bool CGenariumApp::QueryClose() {
   close_asked_ = false;
   if (project_ && project_->IsModified()) {
-    if (ui::MessageBox(res::kSaveBeforeClosing, {}, ui::MB_YESNO, frame_.get()) == ui::IDYES) {
+    // Cancel, Escape and the question's close box keep the program running with the work unsaved.
+    const int answer = ui::MessageBox(res::kSaveBeforeClosing, {}, ui::MB_YESNOCANCEL, frame_.get());
+    if (answer != ui::IDYES && answer != ui::IDNO) return false;
+    if (answer == ui::IDYES) {
       // A cancelled save dialog saves nothing and the program ends; a failed write keeps it
       // running, so the work can be saved elsewhere.
       const SaveOutcome outcome = SaveProject();

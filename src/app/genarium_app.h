@@ -126,8 +126,10 @@ class CGenariumApp : public ui::App {
   SaveOutcome SaveProjectAs();
   // Asks for a file, writes the project there and makes the file and its name the project's.
   SaveOutcome SaveUnderNewName();
-  // Writes the project; a written project is no longer marked modified.
-  bool WriteTo(const std::string& path);
+  // Writes the project; a written project is no longer marked modified. A failure is told; where
+  // another name is the way out (a read-only file, a folder that takes no new file) the user is
+  // asked whether to save under another name, and other_name says Yes.
+  bool WriteTo(const std::string& path, bool& other_name);
   // Asks before a save whose file would leave out data the project holds; false when declined.
   bool AcceptLeftOutData();
   // A new project as New Project makes it: "Untitled database", the name "Untitled", the

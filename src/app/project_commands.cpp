@@ -28,7 +28,7 @@ namespace {
 
 // The notes text the case-notes dialog starts with: a new project does not inherit the notes
 // of the case before it.
-constexpr char kInitialNotes[] = "Enter case notes here";
+constexpr const char* kInitialNotes = CNotesDlg::kPrompt;
 
 // A project file checked for the reader, the user told when some of it will be read as
 // Windows-1252: its size in bytes; nothing (the user told why) when the file cannot be read or is
@@ -80,7 +80,7 @@ std::unique_ptr<ProjectData> CGenariumApp::ReadIntoNewProject(const std::string&
   auto project = MakeNewProject();
   project->databases.RemoveAt(1);
   project->SetMode(0);
-  ProjectTextBuffer text(path);
+  ProjectTextBuffer text(path, kProjectTextPiece, size);
   std::istream in(&text);
   is_dvi_file = false;
   result = ReadProjectFile(in, is_dvi_file, *project, std::filesystem::path(path).filename().string(), size,
@@ -140,12 +140,8 @@ int CGenariumApp::OpenProjectPath(const std::string& path) {
 
 void CGenariumApp::OnRecentFile(int id) {
   const int k = id - res::ID_FILE_MRU_FILE1;
-  if (project_->IsModified()) {
-    if (ui::MessageBox(res::kSaveChanges, {}, ui::MB_YESNO, frame_.get()) == ui::IDYES) {
-      const SaveOutcome outcome = SaveProject();
-      if (outcome == SaveOutcome::kFailed || outcome == SaveOutcome::kDeclined) return;
-    }
-  }
+  // Cancel (or Escape) at either question leaves the open project as it is.
+  if (!SaveModifiedProject(res::kSaveChanges, ui::MB_YESNOCANCEL)) return;
   if (!SaveModifiedProject(res::kSaveCurrentProject, ui::MB_YESNOCANCEL)) return;
   const std::optional<std::string> path = recent_.Get(k);
   if (!path) return;
@@ -172,9 +168,11 @@ void CGenariumApp::OnRecentFile(int id) {
   OpenReadProject(std::move(project), *path);
 }
 
-bool CGenariumApp::WriteTo(const std::string& path) {
+bool CGenariumApp::WriteTo(const std::string& path, bool& other_name) {
+  other_name = false;
   std::string reason;
-  const int rc = WriteProjectFile(*project_, path, &reason);
+  WriteFailure failure = WriteFailure::kNone;
+  const int rc = WriteProjectFile(*project_, path, &reason, &failure);
   if (rc == 0) {
     // What is on disk is what the project holds: the save questions have nothing to protect.
     project_->modified = false;
@@ -182,6 +180,10 @@ bool CGenariumApp::WriteTo(const std::string& path) {
   }
   if (rc == -1) {
     ui::MessageBox(res::kNoDatabaseToSave, {}, ui::MB_OK, frame_.get());
+  } else if (AnotherPlaceHelps(failure)) {
+    other_name = ui::MessageBox(std::string(res::kCouldNotSave) + path + "\n" + reason + "\n" +
+                                    res::kSaveUnderAnotherName,
+                                {}, ui::MB_YESNO, frame_.get()) == ui::IDYES;
   } else {
     ui::MessageBox(std::string(res::kCouldNotSave) + path + "\n" + reason, {}, ui::MB_OK, frame_.get());
   }
@@ -194,14 +196,18 @@ bool CGenariumApp::AcceptLeftOutData() {
 }
 
 CGenariumApp::SaveOutcome CGenariumApp::SaveUnderNewName() {
-  ui::FileDialog dialog(false, res::kProjectExtension, project_->GetName(), ui::file_flags::kOverwritePrompt,
-                        res::kProjectFilter, frame_.get());
-  const bool chosen = dialog.DoModal() == ui::IDOK;
-  current_path_ = chosen ? dialog.GetPathName() : std::string();
-  if (!chosen) return SaveOutcome::kCancelled;
-  // The project takes the file as its own only once it is written, so a failed write leaves
-  // the next Save asking again. Its name is the file's from then on, in every window.
-  if (!WriteTo(current_path_)) return SaveOutcome::kFailed;
+  for (;;) {
+    ui::FileDialog dialog(false, res::kProjectExtension, project_->GetName(), ui::file_flags::kOverwritePrompt,
+                          res::kProjectFilter, frame_.get());
+    const bool chosen = dialog.DoModal() == ui::IDOK;
+    current_path_ = chosen ? dialog.GetPathName() : std::string();
+    if (!chosen) return SaveOutcome::kCancelled;
+    // The project takes the file as its own only once it is written, so a failed write leaves
+    // the next Save asking again. Its name is the file's from then on, in every window.
+    bool other_name = false;
+    if (WriteTo(current_path_, other_name)) break;
+    if (!other_name) return SaveOutcome::kFailed;
+  }
   project_->saved_under_name = true;
   project_->SetFilePath(current_path_);
   project_->SetName(ProjectNameFromPath(current_path_));
@@ -212,8 +218,10 @@ CGenariumApp::SaveOutcome CGenariumApp::SaveUnderNewName() {
 CGenariumApp::SaveOutcome CGenariumApp::SaveProject() {
   if (!AcceptLeftOutData()) return SaveOutcome::kDeclined;
   current_path_ = project_->GetFilePath();
-  if (project_->saved_under_name) return WriteTo(current_path_) ? SaveOutcome::kSaved : SaveOutcome::kFailed;
-  return SaveUnderNewName();
+  if (!project_->saved_under_name) return SaveUnderNewName();
+  bool other_name = false;
+  if (WriteTo(current_path_, other_name)) return SaveOutcome::kSaved;
+  return other_name ? SaveUnderNewName() : SaveOutcome::kFailed;
 }
 
 CGenariumApp::SaveOutcome CGenariumApp::SaveProjectAs() {

@@ -1,8 +1,8 @@
 #include "app/r_export_dlg.h"
 
+#include "core/files/file_writer.h"
 #include "core/project/project_data.h"
 #include "io/reports/r_script.h"
-#include "io/reports/report_file.h"
 #include "resources/report_templates.h"
 #include "ui/services.h"
 
@@ -47,10 +47,10 @@ void CRExportDlg::OnExport() {
     if (file_dialog.DoModal() != ui::IDOK) return;
     const std::string path = file_dialog.GetPathName();
 
-    // The script goes to a temporary file that takes the chosen name only when it is complete.
-    TemporaryTextFile file(path);
-    if (!file.IsOpen()) {
-        MessageBox(kOpenFailure);
+    // The script is written whole beside the chosen file and takes its name only when complete.
+    FileWriter file(path);
+    if (!file.Open()) {
+        MessageBox(std::string(kOpenFailure) + "\n" + file.Result().reason);
         return;
     }
     RScriptOptions options;
@@ -69,8 +69,9 @@ void CRExportDlg::OnExport() {
         MessageBox("Cannot handle pedigree with unnamed extra persons yet, aborting", "Error");
         return;
     }
-    if (!file.Commit(script.text)) {
-        MessageBox(kOpenFailure);
+    file.Write(script.text);
+    if (!file.Commit()) {
+        MessageBox(std::string(kOpenFailure) + "\n" + file.Result().reason);
         return;
     }
     EndDialog(kClosed);

@@ -1,6 +1,7 @@
 #include "case/add_pedigree_dlg.h"
 
 #include "core/engine/engine.h"
+#include "core/project/person_name.h"
 #include "core/project/project_data.h"
 #include "resources/pedigree_templates.h"
 
@@ -244,14 +245,14 @@ void CAddPedigreeDlg::OnEditRelation() {
 bool CAddPedigreeDlg::NameTakenByOther(const std::string& name) const {
   int position = 1;
   for (const PedigreeRecord& record : project_->pedigrees) {
-    if (position != position_ && record.GetName() == name) return true;
+    if (position != position_ && SameName(record.GetName(), name)) return true;
     ++position;
   }
   return false;
 }
 
 void CAddPedigreeDlg::OnCloseButton() {
-  const std::string name = GetDlgItemText(res::IDC_ADDPED_NAME);
+  const std::string name = TrimmedName(GetDlgItemText(res::IDC_ADDPED_NAME));
   if (name.empty()) {
     MessageBox("Pedigree must have a name", "Error");
     return;
@@ -265,7 +266,7 @@ void CAddPedigreeDlg::OnCloseButton() {
 }
 
 void CAddPedigreeDlg::OnClose() {
-  std::string name = GetDlgItemText(res::IDC_ADDPED_NAME);
+  std::string name = TrimmedName(GetDlgItemText(res::IDC_ADDPED_NAME));
   if (name.empty()) {
     for (int k = 1;; ++k) {
       name = "Unnamed pedigree " + std::to_string(k);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "case/case_questions.h"
@@ -203,24 +204,24 @@ void CCaseDlg::MirrorImport(int old_count, const std::vector<int>& old_sexes) {
         engine_remove_genotype_checked(engine, i - 1, observation.system - 1, &code);
     }
   }
-  for (int i = old_count + 1; i <= project_->persons.GetCount();) {
-    PersonRecord* person = project_->persons.GetAt(i);
-    int position = -1;
-    engine_add_person(engine, person->sex != 0 ? 1 : 0, person->year_of_birth, 0, &position, &code);
-    if (code != 0) {
+  // The new persons enter through the case edit, so that the pedigrees' extra persons make room
+  // for them; their records are taken out of the list and appended again by it.
+  std::vector<std::unique_ptr<PersonRecord>> imported;
+  while (project_->persons.GetCount() > old_count) imported.push_back(project_->persons.Release(old_count + 1));
+  for (std::unique_ptr<PersonRecord>& record : imported) {
+    record->sex = record->sex != 0 ? 1 : 0;
+    record->is_child = false;
+    if (AddCasePerson(*project_, std::move(record)) != 0) {
       // A person the engine does not hold would shift every later engine position: leave it out.
       MessageBox("Error when adding person, please try again..");
-      project_->persons.RemoveAt(i);
       continue;
     }
-    person->engine_index = position;
-    person->database = project_->active_database;  // its typings are positions in the active one
-    for (const DnaObservation& observation : person->dna) {
+    const int i = project_->persons.GetCount();
+    for (const DnaObservation& observation : project_->persons.Last()->item->dna) {
       if (observation.allele1 < 1 || observation.allele2 < 1) continue;
       engine_set_genotype(engine, i - 1, observation.system - 1, observation.allele1 - 1, observation.allele2 - 1, &code);
       if (code != 0) MessageBox("Error when adding observation..");
     }
-    ++i;
   }
   for (int i = 1; i <= old_count; ++i) {
     for (const DnaObservation& observation : project_->persons.GetAt(i)->dna) {

@@ -54,3 +54,14 @@ std::string KnownRelationQuestion(const ProjectData& project, int parent_pos, in
          NameAt(project, child_pos - 1) + " and will be removed:" + Lines(deleted) +
          "\n\nDo you want to add the relation?";
 }
+
+std::string KnownRelationRemovalQuestion(const ProjectData& project, int k) {
+  const RelationRecord* relation = project.known_relations.GetAt(k);
+  if (relation == nullptr || project.pedigrees.IsEmpty()) return {};
+  std::vector<std::string> pedigrees;
+  for (const PedigreeRecord& pedigree : project.pedigrees) pedigrees.push_back(pedigree.GetName());
+  return "Removing the known relation " + NameAt(project, relation->parent) + " -> " +
+         NameAt(project, relation->child) + " also removes it from every pedigree." +
+         "\n\nThese pedigrees change and may become equal to others:" + Lines(pedigrees) +
+         "\n\nDo you want to remove this relation?";
+}

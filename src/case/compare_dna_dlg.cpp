@@ -157,7 +157,10 @@ void CCompareDNADlg::OnColumnClick() {
 }
 
 void CCompareDNADlg::OnSave() {
-  ui::FileDialog file(false, "txt", "", 0, "Txt File (*.txt)|*.txt|All Files (*.*)|*.*||", this);
+  // A name of its own, so that the dialog never offers the name of a file saved before (which
+  // Enter would replace).
+  ui::FileDialog file(false, "txt", "dna_comparison", ui::file_flags::kOverwritePrompt,
+                      "Txt File (*.txt)|*.txt|All Files (*.*)|*.*||", this);
   if (file.DoModal() != ui::IDOK) return;
   std::vector<double> values;
   const ItemList<AlleleSystem>* systems = project_->GetActiveSystems();

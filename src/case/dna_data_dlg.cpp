@@ -94,16 +94,30 @@ void CDNADataDlg::FillObservations() {
 
 bool CDNADataDlg::DiscardEdit() {
   if (MessageBox(kDiscardQuestion, "", ui::MB_YESNO) != ui::IDYES) return false;
-  // The typing that was being edited is given up: no edit is under way any more.
+  // What the editors hold is given up, not the person's typing: the one taken out goes back in its
+  // row, as closing the window would put it back.
   editing_ = false;
   keep_several_ = false;
-  GiveUp();
+  PutBack();
+  FillObservations();
   MarkStale();
   return true;
 }
 
 void CDNADataDlg::OnSystemChosen() {
-  if (editing_ && !DiscardEdit()) return;
+  if (editing_) {
+    int chosen = 0;
+    ChosenSystem(&chosen);
+    if (!DiscardEdit()) {
+      // The edit goes on: the system list shows the system being edited again.
+      GetComboBox(res::IDC_DNA_SYSTEM).SetCurSel(EntryOnceRemoved(TakenOutSystem()));
+      return;
+    }
+    // The typing put back is no longer offered, so the entries have moved: the chosen system's
+    // entry again (the prompt when the chosen one was the system just put back).
+    const auto at = std::find(offered_.begin(), offered_.end(), chosen);
+    GetComboBox(res::IDC_DNA_SYSTEM).SetCurSel(at == offered_.end() ? 0 : static_cast<int>(at - offered_.begin()) + 1);
+  }
   ui::ComboBox first = GetComboBox(res::IDC_DNA_ALLELE1);
   ui::ComboBox second = GetComboBox(res::IDC_DNA_ALLELE2);
   first.ResetContent();
@@ -196,8 +210,13 @@ void CDNADataDlg::OnAdd() {
 }
 
 void CDNADataDlg::OnEdit() {
-  if (editing_ && !DiscardEdit()) return;
-  const int row = SelectedRow();
+  int row = SelectedRow();
+  if (editing_) {
+    // The typing taken out by the last Edit goes back first; the chosen row may move.
+    const int chosen = row >= 0 ? dna_->GetAt(row + 1)->system : 0;
+    if (!DiscardEdit()) return;
+    row = chosen != 0 ? RowOfSystem(chosen) : -1;
+  }
   if (row < 0) {
     MessageBox("No system to edit", "Error");
     return;

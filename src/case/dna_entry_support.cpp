@@ -121,6 +121,15 @@ int CDnaEntryBase::SelectedRow() {
   return row >= 0 && row < dna_->GetCount() ? row : -1;
 }
 
+int CDnaEntryBase::RowOfSystem(int s) const {
+  int row = 0;
+  for (const DnaObservation& typing : *dna_) {
+    if (typing.system == s) return row;
+    ++row;
+  }
+  return -1;
+}
+
 void CDnaEntryBase::SelectLastRow() {
   ui::ListView list = GetListView(res::IDC_DNA_LIST);
   const int last = list.GetItemCount() - 1;

@@ -55,6 +55,8 @@ class CDnaEntryBase : public ui::Dialog {
   void SelectAllele(int id, int allele);
   // The selected typing row, or -1.
   int SelectedRow();
+  // The row (0-based) of the person's typing of system s, or -1.
+  int RowOfSystem(int s) const;
   void SelectLastRow();
   // Stores the dropout box in the person, shows the note when ticked, marks the results stale.
   void StoreConsiderDropout(const char* note);
@@ -70,6 +72,8 @@ class CDnaEntryBase : public ui::Dialog {
   // The user chose to give up the typing taken out.
   void GiveUp() { taken_out_.reset(); }
   bool HasTakenOut() const { return taken_out_.has_value(); }
+  // The system of the typing taken out, or 0.
+  int TakenOutSystem() const { return taken_out_ ? taken_out_->system : 0; }
   // Puts the typing taken out back at its old position (into the case engine too).
   void PutBack();
 

@@ -104,6 +104,9 @@ void CKnownDlg::OnRemove() {
     MessageBox("No relations to remove", "Error");
     return;
   }
+  // The link leaves every pedigree, which silently reshapes them: ask first, as removing a person does.
+  const std::string question = KnownRelationRemovalQuestion(*project_, row + 1);
+  if (!question.empty() && MessageBox(question, "Confirm", ui::MB_YESNO) != ui::IDYES) return;
   if (RemoveKnownRelation(*project_, row + 1) != 0) {
     MessageBox("An unexpected error occurred, could not remove known relations");
   } else {

@@ -20,6 +20,7 @@ const ui::MessageMap& CNotesDlg::Messages() const {
 
 bool CNotesDlg::OnInitDialog() {
   Dialog::OnInitDialog();
+  GetEdit(res::IDC_NOTES_TEXT).SetPrompt(kPrompt);
   SetWindowText("Case notes");
   return true;
 }

@@ -10,6 +10,10 @@
 
 class CNotesDlg : public ui::Dialog {
  public:
+  // The notes text before any is written: selected when the field gets the focus, so that
+  // typing replaces it.
+  static constexpr char kPrompt[] = "Enter case notes here";
+
   explicit CNotesDlg(const std::string& project_name, ui::Window* parent = nullptr);
 
   void SetNotes(const std::string& notes) { notes_ = notes; }
@@ -25,6 +29,6 @@ class CNotesDlg : public ui::Dialog {
   void OnSave();
   void OnCancelButton();
 
-  std::string notes_ = "Enter case notes here";
+  std::string notes_ = kPrompt;
   std::string project_name_;
 };

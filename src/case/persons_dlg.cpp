@@ -45,6 +45,7 @@ bool CPersonsDlg::OnInitDialog() {
   sex_ = 0;
   year_.clear();
   Dialog::OnInitDialog();
+  GetEdit(res::IDC_PERSONS_NAME).SetPrompt(kPersonNamePrompt);
   SetWindowText("Persons");
   ui::ListView list = GetListView(res::IDC_PERSONS_LIST);
   list.InsertColumn(0, "Name", ui::Align::Left, 105);
@@ -102,15 +103,13 @@ void CPersonsDlg::OnAdd() {
     MessageBox(kPersonNameMissing, "Error");
     return;
   }
+  // Blanks around a name are no part of it, and "mother" is the same person as "Mother".
+  name_ = TrimmedName(name_);
   int year = -1;
   if (!ReadYear(year)) return;
-  int position = 1;
-  for (const PersonRecord& person : project_->persons) {
-    if (person.GetName() == name_ && !(editing_ && position == edited_)) {
-      MessageBox("Name already exists, please choose another one", "Error");
-      return;
-    }
-    ++position;
+  if (FindSameName(project_->persons, name_, editing_ ? edited_ : 0) != 0) {
+    MessageBox("Name already exists, please choose another one", "Error");
+    return;
   }
   if (!editing_) {
     if (AddCasePerson(*project_, name_, sex_, year, is_child_ != 0) != 0) {

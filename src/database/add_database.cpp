@@ -48,6 +48,7 @@ bool CAddDatabase::OnInitDialog() {
     SetWindowText(edit_mode_ ? "Edit database" : "New database");
     GetListView(res::IDC_DB_SYSTEMS).SetExtendedStyle(true, true);
     SetDlgItemText(res::IDC_DB_NAME, name_text_);
+    GetEdit(res::IDC_DB_NAME).SetPrompt(kNamePrompt);
     Refill();
     return true;
 }
@@ -200,8 +201,9 @@ void CAddDatabase::OnImport() {
 void CAddDatabase::OnExport() {
     ui::FileDialog chooser(false, "", "", 0, "Text Files (*.txt)|*.txt|All Files (*.*)|*.*||", this);
     if (chooser.DoModal() != ui::IDOK) return;
-    if (ExportDatabaseFile(chooser.GetPathName(), *project_) != 1)
-        ui::MessageBox("Could not write the database to " + chooser.GetPathName(), "Error");
+    std::string reason;
+    if (ExportDatabaseFile(chooser.GetPathName(), *project_, &reason) != 1)
+        ui::MessageBox("Could not write the database to " + chooser.GetPathName() + "\n" + reason, "Error");
 }
 
 void CAddDatabase::OnDatabaseChosen() {

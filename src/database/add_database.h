@@ -16,6 +16,8 @@ class ProjectData;
 class CAddDatabase : public ui::Dialog {
 public:
     static constexpr int kClosed = 5;
+    // The name field's text for a new database: selected when the field gets the focus.
+    static constexpr char kNamePrompt[] = "Enter name...";
 
     explicit CAddDatabase(ui::Window* parent = nullptr);
 
@@ -56,5 +58,5 @@ private:
     DefaultMutationSettings defaults_;
     int position_ = 0;
     bool edit_mode_ = true;
-    std::string name_text_ = "Enter name...";
+    std::string name_text_ = kNamePrompt;
 };

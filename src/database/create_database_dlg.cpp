@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include "case/dialog_import_questions.h"
 #include "case/dna_data_dlg.h"
 #include "core/engine/engine.h"
+#include "core/files/file_writer.h"
 #include "core/project/blind_match_list.h"
 #include "core/project/frequency_database.h"
 #include "core/project/project_data.h"
@@ -245,21 +245,27 @@ void CCreateDatabaseDlg::OnCreate() {
     created_ = true;
 
     bool saved = false;
-    if (ui::MessageBox("Do you want to save the new database?", {}, ui::MB_YESNO) == ui::IDYES) {
+    bool asking = ui::MessageBox("Do you want to save the new database?", {}, ui::MB_YESNO) == ui::IDYES;
+    while (asking) {
+        asking = false;
         ui::FileDialog dialog(false, "gnr", "New database", ui::file_flags::kOverwritePrompt,
                               "Genarium files (*.gnr)|*.gnr|Txt files (*.txt)|*.txt|All Files (*.*)|*.*||", this);
-        if (dialog.DoModal() == ui::IDOK) {
-            const std::string path = dialog.GetPathName();
-            std::string reason;
-            if (WriteProjectFile(*project_, path, &reason) == 0) {
-                // Saved like any project: it takes the file and its name, and holds nothing unsaved.
-                project_->saved_under_name = true;
-                project_->SetFilePath(path);
-                project_->SetName(ProjectNameFromPath(path));
-                saved = true;
-            } else {
-                ui::MessageBox("Could not save the new database to " + path + "\n" + reason, "Error");
-            }
+        if (dialog.DoModal() != ui::IDOK) break;
+        const std::string path = dialog.GetPathName();
+        std::string reason;
+        WriteFailure failure = WriteFailure::kNone;
+        if (WriteProjectFile(*project_, path, &reason, &failure) == 0) {
+            // Saved like any project: it takes the file and its name, and holds nothing unsaved.
+            project_->saved_under_name = true;
+            project_->SetFilePath(path);
+            project_->SetName(ProjectNameFromPath(path));
+            saved = true;
+        } else if (AnotherPlaceHelps(failure)) {
+            asking = ui::MessageBox("Could not save the new database to " + path + "\n" + reason +
+                                        "\nSave it under another name?",
+                                    "Error", ui::MB_YESNO) == ui::IDYES;
+        } else {
+            ui::MessageBox("Could not save the new database to " + path + "\n" + reason, "Error");
         }
     }
     if (saved) project_->modified = false;
@@ -316,12 +322,11 @@ void CCreateDatabaseDlg::WriteMarkerStatistics() {
                           "Txt files (*.txt)|*.txt|All Files (*.*)|*.*||", this);
     if (dialog.DoModal() != ui::IDOK) return;
     const std::string path = dialog.GetPathName();
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        ui::MessageBox("Could not open " + path + " for writing; the statistics were not written.", "Error");
-        return;
+    FileWriter file(path);
+    if (file.Open()) {
+        WriteMarkerStatisticsTable(file.Stream(), markers_, samples_);
+        file.Commit();
     }
-    WriteMarkerStatisticsTable(out, markers_, samples_);
-    out.close();
-    if (!out) ui::MessageBox("Could not write " + path + "; the statistics file is incomplete.", "Error");
+    if (!file.Result().ok())
+        ui::MessageBox("The statistics were not written.\n" + file.Result().reason, "Error");
 }

@@ -1,9 +1,10 @@
 #include "database/mutation_matrix_dlg.h"
 
 #include <cstdio>
-#include <fstream>
+#include <ostream>
 #include <vector>
 
+#include "core/files/file_writer.h"
 #include "core/project/decimal_text.h"
 #include "core/project/mutation_matrix.h"
 #include "core/project/mutation_model.h"
@@ -148,11 +149,12 @@ void CMutationMatrixDlg::OnExport() {
         ui::MessageBox("The mutation matrix of " + system->name + " cannot be built: " + built.error, "Error");
         return;
     }
-    std::ofstream out(path);
-    if (!out) {
-        ui::MessageBox("Could not open file", "Error");
+    FileWriter file(path);
+    if (!file.Open()) {
+        ui::MessageBox("Could not open file\n" + file.Result().reason, "Error");
         return;
     }
+    std::ostream& out = file.Stream();
     out << '\t';
     for (const AlleleRecord& a : system->alleles) out << a.name << '\t';
     out << '\n';
@@ -164,8 +166,7 @@ void CMutationMatrixDlg::OnExport() {
         out << '\n';
         ++row;
     }
-    out.close();
-    if (!out) ui::MessageBox("Could not write " + path, "Error");
+    if (!file.Commit()) ui::MessageBox("Could not write " + path + "\n" + file.Result().reason, "Error");
 }
 
 void CMutationMatrixDlg::OnCloseButton() { EndDialog(kClosed); }

@@ -84,7 +84,8 @@ UserMatrixRead ParseUserMatrix(const std::string& text, int n, const std::string
         }
     }
     if (count < n) {
-        result.message = file_name + ": expected " + std::to_string(n) + " rows, one per allele, found " +
+        // Named by the line where the first missing row should stand.
+        result.message = Where(file_name, count + 1) + "expected " + std::to_string(n) + " rows, one per allele, found " +
                          std::to_string(count);
         return result;
     }

@@ -1,5 +1,7 @@
 #include "dvi/confirm_match_dlg.h"
 
+#include <cmath>
+
 #include "core/project/person_copy.h"
 #include "core/project/project_data.h"
 #include "dvi/dvi_record_stamp.h"
@@ -190,13 +192,31 @@ void CConfirmMatchDlg::BuildReportCase(ItemList<PedigreeRecord>& pedigrees, Item
     const int n = record.system_count;
     reference->ResetSystemResults(n);
     tested->ResetSystemResults(n);
+    // Per system: the reference pedigree's likelihood, and the tested pedigree's with the
+    // direct-match factor of a direct reference in it, as Calculate puts an identity's factor into
+    // its pedigree's likelihood; so every row's LR is the record's and the rows multiply to its LR.
+    // A system that did not count (u or every member untyped) has LR 1: both pedigrees take the
+    // reference's likelihood there.
+    double ln_tested = 0.0, ln_reference = 0.0;
     for (int i = 0; i < n; ++i) {
         const size_t s = static_cast<size_t>(i);
-        tested->system_likelihoods[s] = record.system_likelihoods[s];
         tested->system_lrs[s] = record.system_lrs[s];
-        reference->system_likelihoods[s] =
-            s < record.reference_likelihoods.size() ? record.reference_likelihoods[s] : -1.0;
+        if (s >= record.reference_likelihoods.size()) {
+            tested->system_likelihoods[s] = record.system_likelihoods[s];
+            reference->system_likelihoods[s] = -1.0;
+            continue;
+        }
+        const double l_ref = record.reference_likelihoods[s];
+        const bool counts = s < record.used_systems.size() && record.used_systems[s];
+        const double factor = s < record.direct_factors.size() ? record.direct_factors[s] : 1.0;
+        const double l_tested = (counts ? record.system_likelihoods[s] : l_ref) * factor;
+        tested->system_likelihoods[s] = l_tested;
+        reference->system_likelihoods[s] = l_ref;
+        ln_tested += std::log(l_tested);
+        ln_reference += std::log(l_ref);
     }
+    tested->ln_likelihood = ln_tested;
+    reference->ln_likelihood = ln_reference;
     tested->lr = record.lr;
     tested->ln_lr = record.ln_lr;
     tested->posterior = record.posterior;
@@ -205,7 +225,10 @@ void CConfirmMatchDlg::BuildReportCase(ItemList<PedigreeRecord>& pedigrees, Item
     tested->reference = false;
     reference->reference = true;
     reference->lr = 1.0;
-    reference->posterior = 1.0 - record.posterior;
+    // From the search's logs where it kept them: 1 - p of a posterior near 1 has lost its digits,
+    // and the posterior ratio p / (1 - p) with them.
+    reference->posterior =
+        std::isnan(record.ln_other_posterior) ? 1.0 - record.posterior : std::exp(record.ln_other_posterior);
     reference->prior = 1.0 - record.prior;
     reference->prior_set = true;
     auto renumber = [k](int r, bool tested_copy) {
@@ -217,10 +240,10 @@ void CConfirmMatchDlg::BuildReportCase(ItemList<PedigreeRecord>& pedigrees, Item
         r.parent = renumber(r.parent, false);
         r.child = renumber(r.child, false);
     }
+    // A direct reference stays direct: it now names u, whose LR holds its direct-match factor.
     for (RelationRecord& r : tested->relations) {
         r.parent = renumber(r.parent, true);
         r.child = renumber(r.child, true);
-        r.direct = 0;
     }
     pedigrees.Append(std::move(reference));
     pedigrees.Append(std::move(tested));

@@ -90,9 +90,9 @@ struct Scanner {
     }
 };
 
-}  // namespace
+constexpr char kNoMemory[] = "There is not enough memory for the quick scan. Nothing was changed.";
 
-DviQuickScanOutcome DviQuickScan(const ProjectData& project, int threads, DviQuickScanControl* control) {
+DviQuickScanOutcome Scan(const ProjectData& project, int threads, DviQuickScanControl* control) {
     DviQuickScanOutcome outcome;
     const ItemList<AlleleSystem>* systems = project.GetActiveSystems();
     const int n = project.unidentified_persons.GetCount();
@@ -141,7 +141,7 @@ DviQuickScanOutcome DviQuickScan(const ProjectData& project, int threads, DviQui
         per_person, watch);
     if (result.outcome == PoolOutcome::kFailed) {
         outcome.failure = no_memory || result.message.empty()
-                              ? "There is not enough memory for the quick scan. Nothing was changed."
+                              ? kNoMemory
                               : "The quick scan stopped: " + result.message + " Nothing was changed.";
         return outcome;
     }
@@ -153,4 +153,19 @@ DviQuickScanOutcome DviQuickScan(const ProjectData& project, int threads, DviQui
         for (auto& record : part) outcome.records.push_back(std::move(record));
     StampQuickScanRecords(project, outcome.records);
     return outcome;
+}
+
+}  // namespace
+
+DviQuickScanOutcome DviQuickScan(const ProjectData& project, int threads, DviQuickScanControl* control) {
+    // The value tables grow with the fourth power of a system's allele count and are built before
+    // any worker starts: a lack of memory anywhere in the scan is the scan's message, never the
+    // end of the program.
+    try {
+        return Scan(project, threads, control);
+    } catch (const std::bad_alloc&) {
+        DviQuickScanOutcome outcome;
+        outcome.failure = kNoMemory;
+        return outcome;
+    }
 }

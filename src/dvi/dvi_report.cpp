@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "core/project/blind_match_list.h"
 #include "core/project/lr_value.h"
 #include "core/project/mutation_model.h"
 #include "io/reports/report_file.h"
@@ -26,6 +27,18 @@ void WriteObservationLine(std::ostream& out, const PersonRecord& person, const A
     out << "\n";
 }
 
+// A record against a direct reference, or a quick-scan direct match: its LR holds a direct-match
+// factor computed with the project's settings (a record is current with them, or the report is
+// not written).
+bool HoldsDirectMatchLr(const ItemList<PedigreeRecord>& matches) {
+    for (const PedigreeRecord& match : matches) {
+        if (!match.direct_factors.empty()) return true;
+        if (match.quick_scan_match && match.relationship == BlindRelationshipName(BlindRelationship::DirectMatch))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string ComposeDviReport(const ProjectData& project, const ItemList<ReferenceFamily>& families,
@@ -40,6 +53,7 @@ std::string ComposeDviReport(const ProjectData& project, const ItemList<Referenc
     out << "| Date: " << now;
     out << kRuleA << "\n| Project name: " << project_name << "\n";
     if (database) out << "| Database: " << database->name << "\n";
+    if (HoldsDirectMatchLr(matches)) WriteDirectMatchSettings(out, ProjectDirectMatchSettings(project));
     out << kRuleA << "\n\n";
 
     out << kRuleA << "\n| List of reference families\n" << kRuleA << "\n";
@@ -118,8 +132,9 @@ std::string ComposeDviReport(const ProjectData& project, const ItemList<Referenc
 
 int WriteDviReport(const ProjectData& project, const std::string& path, const ItemList<ReferenceFamily>& families,
                    const ItemList<PersonRecord>& unidentified, const ItemList<FrequencyDatabase>& databases,
-                   const ItemList<PedigreeRecord>& matches, const std::string& project_name, int scope) {
+                   const ItemList<PedigreeRecord>& matches, const std::string& project_name, int scope,
+                   std::string* reason) {
     const std::string text =
         ComposeDviReport(project, families, unidentified, databases, matches, project_name, scope, NowText());
-    return WriteTextFile(path, text) ? 0 : -1;
+    return WriteTextFile(path, text, reason) ? 0 : -1;
 }

@@ -624,6 +624,7 @@ bool HypothesisSearch::MakeRecord(const FamilyPlan& family_plan, const TemplateP
                 return false;
             }
             const double ratio = l_hyp / l_ref;
+            record->MarkSystemUsed(s);
             record->system_likelihoods[i] = l_hyp;
             record->system_lrs[i] = ratio * f_s;
             lr.Multiply(ratio);
@@ -635,6 +636,7 @@ bool HypothesisSearch::MakeRecord(const FamilyPlan& family_plan, const TemplateP
     LrProduct direct;  // the direct reference's factor, a product of its own as it may pass the range too
     for (double f_s : factors) direct.Multiply(f_s);
     lr.Multiply(direct);
+    record->direct_factors = std::move(factors);
     record->lr = lr.Value();
     record->ln_lr = lr.InRange() ? std::nan("") : lr.Log();
     record->ln_likelihood = 0.0;
@@ -734,6 +736,19 @@ FounderLikelihoods ComputeFounderLikelihoods(const ProjectData& project, const D
     return founders;
 }
 
+// ln(1 - p) of the hypothesis at `own` in a family's weights, p its posterior. Below 1/2, 1 - p
+// keeps its digits; above, it is the sum of the other weights and no match's over the total,
+// which 1 - p would give only to the digits a posterior near 1 leaves.
+double LnOtherPosterior(const std::vector<double>& ln_weights, size_t own, double ln_no_match, double ln_total,
+                        double posterior) {
+    if (posterior < 0.5) return std::log1p(-posterior);
+    std::vector<double> others;
+    others.reserve(ln_weights.size());
+    for (size_t w = 0; w < ln_weights.size(); ++w)
+        if (w != own) others.push_back(ln_weights[w]);
+    return LogSumExp(others.data(), static_cast<int>(others.size()), ln_no_match) - ln_total;
+}
+
 // Thrown by a worker whose engines cannot be built: the search then reports why, as a problem.
 struct EngineBuildFailure : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -768,8 +783,12 @@ long long CountDviHypotheses(const ProjectData& project) {
     return templates * project.unidentified_persons.GetCount();
 }
 
-DviSearchOutcome DviSearch(const ProjectData& project, const DviSearchSettings& settings, int threads,
-                           DviSearchControl* control) {
+namespace {
+
+constexpr char kDviNoMemory[] = "There is not enough memory for the DVI search. Nothing was changed.";
+
+DviSearchOutcome Search(const ProjectData& project, const DviSearchSettings& settings, int threads,
+                        DviSearchControl* control) {
     DviSearchOutcome outcome;
     const int families = project.reference_families.GetCount();
     if (families == 0 || project.unidentified_persons.IsEmpty() || project.GetActiveSystems() == nullptr ||
@@ -862,7 +881,7 @@ DviSearchOutcome DviSearch(const ProjectData& project, const DviSearchSettings& 
             }
             // No worker may end the program: the first failure becomes the message.
             outcome.problems.clear();
-            outcome.failure = out_of_memory ? "There is not enough memory for the DVI search. Nothing was changed."
+            outcome.failure = out_of_memory ? kDviNoMemory
                                             : "The DVI search stopped: " + result.message + ". Nothing was changed.";
             return false;
         }
@@ -948,11 +967,16 @@ DviSearchOutcome DviSearch(const ProjectData& project, const DviSearchSettings& 
             if (stopped) continue;  // the family lists nothing
             const double ln_no_match = std::log(static_cast<double>(settings.case_size + 1 - n));
             const double ln_total = LogSumExp(ln_weights.data(), static_cast<int>(ln_weights.size()), ln_no_match);
+            size_t weight = 0;  // the hypothesis' place in ln_weights
             for (size_t i = family_first; i < family_first + count; ++i) {
                 Hypothesis& h = hypotheses[i];
-                if (h.kind != Hypothesis::Kind::kComputed || !h.record) continue;
+                if (h.kind != Hypothesis::Kind::kComputed) continue;
+                const size_t own = weight++;
+                if (!h.record) continue;
                 h.record->prior = 1.0 / (settings.case_size + 1.0);
                 h.record->posterior = std::exp(h.ln_lr - ln_T - ln_total);
+                h.record->ln_other_posterior =
+                    LnOtherPosterior(ln_weights, own, ln_no_match, ln_total, h.record->posterior);
                 outcome.records.push_back(std::move(h.record));
             }
         }
@@ -960,6 +984,22 @@ DviSearchOutcome DviSearch(const ProjectData& project, const DviSearchSettings& 
     }
     StampDviRecords(project, settings, outcome.records);
     return outcome;
+}
+
+}  // namespace
+
+DviSearchOutcome DviSearch(const ProjectData& project, const DviSearchSettings& settings, int threads,
+                           DviSearchControl* control) {
+    // The plans, the hypotheses of a group of families and the records are taken between the
+    // pool's runs: a lack of memory there is the search's message too, never the end of the
+    // program. The pool has no run going once an exception leaves Search.
+    try {
+        return Search(project, settings, threads, control);
+    } catch (const std::bad_alloc&) {
+        DviSearchOutcome outcome;
+        outcome.failure = kDviNoMemory;
+        return outcome;
+    }
 }
 
 int MissingPersonSex(const ProjectData& project, int pedigree_number, int family_number) {

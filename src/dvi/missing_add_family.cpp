@@ -64,6 +64,7 @@ bool CMissingAddFamily::OnInitDialog() {
   sex_ = 1;
   person_name_ = "Enter name...";
   Dialog::OnInitDialog();
+  GetEdit(res::IDC_FAMILY_PERSON_NAME).SetPrompt(kPersonNamePrompt);
   SetWindowText(edit_ ? "DVI module - Edit reference family" : "DVI module - Add new reference family");
   ui::ListView persons = GetListView(res::IDC_FAMILY_PERSONS);
   persons.InsertColumn(0, "Name", ui::Align::Left, 85);
@@ -110,8 +111,9 @@ void CMissingAddFamily::OnAddPerson() {
     MessageBox(kPersonNameMissing, "Error");
     return;
   }
-  // Ignoring letter case: the project file finds members by name that way.
-  if (FindMemberIgnoringCase(*family, person_name_, editing_person_ ? edited_ + 1 : 0) != 0) {
+  // Ignoring letter case and the blanks around a name: the project file finds members by name that way.
+  person_name_ = TrimmedName(person_name_);
+  if (FindSameName(family->persons, person_name_, editing_person_ ? edited_ + 1 : 0) != 0) {
     MessageBox("Name already exists, please choose another one", "Error");
     return;
   }

@@ -83,6 +83,7 @@ bool CMissingAddUnidDlg::OnInitDialog() {
   name_ = "Enter name...";
   wizard_result_ = 0;
   Dialog::OnInitDialog();
+  GetEdit(res::IDC_UNID_NAME).SetPrompt(kPersonNamePrompt);
   SetWindowText("DVI module - Add unidentified person(s) (PM)");
   EnableDlgItem(res::IDC_UNID_SIZE, use_list_ == 0);
   SetDlgItemText(res::IDC_UNID_ADD, "Add");
@@ -123,6 +124,7 @@ void CMissingAddUnidDlg::OnAdd() {
     MessageBox(kPersonNameMissing, "Error");
     return;
   }
+  name_ = TrimmedName(name_);  // blanks around a name are no part of it
   int position = 0;
   for (const PersonRecord& person : project_->unidentified_persons) {
     if (person.name == name_ && !(editing_ && position == edited_)) {

@@ -495,9 +495,10 @@ void CMissingResultsDlg::OnCreateReport() {
                         "Rtf File (*.rtf)|*.rtf|Txt File (*.txt)|*.txt|All Files (*.*)|*.*||", this);
     if (file.DoModal() != ui::IDOK) return;
     const std::string path = file.GetPathName();
+    std::string reason;
     if (WriteDviReport(*project_, path, project_->reference_families, project_->unidentified_persons,
-                       project_->databases, project_->dvi_matches, project_->GetName(), scope) != 0) {
-        MessageBox("The report could not be written to " + path + ".");
+                       project_->databases, project_->dvi_matches, project_->GetName(), scope, &reason) != 0) {
+        MessageBox("The report could not be written to " + path + ".\n" + reason);
         return;
     }
     if (open_report) OpenWrittenFile(path);
@@ -518,8 +519,9 @@ void CMissingResultsDlg::OnExportList() {
     if (!EnsureCurrent(nullptr)) return;
     ui::FileDialog file(false, "txt", "blind_search_list", 0, "Txt File (*.txt)|*.txt|All Files (*.*)|*.*||", this);
     if (file.DoModal() != ui::IDOK) return;
-    if (!WriteTextFile(file.GetPathName(), ComposeDviMatchList(project_->dvi_matches)))
-        MessageBox("Failure to open to file, check if file exists and is open elsewhere.");
+    std::string reason;
+    if (!WriteTextFile(file.GetPathName(), ComposeDviMatchList(project_->dvi_matches), &reason))
+        MessageBox("Failure to open to file, check if file exists and is open elsewhere.\n" + reason);
 }
 
 // ---- Closing ----

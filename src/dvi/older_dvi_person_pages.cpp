@@ -43,7 +43,8 @@ void COlderDviPersonPage::RunPage(ProjectData& project, const ImportOptions* opt
 bool COlderDviPersonPage::OnInitDialog() {
     ui::Dialog::OnInitDialog();
     SetWindowText(reference_ ? "DVI - Reference persons" : "DVI - Unidentified persons");
-    SetDlgItemText(res::IDC_OLD_PERSONS_NAME, "Enter name...");
+    SetDlgItemText(res::IDC_OLD_PERSONS_NAME, kPersonNamePrompt);
+    GetEdit(res::IDC_OLD_PERSONS_NAME).SetPrompt(kPersonNamePrompt);
     CheckRadioButton(res::IDC_OLD_PERSONS_MALE, res::IDC_OLD_PERSONS_FEMALE, res::IDC_OLD_PERSONS_MALE);
     sex_ = 1;
     GetListView(res::IDC_OLD_PERSONS_LIST).SetExtendedStyle(true, true);
@@ -90,7 +91,7 @@ void COlderDviPersonPage::OnFemale() { sex_ = 0; }
 
 void COlderDviPersonPage::OnAdd() {
     ItemList<PersonRecord>& persons = reference_ ? project_->dvi_reference_persons : project_->unidentified_persons;
-    const std::string name = GetDlgItemText(res::IDC_OLD_PERSONS_NAME);
+    const std::string name = TrimmedName(GetDlgItemText(res::IDC_OLD_PERSONS_NAME));
     if (!IsUsablePersonName(name)) {
         MessageBox(kPersonNameMissing, "Error");
         return;

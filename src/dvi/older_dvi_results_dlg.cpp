@@ -1,6 +1,6 @@
 #include "dvi/older_dvi_results_dlg.h"
 
-#include <fstream>
+#include <sstream>
 #include <memory>
 
 #include "case/progress_dlg.h"
@@ -9,6 +9,7 @@
 #include "core/project/project_data.h"
 #include "dvi/older_dvi_search.h"
 #include "search/dvi_report_dlg.h"
+#include "io/reports/report_file.h"
 #include "io/reports/report_format.h"
 #include "io/reports/report_sections.h"
 #include "resources/older_dvi_templates.h"
@@ -48,9 +49,8 @@ std::string CellText(const PedigreeRecord& r, int kind) {
 
 }  // namespace
 
-bool WriteOlderDviReport(const std::string& path, const ProjectData& project) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
+bool WriteOlderDviReport(const std::string& path, const ProjectData& project, std::string* reason) {
+    std::ostringstream out;
     out << "Output from Genarium, version " << project.GetVersion() << "\n";
     out << "DVI results\n" << NowText();
     out << "Project name: " << project.GetName() << "\n";
@@ -63,8 +63,7 @@ bool WriteOlderDviReport(const std::string& path, const ProjectData& project) {
         out << r.name << "\t" << CellText(r, 1) << "\t" << CellText(r, 2) << "\t" << CellText(r, 3) << "\t"
             << CellText(r, 4) << "\n";
     WriteBareRuleLine(out);
-    out.flush();
-    return static_cast<bool>(out);
+    return WriteTextFile(path, out.str(), reason);
 }
 
 CDVIResultsDlg::CDVIResultsDlg() : ui::Dialog(res::OldDviResultsTemplate()) {}
@@ -214,8 +213,9 @@ void CDVIResultsDlg::OnSaveResults() {
     ui::FileDialog file(false, "rtf", "report", 0, kReportFilter, this);
     if (file.DoModal() != ui::IDOK) return;
     // Only a written file counts as saved.
-    if (!WriteOlderDviReport(file.GetPathName(), *project_)) {
-        MessageBox("Could not write the report to " + file.GetPathName(), "Error");
+    std::string reason;
+    if (!WriteOlderDviReport(file.GetPathName(), *project_, &reason)) {
+        MessageBox("Could not write the report to " + file.GetPathName() + "\n" + reason, "Error");
         return;
     }
     saved_ = true;

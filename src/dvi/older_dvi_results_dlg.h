@@ -12,8 +12,9 @@
 class ProjectData;
 class CalculationParametersHolder;
 
-// Writes the plain report of the older DVI results; false when the file cannot be written.
-bool WriteOlderDviReport(const std::string& path, const ProjectData& project);
+// Writes the plain report of the older DVI results; false when the file cannot be written (an old
+// file stays as it was; reason, when given, says why in words).
+bool WriteOlderDviReport(const std::string& path, const ProjectData& project, std::string* reason = nullptr);
 
 class CDVIResultsDlg : public ui::Dialog, public ResultColumnsOwner {
 public:

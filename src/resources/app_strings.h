@@ -22,6 +22,8 @@ inline constexpr char kFileNotFound[] = "File not found";
 inline constexpr char kNotImplemented[] = "Feature is not currently implemented";
 // A save that failed; the reason follows after a line break.
 inline constexpr char kCouldNotSave[] = "The project could not be saved to ";
+// After a save refused for its place (a read-only file, a folder that takes no new file).
+inline constexpr char kSaveUnderAnotherName[] = "Save the project under another name?";
 inline constexpr char kNoDatabaseToSave[] =
     "The project holds no frequency database, so there is nothing to save.";
 // The case-engine mirroring of a DNA import refused a person or a typing.

@@ -152,6 +152,12 @@ std::string ComposeBlindSearchReport(const ProjectData& project, const std::stri
         const FrequencyDatabase* active = databases.GetAt(project.active_database);
         out << "| Database: " << (active ? active->name : std::string()) << '\n';
     }
+    for (const BlindMatch& m : matches.Matches())
+        if (m.Relationship() == BlindRelationship::DirectMatch) {
+            const BlindSearchRecipe& recipe = matches.Recipe();
+            WriteDirectMatchSettings(out, {recipe.typing_error, recipe.dropout, recipe.drop_in});
+            break;
+        }
     out << kRule << "\n\n\n" << kRule << '\n';
     out << "| List of persons\n" << kRule << '\n';
     WritePersonsTable(out, data_set);
@@ -190,8 +196,10 @@ std::string ComposeBlindSearchReport(const ProjectData& project, const std::stri
 int WriteBlindSearchReport(const ProjectData& project, const std::string& path, const std::string& title,
                            const BlindMatchList& matches, const ItemList<PersonRecord>& data_set,
                            const ItemList<FrequencyDatabase>& databases, int scope) {
-    if (WriteTextFile(path, ComposeBlindSearchReport(project, title, matches, data_set, databases, scope))) return 0;
-    TellOutputFileFailure();
+    std::string reason;
+    if (WriteTextFile(path, ComposeBlindSearchReport(project, title, matches, data_set, databases, scope), &reason))
+        return 0;
+    TellOutputFileFailure(reason);
     return -1;
 }
 
@@ -282,15 +290,18 @@ void ReportBlindMatch(ui::Window& owner, const ProjectData& project, const Blind
     } else {
         if (!ask(base + "report", "rtf", kRtfFilter, path)) return;
         const int depth = code <= kReportLrAndComplete ? code - 1 : code - 4;  // 1 Simple, 2 Moderate, 3 Complete
+        // A direct match was computed with the search's settings, which the report names.
+        const BlindSearchRecipe& recipe = matches.Recipe();
+        const ObservationErrors used{recipe.typing_error, recipe.dropout, recipe.drop_in};
         if (depth == 1)
             result = WriteSimpleReport(project, path, &report.pedigrees, report.persons, project.databases,
-                                       report.relations, "");
+                                       report.relations, "", &used);
         else if (depth == 2)
             result = WriteModerateReport(project, path, "", report.pedigrees, report.persons, project.databases,
-                                         report.relations);
+                                         report.relations, &used);
         else
             result = WriteCompleteReport(project, path, "", report.pedigrees, report.persons, project.databases,
-                                         report.relations);
+                                         report.relations, &used);
     }
     FinishOutputFile(result, path, open);
 }

@@ -60,6 +60,7 @@ const ui::MessageMap& CDatabaseSearchImportDlg::Messages() const {
 bool CDatabaseSearchImportDlg::OnInitDialog() {
     name_ = kPersonNamePrompt;
     ui::Dialog::OnInitDialog();
+    GetEdit(res::IDC_FSDB_NAME).SetPrompt(kPersonNamePrompt);
     SetWindowText("Familial searching - Import database");
     ui::ListView list = GetListView(res::IDC_FSDB_LIST);
     list.InsertColumn(0, "ID", ui::Align::Left, 85);
@@ -118,6 +119,7 @@ void CDatabaseSearchImportDlg::OnAdd() {
         MessageBox(kPersonNameMissing, "Error");
         return;
     }
+    name_ = TrimmedName(name_);  // blanks around a name are no part of it
     // Only a change of a listed person can leave the matches naming what no longer is.
     const DataSetStamp before = editing_ ? StampDataSet(*database_) : DataSetStamp{};
     const int sex = IsDlgButtonChecked(res::IDC_FSDB_MALE) ? 1 : 0;

@@ -98,6 +98,7 @@ bool CDatabaseSearchProfileDlg::OnInitDialog() {
     threshold_ = FormatReal(project_->lr_threshold);
     theta_ = FormatReal(parameters.theta);
     ui::Dialog::OnInitDialog();
+    GetEdit(res::IDC_FSP_NAME).SetPrompt(kPersonNamePrompt);
     SetWindowText("Familial searching - Options");
 
     ui::ListView list = GetListView(res::IDC_FSP_LIST);
@@ -231,6 +232,7 @@ void CDatabaseSearchProfileDlg::OnAdd() {
         MessageBox(kPersonNameMissing, "Error");
         return;
     }
+    name_ = TrimmedName(name_);  // blanks around a name are no part of it
     int row = 0;
     for (const PersonRecord& person : *profiles_) {
         if (person.name == name_ && !(editing_ && row == edited_row_)) {

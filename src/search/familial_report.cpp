@@ -133,6 +133,11 @@ std::string ComposeFamilialSearchReport(const ProjectData& project, const Famili
     out << "| Theta (Fst): " << General(settings.theta) << '\n';
     out << "| LR threshold: " << General(settings.threshold) << '\n';
     out << "| Dropout/Dropin/Error probabilities\n";
+    for (const FamilialMatch& m : matches.Matches())
+        if (m.Relationship() == FamilialRelationship::DirectMatch) {
+            WriteDirectMatchSettings(out, {settings.typing_error, settings.dropout, settings.drop_in});
+            break;
+        }
     out << kRule << '\n';
 
     out << '\n' << kRule << "\n| Database (Size = " << database.GetCount() << ")\n" << kRule << '\n';
@@ -170,8 +175,9 @@ int WriteFamilialSearchReport(const std::string& path, const ProjectData& projec
                               const ItemList<PersonRecord>& profiles, int scope) {
     const std::string text = ComposeFamilialSearchReport(project, matches, settings, database, profiles, scope,
                                                          NowText());
-    if (WriteTextFile(path, text)) return 0;
-    TellOutputFileFailure();
+    std::string reason;
+    if (WriteTextFile(path, text, &reason)) return 0;
+    TellOutputFileFailure(reason);
     return -1;
 }
 

@@ -320,8 +320,9 @@ void CDatabaseSearchDlg::OnExportList() {
     ui::FileDialog file(false, "txt", "familial_search_list", 0, "Txt File (*.txt)|*.txt|All Files (*.*)|*.*||", this);
     if (file.DoModal() != ui::IDOK) return;
     if (!EnsureCurrent()) return;
-    if (!WriteTextFile(file.GetPathName(), ComposeFamilialSearchList(*matches_, *database_, *profiles_)))
-        MessageBox("Failure to open to file, check if file exists and is open elsewhere.");
+    std::string reason;
+    if (!WriteTextFile(file.GetPathName(), ComposeFamilialSearchList(*matches_, *database_, *profiles_), &reason))
+        MessageBox("Failure to open to file, check if file exists and is open elsewhere.\n" + reason);
 }
 
 // ---- Leaving ----

@@ -41,6 +41,7 @@ bool CKnownProfilesDlg::OnInitDialog() {
     editing_ = false;
     edited_row_ = -1;
     ui::Dialog::OnInitDialog();
+    GetEdit(res::IDC_KP_NAME).SetPrompt(kPersonNamePrompt);
     SetWindowText("Known contributors");
     ui::ListView list = GetListView(res::IDC_KP_LIST);
     list.InsertColumn(0, "ID", ui::Align::Left, 120);
@@ -77,6 +78,7 @@ void CKnownProfilesDlg::OnAdd() {
         return;
     }
     const int sex = IsDlgButtonChecked(res::IDC_KP_MALE) ? 1 : 0;
+    name_ = TrimmedName(name_);  // blanks around a name are no part of it
     int row = 0;
     for (const PersonRecord& person : *contributors_) {
         if (person.name == name_ && !(editing_ && row == edited_row_)) {

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "case/case_questions.h"
 #include "core/project/blind_match_list.h"
+#include "core/project/person_name.h"
 #include "core/project/person_removal.h"
 #include "core/project/project_data.h"
 #include "resources/search_templates.h"
@@ -86,7 +88,7 @@ const ui::MessageMap& CMergeSamplesDlg::Messages() const {
 }
 
 void CMergeSamplesDlg::OnMerge() {
-    const std::string new_name = GetDlgItemText(res::IDC_MERGE_NAME);
+    const std::string new_name = TrimmedName(GetDlgItemText(res::IDC_MERGE_NAME));
     if (new_name.empty()) {
         MessageBox("Please specify a new name", "Error");
         return;
@@ -95,6 +97,23 @@ void CMergeSamplesDlg::OnMerge() {
     const bool keep_first = GetComboBox(res::IDC_MERGE_PROFILE).GetCurSel() != 1;
     const std::uint32_t kept = keep_first ? chosen.person1 : chosen.person2;
     const std::uint32_t removed = keep_first ? chosen.person2 : chosen.person1;
+    // The merged person may keep either old name, but not another person's (a case person's ignoring
+    // letter case, as the Persons window compares them).
+    const bool case_persons = project != nullptr && data_set == &project->persons;
+    std::uint32_t position = 1;
+    for (const PersonRecord& person : *data_set) {
+        const bool same = case_persons ? SameName(person.name, new_name) : person.name == new_name;
+        if (position != kept && position != removed && same) {
+            MessageBox("Name already exists, please choose another one", "Error");
+            return;
+        }
+        ++position;
+    }
+    // A case person's relations go with him, reshaping pedigrees: ask first, as the Persons window does.
+    if (case_persons) {
+        const std::string question = PersonRemovalQuestion(*project, {static_cast<int>(removed)});
+        if (!question.empty() && MessageBox(question, "Confirm", ui::MB_YESNO) != ui::IDYES) return;
+    }
 
     // The person goes first, by its list's own removal (so that nothing else pointing into the
     // list comes to name another person): when that refuses, nothing else has changed.

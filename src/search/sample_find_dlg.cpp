@@ -150,6 +150,7 @@ void CFindSampleDlg::OnExport() {
     for (const FoundSample& match : found_)
         text += match.person->name + "\t" + (match.person->sex == 1 ? "Male" : "Female") + "\t" +
                 match.person->GetCategory() + "\n";
-    if (!WriteTextFile(file.GetPathName(), text))
-        MessageBox("Failure to open to file, check if file exists and is open elsewhere.");
+    std::string reason;
+    if (!WriteTextFile(file.GetPathName(), text, &reason))
+        MessageBox("Failure to open to file, check if file exists and is open elsewhere.\n" + reason);
 }

@@ -332,8 +332,9 @@ void CScanResultDlg::OnExportList() {
     if (!EnsureCurrent()) return;
     ui::FileDialog file(false, "txt", "blind_search_list", 0, "Txt File (*.txt)|*.txt|All Files (*.*)|*.*||", this);
     if (file.DoModal() != ui::IDOK) return;
-    if (!WriteTextFile(file.GetPathName(), ComposeBlindSearchList(*matches_, *data_set_)))
-        MessageBox("Failure to open to file, check if file exists and is open elsewhere.");
+    std::string reason;
+    if (!WriteTextFile(file.GetPathName(), ComposeBlindSearchList(*matches_, *data_set_), &reason))
+        MessageBox("Failure to open to file, check if file exists and is open elsewhere.\n" + reason);
 }
 
 // ---- Merge and reports ----

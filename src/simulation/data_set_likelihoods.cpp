@@ -52,7 +52,12 @@ DataSetLikelihoods::DataSetLikelihoods(const ProjectData& project, const Simulat
         return worker;
       }) {}
 
-DataSetLikelihoods::~DataSetLikelihoods() = default;
+DataSetLikelihoods::~DataSetLikelihoods() {
+  // A batch still in flight (its caller left on an exception) is stopped here, and every worker
+  // has returned from it before the workers' state, and the batch its caller made first, go.
+  pool_.Cancel();
+  pool_.Wait();
+}
 
 std::size_t DataSetLikelihoods::BatchSize(const SimulationPlan& plan) {
   int persons = 1;

@@ -35,6 +35,7 @@ class DataSetLikelihoods {
   // threads <= 0: one per processor.
   DataSetLikelihoods(const ProjectData& project, const SimulationPlan& plan, const kinship_engine& case_engine,
                      std::vector<int> engine_index, int threads);
+  // Stops a batch still in flight and waits for its workers: a batch must outlive this object.
   ~DataSetLikelihoods();
   DataSetLikelihoods(const DataSetLikelihoods&) = delete;
   DataSetLikelihoods& operator=(const DataSetLikelihoods&) = delete;

@@ -196,20 +196,23 @@ void CSimulationDlg::OnSimulate() {
   project_->random_seed = random_seed_ != 0;
   project_->save_raw_data = save_raw_ != 0;
   project_->simulation_seed = static_cast<int>(seed);
-  project_->simulation_results_valid = false;
 
   SimulationResult result;
   {
     ProgressWindow progress(this);
     result = RunSimulation(*project_, request, &progress);
   }
-  if (result.outcome == SimulationOutcome::kCancelled) return;  // nothing of the run is kept
+  // A run that did not finish kept nothing and left the last finished run's tables, which Results
+  // still shows.
+  if (result.outcome == SimulationOutcome::kCancelled) return;
   if (result.outcome == SimulationOutcome::kFailed) {
     MessageBox(result.message, "Error");
     return;
   }
   if (!result.unwritable_path.empty())
-    MessageBox(std::string(kOutputFileFailure) + ": " + result.unwritable_path, "Error");
+    MessageBox(std::string(kOutputFileFailure) + ": " + result.unwritable_path +
+                   (result.unwritable_reason.empty() ? std::string() : "\n" + result.unwritable_reason),
+               "Error");
   project_->simulation_results_valid = true;
   CSimulationResultsDlg results(project_, this);
   results.DoModal();

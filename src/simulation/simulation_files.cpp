@@ -5,33 +5,19 @@
 #include <locale>
 
 bool SimulationOutputFile::Open(const std::string& path) {
-  Discard();
-  path_ = path;
-  temporary_ = path + ".part";
-  out_.open(temporary_, std::ios::out | std::ios::trunc);
-  if (!out_.is_open()) return false;
-  out_.imbue(std::locale::classic());  // a decimal point whatever the user's locale
-  return true;
+  writer_ = std::make_unique<FileWriter>(path);
+  if (writer_->Open()) return true;
+  reason_ = writer_->Result().reason;
+  writer_.reset();
+  return false;
 }
 
 bool SimulationOutputFile::Commit() {
-  if (!out_.is_open()) return false;
-  out_.flush();
-  const bool written = static_cast<bool>(out_);
-  out_.close();
-  if (!written || std::rename(temporary_.c_str(), path_.c_str()) != 0) {
-    std::remove(temporary_.c_str());
-    temporary_.clear();
-    return false;
-  }
-  temporary_.clear();
-  return true;
-}
-
-void SimulationOutputFile::Discard() {
-  if (out_.is_open()) out_.close();
-  if (!temporary_.empty()) std::remove(temporary_.c_str());
-  temporary_.clear();
+  if (!writer_) return false;
+  const bool committed = writer_->Commit();
+  if (!committed) reason_ = writer_->Result().reason;
+  writer_.reset();
+  return committed;
 }
 
 void WriteRawDataHeader(std::ostream& out, const SimulationPlan& plan, int n) {

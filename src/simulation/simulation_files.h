@@ -6,29 +6,32 @@
 // so a cancelled or failed run leaves the chosen path as it was. A typing that dropout changed is
 // marked " (Dropout)", one that a typing error replaced " (Typing error)".
 
-#include <fstream>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
+
+#include "core/files/file_writer.h"
 
 #include "simulation/genotype_simulation.h"
 #include "simulation/simulation_plan.h"
 
 class SimulationOutputFile {
  public:
-  // Opens the temporary file; false when it cannot be created.
+  // Starts the file through the program's one writer; false (Reason()) when it cannot be written.
   bool Open(const std::string& path);
-  bool IsOpen() const { return out_.is_open(); }
-  std::ofstream& Stream() { return out_; }
-  // Closes and moves the file into place; false when writing or the move failed.
+  bool IsOpen() const { return writer_ != nullptr; }
+  std::ostream& Stream() { return writer_->Stream(); }
+  // Puts the complete file in its place; false (Reason()) when writing or that failed.
   bool Commit();
-  // Closes and removes the temporary file.
-  void Discard();
-  ~SimulationOutputFile() { Discard(); }
+  // Drops what was written: the chosen path stays as it was.
+  void Discard() { writer_.reset(); }
+  // Why Open or Commit failed, in words.
+  const std::string& Reason() const { return reason_; }
 
  private:
-  std::string path_;
-  std::string temporary_;
-  std::ofstream out_;
+  std::unique_ptr<FileWriter> writer_;
+  std::string reason_;
 };
 
 void WriteRawDataHeader(std::ostream& out, const SimulationPlan& plan, int n);

@@ -1,11 +1,9 @@
 #include "simulation/simulation_output.h"
 
 #include <cmath>
-#include <cstdio>
-#include <fstream>
-#include <locale>
 #include <vector>
 
+#include "core/files/file_writer.h"
 #include "core/project/project_data.h"
 #include "io/reports/report_format.h"
 #include "io/reports/report_sections.h"
@@ -21,27 +19,16 @@ std::vector<const PedigreeRecord*> PedigreesOf(const ProjectData& project) {
   return out;
 }
 
-// Writes through a temporary file that replaces the path only when everything was written.
+// Writes through the program's one writer: the path is replaced only when everything was written.
 template <class Writer>
-bool WriteFileAtomically(const std::string& path, Writer write) {
-  const std::string temporary = path + ".part";
-  {
-    std::ofstream out(temporary, std::ios::out | std::ios::trunc);
-    if (!out.is_open()) return false;
-    out.imbue(std::locale::classic());
-    write(out);
-    out.flush();
-    if (!out) {
-      out.close();
-      std::remove(temporary.c_str());
-      return false;
-    }
+bool WriteThroughWriter(const std::string& path, Writer write, std::string* reason) {
+  FileWriter file(path);
+  if (file.Open()) {
+    write(file.Stream());
+    file.Commit();
   }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
+  if (!file.Result().ok() && reason != nullptr) *reason = file.Result().reason;
+  return file.Result().ok();
 }
 
 }  // namespace
@@ -83,8 +70,10 @@ void WriteSimulationLrs(std::ostream& out, const ProjectData& project, bool use_
   }
 }
 
-int WriteSimulationLrFile(const ProjectData& project, const std::string& path, bool use_log10) {
-  return WriteFileAtomically(path, [&](std::ostream& out) { WriteSimulationLrs(out, project, use_log10); }) ? 0 : -1;
+int WriteSimulationLrFile(const ProjectData& project, const std::string& path, bool use_log10, std::string* reason) {
+  return WriteThroughWriter(path, [&](std::ostream& out) { WriteSimulationLrs(out, project, use_log10); }, reason)
+             ? 0
+             : -1;
 }
 
 namespace {
@@ -132,6 +121,8 @@ void WriteSimulationReportText(std::ostream& out, const ProjectData& project, bo
   Rule(out);
   const FrequencyDatabase* database = project.GetActiveDatabase();
   if (!project.databases.IsEmpty() && database != nullptr) out << "| Database: " << database->name << '\n';
+  // An identity relation's LRs were drawn and computed with the direct-match settings.
+  if (HoldsDirectRelation(project.pedigrees)) WriteDirectMatchSettings(out, ProjectDirectMatchSettings(project));
   Rule(out);
   out << '\n';
   Rule(out);
@@ -197,9 +188,10 @@ void WriteSimulationReportText(std::ostream& out, const ProjectData& project, bo
   }
 }
 
-int WriteSimulationReport(const ProjectData& project, const std::string& path, bool use_log10) {
+int WriteSimulationReport(const ProjectData& project, const std::string& path, bool use_log10, std::string* reason) {
   const std::string date = NowText();
-  return WriteFileAtomically(path, [&](std::ostream& out) { WriteSimulationReportText(out, project, use_log10, date); })
+  return WriteThroughWriter(
+             path, [&](std::ostream& out) { WriteSimulationReportText(out, project, use_log10, date); }, reason)
              ? 1
              : -1;
 }

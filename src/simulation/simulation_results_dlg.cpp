@@ -160,9 +160,10 @@ void CSimulationResultsDlg::OnReport() {
                       "Rtf File (*.rtf)|*.rtf|Txt File (*.txt)|*.txt|All Files (*.*)|*.*||", this);
   if (file.DoModal() != ui::IDOK) return;
   const std::string path = file.GetPathName();
-  if (WriteSimulationReport(*project_, path, use_log10_) != 1) {
+  std::string reason;
+  if (WriteSimulationReport(*project_, path, use_log10_, &reason) != 1) {
     // A report that was not written is not opened: an older file there would pass for it.
-    MessageBox(kOutputFileFailure, "Error");
+    MessageBox(kOutputFileFailure + ("\n" + reason), "Error");
     return;
   }
   OpenWrittenFile(path);
@@ -177,8 +178,9 @@ void CSimulationResultsDlg::OnSaveData() {
                       "Txt File (*.txt)|*.txt|All Files (*.*)|*.*||", this);
   if (file.DoModal() != ui::IDOK) return;
   UpdateData(true);
-  if (WriteSimulationLrFile(*project_, file.GetPathName(), log10_box_ != 0) != 0)
-    MessageBox("Failed to open file", "Error");
+  std::string reason;
+  if (WriteSimulationLrFile(*project_, file.GetPathName(), log10_box_ != 0, &reason) != 0)
+    MessageBox("Failed to open file\n" + reason, "Error");
 }
 
 CSimulationDisplayDlg::CSimulationDisplayDlg(CSimulationResultsDlg* parent, CalculationParameters* settings)

@@ -1,13 +1,13 @@
 #include "simulation/simulation_run.h"
 
 #include <algorithm>
+#include <exception>
 #include <limits>
 #include <new>
 #include <vector>
 
-#include <unistd.h>
-
 #include "core/engine/engine.h"
+#include "core/project/memory_budget.h"
 #include "core/project/project_data.h"
 #include "simulation/data_set_likelihoods.h"
 #include "simulation/genotype_simulation.h"
@@ -20,22 +20,12 @@ void ClearSimulationTables(ProjectData& project) {
 
 namespace {
 
-// The machine's memory, or a generous guess where the system does not say.
-double PhysicalMemoryBytes() {
-  const long pages = sysconf(_SC_PHYS_PAGES);
-  const long size = sysconf(_SC_PAGE_SIZE);
-  if (pages <= 0 || size <= 0) return 64.0 * 1024 * 1024 * 1024;
-  return static_cast<double>(pages) * static_cast<double>(size);
-}
+constexpr char kNoMemoryToGoOn[] = "Not enough memory to go on with the simulation. No results were kept.";
 
-}  // namespace
-
-SimulationResult RunSimulation(ProjectData& project, const SimulationRequest& request, SimulationProgress* progress) {
-  SimulationProgress quiet;
-  if (progress == nullptr) progress = &quiet;
+// The run; an exception leaving it has changed nothing of the project, and the workers have
+// stopped before anything they write into went.
+SimulationResult Run(ProjectData& project, const SimulationRequest& request, SimulationProgress* progress) {
   SimulationResult result;
-  ClearSimulationTables(project);  // the old results are stale from here on
-
   SimulationPlan plan;
   result.message = BuildSimulationPlan(project, plan);
   if (!result.message.empty()) return result;
@@ -67,7 +57,7 @@ SimulationResult RunSimulation(ProjectData& project, const SimulationRequest& re
   const std::string no_memory = "Not enough memory for " + std::to_string(n) + " simulations of " +
                                 std::to_string(pedigrees) + " pedigrees; choose fewer simulations.";
   const double table_bytes = 8.0 * pedigrees * pedigrees * static_cast<double>(n);
-  if (table_bytes > PhysicalMemoryBytes() / 2) {
+  if (table_bytes > ResultMemoryBudget()) {
     result.message = no_memory;
     return result;
   }
@@ -82,14 +72,22 @@ SimulationResult RunSimulation(ProjectData& project, const SimulationRequest& re
 
   SimulationOutputFile raw;
   SimulationOutputFile genotype_file;
-  if (request.raw_file && !raw.Open(request.raw_path)) result.unwritable_path = request.raw_path;
-  if (request.genotype_file && !genotype_file.Open(request.genotype_path) && result.unwritable_path.empty())
-    result.unwritable_path = request.genotype_path;
+  auto unwritable = [&result](const std::string& path, const SimulationOutputFile& file) {
+    if (!result.unwritable_path.empty()) return;
+    result.unwritable_path = path;
+    result.unwritable_reason = file.Reason();
+  };
+  if (request.raw_file && !raw.Open(request.raw_path)) unwritable(request.raw_path, raw);
+  if (request.genotype_file && !genotype_file.Open(request.genotype_path))
+    unwritable(request.genotype_path, genotype_file);
 
   progress->SetStatus("Simulating data...");
   if (raw.IsOpen()) WriteRawDataHeader(raw.Stream(), plan, n);
   if (genotype_file.IsOpen()) WriteGenotypeHeader(genotype_file.Stream(), plan);
 
+  // The batches are made before the workers that write into them, so that they go after them
+  // whatever ends the run: the workers are stopped and joined when `likelihoods` goes.
+  std::vector<DrawnDataSet> batches[2];
   // The data sets are drawn on this thread, in order, from the one generator, exactly as one
   // thread would; only their likelihoods, each independent of the others, go to the workers, each
   // with its own copy of the case engine. The case engine itself is only read.
@@ -130,42 +128,33 @@ SimulationResult RunSimulation(ProjectData& project, const SimulationRequest& re
 
   const long long total = static_cast<long long>(n + 1) * pedigrees;
   const std::size_t batch_size = DataSetLikelihoods::BatchSize(plan);
-  std::vector<DrawnDataSet> batches[2];
   long long first = 0;
   int current = 0;
-  bool cancelled = false;
+  bool cancelled = !draw(batches[0], 0, static_cast<std::size_t>(std::min<long long>(total, batch_size)));
   PoolResult computed;
-  try {
-    cancelled = !draw(batches[0], 0, static_cast<std::size_t>(std::min<long long>(total, batch_size)));
-    while (!cancelled) {
-      std::vector<DrawnDataSet>& batch = batches[current];
-      likelihoods.Start(batch);
-      // The next batch is drawn while this one computes.
-      const long long next = first + static_cast<long long>(batch.size());
-      const auto next_count = static_cast<std::size_t>(std::min<long long>(total - next, batch_size));
-      if (next_count > 0 && !draw(batches[1 - current], next, next_count)) {
-        likelihoods.Cancel();
-        likelihoods.Wait();
-        cancelled = true;
-        break;
-      }
-      computed = likelihoods.Wait(watch);
-      if (computed.outcome != PoolOutcome::kFinished) break;
-      store(batch);
-      if (next_count == 0) break;
-      first = next;
-      current = 1 - current;
+  while (!cancelled) {
+    std::vector<DrawnDataSet>& batch = batches[current];
+    likelihoods.Start(batch);
+    // The next batch is drawn while this one computes.
+    const long long next = first + static_cast<long long>(batch.size());
+    const auto next_count = static_cast<std::size_t>(std::min<long long>(total - next, batch_size));
+    if (next_count > 0 && !draw(batches[1 - current], next, next_count)) {
+      likelihoods.Cancel();
+      likelihoods.Wait();
+      cancelled = true;
+      break;
     }
-  } catch (const std::bad_alloc&) {
-    likelihoods.Cancel();
-    likelihoods.Wait();
-    result.message = "Not enough memory to go on with the simulation. No results were kept.";
-    return result;
+    computed = likelihoods.Wait(watch);
+    if (computed.outcome != PoolOutcome::kFinished) break;
+    store(batch);
+    if (next_count == 0) break;
+    first = next;
+    current = 1 - current;
   }
   result.engine_calls = likelihoods.EngineCalls();
   if (cancelled || computed.outcome == PoolOutcome::kCancelled) {
     result.outcome = SimulationOutcome::kCancelled;
-    return result;  // the tables and files of this run go with their owners
+    return result;  // the tables and files of this run go with their owners; the earlier ones stay
   }
   if (computed.outcome == PoolOutcome::kFailed) {
     result.message = DataSetLikelihoods::FailureMessage(computed, batches[current]);
@@ -181,12 +170,32 @@ SimulationResult RunSimulation(ProjectData& project, const SimulationRequest& re
   }
   if (raw.IsOpen()) {
     result.raw_written = raw.Commit();
-    if (!result.raw_written && result.unwritable_path.empty()) result.unwritable_path = request.raw_path;
+    if (!result.raw_written) unwritable(request.raw_path, raw);
   }
   if (genotype_file.IsOpen()) {
     result.genotypes_written = genotype_file.Commit();
-    if (!result.genotypes_written && result.unwritable_path.empty()) result.unwritable_path = request.genotype_path;
+    if (!result.genotypes_written) unwritable(request.genotype_path, genotype_file);
   }
   result.outcome = SimulationOutcome::kFinished;
   return result;
+}
+
+}  // namespace
+
+SimulationResult RunSimulation(ProjectData& project, const SimulationRequest& request, SimulationProgress* progress) {
+  SimulationProgress quiet;
+  if (progress == nullptr) progress = &quiet;
+  // Whatever stops the run, it ends here with its message: the earlier run's tables stay, since
+  // only a finished run replaces them.
+  SimulationResult failed;
+  try {
+    return Run(project, request, progress);
+  } catch (const std::bad_alloc&) {
+    failed.message = kNoMemoryToGoOn;
+  } catch (const std::exception& e) {
+    failed.message = std::string("The simulation stopped: ") + e.what() + ". No results were kept.";
+  } catch (...) {
+    failed.message = "The simulation stopped on an unexpected error. No results were kept.";
+  }
+  return failed;
 }

@@ -11,8 +11,9 @@
 // the case engine, and stored in order, so every thread count gives the same tables and files.
 //
 // A run is all or nothing: when it finishes, every pedigree holds its new table and the chosen
-// files are in place; when it is cancelled or fails (an engine refusal, a lack of memory), no table
-// holds anything and no file is left. The case engine is only read.
+// files are in place; when it is cancelled or fails (an engine refusal, a lack of memory, any
+// other exception, which becomes the failure's message), every table is as the last finished run
+// left it and no file is left. The case engine is only read.
 
 #include <cstdint>
 #include <string>
@@ -49,6 +50,7 @@ struct SimulationResult {
   bool raw_written = false;      // the raw data file is in place
   bool genotypes_written = false;
   std::string unwritable_path;   // a chosen file that could not be written ("" when none)
+  std::string unwritable_reason; // why, in words
   long engine_calls = 0;
 };
 

@@ -51,6 +51,10 @@ struct ControlModel {
   ControlPeer* peer = nullptr;
 
   std::string text;        // caption, edit text, link label
+  // Edit: a prompt standing in the field until the user types ("Enter name..."). While the field
+  // holds exactly its prompt, getting the focus selects the whole text, so that typing replaces it.
+  std::string prompt;
+  bool text_selected = false;  // Edit: the whole text is selected (typing replaces it)
   bool enabled = true;
   bool visible = true;
   int check = 0;           // check box, radio button: 0 or 1
@@ -102,6 +106,9 @@ class Edit : public Control {
  public:
   using Control::Control;
   void SetReadOnly(bool read_only);
+  // The field's prompt text (see ControlModel::prompt); empty: none.
+  void SetPrompt(const std::string& prompt) { m_->prompt = prompt; }
+  bool IsTextSelected() const { return m_->text_selected; }
 };
 
 class CheckBox : public Control {

@@ -38,6 +38,7 @@ void Control::SetWindowText(const std::string& text) {
     return;
   }
   m_->text = text;
+  m_->text_selected = false;
   m_->Touch(Aspect::Text);
   if (m_->kind == ControlKind::Edit && m_->owner) m_->owner->Route(m_->id, Notify::Change);
 }
@@ -312,12 +313,23 @@ void Dialog::user_click(int id) {
   AfterInput();
 }
 
+void Dialog::user_focus(int id) {
+  ControlModel* c = FindControl(id);
+  if (!c) return;
+  focus_id_ = id;
+  if (c->kind != ControlKind::Edit) return;
+  // A field still showing its prompt offers it whole, so that what the user types replaces it.
+  c->text_selected = !c->prompt.empty() && c->text == c->prompt;
+  if (c->text_selected) c->Touch(Aspect::Selection);
+}
+
 void Dialog::user_type(int id, const std::string& text) {
   ControlModel* c = FindControl(id);
   if (!c || !c->enabled || c->kind != ControlKind::Edit) return;
   ++depth_;
   focus_id_ = id;
   c->text = text;
+  c->text_selected = false;
   c->Touch(Aspect::Text);
   Route(id, Notify::Change);
   AfterInput();

@@ -85,6 +85,9 @@ class Dialog : public Window {
 
   // User input: the one path both backends and the test driver use.
   void user_click(int id);
+  // The control got the keyboard focus (a click into it, Tab): no notification; an edit holding
+  // its prompt selects its whole text.
+  void user_focus(int id);
   void user_type(int id, const std::string& text);
   void user_select(int id, int index);
   void user_row_click(int id, int row, bool double_click = false, bool extend = false);

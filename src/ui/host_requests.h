@@ -12,7 +12,6 @@ struct FileRequest {
   std::string default_ext;  // without the dot; appended to a saved name typed without one
   std::string file_name;    // proposed name
   std::string filter;       // "label|patterns|...||"
-  bool overwrite_prompt = false;
   bool multi_select = false;
   std::string title;
 };

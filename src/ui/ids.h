@@ -23,6 +23,18 @@ inline constexpr unsigned MB_YESNO = 4;
 inline constexpr unsigned MB_RETRYCANCEL = 5;
 inline constexpr unsigned MB_TYPEMASK = 0x0F;
 
+// The answer of a message box closed without pressing a button (Escape or its close box): its
+// Cancel where it has one; a box without one gives its only or its last way out (OK, No, Ignore).
+// A question that must be able to stop what asked it therefore offers Cancel.
+constexpr int ClosedMessageBoxAnswer(unsigned type) {
+  switch (type & MB_TYPEMASK) {
+    case MB_OK: return IDOK;
+    case MB_YESNO: return IDNO;
+    case MB_ABORTRETRYIGNORE: return IDIGNORE;
+    default: return IDCANCEL;
+  }
+}
+
 // What a control tells its dialog. User input only: programmatic changes send nothing,
 // except that setting an edit's text sends Change.
 enum class Notify {

@@ -57,7 +57,6 @@ FileDialog::FileDialog(bool open, const std::string& default_ext, const std::str
   }
   request_.file_name = file_name;
   request_.filter = filter;
-  request_.overwrite_prompt = (flags & file_flags::kOverwritePrompt) != 0;
   request_.multi_select = (flags & file_flags::kAllowMultiSelect) != 0;
 }
 
@@ -70,15 +69,13 @@ int FileDialog::DoModal() {
       paths_ = answer.paths;
       return IDOK;
     }
-    // A saved name typed without an extension gets the default one. The overwrite question
-    // of the file dialog only saw the typed name, so ask again for the completed one.
+    // A saved name typed without an extension gets the default one. Every save asks before it
+    // replaces a file, here rather than in the toolkit's dialog, which would see only the typed name.
     std::string path = answer.paths.front();
-    bool completed = false;
-    if (!request_.default_ext.empty() && !std::filesystem::path(NameOf(path)).has_extension()) {
+    if (!request_.default_ext.empty() && !std::filesystem::path(NameOf(path)).has_extension())
       path += "." + request_.default_ext;
-      completed = true;
-    }
-    if (completed && request_.overwrite_prompt && std::filesystem::exists(path)) {
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) {
       int yes = MessageBox(NameOf(path) + " already exists.\nDo you want to replace it?",
                            "Confirm Save As", MB_YESNO, owner_);
       if (yes != IDYES) continue;

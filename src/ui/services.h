@@ -25,6 +25,8 @@ int MessageBox(const std::string& text, const std::string& caption = {}, unsigne
                Window* owner = nullptr);
 
 namespace file_flags {
+// Every save dialog asks before it replaces an existing file; the flag says so where a dialog
+// is made and changes nothing.
 inline constexpr unsigned kOverwritePrompt = 1u << 0;
 inline constexpr unsigned kAllowMultiSelect = 1u << 1;
 }  // namespace file_flags

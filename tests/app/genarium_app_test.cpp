@@ -19,6 +19,7 @@
 #include "resources/search_templates.h"
 #include "database/create_database_dlg.h"
 #include "resources/shell_menus.h"
+#include "file_test_support.h"
 
 namespace {
 
@@ -27,8 +28,11 @@ using ui::IDNO;
 using ui::IDYES;
 using ui::headless::Driver;
 
-constexpr char kMalformedMessage[] =
-    "Missing information in the start of the file, should contain Output from genarium, version x.xx";
+// What File > Open says of a file that does not start as a project file.
+std::string MalformedMessage(const std::string& file_name) {
+  return "Missing information in the start of the file, should contain Output from genarium, version x.xx (file " +
+         file_name + ", line 1)";
+}
 
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -160,7 +164,8 @@ TEST_F(AppTest, NewProjectStopsWhenItsSaveFails) {
   const std::string path = folder.File("no such folder/saved.gnr");
   host.script().message("Do you want to save current project?").answer(IDYES);
   host.script().file().choose(path);
-  host.script().message("The project could not be saved to " + path + "\nNo such file or directory");
+  host.script().message("The project could not be saved to " + path + "\n" +
+                        test_files::NoFolderReason(folder.File("no such folder"), "saved.gnr"));
   Run(res::ID_NEW_PROJECT);
   EXPECT_EQ(app.Project().persons.GetCount(), 1);
   EXPECT_FALSE(app.Project().saved_under_name);
@@ -233,7 +238,7 @@ TEST_F(AppTest, OpenCancelledKeepsTheProject) {
 TEST_F(AppTest, OpenOfAMalformedFileShowsWhyAndKeepsTheProject) {
   const std::string path = folder.Write("broken.gnr", "not a project\n3\n");
   host.script().file().choose(path);
-  host.script().message(kMalformedMessage);
+  host.script().message(MalformedMessage("broken.gnr"));
   Run(res::ID_FILE_OPEN);
   ASSERT_EQ(app.Project().persons.GetCount(), 0);
   host.Finish();
@@ -246,7 +251,7 @@ TEST_F(AppTest, OpenOfAMalformedFileLeavesAnEditedProjectAsItWas) {
   const std::string path = folder.Write("broken.gnr", "not a project\n3\n");
   host.script().message("Do you want to save current project?").answer(IDNO);
   host.script().file().choose(path);
-  host.script().message(kMalformedMessage);
+  host.script().message(MalformedMessage("broken.gnr"));
   Run(res::ID_FILE_OPEN);
   EXPECT_EQ(app.Project().persons.GetCount(), 1);
   EXPECT_EQ(Title(), "Genarium - Smith");
@@ -339,7 +344,7 @@ TEST_F(AppTest, CommandLineOpensTheFirstArgumentAndEntersTheRecentList) {
 TEST_F(AppTest, CommandLineFileThatCannotBeReadStartsTheEmptyProject) {
   const std::string broken = folder.Write("broken.gnr", "nothing\n");
   struct Case { std::string path; std::string message; };
-  const Case cases[] = {{folder.File("missing.gnr"), "Could not open file"}, {broken, kMalformedMessage}};
+  const Case cases[] = {{folder.File("missing.gnr"), "Could not open file"}, {broken, MalformedMessage("broken.gnr")}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     CGenariumApp second;
@@ -370,7 +375,7 @@ TEST_F(AppTest, RecentFileThatCannotBeOpenedLeavesTheList) {
 TEST_F(AppTest, RecentFileThatIsNoLongerAProjectLeavesTheList) {
   const std::string path = folder.Write("gone.gnr", "garbage\n");
   app.RecentFiles().Add(path);
-  host.script().message(kMalformedMessage);
+  host.script().message(MalformedMessage("gone.gnr"));
   host.script().message("File not found");
   Run(res::ID_FILE_MRU_FILE1);
   EXPECT_EQ(app.RecentFiles().GetSize(), 0);
@@ -606,7 +611,8 @@ TEST_F(AppTest, ExitWhoseSaveFailsKeepsTheProgramRunning) {
   const std::string path = folder.File("no such folder/closing.gnr");
   host.script().message("Do you want to save project before closing?").answer(IDYES);
   host.script().file().choose(path);
-  host.script().message("The project could not be saved to " + path + "\nNo such file or directory");
+  host.script().message("The project could not be saved to " + path + "\n" +
+                        test_files::NoFolderReason(folder.File("no such folder"), "closing.gnr"));
   Run(res::ID_EXIT);
   EXPECT_FALSE(host.QuitPosted());
   host.Finish();

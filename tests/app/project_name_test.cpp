@@ -80,6 +80,7 @@ TEST_F(ProjectNameTest, ASavedProjectIsNoLongerModified) {
   Run(res::ID_FILE_OPEN);
   app.Project().SetModified();
   host.script().file().choose(folder.File("saved.gnr"));
+  host.script().message("saved.gnr already exists.\nDo you want to replace it?").expect_caption("Confirm Save As").answer(IDYES);
   Run(res::ID_FILE_SAVE);  // an opened project is saved under a name chosen anew
   EXPECT_FALSE(app.Project().IsModified());
   app.Project().SetModified();

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "file_test_support.h"
 #include "io/reports/report_case.h"
 #include "resources/report_templates.h"
 #include "ui/headless/headless_host.h"
@@ -39,7 +40,9 @@ TEST(CRExportDlg, WritesTheScriptAndCloses) {
     EXPECT_EQ(dialog.DoModal(), 5);
     host.Finish();
     EXPECT_EQ(ReadWholeFile(path), ReadFixture("trio_script.R"));
-    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()),
+                            std::filesystem::directory_iterator()),
+              1);  // no temporary file beside it
     EXPECT_TRUE(host.transcript().Contains("file", path));
 }
 
@@ -81,15 +84,16 @@ TEST(CRExportDlg, ExtraPersonsLeaveNoFileBehind) {
     host.script().file().choose(fresh);
     host.script().message("Cannot handle pedigree with unnamed extra persons yet, aborting").expect_caption("Error");
     host.script().file().choose(existing);
+    host.script().message("old.R already exists.\nDo you want to replace it?").answer(ui::IDYES);
     host.script().message("Cannot handle pedigree with unnamed extra persons yet, aborting").expect_caption("Error");
     CRExportDlg dialog;
     dialog.SetProject(project.get());
     EXPECT_EQ(dialog.DoModal(), 5);
     host.Finish();
     EXPECT_FALSE(std::filesystem::exists(fresh));
-    EXPECT_FALSE(std::filesystem::exists(fresh + ".part"));
     EXPECT_EQ(ReadWholeFile(existing), "# an earlier script\n");
-    EXPECT_FALSE(std::filesystem::exists(existing + ".part"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()),
+              1);  // the old script alone: no temporary file left
 }
 
 TEST(CRExportDlg, UnwritableFileIsReported) {
@@ -104,9 +108,16 @@ TEST(CRExportDlg, UnwritableFileIsReported) {
         d.click(IDC_R_CLOSE);
     });
     host.script().file().choose(folder + "/missing/x.R");
-    host.script().message("Failure to open to file, check if file exists and is open elsewhere.").expect_caption("Genarium");
-    host.script().file().choose(folder);  // a folder cannot be replaced by the script
-    host.script().message("Failure to open to file, check if file exists and is open elsewhere.");
+    host.script()
+        .message("Failure to open to file, check if file exists and is open elsewhere.\n" +
+                 test_files::NoFolderReason(folder + "/missing", "x.R"))
+        .expect_caption("Genarium");
+    // A folder cannot be replaced by the script (the save dialog asks first, as for any name in use).
+    host.script().file().choose(folder);
+    host.script().message(std::filesystem::path(folder).filename().string() + " already exists.\nDo you want to replace it?")
+        .answer(ui::IDYES);
+    host.script().message("Failure to open to file, check if file exists and is open elsewhere.\n" +
+                          test_files::FolderInPlaceReason(folder));
     CRExportDlg dialog;
     dialog.SetProject(project.get());
     EXPECT_EQ(dialog.DoModal(), 5);

@@ -68,6 +68,10 @@ TEST_F(AppTest, SaveThatLosesNothingAsksNothing) {
             (std::vector<std::string>{"the 1 unidentified person", "the 1 reference family",
                                       "the familial-search database (1 person)"}));
   ProjectData plain;
+  // The direct-match settings every project of the program starts with, and a file opens with.
+  plain.GetParameters()->typing_error = 0.001;
+  plain.GetParameters()->dropout = 0.1;
+  plain.GetParameters()->drop_in = 0.01;
   ASSERT_EQ(AddCasePerson(plain, "Mother", 0, -1, false), 0);
   for (int mode : {0, 1}) {
     plain.SetMode(mode);
@@ -79,6 +83,43 @@ TEST_F(AppTest, SaveThatLosesNothingAsksNothing) {
   plain.SetMode(2);
   EXPECT_EQ(DataLeftOutOfProjectFile(plain),
             (std::vector<std::string>{"the 1 case person", "the 1 familial-search reference profile"}));
+}
+
+// File > Advanced's typing error, dropout and drop-in have no place in a project file, which opens
+// with the defaults: a save names settings that differ, and the file indeed opens with the others.
+TEST_F(AppTest, SaveNamesDirectMatchSettingsThatTheFileWillNotGiveBack) {
+  ASSERT_EQ(AddCasePerson(app.Project(), "Mother", 0, -1, false), 0);
+  EXPECT_TRUE(DataLeftOutOfProjectFile(app.Project()).empty());  // the program's own defaults
+  app.Project().GetParameters()->typing_error = 0.002;
+  app.Project().GetParameters()->drop_in = 0.05;
+  const std::string question =
+      "A project file saved now will not hold:\n"
+      "- File > Advanced's typing error 0.002, dropout probability 0.1 and dropin parameter 0.05 (opening the "
+      "file gives 0.001, 0.1 and 0.01)\n"
+      "They will be missing when the file is opened again. Save anyway?";
+  host.script().message(question).expect_caption("Warning").answer(IDNO);
+  Run(res::ID_FILE_SAVE);
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+
+  // With data the mode leaves out, the settings are one more item of the list.
+  app.Project().unidentified_persons.Append(std::make_unique<PersonRecord>("Body 1"));
+  app.Project().SetMode(1);
+  EXPECT_EQ(LeftOutOfProjectFileQuestion(app.Project()).find("The project is in casework mode; a project file "
+                                                             "saved now will not hold:\n- the 1 unidentified person\n"
+                                                             "- File > Advanced's typing error 0.002"),
+            0u);
+  app.Project().unidentified_persons.RemoveAll();
+
+  const std::string path = folder.File("case.gnr");
+  host.script().message(question).answer(IDYES).file().choose(path);
+  Run(res::ID_FILE_SAVE);
+  ASSERT_TRUE(std::filesystem::exists(path));
+  host.script().file().choose(path);
+  Run(res::ID_FILE_OPEN);
+  EXPECT_EQ(app.Project().persons.GetCount(), 1);
+  EXPECT_EQ(app.Project().GetParameters()->typing_error, 0.001);
+  EXPECT_EQ(app.Project().GetParameters()->drop_in, 0.01);
+  host.Finish();
 }
 
 }  // namespace

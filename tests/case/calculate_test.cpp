@@ -18,6 +18,7 @@
 #include "core/engine/engine.h"
 #include "core/project/case_edits.h"
 #include "pedigree_test_support.h"
+#include "file_test_support.h"
 
 namespace {
 
@@ -468,6 +469,7 @@ TEST(CalculateTest, RefusedComputationIsReportedAndShowsNoResult) {
 TEST(CalculateTest, SaveQuestionCancelledOrFailedStopsTheCalculation) {
   HeadlessHost host;
   auto project = ReadCase(ExamplePath());
+  case_test::UseProgramDirectMatchSettings(*project);
   RunWindow(host, *project, [&](Driver& d) {
     host.script().message("Save project before calculations?").answer(ui::IDYES);
     host.script().file().cancel();
@@ -477,7 +479,8 @@ TEST(CalculateTest, SaveQuestionCancelledOrFailedStopsTheCalculation) {
     host.script().message("Save project before calculations?").answer(ui::IDYES);
     host.script().file().choose(unwritable);
     host.script()
-        .message("The project could not be saved to " + unwritable + "\nNo such file or directory")
+        .message("The project could not be saved to " + unwritable + "\n" +
+                 test_files::NoFolderReason("/nonexistent-folder", "case.gnr"))
         .expect_caption("Error");
     d.click(res::IDC_PEDS_CALCULATE);
   });
@@ -489,6 +492,7 @@ TEST(CalculateTest, SaveQuestionCancelledOrFailedStopsTheCalculation) {
 TEST(CalculateTest, SaveBeforeCalculationNamesTheProjectAfterTheFile) {
   HeadlessHost host;
   auto project = ReadCase(ExamplePath());
+  case_test::UseProgramDirectMatchSettings(*project);
   const std::filesystem::path file = std::filesystem::temp_directory_path() /
                                      ("genarium-calc-" + std::to_string(::getpid()) + ".gnr");
   RunWindow(host, *project, [&](Driver& d) {

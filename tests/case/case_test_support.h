@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/engine/engine.h"
+#include "core/project/calculation_parameters.h"
 #include "core/project/case_edits.h"
 #include "core/project/project_data.h"
 
@@ -34,6 +35,15 @@ inline std::unique_ptr<ProjectData> MakeProject(const std::vector<std::pair<std:
   project->active_database = 1;
   EXPECT_TRUE(project->ReloadSystems());
   return project;
+}
+
+// The direct-match settings every project of the program starts with, and opens a file with (a
+// project made here has none): a save then has no File > Advanced setting to name.
+inline void UseProgramDirectMatchSettings(ProjectData& project) {
+  CalculationParameters& p = *project.GetParameters();
+  p.typing_error = DirectMatchDefaults::kTypingError;
+  p.dropout = DirectMatchDefaults::kDropout;
+  p.drop_in = DirectMatchDefaults::kDropIn;
 }
 
 // D3S1358 12 (0.1), 14 (0.2), 15 (0.3), 16 (0.4); vWA 16 (0.25), 17 (0.25), 18 (0.5).

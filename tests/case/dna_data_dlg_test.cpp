@@ -115,18 +115,70 @@ TEST(DnaDataDlgTest, EscapeOrTheCloseBoxAfterEditKeepsTheTypingToo) {
   }
 }
 
-TEST(DnaDataDlgTest, DiscardingTheTypingBeingEditedIsTheUsersChoice) {
+// Giving up an edit gives up what the editors hold, not the person's typing: Yes to the question on
+// choosing another system puts the typing back in its row and goes on to the chosen system.
+TEST(DnaDataDlgTest, DiscardingAnEditPutsTheTypingBackAndOffersTheChosenSystem) {
   HeadlessHost host;
   auto project = OnePersonCase();
+  project->InvalidateResults();
+  const std::string before = WholeProjectSnapshot(*project);
   host.script().dialog("Add/Edit DNA data", [&](Driver& d) {
     d.double_click(res::IDC_DNA_LIST, 0);
+    d.select(res::IDC_DNA_ALLELE2, 1);  // 12/12 in the editors, not stored
     host.script().message("Already editing another system, discard data for that system?").answer(ui::IDYES);
-    d.select(res::IDC_DNA_SYSTEM, 2);
+    d.select(res::IDC_DNA_SYSTEM, 2);  // vWA
+    EXPECT_EQ(d.row_count(res::IDC_DNA_LIST), 1);
+    EXPECT_EQ(d.cell(res::IDC_DNA_LIST, 0, 2), "14");
+    EXPECT_EQ(d.items(res::IDC_DNA_SYSTEM), (std::vector<std::string>{"Select system...", "vWA"}));
+    EXPECT_EQ(d.selection(res::IDC_DNA_SYSTEM), 1);
+    EXPECT_EQ(d.items(res::IDC_DNA_ALLELE1), (std::vector<std::string>{"Select Allele1...", "16", "17", "18"}));
     d.click(res::IDC_DNA_CLOSE);
   });
   RunCase(*project);
-  EXPECT_TRUE(project->persons.GetAt(1)->dna.IsEmpty());
+  EXPECT_EQ(WholeProjectSnapshot(*project), before);
+  EXPECT_NEAR(case_test::Likelihoods(*project)[0][0], 2 * 0.1 * 0.2, 1e-12);
   host.Finish();
+}
+
+// A second Edit before Add: the typing the first Edit took out goes back in its row before the
+// second is taken out, so that Close leaves the person with both (before, the first was gone).
+TEST(DnaDataDlgTest, ASecondEditPutsTheFirstTypingBack) {
+  for (const int answer : {ui::IDYES, ui::IDNO}) {
+    SCOPED_TRACE(answer == ui::IDYES ? "Yes" : "No");
+    HeadlessHost host;
+    auto project = OnePersonCase();
+    ASSERT_EQ(SetCaseGenotype(*project, 1, 2, 1, 3), 0);  // vWA 16/18 after D3S1358 12/14
+    project->InvalidateResults();
+    const std::string before = WholeProjectSnapshot(*project);
+    host.script().dialog("Add/Edit DNA data", [&](Driver& d) {
+      d.row_click(res::IDC_DNA_LIST, 0);
+      d.click(res::IDC_DNA_EDIT);  // D3S1358 into the editors
+      d.select(res::IDC_DNA_ALLELE1, 4);  // changed there, not stored
+      d.row_click(res::IDC_DNA_LIST, 0);  // vWA
+      host.script().message("Already editing another system, discard data for that system?").answer(answer);
+      d.click(res::IDC_DNA_EDIT);
+      if (answer == ui::IDYES) {
+        // D3S1358 is back as it was; vWA is in the editors.
+        ASSERT_EQ(d.row_count(res::IDC_DNA_LIST), 1);
+        EXPECT_EQ(d.cell(res::IDC_DNA_LIST, 0, 0), "D3S1358");
+        EXPECT_EQ(d.cell(res::IDC_DNA_LIST, 0, 1), "12");
+        EXPECT_EQ(d.items(res::IDC_DNA_SYSTEM), (std::vector<std::string>{"Select system...", "vWA"}));
+        EXPECT_EQ(d.selection(res::IDC_DNA_ALLELE1), 1);
+        EXPECT_EQ(d.selection(res::IDC_DNA_ALLELE2), 3);
+      } else {
+        // The first edit goes on.
+        EXPECT_EQ(d.cell(res::IDC_DNA_LIST, 0, 0), "vWA");
+        EXPECT_EQ(d.selection(res::IDC_DNA_ALLELE1), 4);
+      }
+      d.click(res::IDC_DNA_CLOSE);
+    });
+    RunCase(*project);
+    EXPECT_EQ(WholeProjectSnapshot(*project), before);
+    const auto l = case_test::Likelihoods(*project);
+    EXPECT_NEAR(l[0][0], 2 * 0.1 * 0.2, 1e-12);
+    EXPECT_NEAR(l[0][1], 2 * 0.25 * 0.5, 1e-12);
+    host.Finish();
+  }
 }
 
 TEST(DnaDataDlgTest, EditThenAddStoresTheChangedTyping) {

@@ -132,6 +132,11 @@ TEST(KnownDlgTest, RemoveKeepsThePedigrees) {
     host.script().message("No relations to remove").expect_caption("Error");
     d.click(res::IDC_KNOWN_REMOVE);
     d.row_click(res::IDC_KNOWN_LIST, 0);
+    host.script()
+        .message("Removing the known relation Parent -> Child also removes it from every pedigree.\n\n"
+                 "These pedigrees change and may become equal to others:\n   One\n\n"
+                 "Do you want to remove this relation?")
+        .answer(ui::IDYES);
     d.click(res::IDC_KNOWN_REMOVE);
     EXPECT_EQ(d.row_count(res::IDC_KNOWN_LIST), 0);
     d.close();
@@ -142,6 +147,54 @@ TEST(KnownDlgTest, RemoveKeepsThePedigrees) {
   EXPECT_EQ(project->pedigrees.GetCount(), 1);
   EXPECT_EQ(project->pedigrees.GetAt(1)->lr, -1.0);
   EXPECT_FALSE(pedigree_set_is_known_relation(&project->GetEngine(0)->pedigrees, 0, 1));
+  host.Finish();
+}
+
+// Removing a known relation takes the link out of every pedigree, which may change what a pedigree
+// means or make two pedigrees equal: the window asks first, naming them, and No changes nothing.
+TEST(KnownDlgTest, RemoveAsksNamingThePedigreesAndNoChangesNothing) {
+  HeadlessHost host;
+  auto project = case_test::TwoSystemProject();
+  case_test::AddPerson(*project, "Mother", 0, {{1, 1, 2}});
+  case_test::AddPerson(*project, "Child", 1, {{1, 2, 3}});
+  case_test::AddPerson(*project, "Man", 1, {{1, 3, 3}});
+  ASSERT_EQ(AddKnownRelation(*project, 1, 2), 0);
+  ASSERT_EQ(AddCasePedigree(*project, "Man is father", 0, 0), 0);
+  ASSERT_EQ(AddPedigreeRelation(*project, 1, 2, 1, false), 0);
+  ASSERT_EQ(AddCasePedigree(*project, "Unrelated", 0, 0), 0);
+  project->pedigrees.GetAt(1)->lr = 4.0;
+  project->modified = false;
+  const std::string before = WholeProjectSnapshot(*project);
+  const auto likelihoods = case_test::Likelihoods(*project);
+  const std::string question =
+      "Removing the known relation Mother -> Child also removes it from every pedigree.\n\n"
+      "These pedigrees change and may become equal to others:\n   Man is father\n   Unrelated\n\n"
+      "Do you want to remove this relation?";
+  host.script().dialog("Known relations", [&](Driver& d) {
+    d.row_click(res::IDC_KNOWN_LIST, 0);
+    host.script().message(question).expect_caption("Confirm").answer(ui::IDNO);
+    d.click(res::IDC_KNOWN_REMOVE);
+    EXPECT_EQ(d.row_count(res::IDC_KNOWN_LIST), 1);
+    d.close();
+  });
+  CKnownDlg dlg(project.get());
+  dlg.DoModal();
+  EXPECT_EQ(WholeProjectSnapshot(*project), before);
+  EXPECT_FALSE(project->modified);
+  EXPECT_TRUE(pedigree_set_is_known_relation(&project->GetEngine(0)->pedigrees, 0, 1));
+  EXPECT_EQ(case_test::Likelihoods(*project), likelihoods);
+
+  host.script().dialog("Known relations", [&](Driver& d) {
+    d.row_click(res::IDC_KNOWN_LIST, 0);
+    host.script().message(question).answer(ui::IDYES);
+    d.click(res::IDC_KNOWN_REMOVE);
+    EXPECT_EQ(d.row_count(res::IDC_KNOWN_LIST), 0);
+    d.close();
+  });
+  CKnownDlg again(project.get());
+  again.DoModal();
+  EXPECT_TRUE(project->known_relations.IsEmpty());
+  EXPECT_EQ(project->pedigrees.GetAt(1)->lr, -1.0);
   host.Finish();
 }
 

@@ -64,4 +64,28 @@ TEST(NotesDlgTest, SetNotesReplacesTheText) {
   host.Finish();
 }
 
+// The prompt is selected when the field gets the focus, so that what the user types after a click
+// replaces it; notes that were written are not: typing goes after them.
+TEST(NotesDlgTest, TypingIntoTheFieldReplacesThePromptButNotWrittenNotes) {
+  HeadlessHost host;
+  CNotesDlg dlg("Project name...");
+  host.script().dialog("Case notes", [](Driver& d) {
+    d.focus(res::IDC_NOTES_TEXT);
+    EXPECT_TRUE(d.dialog().GetEdit(res::IDC_NOTES_TEXT).IsTextSelected());
+    d.key_in(res::IDC_NOTES_TEXT, "Trio, the father alleged");
+    d.click(res::IDC_NOTES_SAVE);
+  });
+  dlg.DoModal();
+  EXPECT_EQ(dlg.GetNotes(), "Trio, the father alleged");
+  host.script().dialog("Case notes", [](Driver& d) {
+    d.focus(res::IDC_NOTES_TEXT);
+    EXPECT_FALSE(d.dialog().GetEdit(res::IDC_NOTES_TEXT).IsTextSelected());
+    d.key_in(res::IDC_NOTES_TEXT, "; typed 2024");
+    d.click(res::IDC_NOTES_SAVE);
+  });
+  dlg.DoModal();
+  EXPECT_EQ(dlg.GetNotes(), "Trio, the father alleged; typed 2024");
+  host.Finish();
+}
+
 }  // namespace

@@ -367,4 +367,68 @@ TEST(PersonsDlgTest, ThePreviewOfAnEditNamesWhatTheEditDrops) {
   EXPECT_EQ(dropping, 7);  // seven of the ten edits lose relations or pedigrees
 }
 
+// Blanks around a typed name are dropped, and a name that differs from another only in letter case or
+// in those blanks is refused with the message for a name that exists; No snapshot changes then.
+TEST(PersonsDlgTest, NamesAreTrimmedAndCompareIgnoringLetterCase) {
+  HeadlessHost host;
+  auto project = case_test::TwoSystemProject();
+  case_test::AddPerson(*project, "Mother", 0);
+  case_test::AddPerson(*project, "Child", 1);
+  const std::string before = WholeProjectSnapshot(*project);
+  host.script().dialog("Persons", [&](Driver& d) {
+    for (const char* taken : {"mother ", " MOTHER", "\tChild\t", "child"}) {
+      Type(d, taken, "", false);
+      host.script().message("Name already exists, please choose another one").expect_caption("Error");
+      d.click(res::IDC_PERSONS_ADD);
+      EXPECT_EQ(d.row_count(res::IDC_PERSONS_LIST), 2) << taken;
+    }
+    EXPECT_EQ(WholeProjectSnapshot(*project), before);
+    Type(d, "  Father  ", "", true);
+    d.click(res::IDC_PERSONS_ADD);
+    EXPECT_EQ(d.cell(res::IDC_PERSONS_LIST, 2, 0), "Father");
+    // An edit may change the letter case of the person's own name, not take another's.
+    d.row_click(res::IDC_PERSONS_LIST, 2);
+    d.click(res::IDC_PERSONS_EDIT);
+    d.type(res::IDC_PERSONS_NAME, "mother");
+    host.script().message("Name already exists, please choose another one").expect_caption("Error");
+    d.click(res::IDC_PERSONS_ADD);
+    d.type(res::IDC_PERSONS_NAME, "FATHER ");
+    d.click(res::IDC_PERSONS_ADD);
+    d.escape();
+  });
+  CPersonsDlg dlg(project.get());
+  dlg.DoModal();
+  ASSERT_EQ(project->persons.GetCount(), 3);
+  EXPECT_EQ(project->persons.GetAt(3)->name, "FATHER");
+  host.Finish();
+}
+
+// The name field starts with its prompt; a click into it selects the prompt, so that typing replaces
+// it (before, typing after a click gave the person "Enter name...Mother").
+TEST(PersonsDlgTest, TypingAfterAClickIntoTheNameFieldReplacesThePrompt) {
+  HeadlessHost host;
+  auto project = case_test::TwoSystemProject();
+  host.script().dialog("Persons", [&](Driver& d) {
+    EXPECT_EQ(d.text(res::IDC_PERSONS_NAME), "Enter name...");
+    d.focus(res::IDC_PERSONS_NAME);
+    d.key_in(res::IDC_PERSONS_NAME, "Mother");
+    EXPECT_EQ(d.text(res::IDC_PERSONS_NAME), "Mother");
+    d.click(res::IDC_PERSONS_ADD);
+    // After Add the field shows the prompt again, and the next click selects it again.
+    EXPECT_EQ(d.text(res::IDC_PERSONS_NAME), "Enter name...");
+    d.focus(res::IDC_PERSONS_NAME);
+    d.key_in(res::IDC_PERSONS_NAME, "Chi");
+    d.key_in(res::IDC_PERSONS_NAME, "ld");
+    d.click(res::IDC_PERSONS_MALE);
+    d.click(res::IDC_PERSONS_ADD);
+    d.escape();
+  });
+  CPersonsDlg dlg(project.get());
+  dlg.DoModal();
+  ASSERT_EQ(project->persons.GetCount(), 2);
+  EXPECT_EQ(project->persons.GetAt(1)->name, "Mother");
+  EXPECT_EQ(project->persons.GetAt(2)->name, "Child");
+  host.Finish();
+}
+
 }  // namespace

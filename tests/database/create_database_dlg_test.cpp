@@ -20,6 +20,7 @@
 #include "resources/create_database_templates.h"
 #include "resources/database_templates.h"
 #include "ui/headless/headless_host.h"
+#include "file_test_support.h"
 
 namespace {
 
@@ -414,8 +415,10 @@ TEST_F(CreateDatabase, StatisticsOfHandComputedMarkers) {
         host.script().file().cancel();
         d.click(res::IDC_CDB_STATISTICS);
         host.script().file().choose("/nonexistent/folder/Statistics.txt");
-        host.script().message("Could not open /nonexistent/folder/Statistics.txt for writing; the statistics were not "
-                              "written.").answer(ui::IDOK);
+        host.script()
+            .message("The statistics were not written.\n" +
+                     test_files::NoFolderReason("/nonexistent/folder", "Statistics.txt"))
+            .answer(ui::IDOK);
         d.click(res::IDC_CDB_STATISTICS);
         d.close();
     });

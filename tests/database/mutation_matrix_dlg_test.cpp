@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,6 +13,7 @@
 #include "database_test_util.h"
 #include "resources/database_templates.h"
 #include "ui/headless/headless_host.h"
+#include "file_test_support.h"
 
 namespace {
 
@@ -99,6 +101,7 @@ TEST(MutationMatrixDlg, ShowsTheMatrixOfTheChosenSystemAndSex) {
 
 TEST(MutationMatrixDlg, ExportsTheShownMatrix) {
     const std::string path = testing::TempDir() + "D1.txt";
+    std::filesystem::remove(path);  // a file left by an earlier run would be asked about
     HeadlessHost host;
     auto project = MakeViewerProject();
     host.script().dialog("View mutation matrix", [](Driver& d) {
@@ -110,7 +113,11 @@ TEST(MutationMatrixDlg, ExportsTheShownMatrix) {
     });
     host.script().file().choose(path);
     host.script().file().choose(testing::TempDir() + "no/such/folder/D1.txt");
-    host.script().message("Could not open file").expect_caption("Error").answer(ui::IDOK);
+    host.script()
+        .message("Could not open file\n" +
+                 test_files::NoFolderReason(testing::TempDir() + "no/such/folder", "D1.txt"))
+        .expect_caption("Error")
+        .answer(ui::IDOK);
     OpenWindow(*project);
     std::ifstream in(path);
     std::stringstream text;

@@ -24,7 +24,7 @@ TEST(UserMatrixFile, RefusesWhatIsNoMatrixOfTheAlleles) {
     const Case cases[] = {
         {"0.5\t0.4\n0.5\t0.5\n", "Row does not sum up to 1 (file m.txt, line 1)"},
         {"0.5\t0.5\n0.5\t0.4\n", "Row does not sum up to 1 (file m.txt, line 2)"},
-        {"0.5\t0.5\n", "m.txt: expected 2 rows, one per allele, found 1"},
+        {"0.5\t0.5\n", "m.txt, line 2: expected 2 rows, one per allele, found 1"},
         {"0.5\t0.5\n0.5\t0.5\n1\t0\n", "m.txt, line 3: expected 2 rows, one per allele, found more"},
         {"0.5\t0.5\t0\n0.5\t0.5\n", "m.txt, line 1: expected 2 numbers, found 3"},
         {"1\n0.5\t0.5\n", "m.txt, line 1: expected 2 numbers, found 1"},
@@ -33,7 +33,7 @@ TEST(UserMatrixFile, RefusesWhatIsNoMatrixOfTheAlleles) {
         {"0.5\t0.5\n-0.5\t1.5\n", "m.txt, line 2: expected a probability between 0 and 1, found \"-0.5\""},
         {"0.5x\t0.5\n0.5\t0.5\n", "m.txt, line 1: expected a probability between 0 and 1, found \"0.5x\""},
         {"nan\t0.5\n0.5\t0.5\n", "m.txt, line 1: expected a probability between 0 and 1, found \"nan\""},
-        {"", "m.txt: expected 2 rows, one per allele, found 0"},
+        {"", "m.txt, line 1: expected 2 rows, one per allele, found 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -126,3 +126,28 @@ TEST(DviReport, WithoutDatabaseTheSystemsPartIsLeftOutAndAnUnwritableFileIsRepor
     EXPECT_GT(std::filesystem::file_size(good), 0u);
     std::filesystem::remove(good);
 }
+
+// A match against a direct reference, or a quick-scan direct match, holds a direct-match factor
+// computed with File > Advanced's settings, which no project file keeps: the report names them.
+TEST(DviReport, NamesTheDirectMatchSettingsWhenAMatchHoldsADirectMatchLr) {
+    auto project = ReportProject();
+    project->GetParameters()->typing_error = 0.002;
+    project->GetParameters()->dropout = 0.05;
+    project->GetParameters()->drop_in = 0.01;
+    const std::string line =
+        "| Database: DVI db\n"
+        "| Direct/Identity matches: typing error = 0.002, dropout probability = 0.05, dropin parameter = 0.01\n" +
+        kRuleA;
+    AddMatch(*project, "F1", "V1", 0.5, 20.0);
+    auto scanned = std::make_unique<PedigreeRecord>("Mother (F1)", 1);
+    scanned->quick_scan_match = true;
+    scanned->relationship = "Parent-Child";
+    project->dvi_matches.Append(std::move(scanned));
+    EXPECT_EQ(Compose(*project, 1).find("Direct/Identity matches"), std::string::npos);
+
+    project->dvi_matches.GetAt(1)->direct_factors = {12.5};
+    EXPECT_NE(Compose(*project, 1).find(line), std::string::npos) << Compose(*project, 1);
+    project->dvi_matches.GetAt(1)->direct_factors.clear();
+    project->dvi_matches.GetAt(2)->relationship = "Direct-match";
+    EXPECT_NE(Compose(*project, 1).find(line), std::string::npos);
+}

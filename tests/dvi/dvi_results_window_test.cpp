@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "core/project/case_edits.h"
@@ -33,9 +34,7 @@ using ui::headless::HeadlessHost;
 
 namespace {
 
-std::filesystem::path TempPath(const std::string& name) {
-    return std::filesystem::temp_directory_path() / ("genarium_dvi_" + name);
-}
+std::filesystem::path TempPath(const std::string& name) { return test_files::FreshTempPath("genarium_dvi_" + name); }
 
 using Table = std::vector<std::vector<std::string>>;
 
@@ -169,6 +168,7 @@ TEST(DviResultsWindow, LimitDialogCancelKeepsTheLimitAndTheList) {
 TEST(DviResultsWindow, SaveBeforeSearchCancelledOrFailedSearchesNothing) {
     HeadlessHost host;
     auto project = ExampleProject();
+    case_test::UseProgramDirectMatchSettings(*project);
     project->SetMode(2);  // as the DVI wizard sets it: the file then holds the DVI data
     project->dvi_matches.Append(std::make_unique<PedigreeRecord>("Earlier", 1));
     const std::string bad = (TempPath("no_such_folder") / "case.txt").string();
@@ -178,7 +178,9 @@ TEST(DviResultsWindow, SaveBeforeSearchCancelledOrFailedSearchesNothing) {
         d.click(IDC_DVI_SEARCH);
         host.script().message("Save project before search?").answer(ui::IDYES).file().choose(bad);
         host.script()
-            .message("The project could not be saved to " + bad + "\nNo such file or directory\nNothing was searched.")
+            .message("The project could not be saved to " + bad + "\n" +
+                     test_files::NoFolderReason(TempPath("no_such_folder").string(), "case.txt") +
+                     "\nNothing was searched.")
             .expect_caption("Error")
             .answer(ui::IDOK);
         d.click(IDC_DVI_SEARCH);
@@ -230,6 +232,45 @@ TEST(DviResultsWindow, ThresholdSortRemoveAndExport) {
               "F2\tV2\t0.25\t0.925926\t12.5\t1\tChild\n"
               "F1\tV1\t0.25\t0.588235\t5\t1\tChild\n");
     std::filesystem::remove(list_path);
+    host.Finish();
+}
+
+// View match > Save proposes a name of its own and, given the name of the list just exported, asks
+// before it replaces it: No keeps the list.
+TEST(DviResultsWindow, ViewMatchSaveAsksBeforeReplacingTheListJustExported) {
+    HeadlessHost host;
+    auto project = ExampleProject();
+    const auto list_path = TempPath("exported_list.txt");
+    CMissingResultsDlg window;
+    host.script().dialog("DVI module - Results", [&](Driver& d) {
+        Search(host, "1");
+        d.click(IDC_DVI_SEARCH);
+        host.script().file().choose(list_path.string());
+        d.click(IDC_DVI_EXPORT);
+        const std::string list = ReadFile(list_path);
+        ASSERT_EQ(list.rfind("Family id\t", 0), 0u);
+        const std::string question = "genarium_dvi_exported_list.txt already exists.\nDo you want to replace it?";
+        host.script().dialog("Compare DNA", [&](Driver& c) {
+            host.script()
+                .file().choose(list_path.string())
+                .message(question).expect_caption("Confirm Save As").answer(ui::IDNO)
+                .file().cancel();
+            c.click(IDC_COMPARE_SAVE);
+            EXPECT_EQ(ReadFile(list_path), list);
+            host.script().file().choose(list_path.string()).message(question).answer(ui::IDYES);
+            c.click(IDC_COMPARE_SAVE);
+            c.close();
+        });
+        d.row_click(IDC_DVI_MATCHES, 2);
+        d.click(IDC_DVI_VIEW);
+        EXPECT_NE(ReadFile(list_path), list);
+        d.click(IDC_DVI_CLOSE);
+    });
+    RunWindow(*project, window);
+    int proposals = 0;
+    for (const auto& entry : host.transcript().Entries())
+        if (entry.kind == "file" && entry.detail == "save, proposed dna_comparison") ++proposals;
+    EXPECT_EQ(proposals, 3);
     host.Finish();
 }
 
@@ -438,6 +479,37 @@ TEST(DviResultsWindow, ConfirmReportWritesTheMatchsTwoPedigrees) {
     EXPECT_FALSE(ReadFile(table_path).empty());
     std::filesystem::remove(lr_path);
     std::filesystem::remove(table_path);
+    host.Finish();
+}
+
+// A system where the victim is not typed does not count in the search (LR 1): both pedigrees of the
+// report hold the family's likelihood there, so that its row is 1 and the logs sum over the same
+// systems. S1: mother 1/2, V1 1/1 (reference 0.02 x 0.01, child 0.5 x 0.1 x 0.02); S2 (4 alleles at
+// 1/4): the mother 1/2 alone, 2 x 1/4 x 1/4 = 0.125.
+TEST(DviResultsWindow, ConfirmReportGivesASystemThatDidNotCountTheSameLikelihoodInBothPedigrees) {
+    HeadlessHost host;
+    auto project = MakeDviProject({{"S1", Equifrequent(10)}, {"S2", Equifrequent(4)}});
+    AddUnidentified(*project, "V1", 1, {{1, 1, 1}});
+    AddFamily(*project, "F1", {{"Mother", 0, {{1, 1, 2}, {2, 1, 2}}}}, {{1, -1}}, {{"Child", {{1, -1}}}});
+    DviSearchOutcome outcome = DviSearch(*project, ReadDviSearchSettings(*project), 1);
+    ASSERT_EQ(outcome.records.size(), 1u);
+    for (auto& r : outcome.records) project->dvi_matches.Append(std::move(r));
+    host.script().dialog("Confirm match", [](Driver& c) { c.click(IDC_CONFIRM_CANCEL); });
+    CConfirmMatchDlg dialog;
+    dialog.RunForMatch(1, project.get(), &project->dvi_matches);
+    ItemList<PedigreeRecord> pedigrees;
+    ItemList<PersonRecord> persons;
+    dialog.BuildReportCase(pedigrees, persons);
+    const PedigreeRecord& reference = *pedigrees.GetAt(1);
+    const PedigreeRecord& tested = *pedigrees.GetAt(2);
+    const std::vector<double> want_reference{0.02 * 0.01, 0.125}, want_tested{0.02 * 0.5 * 0.1, 0.125};
+    for (std::size_t s = 0; s < 2; ++s) {
+        EXPECT_NEAR(reference.system_likelihoods[s], want_reference[s], 1e-15) << s;
+        EXPECT_NEAR(tested.system_likelihoods[s], want_tested[s], 1e-15) << s;
+    }
+    EXPECT_NEAR(tested.ln_likelihood, std::log(0.001) + std::log(0.125), 1e-12);
+    EXPECT_NEAR(reference.ln_likelihood, std::log(0.0002) + std::log(0.125), 1e-12);
+    EXPECT_NEAR(tested.lr, 5.0, 1e-12);
     host.Finish();
 }
 

@@ -17,6 +17,7 @@
 #include "resources/older_dvi_templates.h"
 #include "resources/report_templates.h"
 #include "ui/headless/headless_host.h"
+#include "file_test_support.h"
 
 using namespace res;
 using namespace older_dvi_test;
@@ -303,7 +304,8 @@ TEST(OlderDviResults, LeavingUnsavedResultsAsksAndAFailedWriteIsNoSave) {
                 })
         .file()
         .choose("/nonexistent-folder/report.rtf")
-        .message("Could not write the report to /nonexistent-folder/report.rtf")
+        .message("Could not write the report to /nonexistent-folder/report.rtf\n" +
+                 test_files::NoFolderReason("/nonexistent-folder", "report.rtf"))
         .answer(ui::IDOK);
     host.script().message("Results not saved, continue anyway?").expect_caption("Save results").answer(ui::IDCANCEL);
     host.script().message("Results not saved, continue anyway?").answer(ui::IDOK);

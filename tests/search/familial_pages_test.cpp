@@ -57,9 +57,7 @@ void AddMatch(ProjectData& project) {
     project.fs_matches.Assign({match}, project, project.fs_database, project.fs_profiles, {});
 }
 
-std::string TempPath(const std::string& name) {
-    return (std::filesystem::temp_directory_path() / ("genarium_familial_" + name)).string();
-}
+std::string TempPath(const std::string& name) { return test_files::FreshTempPath("genarium_familial_" + name).string(); }
 
 int RunDatabasePage(ProjectData& project, CDatabaseSearchImportDlg& page) {
     page.RunPage(&project, &project.fs_database, &project.databases, nullptr);
@@ -402,7 +400,9 @@ TEST_F(FindSampleTest, AnExportThatCannotBeWrittenIsReported) {
                     d.click(IDC_FIND_CLOSE);
                 })
         .file().choose("/nonexistent-folder/find.txt")
-        .message("Failure to open to file, check if file exists and is open elsewhere.").answer(ui::IDOK);
+        .message("Failure to open to file, check if file exists and is open elsewhere.\n" +
+                 test_files::NoFolderReason("/nonexistent-folder", "find.txt"))
+        .answer(ui::IDOK);
     Run();
     host.Finish();
 }

@@ -24,9 +24,7 @@ using ui::headless::HeadlessHost;
 
 namespace {
 
-std::filesystem::path TempPath(const std::string& name) {
-    return std::filesystem::temp_directory_path() / ("genarium_familial_" + name);
-}
+std::filesystem::path TempPath(const std::string& name) { return test_files::FreshTempPath("genarium_familial_" + name); }
 
 std::string S(int n) { return std::string(static_cast<size_t>(n), ' '); }
 
@@ -68,7 +66,9 @@ std::string ExpectedReport(int scope) {
                     kRule + "| Search setting\n" + kRule +
                     "| Relationships: Parent-child, Siblings, Half-siblings, Cousins, Double-cousins, Direct-match\n"
                     "| Scale against: Unrelated\n| Theta (Fst): 0\n| LR threshold: 1\n"
-                    "| Dropout/Dropin/Error probabilities\n" +
+                    "| Dropout/Dropin/Error probabilities\n"
+                    // C2's direct match was computed with the search's direct-match settings.
+                    "| Direct/Identity matches: typing error = 0, dropout probability = 0, dropin parameter = 0\n" +
                     kRule + "\n" + kRule + "| Database (Size = 3)\n" + kRule;
     const std::string head = "| Name" + S(20) + "Gender" + S(5) + "Year of birth" + S(3) + "Consider dropout\n" +
                              "| ----" + S(20) + "------" + S(5) + "-------------" + S(3) + "----------------\n";
@@ -279,7 +279,8 @@ TEST(FamilialSearchPage, ReportKeepsTheSearchSettingsAndReportsFailure) {
         })
         .file()
         .choose(folder)
-        .message("Could not open output file")
+        .message(test_files::OutputFailure(
+            test_files::NoFolderReason(TempPath("no_such_folder").string(), "report.rtf")))
         .answer(ui::IDOK);
     page.RunPage(project.get(), nullptr);
     EXPECT_FALSE(host.transcript().Contains("shell", folder));

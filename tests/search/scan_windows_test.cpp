@@ -29,9 +29,7 @@ using ui::headless::HeadlessHost;
 
 namespace {
 
-std::filesystem::path TempPath(const std::string& name) {
-    return std::filesystem::temp_directory_path() / ("genarium_search_" + name);
-}
+std::filesystem::path TempPath(const std::string& name) { return test_files::FreshTempPath("genarium_search_" + name); }
 
 // New search with the given rows of the relation list chosen (all six when empty) and threshold.
 void ChooseSearch(Driver& d, std::vector<int> rows, const std::string& threshold, int versus_id = IDC_NEW_SEARCH_UNRELATED) {
@@ -399,7 +397,10 @@ TEST(ScanWindows, ExportListFailureIsReported) {
     SearchHandCase(host, *project, window);
     host.script().dialog("Blind search", [](Driver& d) { d.click(IDC_SCAN_EXPORT); d.click(IDC_SCAN_CLOSE); });
     host.script().file().choose("/nonexistent-dir/list.txt");
-    host.script().message("Failure to open to file, check if file exists and is open elsewhere.").answer(ui::IDOK);
+    host.script()
+        .message("Failure to open to file, check if file exists and is open elsewhere.\n" +
+                 test_files::NoFolderReason("/nonexistent-dir", "list.txt"))
+        .answer(ui::IDOK);
     RunWindow(*project, window);
     host.Finish();
 }

@@ -187,6 +187,19 @@ TEST(SimulationOutputTest, ReportOfHandTables) {
   EXPECT_NE(ReadFile(path).find("| DNA SIMULATION REPORT"), std::string::npos);
   std::remove(path.c_str());
   EXPECT_EQ(WriteSimulationReport(*project, "/nonexistent-folder/r.rtf", false), -1);
+
+  // An identity relation: its LRs were drawn and computed with File > Advanced's direct-match
+  // settings, which no project file keeps; the report names them.
+  project->GetParameters()->typing_error = 0.002;
+  project->GetParameters()->dropout = 0.05;
+  project->GetParameters()->drop_in = 0.01;
+  project->pedigrees.GetAt(1)->relations.Append(new RelationRecord{0, 1, 1});
+  std::ostringstream identity;
+  WriteSimulationReportText(identity, *project, false, "<date>\n");
+  EXPECT_NE(identity.str().find("| Database: Sim db\n| Direct/Identity matches: typing error = 0.002, dropout "
+                                "probability = 0.05, dropin parameter = 0.01\n" + rule),
+            std::string::npos)
+      << identity.str();
 }
 
 // A trio: mother, child and alleged father typed; "Paternity" against "Unrelated" (the mother is

@@ -62,7 +62,7 @@ TEST(PedigreesSimulateTest, CalculateGivesTheSameAfterAFinishedAndACancelledRun)
     });
     d.click(res::IDC_PEDS_SIMULATE);
     EXPECT_EQ(polls, 40);
-    EXPECT_EQ(project->pedigrees.GetAt(1)->simulation.rows, 0);
+    EXPECT_EQ(project->pedigrees.GetAt(1)->simulation.rows, 100);  // the finished run's table stays
     Calculate(host, d);
     EXPECT_EQ(ResultCells(d), before);
   }, &OpenSimulationDialog);

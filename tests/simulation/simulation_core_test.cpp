@@ -369,14 +369,23 @@ TEST(SimulationRunTest, FinishedCancelledOrFailedTheEngineHoldsTheCaseAgain) {
   EXPECT_EQ(EngineLikelihoods(*project), before);
   EXPECT_EQ(project->pedigrees.GetAt(1)->simulation.rows, 100);
 
-  // A theta the engine refuses makes every pass fail: nothing of the earlier run is kept either.
+  const std::vector<double> finished = project->pedigrees.GetAt(1)->simulation.log_likelihoods;
+
+  // A theta the engine refuses makes every pass fail; a cancelled run keeps nothing either. Only
+  // a finished run replaces the tables: the earlier run's stay as they were.
   project->GetParameters()->theta = 2.0;
   const SimulationResult failed = RunSimulation(*project, request);
   EXPECT_EQ(failed.outcome, SimulationOutcome::kFailed);
   EXPECT_NE(failed.message.find("No results were kept"), std::string::npos);
   project->GetParameters()->theta = 0.0;
   EXPECT_EQ(EngineLikelihoods(*project), before);
-  EXPECT_EQ(project->pedigrees.GetAt(1)->simulation.rows, 0);
+  EXPECT_EQ(project->pedigrees.GetAt(1)->simulation.rows, 100);
+  EXPECT_EQ(project->pedigrees.GetAt(1)->simulation.log_likelihoods, finished);
+  request.simulations = 200;
+  CancelAfter cancel_again(57);
+  EXPECT_EQ(RunSimulation(*project, request, &cancel_again).outcome, SimulationOutcome::kCancelled);
+  EXPECT_EQ(project->pedigrees.GetAt(1)->simulation.rows, 100);
+  EXPECT_EQ(project->pedigrees.GetAt(1)->simulation.log_likelihoods, finished);
 }
 
 TEST(SimulationRunTest, UnwritableFileIsReportedAndTheRunGoesOn) {

@@ -341,6 +341,45 @@ TEST(SimulationDlgTest, CancelKeepsNothingAndOpensNoResults) {
   EXPECT_TRUE(host.OpenWindows().empty());
 }
 
+TEST(SimulationDlgTest, ACancelledRunLeavesTheLastFinishedRunForResults) {
+  HeadlessHost host;
+  auto project = PaternityCase();
+  project->random_seed = false;
+  int polls = 0;
+  bool cancel = false;
+  host.on_take_input = [&](ui::Dialog& window) {
+    if (cancel && ++polls == 150) window.user_click(ui::IDCANCEL);
+  };
+  std::vector<double> finished;
+  int results_shown = 0;
+  const auto expect_the_finished_run = [&](Driver& r) {
+    ++results_shown;
+    EXPECT_EQ(project->pedigrees.GetAt(1)->simulation.rows, 100);
+    EXPECT_EQ(project->pedigrees.GetAt(1)->simulation.log_likelihoods, finished);
+    EXPECT_EQ(r.row_count(res::IDC_SIMRES_LIST), 2);
+    r.click(res::IDC_SIMRES_CLOSE);
+  };
+  host.script().dialog("Simulation", [&](Driver& d) {
+    d.type(res::IDC_SIM_NUMBER, "100");
+    host.script().dialog("Simulation results", [&](Driver& r) {
+      finished = project->pedigrees.GetAt(1)->simulation.log_likelihoods;
+      expect_the_finished_run(r);
+    });
+    d.click(res::IDC_SIM_SIMULATE);
+    cancel = true;
+    d.type(res::IDC_SIM_NUMBER, "1000");
+    d.click(res::IDC_SIM_SIMULATE);  // cancelled: no results window
+    EXPECT_EQ(polls, 150);
+    host.script().dialog("Simulation results", expect_the_finished_run);
+    d.click(res::IDC_SIM_RESULTS);  // the run of this opening that finished
+    d.click(res::IDC_SIM_CLOSE);
+  });
+  RunSimulationFromPedigrees(*project, nullptr);
+  host.Finish();
+  EXPECT_EQ(results_shown, 2);
+  EXPECT_TRUE(project->simulation_results_valid);
+}
+
 TEST(SimulationDlgTest, SaveDataNeedsExactlyTwoPedigrees) {
   HeadlessHost host;
   auto project = PaternityCase();

@@ -9,12 +9,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
 #include "case/pedigree_test_support.h"
+#include "simulation/data_set_likelihoods.h"
 #include "simulation/genotype_simulation.h"
 #include "simulation/simulated_likelihood.h"
 #include "simulation/simulation_plan.h"
@@ -207,6 +209,46 @@ TEST(SimulationThreadsTest, CancelWhileTheLikelihoodsComputeKeepsNothing) {
   }
   EXPECT_EQ(ReadFile(raw), "<missing>");
   EXPECT_EQ(ReadFile(raw + ".part"), "<missing>");
+  EXPECT_EQ(EngineLikelihoods(*project), before);
+}
+
+// Says go on until its n-th question, which throws.
+class ThrowAt : public SimulationProgress {
+ public:
+  explicit ThrowAt(long long ask) : ask_(ask) {}
+  bool Cancelled() override {
+    if (--ask_ == 0) throw std::runtime_error("the progress window went away");
+    return false;
+  }
+
+ private:
+  long long ask_;
+};
+
+TEST(SimulationThreadsTest, AnExceptionWhileABatchComputesStopsItsWorkersFirstAndKeepsTheLastFinishedRun) {
+  auto project = pedigree_test::ReadCase(std::string(GENARIUM_FIXTURES) + "/../../examples/missing_person.gnr");
+  for (PersonRecord& person : project->persons) person.include_in_simulation = true;
+  const RunOutput finished = RunWith(*project, 100, 2);
+  const std::vector<double> before = EngineLikelihoods(*project);
+  SimulationPlan plan;
+  ASSERT_EQ(BuildSimulationPlan(*project, plan), "");
+  const long long batch = static_cast<long long>(DataSetLikelihoods::BatchSize(plan));
+  const int pedigrees = project->pedigrees.GetCount();
+  SimulationRequest request;
+  request.simulations = static_cast<int>(2 * batch / pedigrees);  // the warm-up pass makes it more than two batches
+  request.threads = 8;
+  // The first batch is drawn (one question per data set) and handed to the workers; the question
+  // before the first data set of the next batch, drawn while they compute, throws.
+  ThrowAt progress(batch + 1);
+  SimulationResult result;
+  EXPECT_NO_THROW(result = RunSimulation(*project, request, &progress));
+  EXPECT_EQ(result.outcome, SimulationOutcome::kFailed);
+  EXPECT_EQ(result.message, "The simulation stopped: the progress window went away. No results were kept.");
+  int t = 0;
+  for (const PedigreeRecord& p : project->pedigrees) {
+    EXPECT_EQ(p.simulation.rows, 100);
+    EXPECT_TRUE(SameBits(p.simulation.log_likelihoods, finished.tables[static_cast<std::size_t>(t++)]));
+  }
   EXPECT_EQ(EngineLikelihoods(*project), before);
 }
 

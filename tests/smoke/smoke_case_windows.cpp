@@ -71,6 +71,12 @@ void CaseWindowsSmoke::DrivePersons(ui::Dialog& d) {
   const Person persons[] = {{"Mother", "1960", res::IDC_PERSONS_FEMALE, false},
                             {"Child", "1990", res::IDC_PERSONS_MALE, true},
                             {"Alleged father", "1955", res::IDC_PERSONS_MALE, false}};
+  // A click into the name field selects its prompt, so that typing replaces it.
+  ui::Edit name = d.GetEdit(res::IDC_PERSONS_NAME);
+  name.SetFocus();
+  d.user_focus(res::IDC_PERSONS_NAME);
+  expect_(name.GetWindowText() == "Enter name..." && name.IsTextSelected(), "the name prompt is not selected");
+  ui::CurrentHost().Picture(d, "Persons, the name prompt selected");
   for (const Person& p : persons) {
     d.user_type(res::IDC_PERSONS_NAME, p.name);
     d.user_type(res::IDC_PERSONS_YEAR, p.year);
@@ -133,12 +139,41 @@ void CaseWindowsSmoke::DriveDnaEntry(ui::Dialog& d) {
       d.user_click(res::IDC_DNA_ADD);
     }
     expect_(d.GetListView(res::IDC_DNA_LIST).GetItemCount() == 2, "typings of " + name + " not listed");
-    if (name == "Child") ui::CurrentHost().Picture(d, "DNA entry of the child");
+    if (name == "Child") {
+      ui::CurrentHost().Picture(d, "DNA entry of the child");
+      SecondEdit(d);
+    }
   } else {
     expect_(d.GetListView(res::IDC_DNA_LIST).GetColumnTitle(2) == "Height 1", "peak heights not shown");
     ui::CurrentHost().Picture(d, "DNA entry with peak heights");
   }
   d.user_click(res::IDC_DNA_CLOSE);
+}
+
+void CaseWindowsSmoke::SecondEdit(ui::Dialog& d) {
+  // Edit one typing, then Edit another before Add: the first goes back in its row before the second
+  // is taken out, and Add stores the second again.
+  ui::Host& host = ui::CurrentHost();
+  std::string questions;
+  auto before = host.message_pilot;
+  host.message_pilot = [&questions](const std::string& text, unsigned) {
+    questions += text + ";";
+    return ui::IDYES;
+  };
+  ui::ListView list = d.GetListView(res::IDC_DNA_LIST);
+  d.user_row_click(res::IDC_DNA_LIST, 0);
+  d.user_click(res::IDC_DNA_EDIT);  // D3S1358 into the editors
+  d.user_row_click(res::IDC_DNA_LIST, 0);
+  d.user_click(res::IDC_DNA_EDIT);  // vWA; D3S1358 back first
+  host.message_pilot = before;
+  expect_(questions == "Already editing another system, discard data for that system?;",
+          "the second Edit asked \"" + questions + "\"");
+  expect_(list.GetItemCount() == 1 && list.GetItemText(0, 0) == "D3S1358" && list.GetItemText(0, 2) == "17",
+          "the second Edit did not put the first typing back");
+  ui::CurrentHost().Picture(d, "DNA entry of the child, second Edit");
+  d.user_click(res::IDC_DNA_ADD);
+  expect_(list.GetItemCount() == 2 && list.GetItemText(1, 0) == "vWA" && list.GetItemText(1, 2) == "18",
+          "the edited typing was not stored again");
 }
 
 void CaseWindowsSmoke::DriveCompare(ui::Dialog& d) {

@@ -30,6 +30,8 @@ class CaseWindowsSmoke {
   void DriveKnown(ui::Dialog& d);
   void DriveCaseDna(ui::Dialog& d);
   void DriveDnaEntry(ui::Dialog& d);
+  // Over the child's two typings: Edit one, then Edit the other before Add (the question answered Yes).
+  void SecondEdit(ui::Dialog& d);
   void DriveCompare(ui::Dialog& d);
 
   Expect expect_;

@@ -248,13 +248,28 @@ void CommandWalkSmoke::Exit(ui::App& app) {
   ui::Frame* frame = app.GetMainWnd();
   if (frame == nullptr) return;
   expect_(frame->IsCommandEnabled(res::ID_EXIT), "Exit is greyed");
-  // The smoke run's own edits are no work to keep: the save question, if it comes, gets No.
+  auto* genarium = dynamic_cast<CGenariumApp*>(&app);
+  if (genarium == nullptr) {
+    expect_(false, "no application for Exit");
+    return;
+  }
   ui::Host& host = ui::CurrentHost();
-  save_answer_ = ui::IDNO;
   host.message_pilot = [this](const std::string& text, unsigned type) { return AnswerMessage(text, type); };
+  const std::string question = "message Do you want to save project before closing?";
+  // Unsaved work: the exit question's Cancel keeps the program and the work.
+  genarium->Project().SetModified();
+  save_answer_ = ui::IDCANCEL;
+  opened_.clear();
+  frame->OnCommand(res::ID_EXIT);
+  expect_(opened_ == std::vector<std::string>{question} && genarium->Project().IsModified() &&
+              app.GetMainWnd() == frame,
+          "Exit answered Cancel did not keep the program running");
+  // The smoke run's own edits are no work to keep: No ends the program.
+  save_answer_ = ui::IDNO;
   opened_.clear();
   frame->OnCommand(res::ID_EXIT);
   host.message_pilot = nullptr;
-  for (const std::string& item : opened_)
-    expect_(item == "message Do you want to save project before closing?", "Exit opened \"" + item + "\"");
+  save_answer_ = 0;
+  expect_(opened_ == std::vector<std::string>{question}, "Exit answered No asked \"" +
+                                                              (opened_.empty() ? std::string() : opened_.back()) + "\"");
 }

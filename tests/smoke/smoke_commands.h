@@ -5,7 +5,8 @@
 // window, a help document) is answered and closed again. Then the project commands: a case
 // notes edit, Open answered Cancel at its save question, the recent file (the example case
 // again), Open with its file dialog cancelled, New Project with and without the save question.
-// It ends with the empty project the rest of the smoke run works on; Exit comes last of all.
+// It ends with the empty project the rest of the smoke run works on; Exit comes last of all, its
+// save question answered Cancel once, then No.
 
 #include <functional>
 #include <set>
@@ -30,7 +31,8 @@ class CommandWalkSmoke {
   bool Drive(ui::Dialog& d);
   // The walk; installs the host's message, file, print and shell pilots while it runs.
   void Run(ui::App& app);
-  // File > Exit, the last command of the smoke run: the program ends without a question.
+  // File > Exit, the last command of the smoke run, over unsaved work: the save question's Cancel
+  // keeps the program running; then its No ends it.
   void Exit(ui::App& app);
 
  private:

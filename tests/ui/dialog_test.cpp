@@ -363,3 +363,62 @@ TEST(DialogTest, ControlsExistOnlyDuringTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+// An edit with a prompt: getting the focus selects the prompt, so that keys typed replace it; text
+// the user wrote, or that the program set in place of the prompt, is not selected.
+TEST(DialogTest, AFieldShowingItsPromptSelectsItOnTheFocus) {
+  HeadlessHost host;
+  SampleDlg dlg;
+  dlg.name = "Enter name...";
+  host.script().dialog("Sample", [](Driver& d) {
+    Edit name = d.dialog().GetEdit(IDC_NAME);
+    name.SetPrompt("Enter name...");
+    d.focus(IDC_COUNT);
+    EXPECT_FALSE(name.IsTextSelected());
+    d.focus(IDC_NAME);
+    EXPECT_TRUE(name.IsTextSelected());
+    d.key_in(IDC_NAME, "M");
+    EXPECT_FALSE(name.IsTextSelected());
+    d.key_in(IDC_NAME, "other");
+    EXPECT_EQ(d.text(IDC_NAME), "Mother");
+    d.focus(IDC_COUNT);
+    d.focus(IDC_NAME);
+    EXPECT_FALSE(name.IsTextSelected());  // written text is not the prompt
+    d.key_in(IDC_NAME, "s");
+    EXPECT_EQ(d.text(IDC_NAME), "Mothers");
+    // A field without a prompt takes keys after its text.
+    d.key_in(IDC_COUNT, "4");
+    EXPECT_EQ(d.text(IDC_COUNT), "34");
+    // The program puts the prompt back: the next focus selects it again.
+    d.dialog().SetDlgItemText(IDC_NAME, "Enter name...");
+    d.focus(IDC_COUNT);
+    d.focus(IDC_NAME);
+    EXPECT_TRUE(name.IsTextSelected());
+    d.escape();
+  });
+  dlg.DoModal();
+  host.Finish();
+}
+
+// A message box closed without a button (Escape, its close box) answers its Cancel where it has one;
+// a Yes/No question answers No, an OK box OK.
+TEST(DialogTest, AMessageBoxEscapedAnswersItsCancel) {
+  struct Case {
+    unsigned type;
+    int answer;
+  };
+  const Case cases[] = {{MB_OK, IDOK},           {MB_OKCANCEL, IDCANCEL},      {MB_YESNOCANCEL, IDCANCEL},
+                        {MB_YESNO, IDNO},        {MB_RETRYCANCEL, IDCANCEL},   {MB_ABORTRETRYIGNORE, IDIGNORE}};
+  HeadlessHost host;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    host.script().message("Leave?").escape();
+    EXPECT_EQ(MessageBox("Leave?", "", c.type), c.answer);
+    EXPECT_EQ(ClosedMessageBoxAnswer(c.type), c.answer);
+  }
+  host.Finish();
+}
+
+}  // namespace

@@ -89,6 +89,28 @@ TEST_F(FileDialogTest, CompletedNameThatExistsIsConfirmed) {
   host.Finish();
 }
 
+// Every save dialog asks before it replaces a file: with or without the flag, a name typed whole
+// or completed with the extension. An open dialog asks nothing.
+TEST_F(FileDialogTest, EverySaveOfAnExistingFileIsConfirmed) {
+  std::ofstream(Path("list.txt")) << "x";
+  HeadlessHost host;
+  for (const unsigned flags : {0u, file_flags::kOverwritePrompt}) {
+    SCOPED_TRACE(flags);
+    host.script()
+        .file().choose(Path("list.txt"))
+        .message("list.txt already exists.\nDo you want to replace it?").expect_caption("Confirm Save As").answer(IDNO)
+        .file().choose(Path("list"))
+        .message("list.txt already exists.\nDo you want to replace it?").answer(IDYES);
+    FileDialog fd(false, "txt", "", flags);
+    ASSERT_EQ(fd.DoModal(), IDOK);
+    EXPECT_EQ(fd.GetPathName(), Path("list.txt"));
+  }
+  host.script().file().choose(Path("list.txt"));
+  FileDialog open(true, "txt");
+  ASSERT_EQ(open.DoModal(), IDOK);
+  host.Finish();
+}
+
 TEST_F(FileDialogTest, CancelAndMultiSelect) {
   HeadlessHost host;
   host.script().file().cancel();

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files/file_writer.h"
 #include "core/project/project_data.h"
 #include "examples/example_projects.h"
 #include "io/reports/case_dna_export.h"
@@ -94,11 +95,9 @@ int main(int argc, char** argv) {
                 ++failures;
             }
         } else {
-            std::ofstream out(path, std::ios::binary | std::ios::trunc);
-            out << text;
-            out.close();
-            if (!out) {
-                std::fprintf(stderr, "%s: could not be written\n", path.c_str());
+            const WriteResult written = WriteWholeFile(path, text);
+            if (!written.ok()) {
+                std::fprintf(stderr, "%s\n", written.reason.c_str());
                 ++failures;
             }
         }

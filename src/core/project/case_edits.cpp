@@ -1,5 +1,7 @@
 #include "core/project/case_edits.h"
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/engine/engine.h"
@@ -14,6 +16,17 @@ void RenumberPedigrees(ProjectData& project) {
     for (PedigreeRecord& pedigree : project.pedigrees) pedigree.index = index++;
 }
 
+// After a named person was inserted at engine position `named` (the first extra position until
+// then): every extra person of every case pedigree moves up by one, as in the engine.
+void ShiftExtraPersons(ProjectData& project, int named) {
+    for (PedigreeRecord& pedigree : project.pedigrees) {
+        for (RelationRecord& r : pedigree.relations) {
+            if (r.parent >= named) ++r.parent;
+            if (r.child >= named) ++r.child;
+        }
+    }
+}
+
 // Extra persons of a pedigree record that match the engine's pedigree.
 void SetExtraPersons(PedigreeRecord& record, int extra_females, int extra_males) {
     record.SetExtraFemaleCount(extra_females);
@@ -23,11 +36,23 @@ void SetExtraPersons(PedigreeRecord& record, int extra_females, int extra_males)
 }  // namespace
 
 int AddCasePerson(ProjectData& project, const std::string& name, int sex, int year_of_birth, bool is_child) {
+    return AddCasePerson(project, std::make_unique<PersonRecord>(name, sex, is_child, project.active_database, -1,
+                                                                 year_of_birth));
+}
+
+int AddCasePerson(ProjectData& project, std::unique_ptr<PersonRecord> person) {
+    if (person == nullptr) return 1;
+    kinship_engine* engine = project.GetEngine(0);
+    // Relation ends at or above this position name extra persons of a pedigree.
+    const int named = engine->person_count;
     int position = -1;
     int code = 1;
-    engine_add_person(project.GetEngine(0), sex, year_of_birth, is_child ? 1 : 0, &position, &code);
+    engine_add_person(engine, person->sex, person->year_of_birth, person->is_child ? 1 : 0, &position, &code);
     if (code != 0) return code;
-    project.persons.Append(new PersonRecord(name, sex, is_child, project.active_database, position, year_of_birth));
+    person->engine_index = position;
+    person->database = project.active_database;
+    project.persons.Append(std::move(person));
+    ShiftExtraPersons(project, named);
     project.InvalidateResults();
     return 0;
 }

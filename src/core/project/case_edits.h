@@ -9,13 +9,23 @@
 // positions; relation ends inside a pedigree by engine person positions (0-based: named persons
 // first, then the pedigree's extra females, then its extra males).
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class ProjectData;
+struct PersonRecord;
 
 // Appends a case person. sex: 1 male, 0 female.
+// Every pedigree's extra persons follow the named ones, so their engine positions grow by one; the
+// relation ends of the pedigree records move with them, as the engine's pedigrees do, so that every
+// pedigree keeps its relations on the same persons.
 int AddCasePerson(ProjectData& project, const std::string& name, int sex, int year_of_birth, bool is_child);
+// The same for a whole record (an imported person with its typings, category, mixture and dropout
+// flags): it enters the engine with its sex (1 male, 0 female), year of birth and is-child flag and is
+// appended with its engine index and the active database set; its typings are the caller's to enter.
+// On a refusal the record is destroyed and nothing changed.
+int AddCasePerson(ProjectData& project, std::unique_ptr<PersonRecord> person);
 // Removes case person n with its typings and every relation that involves it; later persons
 // move down by one in the engine and in every relation (direct flags kept).
 int RemoveCasePerson(ProjectData& project, int n);

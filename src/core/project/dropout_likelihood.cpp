@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include "core/engine/engine.h"
+#include "core/files/file_writer.h"
 #include "core/project/engine_wrappers.h"
 #include "core/project/person_typings.h"
 #include "core/project/project_data.h"
@@ -287,15 +287,16 @@ int ComputePedigreeLikelihoods(const ProjectData& project, const DropoutRequest&
     // The sweep: only in the standard case, with a step set.
     const bool sweep = !request.dvi && project.dropout_step != -1.0;
     std::vector<double> values;
-    std::ofstream out;
+    std::unique_ptr<FileWriter> table;  // the sweep's LR table, put in place once complete
     if (sweep) {
         if (!DropoutSweepValues(project.dropout_lower, project.dropout_higher, project.dropout_step, values))
             return fail(kDropoutBadArgument,
                         "The dropout range needs a step above 0 and limits between 0 and 1.");
         if (P < 2) return fail(kDropoutBadArgument, "The dropout range needs at least two pedigrees.");
-        out.open(project.dropout_output_file, std::ios::out | std::ios::trunc);
-        if (!out) return fail(kDropoutFileFailed, "Could not open \"" + project.dropout_output_file + "\" for writing.");
-        out << "Probability\tLR\n";
+        // A table that cannot be written does not stop the sums: they are the calculation's result,
+        // and the caller keeps them with a warning.
+        table = std::make_unique<FileWriter>(project.dropout_output_file);
+        if (table->Open()) table->Stream() << "Probability\tLR\n";
     } else {
         values.push_back(-1.0);  // one pass without a dropout value
     }
@@ -315,13 +316,10 @@ int ComputePedigreeLikelihoods(const ProjectData& project, const DropoutRequest&
             if (rc != kDropoutOk) return fail(rc, ctx.error);
         }
         if (!sweep) break;
-        out << d << '\t' << DropoutSweepLr(likelihoods, S, included) << '\n';
-        if (!out) return fail(kDropoutFileFailed, "Could not write to \"" + project.dropout_output_file + "\".");
+        table->Stream() << d << '\t' << DropoutSweepLr(likelihoods, S, included) << '\n';
         if (v + 1 < values.size()) std::fill(likelihoods.begin(), likelihoods.end(), 0.0);
     }
-    if (sweep) {
-        out.close();
-        if (!out) return fail(kDropoutFileFailed, "Could not write to \"" + project.dropout_output_file + "\".");
-    }
+    if (sweep && !table->Commit())
+        return fail(kDropoutFileFailed, "The LR table of the dropout sweep could not be written.\n" + table->Result().reason);
     return kDropoutOk;
 }

@@ -91,6 +91,13 @@ struct PedigreeRecord {
     std::vector<double> system_likelihoods;  // -1.0: zero or unusable
     std::vector<double> system_lrs;          // 1.0: not used
     std::vector<double> reference_likelihoods;  // DVI match: per system, the family's reference pedigree
+    // DVI match against a direct reference: per system, the direct-match factor that its system LR
+    // holds besides Lhyp / Lref; empty without a direct reference.
+    std::vector<double> direct_factors;
+    // DVI match: ln(1 - posterior), the other hypotheses' and no match's share, from the search's
+    // logs (1 - posterior itself has lost the digits of a posterior near 1). Not a number where
+    // unknown.
+    double ln_other_posterior = std::numeric_limits<double>::quiet_NaN();
     std::vector<bool> excluding_systems;
     std::vector<bool> used_systems;
     ItemList<RelationRecord> relations;

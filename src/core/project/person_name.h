@@ -2,6 +2,11 @@
 // The names a person can be given in the windows that add persons by a typed name.
 
 #include <string>
+#include <string_view>
+
+template <class T>
+class ItemList;
+struct PersonRecord;
 
 // The prompt a person's name field shows before anything is typed.
 inline constexpr char kPersonNamePrompt[] = "Enter name...";
@@ -12,3 +17,15 @@ inline constexpr char kPersonNameMissing[] = "Please enter a name for the person
 // A name is usable when it holds more than blanks and is not the untouched prompt: a person
 // called "Enter name..." is a click on Add with nothing typed, not a person.
 bool IsUsablePersonName(const std::string& name);
+
+// A typed name without the blanks (spaces, tabs, line ends) before and after it: "mother " is
+// stored as "mother".
+std::string TrimmedName(std::string_view name);
+
+// Names that differ only in letter case (ASCII) or in blanks before and after them name one person:
+// "Mother" and "mother " are the same name.
+bool SameName(std::string_view a, std::string_view b);
+
+// The 1-based position of the first person of the list whose name is the same name as `name`
+// (above), 0 when there is none; the person at position `skip` (1-based, 0 none) is passed over.
+int FindSameName(const ItemList<PersonRecord>& persons, std::string_view name, int skip = 0);

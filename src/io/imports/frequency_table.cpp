@@ -2,12 +2,12 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <sstream>
 
 #include "core/engine/engine.h"
+#include "core/files/file_writer.h"
 #include "core/project/allele_name.h"
 #include "core/project/allele_system.h"
 #include "core/project/decimal_text.h"
@@ -288,11 +288,10 @@ int ImportDatabaseFile(const DefaultMutationSettings& defaults, ProjectData& pro
     return kDatabaseTableRead;
 }
 
-int ExportDatabaseFile(const std::string& path, const ProjectData& project) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return 0;
+int ExportDatabaseFile(const std::string& path, const ProjectData& project, std::string* reason) {
     const FrequencyDatabase* database = project.GetActiveDatabase();
     if (database == nullptr) return 0;
+    std::ostringstream out;
     bool first = true;
     for (const AlleleSystem& system : database->systems) {
         if (!first) out << "\n";
@@ -301,6 +300,7 @@ int ExportDatabaseFile(const std::string& path, const ProjectData& project) {
         for (const AlleleRecord& a : system.alleles) alleles.emplace_back(a.name, a.frequency);
         out << FormatFrequencyTableBlock(system.name, alleles);
     }
-    out.close();
-    return out ? 1 : 0;
+    const WriteResult written = WriteWholeFile(path, out.str());
+    if (!written.ok() && reason != nullptr) *reason = written.reason;
+    return written.ok() ? 1 : 0;
 }

@@ -20,9 +20,10 @@ struct DefaultMutationSettings;
 int ImportDatabaseFile(const DefaultMutationSettings& defaults, ProjectData& project, const std::string& path, int n,
                        ImportQuestions& questions);
 
-// Writes the active database as a table. 1 after writing; 0 when the file cannot be written or
-// the project has no active database (the file is then left empty).
-int ExportDatabaseFile(const std::string& path, const ProjectData& project);
+// Writes the active database as a table. 1 after writing; 0 when the project has no active
+// database (nothing is written) or the file cannot be written (an old file stays as it was; reason,
+// when given, says why in words).
+int ExportDatabaseFile(const std::string& path, const ProjectData& project, std::string* reason = nullptr);
 
 // Where a new allele goes in a database table's allele list: before the first allele it precedes,
 // compared as numbers unless both names read as zero (then byte-wise as text). 1-based.

@@ -70,7 +70,7 @@ int ImportProjectFileDatabases(ProjectData& project, const std::filesystem::path
         return kDatabaseImportFailed;
     }
     if (!checked.notice.empty()) questions.Tell(checked.notice);
-    ProjectTextBuffer source(path, piece);
+    ProjectTextBuffer source(path, piece, size);
     std::istream text(&source);
     return ImportFrom(project, text, size, path.filename().string(), questions, &source);
 }

@@ -8,6 +8,7 @@
 #include "core/project/case_edits.h"
 #include "core/project/packed_dna.h"
 #include "core/project/project_data.h"
+#include "core/project/system_registration.h"
 
 namespace project_file {
 namespace {
@@ -79,6 +80,7 @@ Pedigree PedigreeFrom(const PedigreeRecord& r) {
     p.extra_females = r.extra_females;
     p.extra_males = r.extra_males;
     for (const RelationRecord& rel : r.relations) p.relations.push_back({rel.parent, rel.child, rel.direct != 0});
+    p.confirmed = r.confirmed_template;
     return p;
 }
 
@@ -161,6 +163,7 @@ std::unique_ptr<PedigreeRecord> PedigreeRecordFrom(const Pedigree& p, int offset
     r->SetExtraFemaleCount(p.extra_females);
     for (const Relation& rel : p.relations)
         r->relations.Append(new RelationRecord{rel.parent + offset, rel.child + offset, rel.direct ? 1 : 0});
+    r->confirmed_template = p.confirmed;
     return r;
 }
 
@@ -249,7 +252,6 @@ Content ContentFromProject(const ProjectData& project, bool familial_database) {
     // marked, the first stands there, so that no database is left out.
     const int count = project.databases.GetCount();
     c.active_database = project.active_database >= 1 && project.active_database <= count ? project.active_database : 1;
-    c.unidentified = PersonsFrom(project.unidentified_persons);
     for (const ReferenceFamily& f : project.reference_families) {
         Family family;
         family.name = f.name;
@@ -323,20 +325,61 @@ void TakeFamilialDatabase(ProjectData& staging, ProjectData& project) {
 
 namespace {
 
-// The refusals of the case edits while a content is applied. Strict: the first refusal makes the
-// result a failure and stops the reading (true); otherwise it is kept and the reading goes on.
+// Where a refused record stands in the file, "x.gnr, line 12", as far as it is known.
+std::string FilePlace(const std::string& file_name, int line) {
+    std::string place = file_name;
+    if (line > 0) place += (place.empty() ? "line " : ", line ") + std::to_string(line);
+    return place;
+}
+
+// The refusals of the case edits while a content is applied, each naming the file and the line of
+// what was refused where the content knows them. Strict: the first refusal makes the result a
+// failure and stops the reading (true); otherwise it is kept and the reading goes on.
 struct Refusals {
     ApplyResult& result;
     bool strict;
-    bool operator()(const std::string& what) {
+    const std::string& file_name;
+    bool operator()(const std::string& what, int line) {
+        const std::string place = FilePlace(file_name, line);
         if (strict) {
-            result = Failed("Malformed project file: " + what);
+            result = Failed("Malformed project file" + (place.empty() ? "" : " " + place) + ": " + what);
             return true;
         }
-        result.refusals.push_back(what);
+        result.refusals.push_back(line > 0 ? place + ": " + what : what);
         return false;
     }
 };
+
+// Why the case engine refused the relation parent -> child (project positions) in pedigree k, as far
+// as can be told: ": the child has another father" and the like, or nothing.
+std::string RelationRefusal(const ProjectData& project, int k, int parent, int child) {
+    const PedigreeRecord* record = project.pedigrees.GetAt(k);
+    const kinship_engine* engine = project.GetEngine(0);
+    const ::Pedigree* p = record != nullptr ? pedigree_set_at(&engine->pedigrees, record->index) : nullptr;
+    if (p == nullptr || parent < 0 || child < 0 || parent >= p->total || child >= p->total) return {};
+    const bool male = p->sex[static_cast<std::size_t>(parent)] == 1;
+    const int held = (male ? p->father : p->mother)[static_cast<std::size_t>(child)];
+    if (held >= 0 && held != parent) return male ? ": the child has another father" : ": the child has another mother";
+    if (pedigree_is_ancestor(p, child, parent)) return ": the child is an ancestor of the parent";
+    if (parent < p->named && engine->person_is_child[static_cast<std::size_t>(parent)] == 1)
+        return ": the parent is marked as a child";
+    if (parent < p->named && child < p->named) {
+        const int parent_year = engine->person_birth_year[static_cast<std::size_t>(parent)];
+        const int child_year = engine->person_birth_year[static_cast<std::size_t>(child)];
+        if (parent_year != -1 && child_year != -1 && parent_year >= child_year)
+            return ": the parent is not born before the child";
+    }
+    return {};
+}
+
+// Why the engines refuse a system of the file, as far as can be told.
+std::string SystemRefusal(const AlleleSystem& system) {
+    const EngineSystemArguments args = MakeEngineSystemArguments(system, false);
+    if (!args.error.empty()) return args.error;
+    for (const AlleleRecord& allele : system.alleles)
+        if (!(allele.frequency > 0.0)) return "allele " + Quote(allele.name) + " has frequency 0";
+    return "its mutation rates give negative mutation probabilities with its allele frequencies";
+}
 
 // The file's persons as project positions: file person i is project person file_person[i]
 // (1-based), 0 when it was refused.
@@ -359,7 +402,7 @@ struct FilePersons {
 // database with allele systems stays (the content's typings were carried over to it beforehand).
 // replace_empty_active: the project has an active database without allele systems.
 ApplyResult AddFileDatabases(const Content& content, ProjectData& project, bool keep_active,
-                             bool replace_empty_active, const UserMessages& user) {
+                             bool replace_empty_active, const UserMessages& user, const std::string& file_name) {
     const int databases_before = project.databases.GetCount();
     for (std::size_t i = 0; i < content.databases.size(); ++i) {
         const Database& d = content.databases[i];
@@ -380,8 +423,14 @@ ApplyResult AddFileDatabases(const Content& content, ProjectData& project, bool 
     } else {
         // No active database: the engines hold no system, the file's database enters them.
         project.active_database = file_database;
-        for (AlleleSystem& s : project.databases.GetAt(file_database)->systems)
-            if (project.RegisterSystemInEngines(s) != 0) return Failed("Error detected when importing allele system");
+        std::size_t i = 0;
+        for (AlleleSystem& s : project.databases.GetAt(file_database)->systems) {
+            const int line = content.databases.front().systems[i++].line;
+            if (project.RegisterSystemInEngines(s) != 0)
+                return Failed("Error detected when importing allele system " + Quote(s.name) +
+                              (line > 0 || !file_name.empty() ? " (" + FilePlace(file_name, line) + ")" : "") + ": " +
+                              SystemRefusal(s));
+        }
     }
     return {};
 }
@@ -393,7 +442,7 @@ bool AddFilePersons(const Content& content, ProjectData& project, Refusals& refu
     for (const Person& p : content.persons) {
         if (AddCasePerson(project, p.name, p.sex != 0 ? 1 : 0, p.year, p.is_child) != 0) {
             persons.file_person.push_back(0);
-            if (refuse("person " + Quote(p.name) + " cannot be entered")) return false;
+            if (refuse("person " + Quote(p.name) + " cannot be entered", p.line)) return false;
             continue;
         }
         const int n = project.persons.GetCount();
@@ -404,7 +453,7 @@ bool AddFilePersons(const Content& content, ProjectData& project, Refusals& refu
         for (const Observation& o : p.dna) {
             const bool known_system = o.system >= 1 && o.system <= system_count;
             if (!known_system || SetCaseGenotype(project, n, o.system, o.allele1, o.allele2) != 0) {
-                if (refuse("a genotype of " + Quote(p.name) + " cannot be entered")) return false;
+                if (refuse("a genotype of " + Quote(p.name) + " cannot be entered", o.line)) return false;
                 continue;
             }
             DnaObservation& stored = *person.FindObservation(o.system);
@@ -420,7 +469,7 @@ bool AddFilePersons(const Content& content, ProjectData& project, Refusals& refu
 bool AddFilePedigrees(const Content& content, ProjectData& project, Refusals& refuse, const FilePersons& persons) {
     for (const Pedigree& p : content.pedigrees) {
         if (AddCasePedigree(project, p.name, p.extra_females, p.extra_males) != 0) {
-            if (refuse("pedigree " + Quote(p.name) + " cannot be entered")) return false;
+            if (refuse("pedigree " + Quote(p.name) + " cannot be entered", p.line)) return false;
             continue;
         }
         const int k = project.pedigrees.GetCount();
@@ -432,7 +481,8 @@ bool AddFilePedigrees(const Content& content, ProjectData& project, Refusals& re
             const int code = parent < 0 || child < 0 ? 1 : AddPedigreeRelation(project, k, parent, child, rel.direct);
             if (code == 0) continue;
             if (refuse("pedigree " + Quote(p.name) + " cannot hold the relation " + std::to_string(rel.parent) +
-                       " -> " + std::to_string(rel.child)))
+                           " -> " + std::to_string(rel.child) + RelationRefusal(project, k, parent, child),
+                       rel.line))
                 return false;
         }
     }
@@ -451,7 +501,7 @@ bool AddFileKnownRelations(const Content& content, ProjectData& project, Refusal
         if (parent >= 0 && child >= 0 && HoldsRelation(project, nullptr, parent, child)) continue;  // merged
         const int code = parent < 0 || child < 0 ? 1 : AddKnownRelation(project, parent + 1, child + 1);
         if (code != 0) {
-            if (refuse("the known relation " + link + " cannot be entered")) return false;
+            if (refuse("the known relation " + link + " cannot be entered", rel.line)) return false;
             continue;
         }
         if (project.pedigrees.GetCount() == static_cast<int>(before.size())) continue;
@@ -464,7 +514,8 @@ bool AddFileKnownRelations(const Content& content, ProjectData& project, Refusal
                 ++kept;
                 continue;
             }
-            if (refuse("pedigree " + Quote(name) + " contradicts the known relation " + link + " and is left out"))
+            if (refuse("pedigree " + Quote(name) + " contradicts the known relation " + link + " and is left out",
+                       rel.line))
                 return false;
         }
     }
@@ -517,7 +568,8 @@ ApplyResult AddFileTools(const Content& content, ProjectData& project) {
 
 }  // namespace
 
-ApplyResult ApplyContent(const Content& content, ProjectData& project, bool strict, const UserMessages& user) {
+ApplyResult ApplyContent(const Content& content, ProjectData& project, bool strict, const UserMessages& user,
+                         const std::string& file_name) {
     // An active database with allele systems stays active and the engines keep mirroring it; the
     // content's typings were carried over to it beforehand (CarryContentOver). Otherwise the file's
     // case-part database becomes the active one.
@@ -530,14 +582,15 @@ ApplyResult ApplyContent(const Content& content, ProjectData& project, bool stri
     if (content.theta_given && !keep_active && project.GetParameters() != nullptr)
         project.GetParameters()->theta = content.theta;
     if (content.peak_heights) project.logistic_dropout = true;
-    if (ApplyResult databases = AddFileDatabases(content, project, keep_active, replace_empty_active, user);
+    if (ApplyResult databases =
+            AddFileDatabases(content, project, keep_active, replace_empty_active, user, file_name);
         databases.code != 1)
         return databases;
 
     // Strict: the first refusal stops the reading; otherwise each refusal skips what was refused
     // and is reported.
     ApplyResult result;
-    Refusals refuse{result, strict};
+    Refusals refuse{result, strict, file_name};
     const bool was_modified = project.modified;
     AddFileCase(content, project, refuse);
     if (strict && result.code != 1) return result;

@@ -38,8 +38,10 @@ struct ApplyResult {
 // aligned and is listed in the refusals (so is a pedigree that the known relations exclude). Persons,
 // genotypes, pedigrees and relations enter through the case edits: a relation the project already
 // holds is merged, two typings of one system keep the later one.
-// Messages and questions of the database switches go through `user`.
-ApplyResult ApplyContent(const Content& content, ProjectData& project, bool strict, const UserMessages& user = {});
+// Messages and questions of the database switches go through `user`. A refusal names `file_name` and the
+// line the content gives for what was refused.
+ApplyResult ApplyContent(const Content& content, ProjectData& project, bool strict, const UserMessages& user = {},
+                         const std::string& file_name = {});
 
 // True when reading into `project` keeps its active database active: it has one with allele systems.
 // Then the file's databases join the list without touching the engines, which go on mirroring the

@@ -3,10 +3,10 @@
 namespace project_file::parsing {
 
 void Parser::PersonBlock() {
-    const long long n = NeedCount("the number of persons");
-    in_.Rest();
+    const long long n = NeedCountLine("the number of persons");
     for (long long i = 0; i < n; ++i) {
         Person person;
+        person.line = in_.LineNumber();
         person.name = NeedQuoted("a person's name");
         NeedLine("the year-of-birth flag");
         person.year = NeedInt("the year of birth");
@@ -22,15 +22,17 @@ void Parser::PersonBlock() {
         std::vector<RawEntry> entries;
         for (long long k = 0; k < m; ++k) {
             RawEntry e{};
+            e.allele1 = NeedWhole("an allele position");
             e.line = in_.LineNumber();
-            e.allele1 = NeedInteger("an allele position");
             std::string rest = in_.Rest();
             if (peaks) e.peak1 = TextCursor(rest).Real().value_or(0.0);
-            e.allele2 = NeedInteger("an allele position");
+            e.allele2 = NeedWhole("an allele position");
+            e.allele2_line = in_.LineNumber();
             rest = in_.Rest();
             if (peaks) e.peak2 = TextCursor(rest).Real().value_or(0.0);
-            e.system = NeedInteger("a system position");
-            in_.Rest();
+            e.system = NeedWhole("a system position");
+            e.system_line = in_.LineNumber();
+            NeedLineEnd("a system position", std::to_string(e.system));
             entries.push_back(e);
         }
         raw_dna_.push_back(std::move(entries));
@@ -39,92 +41,106 @@ void Parser::PersonBlock() {
 }
 
 void Parser::KnownRelations() {
-    NeedLine("the line \"Known relations\"");
+    // The marker line shows that the person block held as many persons as its count says.
+    const int marker_line = in_.LineNumber();
+    if (const std::string marker = NeedLine("the line \"Known relations\""); marker != "\"Known relations\"")
+        MalformedAt(marker_line, "the line \"Known relations\"", marker);
     NeedLine("a line 0");
     NeedLine("a line 0");
-    const long long r = NeedCount("the number of known relations");
-    in_.Rest();
+    const long long r = NeedCountLine("the number of known relations");
     const long long persons = static_cast<long long>(content_.persons.size());
     for (long long i = 0; i < r; ++i) {
-        const long long parent = NeedInteger("a parent index");
-        in_.Rest();
-        const long long child = NeedInteger("a child index");
-        in_.Rest();
+        const long long parent = NeedWhole("a parent index");
+        const int line = in_.LineNumber();
+        NeedLineEnd("a parent index", std::to_string(parent));
+        const long long child = NeedWhole("a child index");
+        NeedLineEnd("a child index", std::to_string(child));
         // The known relations of a DVI file name case persons that the file does not hold.
         if (is_dvi_) continue;
         if (parent < 0 || parent >= persons || child < 0 || child >= persons || parent == child)
-            Malformed("a known relation between two different persons of the " + std::to_string(persons) + " persons",
-                      std::to_string(parent) + " " + std::to_string(child));
-        content_.known_relations.push_back({static_cast<int>(parent), static_cast<int>(child), false});
+            MalformedAt(line, "a known relation between two different persons of the " + std::to_string(persons) + " persons",
+                        std::to_string(parent) + " " + std::to_string(child));
+        content_.known_relations.push_back({static_cast<int>(parent), static_cast<int>(child), false, line});
     }
 }
 
 void Parser::Pedigrees() {
-    const long long p = NeedCount("the number of pedigrees");
-    in_.Rest();
+    const long long p = NeedCountLine("the number of pedigrees");
     pedigrees_read_ = p;
     const long long persons = static_cast<long long>(content_.persons.size());
     for (long long i = 0; i < p; ++i) {
         Pedigree pedigree;
+        pedigree.line = in_.LineNumber();
         NeedLine("the pedigree number");
         pedigree.name = NeedQuoted("a pedigree name");
-        const long long f = NeedInteger("the number of extra females");
-        in_.Rest();
-        const long long m = NeedInteger("the number of extra males");
-        in_.Rest();
+        const int extra_line = in_.LineNumber();
+        const long long f = NeedWhole("the number of extra females");
+        NeedLineEnd("the number of extra females", std::to_string(f));
+        const long long m = NeedWhole("the number of extra males");
+        NeedLineEnd("the number of extra males", std::to_string(m));
         if (f < 0 || m < 0 || f > kMaxExtraPersons || m > kMaxExtraPersons)
-            Malformed("numbers of extra persons from 0 to " + std::to_string(kMaxExtraPersons),
-                      std::to_string(f) + " " + std::to_string(m));
+            MalformedAt(extra_line, "numbers of extra persons from 0 to " + std::to_string(kMaxExtraPersons),
+                        std::to_string(f) + " " + std::to_string(m));
         pedigree.extra_females = static_cast<int>(f);
         pedigree.extra_males = static_cast<int>(m);
-        const long long k = NeedCount("the number of relations");
-        in_.Rest();
+        const long long k = NeedCountLine("the number of relations");
         const long long total = persons + f + m;
         for (long long j = 0; j < k; ++j) {
-            const long long parent = NeedInteger("a parent index");
+            const long long parent = NeedWhole("a parent index");
+            const int line = in_.LineNumber();
             const std::string rest = in_.Rest();
             const bool direct = rest.size() >= 9 && rest.compare(1, 8, "(Direct)") == 0;
-            const long long child = NeedInteger("a child index");
-            in_.Rest();
+            const long long child = NeedWhole("a child index");
+            NeedLineEnd("a child index", std::to_string(child));
             if (is_dvi_) continue;
             if (parent < 0 || parent >= total || child < 0 || child >= total || parent == child)
-                Malformed("a relation between two different persons of the " + std::to_string(total) +
-                              " persons of the pedigree",
-                          std::to_string(parent) + " " + std::to_string(child));
+                MalformedAt(line,
+                            "a relation between two different persons of the " + std::to_string(total) +
+                                " persons of the pedigree",
+                            std::to_string(parent) + " " + std::to_string(child));
             bool known = false;
             for (const Relation& r : content_.known_relations)
                 if (r.parent == parent && r.child == child) known = true;
-            if (!known) pedigree.relations.push_back({static_cast<int>(parent), static_cast<int>(child), direct});
+            if (!known)
+                pedigree.relations.push_back({static_cast<int>(parent), static_cast<int>(child), direct, line});
         }
         if (!is_dvi_) content_.pedigrees.push_back(std::move(pedigree));
     }
 }
 
 void Parser::DatabaseLine() {
+    const int line_number = in_.LineNumber();
     const std::string line = NeedLine("the database line");
-    case_system_count_ = NeedCount("the number of allele systems");
-    if (line == "#TRUE#") {
-        // An older layout that stored results after the count: skip them.
-        in_.Rest();
-        const long long pedigrees = pedigrees_read_;  // as read, also those of a DVI file that are dropped
-        // Both counts are at most what an int holds, so the product fits; a count larger than the file
-        // only runs into its end.
-        const long long skip = (case_system_count_ + 1) * pedigrees + 6;
-        for (long long i = 0; i < skip; ++i) NeedLine("the stored results of an older layout");
-    } else if (StartsWith(line, "#FALSE# (#Databases:")) {
+    if (StartsWith(line, "#FALSE# (#Databases:")) {
+        // The number of databases decides whether "[Databases]" is read: one that is no count would
+        // lose the other databases without a word.
         TextCursor l(line);
         l.SkipPast(':');
-        const long long d = l.Integer().value_or(1);
-        database_count_ = d < 1 ? 1 : d;
+        const std::string_view word = l.PeekWord();
+        if (!word.empty() && (std::isdigit(static_cast<unsigned char>(word.front())) || word.front() == '-' ||
+                              word.front() == '+')) {
+            const auto d = l.Integer();
+            const std::optional<char> next = l.Peek();
+            const bool alone = !next || *next == ' ' || *next == '\t' || *next == ';';
+            if (!d || *d < 0 || *d > std::numeric_limits<int>::max() || !alone)
+                MalformedAt(line_number, "the number of frequency databases", std::string(word));
+            database_count_ = *d < 1 ? 1 : *d;
+        }
         l.SkipPast(':');
         if (auto theta = l.Real()) {
             content_.theta = *theta;
             content_.theta_given = true;
             database_theta_ = *theta;
         }
-        in_.Rest();
-    } else {
-        in_.Rest();
+    }
+    case_system_count_ = NeedCountLine("the number of allele systems");
+    if (line == "#TRUE#") {
+        // An older layout that stored results after the count: skip them.
+        const long long pedigrees = pedigrees_read_;  // as read, also those of a DVI file that are dropped
+        // Both counts are at most what an int holds, so the product fits; a count larger than the file
+        // only runs into its end.
+        const long long skip = (case_system_count_ + 1) * pedigrees + 6;
+        for (long long i = 0; i < skip; ++i) NeedLine("the stored results of an older layout");
     }
 }
 
@@ -162,18 +178,39 @@ void Parser::DuplicateAllele(const std::string& system, std::string_view raw, co
                                                  Shorten(DecodeText(raw)), Shorten(held))};
 }
 
-void Parser::Normalise(System& system, const std::string& where) {
+void Parser::Normalise(System& system, const std::string& where) const {
     // A system that holds no alleles yet is saved as such and has nothing to scale.
     if (system.alleles.empty() && system.silent_frequency == 0.0) return;
     double sum = system.silent_frequency;
     for (const Allele& a : system.alleles) sum += a.frequency;
     if (!(sum > 0.0) || !std::isfinite(sum))
-        throw Failure{-1, "Malformed project file: the frequencies of allele system \"" + Shorten(system.name) +
-                              "\"" + where + " add up to " + FormatGeneral(sum, 6) + ", not a positive number"};
+        RefuseAt(system.line, "the frequencies of allele system \"" + Shorten(system.name) + "\"" + where +
+                                  " add up to " + FormatGeneral(sum, 6) + ", not a positive number");
+    // Frequencies that add up to 1 as far as the file's digits tell are taken as written: scaled again
+    // on every reading, they would move in their last digits each time the project is saved and opened.
+    // Written with ten significant digits, each is off by at most half a unit of its tenth digit; the
+    // sum itself adds a rounding error of its own.
+    double written = 2.3e-16 * static_cast<double>(system.alleles.size() + 1);
+    auto add = [&written](double frequency) {
+        if (frequency > 0.0) written += 0.5 * std::pow(10.0, std::floor(std::log10(frequency)) - 9.0);
+    };
+    for (const Allele& a : system.alleles) add(a.frequency);
+    add(system.silent_frequency);
+    if (std::fabs(sum - 1.0) <= written) return;
     for (Allele& a : system.alleles) a.frequency /= sum;
     // The silent frequency is scaled with the alleles, so that what was read sums to 1 and reads back
     // unchanged (the engines get it scaled in any case).
     system.silent_frequency /= sum;
+}
+
+void Parser::CheckRange(double range, int file_model, double rate, int line, const char* what) const {
+    if (file_model < 2 || rate == 0.0 || (range > 0.0 && range < 1.0)) return;
+    MalformedAt(line, std::string(what) + " strictly between 0 and 1", FormatGeneral(range, 10));
+}
+
+void Parser::CheckSecondRate(double rate2, int file_model, int line, const char* what) const {
+    if (file_model != 4 || (rate2 >= 0.0 && rate2 <= 1.0)) return;
+    MalformedAt(line, std::string(what) + " from 0 to 1", FormatGeneral(rate2, 10));
 }
 
 void Parser::CaseSystems() {
@@ -186,33 +223,37 @@ void Parser::CaseSystems() {
     double female_rate2 = 1e-05, male_rate2 = 1e-05;
     for (long long i = 0; i < case_system_count_; ++i) {
         System s;
+        s.line = in_.LineNumber();
         s.name = NeedQuoted("an allele system's name");
-        s.female_rate = NeedReal("the female mutation rate");
-        in_.Rest();
-        s.male_rate = NeedReal("the male mutation rate");
-        in_.Rest();
-        const int female_model = NeedInt("the female mutation model");
-        in_.Rest();
-        const int male_model = NeedInt("the male mutation model");
-        in_.Rest();
-        NeedInteger("the number of alleles");
-        in_.Rest();
-        s.female_range = NeedReal("the female mutation range");
-        in_.Rest();
-        s.male_range = NeedReal("the male mutation range");
+        s.female_rate = NeedProbability("the female mutation rate", true);
+        s.male_rate = NeedProbability("the male mutation rate", true);
+        const int female_model = NeedModel("the female mutation model");
+        const int male_model = NeedModel("the male mutation model");
+        NeedCountLine("the number of alleles");
+        int line = in_.LineNumber();
+        s.female_range = NeedRealLine("the female mutation range");
+        CheckRange(s.female_range, female_model, s.female_rate, line, "the female mutation range");
+        line = in_.LineNumber();
+        s.male_range = NeedRealLine("the male mutation range");
+        CheckRange(s.male_range, male_model, s.male_rate, line, "the male mutation range");
         if (version_ >= 3 && !version_zero_) {
-            in_.Rest();
-            female_rate2 = NeedReal("the female second mutation rate");
-            in_.Rest();
-            male_rate2 = NeedReal("the male second mutation rate");
+            line = in_.LineNumber();
+            female_rate2 = NeedRealLine("the female second mutation rate");
+            CheckSecondRate(female_rate2, female_model, line, "the female second mutation rate");
+            line = in_.LineNumber();
+            male_rate2 = NeedRealLine("the male second mutation rate");
+            CheckSecondRate(male_rate2, male_model, line, "the male second mutation rate");
         }
         s.female_rate2 = female_rate2;
         s.male_rate2 = male_rate2;
-        in_.Rest();
         const std::string silent_flag = NeedWord("the silent-allele flag");
         in_.Rest();
-        if (silent_flag == "#TRUE#") s.silent_frequency = NeedReal("the silent-allele frequency");
-        in_.Rest();
+        if (silent_flag == "#TRUE#") {
+            s.silent_frequency = NeedFrequency("the silent-allele frequency", false);
+            NeedLineEnd("the silent-allele frequency", FormatGeneral(s.silent_frequency, 10));
+        } else {
+            in_.Rest();
+        }
         const long long n = NeedCount("the number of alleles");
         const std::string r = in_.Rest();
         const bool as_written = EndsWith(r, kOrderAsWritten);
@@ -238,12 +279,10 @@ void Parser::CaseSystems() {
         std::vector<ReadAllele> read;
         for (long long k = 1; k <= n; ++k) {
             const int line_number = in_.LineNumber();
-            const std::string line = NeedLine("an allele name");
-            if (line.size() < 3) break;  // the format's end of an allele list
-            if (line.front() == '"' && line.back() != '"') Malformed("an allele name in quotes", line);
-            const double frequency = NeedReal("an allele frequency");
-            in_.Rest();
-            read.push_back({QuotedText(line), line_number, frequency});
+            std::string raw = NeedQuotedRaw("an allele name");
+            const double frequency = NeedFrequency("an allele frequency", false);
+            NeedLineEnd("an allele frequency", FormatGeneral(frequency, 10));
+            read.push_back({std::move(raw), line_number, frequency});
         }
         const std::vector<std::string> names = SystemAlleleNames(read, s.name);
         std::vector<int> map;
@@ -283,25 +322,25 @@ void Parser::ResolveCaseDna() {
             lines.push_back(e.line);
             const long long s = e.system + 1;
             if (s < 1 || s > static_cast<long long>(db.systems.size()))
-                throw Failure{-1, "Malformed project file: a DNA entry of \"" + Shorten(person.name) +
-                                      "\" names allele system " + std::to_string(s) + " of " +
-                                      std::to_string(db.systems.size())};
+                RefuseAt(e.system_line, "a DNA entry of \"" + Shorten(person.name) + "\" names allele system " +
+                                            std::to_string(s) + " of " + std::to_string(db.systems.size()));
             const std::vector<int>& map = position_maps_[static_cast<std::size_t>(s - 1)];
             const int allele_count = static_cast<int>(db.systems[static_cast<std::size_t>(s - 1)].alleles.size());
-            auto resolve = [&](long long file_allele) {
+            auto resolve = [&](long long file_allele, int line) {
                 const long long a = file_allele + 1;
                 const int mapped = (a >= 1 && a <= static_cast<long long>(map.size())) ? map[static_cast<std::size_t>(a - 1)] : 0;
                 if (mapped < 1 || mapped > allele_count)
-                    throw Failure{-1, "Malformed project file: a DNA entry of \"" + Shorten(person.name) +
-                                          "\" names allele " + std::to_string(a) + " of allele system \"" +
-                                          Shorten(db.systems[static_cast<std::size_t>(s - 1)].name) + "\", which has " +
-                                          std::to_string(allele_count)};
+                    RefuseAt(line, "a DNA entry of \"" + Shorten(person.name) + "\" names allele " + std::to_string(a) +
+                                       " of allele system \"" +
+                                       Shorten(db.systems[static_cast<std::size_t>(s - 1)].name) + "\", which has " +
+                                       std::to_string(allele_count));
                 return mapped;
             };
             Observation obs;
             obs.system = static_cast<int>(s);
-            obs.allele1 = resolve(e.allele1);
-            obs.allele2 = resolve(e.allele2);
+            obs.line = e.line;
+            obs.allele1 = resolve(e.allele1, e.line);
+            obs.allele2 = resolve(e.allele2, e.allele2_line);
             obs.alleles = {obs.allele1, obs.allele2};
             obs.peak1 = e.peak1;
             obs.peak2 = e.peak2;

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace project_file {
@@ -19,6 +20,7 @@ struct Observation {
     std::vector<int> alleles;  // every allele position (a mixture holds more than two)
     double peak1 = 0.0;
     double peak2 = 0.0;
+    int line = 0;              // where the file gives it (0: not read from a file), for messages
 };
 
 struct Person {
@@ -29,6 +31,7 @@ struct Person {
     int sex = 0;               // 1 male
     bool mixture = false;
     std::vector<Observation> dna;
+    int line = 0;              // where the file gives it (0: not read from a file), for messages
 };
 
 // The familial-search database's profiles, packed: a database holds up to millions of them, so a
@@ -95,6 +98,7 @@ struct Relation {
     int parent = 0;
     int child = 0;
     bool direct = false;
+    int line = 0;              // where the file gives it (0: not read from a file), for messages
 };
 
 struct Pedigree {
@@ -102,6 +106,8 @@ struct Pedigree {
     int extra_females = 0;
     int extra_males = 0;
     std::vector<Relation> relations;
+    int line = 0;              // where the file gives it (0: not read from a file), for messages
+    bool confirmed = false;    // a family's template that a confirmed match settled (the search passes it by)
 };
 
 struct Allele {
@@ -121,11 +127,17 @@ struct System {
     double silent_frequency = 0.0;
     int database_size = 2500;
     double dropout_probability = 0.0;
-    double minor_allele_frequency = 0.0;                       // carried for the active database only
+    double minor_allele_frequency = 0.0;
     bool has_minor_allele_frequency = false;                   // the file gave a value in (0, 1]
     std::vector<Allele> alleles;
     Matrix female_matrix, male_matrix;                         // user matrices (model 6); empty when none
+    int line = 0;              // where the file gives its name (0: not read from a file), for messages
 };
+
+// In "[Databases]", where no line of its own is given to it, a system's minimum allele frequency
+// follows its dropout probability in this note: "DropoutProbability= 0.05\t(Minor allele frequency =
+// 0.002 )". Readers that know nothing of the note pass over it with the rest of the line.
+inline constexpr std::string_view kMinorAlleleFrequencyNote = "(Minor allele frequency = ";
 
 struct Database {
     std::string name;
@@ -156,7 +168,6 @@ struct Content {
     std::vector<Database> databases;  // the active database (the case part's) first, then the others in order
     int active_database = 1;          // writer: which of `databases` is active (1-based); reader: always 1
     // DVI
-    std::vector<Person> unidentified;  // named form, written in "[DVI]" (the reader takes the person block)
     std::vector<Family> families;
     bool prior_read = false;
     bool dvi_use_list = true;

@@ -19,10 +19,10 @@ NameIndex& Parser::Names() {
     return *names_;
 }
 
-int Parser::NamedSystem(std::string_view system_name) {
+int Parser::NamedSystem(std::string_view system_name, int line) {
     const Database& db = content_.databases.front();
     const int s = Names().SystemOf(system_name);
-    if (s < 1) Malformed("an allele system of database \"" + Shorten(db.name) + "\"", std::string(system_name));
+    if (s < 1) MalformedAt(line, "an allele system of database \"" + Shorten(db.name) + "\"", std::string(system_name));
     return s;
 }
 
@@ -32,21 +32,25 @@ int Parser::AlleleIn(int s, std::string_view name) {
     return a >= 1 ? a : Names().AlleleOf(s, HeldAlleleName(name));
 }
 
-int Parser::NamedAllele(int s, std::string_view name) {
+int Parser::NamedAllele(int s, std::string_view name, int line) {
     const int a = AlleleIn(s, name);
-    if (a < 1) MissingAllele(s, name);
+    if (a < 1) MissingAllele(s, name, line);
     return a;
 }
 
-void Parser::MissingAllele(int s, std::string_view name) const {
+void Parser::MissingAllele(int s, std::string_view name, int line) const {
     const System& system = content_.databases.front().systems[static_cast<std::size_t>(s - 1)];
-    Malformed("an allele of allele system \"" + Shorten(system.name) + "\"", std::string(name));
+    MalformedAt(line, "an allele of allele system \"" + Shorten(system.name) + "\"", std::string(name));
 }
 
-Observation Parser::NamedObservation(const std::string& system_name, const std::vector<std::string>& allele_names) {
+int Parser::LineJustRead() {
+    return in_.AtEnd() && !in_.EndsInLineBreak() ? in_.LineNumber() : in_.LineNumber() - 1;
+}
+
+Observation Parser::NamedObservation(const std::vector<std::string>& names, const std::vector<int>& lines) {
     Observation obs;
-    obs.system = NamedSystem(system_name);
-    for (const std::string& name : allele_names) obs.alleles.push_back(NamedAllele(obs.system, name));
+    obs.system = NamedSystem(names.front(), lines.front());
+    for (std::size_t i = 1; i < names.size(); ++i) obs.alleles.push_back(NamedAllele(obs.system, names[i], lines[i]));
     obs.allele1 = obs.alleles.at(0);
     obs.allele2 = obs.alleles.at(1);
     return obs;
@@ -54,69 +58,51 @@ Observation Parser::NamedObservation(const std::string& system_name, const std::
 
 void Parser::Dvi() {
     content_.mode = kModeDvi;
-    // The unidentified persons are those of the person block; their section repeats them by name and
-    // is not read back, but its count must be that of the persons it lists.
-    bool section_read = false;
-    while (!section_read) {
-        auto line = in_.Line();
-        if (!line) Malformed("the line [[Reference Families]]", "the end of the file");
-        if (*line == "[[Reference Families]]") break;
-        if (*line != "[[Unidentified persons]]") continue;
-        NeedWord("the key nPersons=");
-        const int count_line = in_.LineNumber();
-        const long long listed = NeedCount("the number of unidentified persons");
-        in_.Rest();
-        long long found = 0;
-        for (;;) {
-            auto next = in_.LineView();
-            if (!next) Malformed("the line [[Reference Families]]", "the end of the file");
-            if (*next == "[[Reference Families]]") break;
-            if (StartsWith(*next, "[[[Person ")) ++found;
-        }
-        section_read = true;
-        if (found != listed)
-            throw Failure{-1, "Malformed project file" +
-                                  (dialogs_.file_name.empty() ? std::string() : " " + dialogs_.file_name) + ", line " +
-                                  std::to_string(count_line) + ": expected the number of unidentified persons, " +
-                                  std::to_string(found) + ", found \"" + std::to_string(listed) + "\""};
-    }
-    NeedWord("the key nFamilies=");
-    const long long families = NeedCount("the number of reference families");
-    in_.Rest();
+    NeedSection("[DVI]");
+    const int line = in_.LineNumber();
+    const std::string opening = NeedLine("the line [[Unidentified persons]] or [[Reference Families]]");
+    if (opening == "[[Unidentified persons]]")
+        UnidentifiedPersons();
+    else if (opening != "[[Reference Families]]")
+        MalformedAt(line, "the line [[Unidentified persons]] or [[Reference Families]]", opening);
+    NeedKey("the key nFamilies=");
+    const long long families = NeedCountLine("the number of reference families");
     for (long long f = 0; f < families; ++f) {
         Family family;
-        NeedLine("a family's opening line");
+        NeedMarker("[[[Family ", true);
         family.name = DecodeText(KeyedText("a family name"));
-        NeedLine("the line [[[[Persons]]]]");
-        NeedWord("the key nPersons=");
-        const long long persons = NeedCount("the number of the family's persons");
-        in_.Rest();
+        NeedMarker("[[[[Persons]]]]");
+        NeedKey("the key nPersons=");
+        const long long persons = NeedCountLine("the number of the family's persons");
         for (long long j = 0; j < persons; ++j) {
             Person person;
-            NeedLine("a person's opening line");
+            person.line = in_.LineNumber();
+            NeedMarker("[[[[[Person ", true);
             person.name = DecodeText(KeyedText("a person's name"));
-            NeedWord("the key Gender=");
-            person.sex = NeedWord("a gender") == "Male" ? 1 : 0;
-            in_.Rest();
-            NeedLine("the line [[[[[[DNA data]]]]]]");
-            NeedWord("the key nSystems=");
-            const long long entries = NeedCount("the number of DNA entries");
-            in_.Rest();
+            NeedKey("the key Gender=");
+            person.sex = NeedGender();
+            NeedMarker("[[[[[[DNA data]]]]]]");
+            NeedKey("the key nSystems=");
+            const long long entries = NeedCountLine("the number of DNA entries");
             std::vector<int> lines;
+            std::vector<std::string> names(3);
+            std::vector<int> name_lines(3);
             for (long long e = 0; e < entries; ++e) {
-                lines.push_back(in_.LineNumber());
-                const std::string system = DecodeText(KeyedText("a system name"));
-                const std::string a1 = DecodeText(KeyedText("an allele name"));
-                const std::string a2 = DecodeText(KeyedText("an allele name"));
-                person.dna.push_back(NamedObservation(system, {a1, a2}));
+                // A system and two alleles, each named on its line.
+                for (std::size_t k = 0; k < 3; ++k) {
+                    names[k] = DecodeText(KeyedText(k == 0 ? "a system name" : "an allele name"));
+                    name_lines[k] = LineJustRead();
+                }
+                lines.push_back(name_lines.front());
+                person.dna.push_back(NamedObservation(names, name_lines));
+                person.dna.back().line = lines.back();
             }
             KeepLaterTypings(person.name, person.dna, lines);
             family.persons.push_back(std::move(person));
         }
-        NeedLine("the line [[[[Pedigrees]]]]");
-        NeedWord("the key nPedigrees=");
-        const long long pedigrees = NeedCount("the number of the family's pedigrees");
-        in_.Rest();
+        NeedMarker("[[[[Pedigrees]]]]");
+        NeedKey("the key nPedigrees=");
+        const long long pedigrees = NeedCountLine("the number of the family's pedigrees");
         auto person_index = [&](const std::string& raw) {
             if (raw == kMissingPerson) return -1;
             const std::string name = DecodeText(raw);
@@ -127,12 +113,13 @@ void Parser::Dvi() {
         };
         for (long long m = 0; m < pedigrees; ++m) {
             Pedigree pedigree;
-            NeedLine("a pedigree's opening line");
+            pedigree.line = in_.LineNumber();
+            NeedMarker("[[[[[Pedigree ", true);
             pedigree.name = DecodeText(KeyedText("a pedigree name"));
-            NeedWord("the key nRelations=");
-            const long long relations = NeedCount("the number of relations");
-            in_.Rest();
+            NeedKey("the key nRelations=");
+            const long long relations = NeedCountLine("the number of relations");
             for (long long r = 0; r < relations; ++r) {
+                const int relation_line = in_.LineNumber();
                 NeedWord("the key Parent=");
                 const std::string parent_name(ValueText(NeedLine("a parent's name")));
                 const int parent = person_index(parent_name);
@@ -141,24 +128,119 @@ void Parser::Dvi() {
                 const int child = person_index(child_name);
                 // A person is never its own parent, nor a direct reference of itself.
                 if (parent == child)
-                    Malformed("a relation between two different persons of family \"" + Shorten(family.name) + "\"",
-                              parent_name + " -> " + child_name);
-                pedigree.relations.push_back({parent, child, key == "DirectRef="});
+                    MalformedAt(relation_line,
+                                "a relation between two different persons of family \"" + Shorten(family.name) + "\"",
+                                parent_name + " -> " + child_name);
+                pedigree.relations.push_back({parent, child, key == "DirectRef=", relation_line});
             }
             family.pedigrees.push_back(std::move(pedigree));
         }
         content_.families.push_back(std::move(family));
     }
-    if (!in_.AtEnd() && in_.PeekRest() == "[Prior]") {
-        in_.Rest();
-        NeedWord("the key UseList=");
-        content_.dvi_use_list = NeedWord("Yes or No") == "Yes";
-        in_.Rest();
-        NeedWord("the key Size=");
-        content_.dvi_case_size = NeedInt("the prior size");
-        in_.Rest();
-        content_.prior_read = true;
+    Prior();
+}
+
+// The section repeats the person block by name and is not read back; its count must be that of the
+// persons it lists and of the person block, and it holds nothing but their lines.
+void Parser::UnidentifiedPersons() {
+    NeedKey("the key nPersons=");
+    const int count_line = in_.LineNumber();
+    const long long listed = NeedCountLine("the number of unidentified persons");
+    long long found = 0;
+    for (;;) {
+        const int line = in_.LineNumber();
+        const auto next = in_.LineView();
+        if (!next) MalformedAt(line, "the line [[Reference Families]]", "the end of the file");
+        if (*next == "[[Reference Families]]") break;
+        if (StartsWith(*next, "[[[Person ")) {
+            ++found;
+            continue;
+        }
+        if (*next == "[[[[DNA data]]]]") continue;
+        const std::string_view key = next->substr(0, next->find(' '));
+        if (key == "Name=" || key == "SystemName=" || key == "Allele1=" || key == "Allele2=") continue;
+        MalformedAt(line, "a line of an unidentified person or the line [[Reference Families]]", std::string(*next));
     }
+    if (found != listed)
+        MalformedAt(count_line, "the number of unidentified persons, " + std::to_string(found), std::to_string(listed));
+    if (listed != static_cast<long long>(content_.persons.size()))
+        MalformedAt(count_line,
+                    "the number of unidentified persons, " + std::to_string(content_.persons.size()) +
+                        " as the file's first part holds them",
+                    std::to_string(listed));
+}
+
+void Parser::Prior() {
+    // Blank lines may stand before it; what else follows the families is for Matrices to judge.
+    while (!in_.AtEnd() && IsBlank(in_.PeekRest())) in_.RestView();
+    if (in_.AtEnd() || in_.PeekRest() != "[Prior]") return;
+    in_.Rest();
+    NeedKey("the key UseList=");
+    const int line = in_.LineNumber();
+    const std::string use = NeedWord("Yes or No");
+    if (use != "Yes" && use != "No") MalformedAt(line, "Yes or No", use);
+    content_.dvi_use_list = use == "Yes";
+    NeedLineEnd("Yes or No", use);
+    NeedKey("the key Size=");
+    content_.dvi_case_size = NeedWholeInt("the prior size");
+    NeedLineEnd("the prior size", std::to_string(content_.dvi_case_size));
+    content_.prior_read = true;
+    if (!in_.AtEnd() && in_.PeekRest() == "[Confirmed templates]") ConfirmedTemplates();
+}
+
+// The templates that confirmed matches settled: a family number and the number of one of its template
+// pedigrees (the reference pedigree, number 1, is never one).
+void Parser::ConfirmedTemplates() {
+    in_.Rest();
+    NeedKey("the key nTemplates=");
+    const long long count = NeedCountLine("the number of confirmed templates");
+    const long long families = static_cast<long long>(content_.families.size());
+    for (long long i = 0; i < count; ++i) {
+        NeedKey("the key Template=");
+        const int line = in_.LineNumber();
+        const long long f = NeedWhole("a family number");
+        if (f < 1 || f > families)
+            MalformedAt(line, "a family number from 1 to " + std::to_string(families), std::to_string(f));
+        std::vector<Pedigree>& pedigrees = content_.families[static_cast<std::size_t>(f - 1)].pedigrees;
+        const long long m = NeedWhole("a template pedigree number");
+        const long long last = static_cast<long long>(pedigrees.size());
+        if (m < 2 || m > last)
+            MalformedAt(line, "a template pedigree number from 2 to " + std::to_string(last), std::to_string(m));
+        NeedLineEnd("a template pedigree number", std::to_string(m));
+        pedigrees[static_cast<std::size_t>(m - 1)].confirmed = true;
+    }
+}
+
+void Parser::Familial() {
+    content_.mode = kModeFamilial;
+    NeedSection("[Familial searching]");
+    NeedMarker("[[Database]]");
+    NeedKey("the key NumberOfElements=");
+    long long n = NeedCountLine("the number of familial-search database elements");
+    // Room made at once, from what the rest of the text can hold (a profile takes more than 64
+    // characters, a typing more than 48 for its four integers), so that the arrays of a large
+    // database are not copied as they grow.
+    const std::size_t rest = size_hint_ - std::min(size_hint_, in_.Offset());
+    content_.familial_database.Reserve(std::min(static_cast<std::size_t>(n), rest / 64), rest / 12);
+    for (long long i = 0; i < n; ++i) FamilialProfile(content_.familial_database);
+    NeedMarker("[[Profiles]]");
+    NeedKey("the key NumberOfProfiles=");
+    n = NeedCountLine("the number of familial-search profiles");
+    PackedProfiles profile;
+    for (long long i = 0; i < n; ++i) {
+        FamilialProfile(profile);
+        content_.familial_profiles.push_back(profile.PersonAt(0));
+        profile.clear();
+    }
+}
+
+int Parser::NeedGender() {
+    const int line = in_.LineNumber();
+    const std::string_view gender = NeedWordView("a gender");
+    const int sex = gender == "Male" ? 1 : 0;
+    if (gender != "Male" && gender != "Female") MalformedAt(line, "Male or Female", std::string(gender));
+    NeedLineEnd("a gender", {});
+    return sex;
 }
 
 // One profile of the familial-search section, added to `out` in packed form. A name that is not found
@@ -166,7 +248,7 @@ void Parser::Dvi() {
 // check fails. The section can hold millions of typings: its lines are read as views, and names are
 // looked up as they are read, without being copied.
 void Parser::FamilialProfile(PackedProfiles& out) {
-    NeedLineView("a profile's opening line");
+    NeedMarker("[[[Person ", true);
     std::string_view raw_name = KeyedView("a profile name");
     bool mixture = false;
     if (EndsWith(raw_name, kMixtureMark)) {
@@ -174,13 +256,11 @@ void Parser::FamilialProfile(PackedProfiles& out) {
         mixture = true;
     }
     std::string name = DecodeText(raw_name);
-    NeedWordView("the key Gender=");
-    const int sex = NeedWordView("a gender") == "Male" ? 1 : 0;
-    in_.RestView();
-    NeedLineView("the line [[[[DNA data]]]]");
-    NeedWordView("the key nSystems=");
-    const long long entries = NeedCount("the number of DNA entries");
-    in_.RestView();
+    NeedKey("the key Gender=");
+    const int sex = NeedGender();
+    NeedMarker("[[[[DNA data]]]]");
+    NeedKey("the key nSystems=");
+    const long long entries = NeedCountLine("the number of DNA entries");
     out.Add(std::move(name), sex, mixture);
     ++profile_serial_;
     bool repeated = false;
@@ -202,14 +282,18 @@ void Parser::FamilialProfile(PackedProfiles& out) {
                 hint_name.assign(system);
             } else {
                 missing_name_.assign(system);
+                missing_line_ = entry_line;
             }
         }
-        NeedWordView("the key NumOfAlleles=");
-        const long long k = NeedInteger("the number of alleles");
-        in_.RestView();
-        if (k < 2)
-            Malformed("at least two alleles in a DNA entry of \"" + Shorten(out[out.size() - 1].name) + "\"",
-                      std::to_string(k));
+        NeedKey("the key NumOfAlleles=");
+        const int count_line = in_.LineNumber();
+        const long long k = NeedCountLine("the number of alleles");
+        // The packed form holds up to kMaxValue alleles, systems and positions.
+        if (k < 2 || k > PackedTypings::kMaxValue || s > PackedTypings::kMaxValue)
+            MalformedAt(count_line,
+                        "from 2 to " + std::to_string(PackedTypings::kMaxValue) + " alleles in a DNA entry of \"" +
+                            Shorten(out[out.size() - 1].name) + "\"",
+                        std::to_string(k));
         allele_positions_.clear();
         bool allele_missing = false;
         for (long long j = 0; j < k; ++j) {
@@ -221,15 +305,17 @@ void Parser::FamilialProfile(PackedProfiles& out) {
             if (s < 1 || allele_missing) continue;
             const std::string_view allele = Decoded(rest.empty() ? rest : rest.substr(1), decoded_);
             const int a = AlleleIn(s, allele);
-            if (a < 1) {
+            if (a < 1 || a > PackedTypings::kMaxValue) {
                 allele_missing = true;
                 missing_name_.assign(allele);
+                missing_line_ = LineJustRead();
             }
             allele_positions_.push_back(a);
         }
         if (s < 1)
-            Malformed("an allele system of database \"" + Shorten(content_.databases.front().name) + "\"", missing_name_);
-        if (allele_missing) MissingAllele(s, missing_name_);
+            MalformedAt(missing_line_, "an allele system of database \"" + Shorten(content_.databases.front().name) + "\"",
+                        missing_name_);
+        if (allele_missing) MissingAllele(s, missing_name_, missing_line_);
         out.AddTyping(s, allele_positions_);
         const auto at = static_cast<std::size_t>(s);
         if (typed_in_profile_.size() <= at) typed_in_profile_.resize(at + 1, 0);

@@ -3,11 +3,12 @@
 // significant digits at the first allele or silent-allele frequency, as the format prescribes.
 
 #include <cstddef>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "io/project_file/project_file_content.h"
+
+class FileWriter;
 
 namespace project_file {
 
@@ -18,8 +19,9 @@ public:
     // Collects the whole text in memory (Text()).
     TextOutput() = default;
     // Writes the text to `file` through a buffer of one block, so that a file of any size costs one
-    // block of memory. The file stays the caller's; Finish() writes what is still buffered.
-    explicit TextOutput(std::FILE* file) : file_(file) { out_.reserve(kBlock + 4096); }
+    // block of memory. The writer stays the caller's, who commits it; Finish() writes what is still
+    // buffered.
+    explicit TextOutput(FileWriter& file) : file_(&file) { out_.reserve(kBlock + 4096); }
 
     void Line(std::string_view text) {
         out_ += text;
@@ -31,19 +33,18 @@ public:
     void FrequenciesStart() { digits_ = 10; }
     // The text collected in memory (without a file).
     const std::string& Text() const { return out_; }
-    // Writes what is buffered to the file. True when every write so far succeeded; otherwise
-    // error_number() tells why (the rest of the text was not written).
+    // Writes what is buffered to the file. True when every write so far succeeded (the writer keeps
+    // why one failed; the rest of the text was not written).
     bool Finish();
-    int error_number() const { return error_; }
 
 private:
     static constexpr std::size_t kBlock = std::size_t{1} << 20;
     void WriteBuffered();
 
-    std::FILE* file_ = nullptr;
+    FileWriter* file_ = nullptr;
     std::string out_;
     int digits_ = 6;
-    int error_ = 0;  // errno of the first failed write; 0 while all went well
+    bool failed_ = false;  // a write failed: nothing more is written
 };
 
 // A name or text on a quoted line.

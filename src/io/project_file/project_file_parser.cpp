@@ -1,6 +1,7 @@
 #include "io/project_file/project_file_parser.h"
 
 #include "io/project_file/project_file_parser_parts.h"
+#include "io/text/file_place.h"
 
 namespace project_file {
 namespace parsing {
@@ -21,7 +22,8 @@ void CompleteUserMatrices(Content& content, const ReaderDialogs& dialogs) {
                 if (dialogs.tell)
                     dialogs.tell("The file does not hold the user mutation matrix of allele system " + s.name + " (" +
                                  (male ? "male" : "female") +
-                                 " side); no mutation is assumed there until a matrix is given.");
+                                 " side); no mutation is assumed there until a matrix is given." +
+                                 (dialogs.file_name.empty() ? std::string() : AtFileLine(dialogs.file_name, s.line)));
             }
         }
 }
@@ -38,37 +40,19 @@ void Parser::Run() {
     ResolveCaseDna();
     if (database_count_ > 1) OtherDatabases();
     if (is_dvi_) Dvi();
-    if (familial_) {
-        content_.mode = kModeFamilial;
-        SkipLinesUntil("[Familial searching]", "the line [Familial searching]");
-        NeedLine("the line [[Database]]");
-        NeedWord("the key NumberOfElements=");
-        long long n = NeedCount("the number of familial-search database elements");
-        in_.Rest();
-        // Room made at once, from what the rest of the text can hold (a profile takes more than 64
-        // characters, a typing more than 48 for its four integers), so that the arrays of a large
-        // database are not copied as they grow.
-        const std::size_t rest = size_hint_ - std::min(size_hint_, in_.Offset());
-        content_.familial_database.Reserve(std::min(static_cast<std::size_t>(n), rest / 64), rest / 12);
-        for (long long i = 0; i < n; ++i) FamilialProfile(content_.familial_database);
-        NeedLine("the line [[Profiles]]");
-        NeedWord("the key NumberOfProfiles=");
-        n = NeedCount("the number of familial-search profiles");
-        in_.Rest();
-        PackedProfiles profile;
-        for (long long i = 0; i < n; ++i) {
-            FamilialProfile(profile);
-            content_.familial_profiles.push_back(profile.PersonAt(0));
-            profile.clear();
-        }
-    }
+    if (familial_) Familial();
     const bool reached_end_before_matrices = in_.AtEnd();
     if (Matrices()) {
         // Only this program writes matrices, always with the final line break: without it the last entry
-        // may have lost digits.
-        in_.SkipToEnd();
+        // may have lost digits. Nothing but blank lines follows them.
+        for (;;) {
+            const int line = in_.LineNumber();
+            const auto text = in_.LineView();
+            if (!text) break;
+            if (!IsBlank(*text)) MalformedAt(line, "the end of the file", std::string(*text));
+        }
         if (!in_.InputEmpty() && !in_.EndsInLineBreak())
-            throw Failure{-1, "Malformed project file: the last line is incomplete (the file was cut short)"};
+            RefuseAt(in_.LineNumber(), "the last line is incomplete (the file was cut short)");
     } else if (reached_end_before_matrices) {
         RefuseEvidentlyCutLastLine();
     }
@@ -91,8 +75,7 @@ void Parser::RefuseEvidentlyCutLastLine() {
                       last.find_first_not_of("+-", exponent + 1) == std::string_view::npos);
     }
     if (cut)
-        throw Failure{-1, "Malformed project file: the last line \"" + Shorten(last) +
-                              "\" is incomplete (the file was cut short)"};
+        RefuseAt(in_.LineNumber(), "the last line \"" + Shorten(last) + "\" is incomplete (the file was cut short)");
 }
 
 void Parser::Header() {
@@ -101,11 +84,14 @@ void Parser::Header() {
     // A file saved again by a text editor may start with the UTF-8 byte order mark; it is no part of the
     // header line.
     if (first && StartsWith(*first, "\xEF\xBB\xBF")) first->erase(0, 3);
-    if (!first || first->size() < 9 || first->compare(1, 6, "Output") != 0) throw Failure{-1, std::string(kHeaderMessage)};
+    if (!first || first->size() < 9 || first->compare(1, 6, "Output") != 0)
+        throw Failure{-1, std::string(kHeaderMessage) + (dialogs_.file_name.empty() ? "" : AtFileLine(dialogs_.file_name, 1))};
     NeedLine("the second header line");
     version_line_ = NeedLine("the version line");
     version_ = ParseNumber(version_line_);
-    const std::string& v = version_line_;
+    // Blanks after the mark ("3.1.9.2 (DVI) ") are no part of it: read as a case file, a DVI file would
+    // lose its families.
+    const std::string v = version_line_.substr(0, version_line_.find_last_not_of(" \t") + 1);
     if (version_ >= 3 || version_ == 0) {
         version_zero_ = version_ == 0;
         content_.notes = NeedQuoted("the case notes");
@@ -155,9 +141,11 @@ ParseResult Parse(TextCursor& in, std::size_t size_hint, const ReaderDialogs& di
     } catch (const parsing::Failure& failure) {
         result.code = failure.code;
         result.message = failure.message;
+        result.line = in.LineNumber();
         content = Content{};
         return result;
     }
+    result.line = in.LineNumber();
     result.is_dvi_file = parser.is_dvi_file();
     if (!parser.changes().Empty() && dialogs.tell) dialogs.tell(parser.changes().Message());
     if (const std::string repeated = parser.RepeatedTypingsMessage(); !repeated.empty() && dialogs.tell)

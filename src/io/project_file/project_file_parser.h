@@ -18,6 +18,7 @@ struct ParseResult {
     int code = 1;            // 1 read; -1 not a project file or malformed; -2 an allele name occurs twice
     std::string message;     // the text to show when code is not 1
     bool is_dvi_file = false;
+    int line = 0;            // the line reading stopped on
     // Position maps and raw file indices are resolved by the parser; nothing else is pending.
 };
 

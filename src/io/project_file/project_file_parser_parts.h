@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/project/allele_name.h"
+#include "core/project/packed_typings.h"
 #include "io/project_file/project_file_allele_order.h"
 #include "io/project_file/project_file_content.h"
 #include "io/project_file/project_file_dialogs.h"
@@ -146,7 +147,7 @@ private:
 struct RawEntry {
     long long allele1, allele2, system;
     double peak1, peak2;
-    int line;  // where the entry starts, for messages
+    int line, allele2_line, system_line;  // where each of its values stands, for messages
 };
 
 class Parser {
@@ -161,12 +162,19 @@ public:
     void Run();
 
 private:
-    [[noreturn]] void Malformed(const std::string& expected, const std::string& found = {}) const {
-        std::string message = "Malformed project file" +
-                              (dialogs_.file_name.empty() ? std::string() : " " + dialogs_.file_name) + ", line " +
-                              std::to_string(in_.LineNumber()) + ": expected " + expected;
+    // Every refusal names the file and the line.
+    std::string Where(int line) const {
+        return "Malformed project file" + (dialogs_.file_name.empty() ? std::string() : " " + dialogs_.file_name) +
+               ", line " + std::to_string(line) + ": ";
+    }
+    [[noreturn]] void RefuseAt(int line, const std::string& what) const { throw Failure{-1, Where(line) + what}; }
+    [[noreturn]] void MalformedAt(int line, const std::string& expected, const std::string& found = {}) const {
+        std::string message = "expected " + expected;
         if (!found.empty()) message += ", found \"" + Shorten(found) + "\"";
-        throw Failure{-1, message};
+        RefuseAt(line, message);
+    }
+    [[noreturn]] void Malformed(const std::string& expected, const std::string& found = {}) const {
+        MalformedAt(in_.LineNumber(), expected, found);
     }
     std::string NeedLine(const char* what) {
         auto line = in_.Line();
@@ -178,10 +186,37 @@ private:
         if (!line) Malformed(what, "the end of the file");
         return *line;
     }
+    // A line that opens a block: exactly `marker`, or (`numbered`) `marker` followed by the block's number.
+    // A count that disagrees with the blocks that follow it shows here, at the first line out of place.
+    void NeedMarker(std::string_view marker, bool numbered = false) {
+        const int line = in_.LineNumber();
+        const auto text = in_.LineView();
+        if (!text) MalformedAt(line, "the line " + std::string(marker), "the end of the file");
+        if (numbered ? !StartsWith(*text, marker) : *text != marker)
+            MalformedAt(line, "the line " + std::string(marker) + (numbered ? "..." : ""), std::string(*text));
+    }
+    // Blank lines, then the line `marker` that opens a section.
+    void NeedSection(std::string_view marker) {
+        for (;;) {
+            const int line = in_.LineNumber();
+            const auto text = in_.LineView();
+            if (!text) MalformedAt(line, "the section " + std::string(marker), "the end of the file");
+            if (*text == marker) return;
+            if (!IsBlank(*text)) MalformedAt(line, "the section " + std::string(marker), std::string(*text));
+        }
+    }
+    static bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t") == std::string_view::npos; }
     std::string_view NeedWordView(const char* what) {
         auto word = in_.WordView();
         if (!word) Malformed(what, "the end of the file");
         return *word;
+    }
+    // The key of a keyed value that stands on the key's line after it (a count, a number, a word): the
+    // rest of the line holds it.
+    void NeedKey(const char* what) {
+        NeedWordView(what);
+        const int line = in_.LineNumber();
+        if (IsBlank(in_.PeekRest())) MalformedAt(line, std::string(what) + " with its value on its line");
     }
     // KeyedText as a view into the file, still encoded.
     std::string_view KeyedView(const char* what) {
@@ -204,37 +239,102 @@ private:
         if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) Malformed(what, std::to_string(v));
         return static_cast<int>(v);
     }
-    // A count of items that follow in the file. The writer never writes a negative one: reading it as none
-    // would leave the items' lines unread and lose what follows them, so the file is malformed. Nor is a
-    // number that goes on as a real one ("3.5", "2e3") a count, nor one above what an int holds.
-    long long NeedCount(const char* what) {
+    // Whether the number just read stands alone: a blank, a TAB, a line break or the end of the file
+    // follows it. "0x1" is not the number 0, nor "1.6e-" the number 1.6.
+    bool NumberEnds() {
+        const std::optional<char> next = in_.Peek();
+        return !next || *next == ' ' || *next == '\t' || *next == '\r' || *next == '\n';
+    }
+    // A whole number standing alone: an index, a number or a count.
+    long long NeedWhole(const char* what) {
         const long long v = NeedInteger(what);
-        const char next = in_.Peek().value_or('\n');
-        if (v < 0 || v > std::numeric_limits<int>::max() || next == '.' || next == ',' || next == 'e' || next == 'E')
-            Malformed(what, std::to_string(v) + std::string(in_.PeekRawRest()));
+        if (!NumberEnds()) Malformed(what, std::to_string(v) + std::string(in_.PeekRest()));
         return v;
     }
-    // A quoted value on a line of its own. One without its closing quote (a lone quote included) is a line
-    // that was cut: reading it would make up a value the file never held.
-    std::string NeedQuoted(const char* what) {
-        const std::string line = NeedLine(what);
-        if (!line.empty() && line.front() == '"' && (line.size() < 2 || line.back() != '"'))
-            Malformed(std::string(what) + " in quotes", line);
-        return DecodeText(QuotedText(line));
+    int NeedWholeInt(const char* what) {
+        const long long v = NeedWhole(what);
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) Malformed(what, std::to_string(v));
+        return static_cast<int>(v);
     }
+    // The rest of the line after a value that stands on it alone: blank. The line break is consumed.
+    void NeedLineEnd(const char* what, const std::string& value) {
+        const int line = in_.LineNumber();
+        const std::string_view rest = in_.RestView();
+        if (!IsBlank(rest)) MalformedAt(line, std::string(what) + " alone on its line", value + std::string(rest));
+    }
+    // A count of items that follow in the file. The writer never writes a negative one: reading it as none
+    // would leave the items' lines unread and lose what follows them, so the file is malformed. Nor is a
+    // number that goes on as a real one ("3.5", "2e3") or as anything else ("0x1") a count, nor one above
+    // what an int holds.
+    long long NeedCount(const char* what) {
+        const long long v = NeedWhole(what);
+        if (v < 0 || v > std::numeric_limits<int>::max()) Malformed(what, std::to_string(v) + std::string(in_.PeekRawRest()));
+        return v;
+    }
+    // A count alone on its line (the line break is consumed).
+    long long NeedCountLine(const char* what) {
+        const long long v = NeedCount(what);
+        NeedLineEnd(what, std::to_string(v));
+        return v;
+    }
+    // A quoted value on a line of its own. A line that is not one (a lone quote, a quote at one end only,
+    // none at all) is refused: reading it would make up a value the file never held. A last line broken
+    // off is said to be one.
+    std::string NeedQuotedRaw(const char* what) {
+        const int line_number = in_.LineNumber();
+        const std::string line = NeedLine(what);
+        if (line.size() < 2 || line.front() != '"' || line.back() != '"') {
+            if (in_.AtEnd() && !in_.EndsInLineBreak())
+                RefuseAt(line_number, "the last line \"" + Shorten(line) + "\" is incomplete (the file was cut short)");
+            MalformedAt(line_number, std::string(what) + " in quotes", line);
+        }
+        return QuotedText(line);
+    }
+    std::string NeedQuoted(const char* what) { return DecodeText(NeedQuotedRaw(what)); }
+    // A real number standing alone; `found` in a refusal is the word as written.
     double NeedReal(const char* what) {
+        const std::string word(in_.PeekWord());
         auto value = in_.Real();
         if (!value) Malformed(what, in_.AtEnd() ? "the end of the file" : PeekLine());
+        if (!NumberEnds()) Malformed(what, word);
         return *value;
     }
-    std::string PeekLine() { return std::string(in_.PeekRest()); }
-    void SkipLinesUntil(std::string_view marker, const char* what) {
-        for (;;) {
-            auto line = in_.Line();
-            if (!line) Malformed(what, "the end of the file");
-            if (*line == marker) return;
-        }
+    double NeedRealLine(const char* what) {
+        const double v = NeedReal(what);
+        NeedLineEnd(what, FormatGeneral(v, 10));
+        return v;
     }
+    // Values the engines cannot hold are refused where they stand, naming what they must be.
+    double NeedProbability(const char* what, bool below_one, bool above_zero = false) {
+        const int line = in_.LineNumber();
+        const std::string word(in_.PeekWord());
+        const double v = NeedRealLine(what);
+        const bool fits = std::isfinite(v) && (above_zero ? v > 0.0 : v >= 0.0) && (below_one ? v < 1.0 : v <= 1.0);
+        if (!fits)
+            MalformedAt(line,
+                        std::string(what) + (above_zero ? " above 0" : " not below 0") +
+                            (below_one ? " and below 1" : " and not above 1"),
+                        word);
+        return v;
+    }
+    // A frequency: a number not below 0 (above 0 where the engines take the system).
+    double NeedFrequency(const char* what, bool above_zero) {
+        const int line = in_.LineNumber();
+        const std::string word(in_.PeekWord());
+        const double v = NeedReal(what);
+        if (!std::isfinite(v) || (above_zero ? !(v > 0.0) : v < 0.0))
+            MalformedAt(line, std::string(what) + (above_zero ? " above 0" : " not below 0"), word);
+        return v;
+    }
+    // A mutation model as the file numbers them: 0 to 5, or -1 for a model never set.
+    int NeedModel(const char* what) {
+        const int line = in_.LineNumber();
+        const long long v = NeedWhole(what);
+        NeedLineEnd(what, std::to_string(v));
+        if (v < -1 || v > 5) MalformedAt(line, std::string(what) + " from 0 to 5", std::to_string(v));
+        return static_cast<int>(v);
+    }
+    std::string PeekLine() { return std::string(in_.PeekRest()); }
     // Key and value on one line ("Name= text"): the key is one word, the value the rest after its blank.
     std::string KeyedText(const char* what) {
         NeedWord(what);
@@ -259,16 +359,34 @@ private:
     // Refuses a name that a system already holds, naming the line (and the held form when it changed).
     [[noreturn]] void DuplicateAllele(const std::string& system, std::string_view raw, const std::string& held,
                                       int line);
+    // A mutation range where the model uses it (models 3 to 5 with a rate above 0): strictly between 0 and 1.
+    void CheckRange(double range, int file_model, double rate, int line, const char* what) const;
+    // A second rate where the extended stepwise model uses it: from 0 to 1.
+    void CheckSecondRate(double rate2, int file_model, int line, const char* what) const;
     void ResolveCaseDna();
     void OtherDatabases();
+    void DatabaseMinorAlleleFrequency(System& s);
     void Dvi();
+    // The "[[Unidentified persons]]" block of "[DVI]", which repeats the person block by name.
+    void UnidentifiedPersons();
+    // After the families: "[Prior]" when the file holds it.
+    void Prior();
+    // After "[Prior]": "[Confirmed templates]" when the file holds it.
+    void ConfirmedTemplates();
+    void Familial();
+    // "Male" or "Female" after the key Gender=, alone on its line: 1 or 0.
+    int NeedGender();
     NameIndex& Names();
-    int NamedSystem(std::string_view system_name);
-    int NamedAllele(int system, std::string_view name);
+    // The positions of the system and of the allele that the name on `line` names.
+    int NamedSystem(std::string_view system_name, int line);
+    int NamedAllele(int system, std::string_view name, int line);
     // The allele's position, or -1 when the system has none of that name.
     int AlleleIn(int system, std::string_view name);
-    [[noreturn]] void MissingAllele(int system, std::string_view name) const;
-    Observation NamedObservation(const std::string& system_name, const std::vector<std::string>& allele_names);
+    [[noreturn]] void MissingAllele(int system, std::string_view name, int line) const;
+    // A typing named as a system and its alleles (names[0], then the alleles), each on its line.
+    Observation NamedObservation(const std::vector<std::string>& names, const std::vector<int>& lines);
+    // The line the cursor has just read to its end.
+    int LineJustRead();
     void FamilialProfile(PackedProfiles& out);
     // A person holds one typing per system: of two, the later one read is kept, as the case
     // computation reads it; `lines[i]` is where dna[i] stands. Each one dropped is noted for the user.
@@ -276,7 +394,7 @@ private:
     void NoteRepeatedTyping(const std::string& person, int system, int line);
     bool Matrices();
     void RefuseEvidentlyCutLastLine();
-    static void Normalise(System& system, const std::string& where);
+    void Normalise(System& system, const std::string& where) const;
 
     TextCursor& in_;
     std::size_t size_hint_;  // the text's size when known (0 when not), to size large arrays at once
@@ -298,6 +416,7 @@ private:
     std::optional<NameIndex> names_;                    // built when a keyed section first names an allele
     std::string decoded_;                               // a keyed name with escapes, decoded (reused)
     std::string missing_name_;                          // a name not found, for the message
+    int missing_line_ = 0;                              // and the line it stands on
     std::vector<int> allele_positions_;                 // and their positions (reused)
     std::vector<std::pair<std::string, int>> system_hints_;  // by place in a profile: a name and its system
     struct RepeatedTyping {

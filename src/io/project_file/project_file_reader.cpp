@@ -4,11 +4,14 @@
 #include <istream>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "core/project/allele_name.h"
 #include "core/project/project_data.h"
 #include "io/project_file/project_file_bridge.h"
 #include "io/project_file/project_file_content.h"
 #include "io/project_file/project_file_parser.h"
+#include "io/text/text_file.h"
 #include "core/project/user_messages.h"
 #include "ui/ids.h"
 #include "ui/services.h"
@@ -38,7 +41,9 @@ int ReadProjectFile(std::istream& in, bool& is_dvi_file, ProjectData& project, c
     dialogs.ask_yes_no = [](const std::string& question) {
         return ui::MessageBox(question, {}, ui::MB_YESNO) == ui::IDYES;
     };
-    dialogs.tell = [](const std::string& message) { ui::MessageBox(message); };
+    // What the parser tells waits until it is known that the text read was the whole file.
+    std::vector<std::string> told;
+    dialogs.tell = [&told](const std::string& message) { told.push_back(message); };
     dialogs.file_name = file_name;
 
     // The reader runs on the user-interface thread: the database switches speak through message boxes,
@@ -47,10 +52,28 @@ int ReadProjectFile(std::istream& in, bool& is_dvi_file, ProjectData& project, c
     project_file::Content content;
     // The text is read in pieces as it is parsed: only what it holds is kept, never the text itself.
     const project_file::ParseResult parsed = project_file::ParseProjectFile(in, dialogs, content, size_hint);
+    // A file that changed or could not be read since it was checked ends its text early or differs: the
+    // parser's message would then give the wrong reason, and a text it took would not be the file. A
+    // refused text is read to its end first, so that a file whose size changed says so.
+    auto* source = dynamic_cast<DecodedFileBuffer*>(in.rdbuf());
+    if (source != nullptr && parsed.code != 1 && !source->failed()) {
+        char rest[4096];
+        while (source->sgetn(rest, sizeof rest) > 0) {
+        }
+    }
+    if (source != nullptr && source->failed()) {
+        ui::MessageBox(!source->refusal().empty()
+                           ? source->refusal()
+                           : FileLine(file_name, parsed.line) +
+                                 ": the file could not be read to its end: it changed or became unreadable after it "
+                                 "was checked. Nothing of it was read.");
+        return -1;
+    }
     if (parsed.code != 1) {
         ui::MessageBox(parsed.message);
         return parsed.code;
     }
+    for (const std::string& message : told) ui::MessageBox(message);
 
     // What the engines would refuse shows on a fresh project first, so that `project` is touched only
     // by a file that enters completely. The staging project's familial-search database records are
@@ -60,7 +83,7 @@ int ReadProjectFile(std::istream& in, bool& is_dvi_file, ProjectData& project, c
     ProjectData staging;
     project_file::PackedProfiles familial = std::move(content.familial_database);
     content.familial_database.clear();
-    project_file::ApplyResult staged = project_file::ApplyContent(content, staging, true, user);
+    project_file::ApplyResult staged = project_file::ApplyContent(content, staging, true, user, file_name);
     if (staged.code == 1) staged = project_file::AddFamilialDatabase(familial, staging);
     if (staged.code != 1) {
         ui::MessageBox(staged.message);
@@ -75,7 +98,7 @@ int ReadProjectFile(std::istream& in, bool& is_dvi_file, ProjectData& project, c
             return carried.code;
         }
     }
-    const project_file::ApplyResult applied = project_file::ApplyContent(content, project, false, user);
+    const project_file::ApplyResult applied = project_file::ApplyContent(content, project, false, user, file_name);
     if (applied.code != 1) {
         if (!applied.message.empty()) ui::MessageBox(applied.message);
         return applied.code;

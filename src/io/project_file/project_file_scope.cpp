@@ -1,5 +1,7 @@
 #include "io/project_file/project_file_scope.h"
 
+#include "core/project/calculation_parameters.h"
+#include "core/project/decimal_text.h"
 #include "core/project/project_data.h"
 #include "io/project_file/project_file_content.h"
 
@@ -16,6 +18,11 @@ const char* ModeName(int mode) {
         case project_file::kModeCase: return "casework";
         default: return "unspecified";
     }
+}
+
+bool DirectMatchSettingsLeftOut(const ProjectData& project) {
+    const CalculationParameters* p = project.GetParameters();
+    return p != nullptr && !HasDefaultDirectMatchSettings(*p);
 }
 
 }  // namespace
@@ -47,14 +54,27 @@ std::vector<std::string> DataLeftOutOfProjectFile(const ProjectData& project) {
             lost.push_back("the " + Count(project.fs_profiles.GetCount(), "familial-search reference profile",
                                           "familial-search reference profiles"));
     }
+    // The file has no place for the direct-match settings: opening it gives the defaults back,
+    // and with them other direct-match LRs.
+    if (DirectMatchSettingsLeftOut(project)) {
+        const CalculationParameters* p = project.GetParameters();
+        lost.push_back("File > Advanced's typing error " + FormatReal(p->typing_error) + ", dropout probability " +
+                       FormatReal(p->dropout) + " and dropin parameter " + FormatReal(p->drop_in) +
+                       " (opening the file gives " + FormatReal(DirectMatchDefaults::kTypingError) + ", " +
+                       FormatReal(DirectMatchDefaults::kDropout) + " and " +
+                       FormatReal(DirectMatchDefaults::kDropIn) + ")");
+    }
     return lost;
 }
 
 std::string LeftOutOfProjectFileQuestion(const ProjectData& project) {
     const std::vector<std::string> lost = DataLeftOutOfProjectFile(project);
     if (lost.empty()) return {};
-    std::string text = std::string("The project is in ") + ModeName(project.GetMode()) +
-                       " mode; a project file saved now will not hold:\n";
+    // The mode decides every other item; settings alone are left out in every mode.
+    const bool by_mode = lost.size() > (DirectMatchSettingsLeftOut(project) ? 1u : 0u);
+    std::string text = by_mode ? std::string("The project is in ") + ModeName(project.GetMode()) +
+                                     " mode; a project file saved now will not hold:\n"
+                               : std::string("A project file saved now will not hold:\n");
     for (const std::string& item : lost) text += "- " + item + "\n";
     text += "They will be missing when the file is opened again. Save anyway?";
     return text;

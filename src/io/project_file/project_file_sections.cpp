@@ -34,7 +34,12 @@ void WriteKeyedSystem(const System& system, TextOutput& out) {
     out.FrequenciesStart();
     out.Line("SilentAlleleFreq= " + out.Real(system.silent_frequency));
     out.Line("DatabaseSize= " + std::to_string(system.database_size));
-    out.Line("DropoutProbability= " + out.Real(system.dropout_probability));
+    // A minimum allele frequency the case part would read back (above 0, at most 1) rides on the line
+    // before it; none leaves the line as older files have it.
+    const bool minimum = system.minor_allele_frequency > 0.0 && system.minor_allele_frequency <= 1.0;
+    out.Line("DropoutProbability= " + out.Real(system.dropout_probability) +
+             (minimum ? "\t" + std::string(kMinorAlleleFrequencyNote) + out.Real(system.minor_allele_frequency) + " )"
+                      : std::string()));
     out.Line("[[[Alleles]]]");
     out.Line("nAlleles= " + std::to_string(system.alleles.size()) +
              (SortedReadingKeepsOrder(system.alleles) ? "" : std::string(kOrderAsWritten)));
@@ -111,6 +116,21 @@ void WriteMatrix(std::size_t database, std::size_t system, const char* side, con
     }
 }
 
+// The templates that confirmed matches settled, by family and pedigree number: the search passes them
+// by. They follow the prior, where a reader that does not know them stops before reaching them; a file
+// without any holds no such section.
+void WriteConfirmedTemplates(const Content& content, TextOutput& out) {
+    std::vector<std::string> lines;
+    for (std::size_t k = 0; k < content.families.size(); ++k)
+        for (std::size_t m = 0; m < content.families[k].pedigrees.size(); ++m)
+            if (content.families[k].pedigrees[m].confirmed)
+                lines.push_back("Template= " + std::to_string(k + 1) + " " + std::to_string(m + 1));
+    if (lines.empty()) return;
+    out.Line("[Confirmed templates]");
+    out.Line("nTemplates= " + std::to_string(lines.size()));
+    for (const std::string& line : lines) out.Line(line);
+}
+
 }  // namespace
 
 void WriteDatabasesSection(const Content& content, TextOutput& out) {
@@ -134,9 +154,10 @@ void WriteDviSections(const Content& content, TextOutput& out) {
     out.Line("");
     out.Line("[DVI]");
     out.Line("[[Unidentified persons]]");
-    out.Line("nPersons= " + std::to_string(content.unidentified.size()));
-    for (std::size_t i = 0; i < content.unidentified.size(); ++i) {
-        const Person& person = content.unidentified[i];
+    // The unidentified persons are the person block's: named here once more, by their names.
+    out.Line("nPersons= " + std::to_string(content.persons.size()));
+    for (std::size_t i = 0; i < content.persons.size(); ++i) {
+        const Person& person = content.persons[i];
         out.Line("[[[Person " + std::to_string(i + 1) + " ]]]");
         out.Line(KeyValue("Name=", person.name));
         out.Line("[[[[DNA data]]]]");
@@ -176,6 +197,7 @@ void WriteDviSections(const Content& content, TextOutput& out) {
     out.Line("[Prior]");
     out.Line(std::string("UseList= ") + (content.dvi_use_list ? "Yes" : "No"));
     out.Line("Size= " + std::to_string(content.dvi_case_size));
+    WriteConfirmedTemplates(content, out);
 }
 
 void WriteFamilialSection(const Content& content, const ProfileSource* database, TextOutput& out) {

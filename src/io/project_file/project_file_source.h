@@ -16,8 +16,10 @@ inline constexpr std::size_t kProjectTextPiece = std::size_t{1} << 20;
 TextFile CheckProjectText(const std::filesystem::path& path, std::size_t* size = nullptr);
 
 // The text of a checked project file, decoded the same way a piece at a time as the reader reads it.
+// checked_size: the bytes the check found, so that a file that changed since is told apart.
 class ProjectTextBuffer : public DecodedFileBuffer {
 public:
-    explicit ProjectTextBuffer(const std::filesystem::path& path, std::size_t piece = kProjectTextPiece)
-        : DecodedFileBuffer(path, TextCheck::kNoNul, piece) {}
+    explicit ProjectTextBuffer(const std::filesystem::path& path, std::size_t piece = kProjectTextPiece,
+                               std::size_t checked_size = kUnknownSize)
+        : DecodedFileBuffer(path, TextCheck::kNoNul, piece, checked_size) {}
 };

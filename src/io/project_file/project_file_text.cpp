@@ -269,6 +269,13 @@ std::string_view TextCursor::PeekRawRest() {
 
 std::string_view TextCursor::PeekRest() { return StripCr(PeekRawRest()); }
 
+std::string_view TextCursor::PeekWord() {
+    SkipSpace();
+    if (AtEnd()) return {};
+    const std::size_t length = TokenLength();  // may read on, which moves the text held
+    return data_.substr(pos_, length);
+}
+
 void TextCursor::SkipToEnd() {
     pos_ = data_.size();
     while (More(pos_)) pos_ = data_.size();

@@ -54,6 +54,9 @@ public:
     std::optional<char> Peek();
     std::string_view PeekRest();
     std::string_view PeekRawRest();
+    // The next blank-delimited word, blanks and line breaks before it skipped (as Word, Integer and Real
+    // skip them), the word itself not consumed: a number's text as written, for a message.
+    std::string_view PeekWord();
 
     // Reads to the end of the input, keeping nothing but its last line.
     void SkipToEnd();

@@ -1,9 +1,8 @@
 #include "io/project_file/project_file_writer_text.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 
+#include "core/files/file_writer.h"
 #include "core/project/allele_name.h"
 #include "io/project_file/project_file_allele_order.h"
 #include "io/project_file/project_file_output.h"
@@ -69,16 +68,13 @@ void WritePerson(const Person& person, const Database* db, bool peaks, TextOutpu
 std::string TextOutput::Real(double value) const { return FormatGeneral(value, digits_); }
 
 void TextOutput::WriteBuffered() {
-    if (error_ == 0 && !out_.empty()) {
-        errno = 0;
-        if (std::fwrite(out_.data(), 1, out_.size(), file_) != out_.size()) error_ = errno != 0 ? errno : EIO;
-    }
+    if (!failed_ && !out_.empty()) failed_ = !file_->Write(out_);
     out_.clear();
 }
 
 bool TextOutput::Finish() {
     if (file_ != nullptr) WriteBuffered();
-    return error_ == 0;
+    return !failed_;
 }
 
 std::string AlleleNameText(std::string_view name, bool escape_tab) {

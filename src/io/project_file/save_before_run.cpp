@@ -4,6 +4,7 @@
 #include "io/text/file_names.h"
 #include "io/project_file/project_file_scope.h"
 #include "io/project_file/project_file_writer.h"
+#include "resources/app_strings.h"
 #include "ui/services.h"
 #include "ui/window.h"
 
@@ -21,18 +22,28 @@ bool SaveProjectBeforeRun(ProjectData& project, ui::Window& owner, const std::st
   const std::string left_out = LeftOutOfProjectFileQuestion(project);
   if (!left_out.empty() && owner.MessageBox(left_out, "Warning", ui::MB_YESNO) != ui::IDYES) return false;
   std::string path = project.GetFilePath();
-  const bool named = project.saved_under_name;
-  if (!named) {
-    ui::FileDialog dialog(false, "txt", project.GetName(), ui::file_flags::kOverwritePrompt, kProjectSaveFilter,
-                          &owner);
-    if (dialog.DoModal() != ui::IDOK) return false;
-    path = dialog.GetPathName();
-  }
-  std::string reason;
-  const int rc = WriteProjectFile(project, path, &reason);
-  if (rc != 0) {
-    owner.MessageBox(failure_text(rc, path, reason), "Error");
-    return false;
+  bool named = project.saved_under_name;
+  for (;;) {
+    if (!named) {
+      ui::FileDialog dialog(false, "txt", project.GetName(), ui::file_flags::kOverwritePrompt, kProjectSaveFilter,
+                            &owner);
+      if (dialog.DoModal() != ui::IDOK) return false;
+      path = dialog.GetPathName();
+    }
+    std::string reason;
+    WriteFailure failure = WriteFailure::kNone;
+    const int rc = WriteProjectFile(project, path, &reason, &failure);
+    if (rc == 0) break;
+    if (rc != -2 || !AnotherPlaceHelps(failure)) {
+      owner.MessageBox(failure_text(rc, path, reason), "Error");
+      return false;
+    }
+    // A read-only file or a folder that takes no new file: another name may do, and the run waits
+    // for the answer (the caller's words would say that nothing was run).
+    if (owner.MessageBox(res::kCouldNotSave + path + "\n" + reason + "\n" + res::kSaveUnderAnotherName, "Error",
+                         ui::MB_YESNO) != ui::IDYES)
+      return false;
+    named = false;
   }
   if (!named) {
     project.saved_under_name = true;

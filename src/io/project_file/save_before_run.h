@@ -19,6 +19,8 @@ using SaveFailureText = std::function<std::string(int code, const std::string& p
 // leave out data the project holds, that is asked first (LeftOutOfProjectFileQuestion). Returns
 // false when the run must not go ahead: that question answered No, the path dialog cancelled, or
 // the write failed, which an "Error" box worded by `failure_text` says, since a save
-// that did not happen must not pass for one.
+// that did not happen must not pass for one. Where another name is the way out (a read-only file,
+// a folder that takes no new file) the box asks instead whether to save under another name, and Yes
+// asks for one; No runs nothing.
 bool SaveProjectBeforeRun(ProjectData& project, ui::Window& owner, const std::string& question,
                           const SaveFailureText& failure_text);

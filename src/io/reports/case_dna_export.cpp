@@ -47,8 +47,9 @@ std::string ComposeCaseProfiles(const ProjectData& project) {
 }
 
 int ExportCaseProfiles(const std::string& path, const ProjectData& project) {
-    if (!WriteTextFile(path, ComposeCaseProfiles(project))) {
-        TellOutputFileFailure();
+    std::string reason;
+    if (!WriteTextFile(path, ComposeCaseProfiles(project), &reason)) {
+        TellOutputFileFailure(reason);
         return -1;
     }
     return 0;

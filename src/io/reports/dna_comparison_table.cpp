@@ -89,8 +89,9 @@ int SaveCompareTable(const ProjectData& project, const std::string& path, bool r
 int SaveCompareTable(const ProjectData& project, const std::string& path, bool result,
                      const std::vector<const PersonRecord*>& persons, const PedigreeRecord* record,
                      const std::vector<double>& values, double total_ln) {
-    if (!WriteTextFile(path, ComposeCompareTable(project, result, persons, record, values, total_ln))) {
-        TellOutputFileFailure();
+    std::string reason;
+    if (!WriteTextFile(path, ComposeCompareTable(project, result, persons, record, values, total_ln), &reason)) {
+        TellOutputFileFailure(reason);
         return -1;
     }
     return 0;

@@ -5,7 +5,8 @@
 #include "io/reports/report_output.h"
 
 int WriteLrOnlyFile(const std::string& path, double lr, double ln_lr) {
-    if (WriteTextFile(path, LrFileText(lr, ln_lr))) return 0;
-    TellOutputFileFailure();
+    std::string reason;
+    if (WriteTextFile(path, LrFileText(lr, ln_lr), &reason)) return 0;
+    TellOutputFileFailure(reason);
     return -1;
 }

@@ -65,7 +65,8 @@ int ExportLrTable(const ProjectData& project, const std::string& path, int tab) 
 
 int ExportLrTable(const ProjectData& project, const ItemList<PedigreeRecord>& pedigrees, const std::string& path,
                   int tab) {
-    if (WriteTextFile(path, ComposeLrTable(project, pedigrees, tab))) return 0;
-    TellOutputFileFailure();
+    std::string reason;
+    if (WriteTextFile(path, ComposeLrTable(project, pedigrees, tab), &reason)) return 0;
+    TellOutputFileFailure(reason);
     return -1;
 }

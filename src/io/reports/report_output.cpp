@@ -3,9 +3,9 @@
 #include "ui/host.h"
 #include "ui/services.h"
 
-void TellOutputFileFailure() {
+void TellOutputFileFailure(const std::string& reason) {
     if (ui::CurrentHostOrNull() == nullptr) return;
-    ui::MessageBox(kOutputFileFailure);
+    ui::MessageBox(reason.empty() ? std::string(kOutputFileFailure) : kOutputFileFailure + ("\n" + reason));
 }
 
 void OpenWrittenFile(const std::string& path) {

@@ -7,10 +7,11 @@
 // The message of a file that could not be opened or written.
 inline constexpr const char* kOutputFileFailure = "Could not open output file";
 
-// Tells the user that the output file could not be written (under the application title). The
-// writers call it themselves; their callers show nothing more. Without a user-interface host
-// (a program run without windows) nothing is shown.
-void TellOutputFileFailure();
+// Tells the user that the output file could not be written (under the application title), with
+// the writer's reason in words on the next line. The writers call it themselves; their callers
+// show nothing more. Without a user-interface host (a program run without windows) nothing is
+// shown.
+void TellOutputFileFailure(const std::string& reason);
 
 // Opens a written file with its associated program; when none can be started the user is told
 // where the file is, since a click that shows nothing and says nothing looks like a lost report.

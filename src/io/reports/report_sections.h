@@ -14,6 +14,7 @@
 
 #include "core/project/dna_observation.h"
 #include "core/project/item_list.h"
+#include "core/project/pairwise_model.h"
 
 class ProjectData;
 struct AlleleSystem;
@@ -33,9 +34,21 @@ void WriteRuleLineBlank(std::ostream& out);
 void WriteBareRuleLine(std::ostream& out);
 
 // The frame's head: title, version, date, project name and, when the project has a database, its
-// active database (with the theta line when asked for), closed by a rule line and an empty line.
+// active database (with the theta line when asked for), then the direct-match settings when
+// given, closed by a rule line and an empty line.
 void WriteReportBanner(std::ostream& out, const ProjectData& project, const std::string& project_name,
-                       const ItemList<FrequencyDatabase>& databases, bool with_theta);
+                       const ItemList<FrequencyDatabase>& databases, bool with_theta,
+                       const ObservationErrors* direct_match = nullptr);
+
+// The one line that every report holding a direct-match LR gives the settings it was computed
+// with ("| Direct/Identity matches: typing error = 0.001, dropout probability = 0.1, dropin
+// parameter = 0.01"): no project file keeps them.
+void WriteDirectMatchSettings(std::ostream& out, const ObservationErrors& errors);
+// The project's typing error, dropout and drop-in (File > Advanced).
+ObservationErrors ProjectDirectMatchSettings(const ProjectData& project);
+// Whether a pedigree of the list holds a direct (identity) relation, whose LR then holds a
+// direct-match factor.
+bool HoldsDirectRelation(const ItemList<PedigreeRecord>& pedigrees);
 
 // Name, gender, year of birth with the is-child mark, and the consider-dropout flag of each person.
 void WritePersonsTable(std::ostream& out, const ItemList<PersonRecord>& persons);

@@ -1,6 +1,7 @@
 #include "io/reports/report_writer.h"
 
 #include <locale>
+#include <optional>
 #include <sstream>
 
 #include "core/project/pedigree_record.h"
@@ -58,17 +59,27 @@ void WriteSimplePedigreeTable(std::ostream& out, const ItemList<PedigreeRecord>*
     WriteRuleLine(out);
 }
 
+// The settings the report names: those of its direct-match LRs, when its pedigrees hold one.
+std::optional<ObservationErrors> DirectMatchSettings(const ProjectData& project,
+                                                    const ItemList<PedigreeRecord>* pedigrees,
+                                                    const ObservationErrors* given) {
+    if (pedigrees == nullptr || !HoldsDirectRelation(*pedigrees)) return std::nullopt;
+    return given != nullptr ? *given : ProjectDirectMatchSettings(project);
+}
+
 // The Moderate report, or with complete set the Complete one: the Moderate content with a "|"
 // line above the fixed relations, then the settings and every allele system with the observations.
 std::string ComposeDetailedReport(const ProjectData& project, const std::string& project_name,
                                   const ItemList<PedigreeRecord>& pedigrees,
                                   const ItemList<PersonRecord>& persons,
                                   const ItemList<FrequencyDatabase>& databases,
-                                  const ItemList<RelationRecord>& relations, bool complete) {
+                                  const ItemList<RelationRecord>& relations, bool complete,
+                                  const ObservationErrors* direct_match) {
     std::ostringstream out;
     out.imbue(std::locale::classic());  // never a decimal comma, whatever the program's locale
     out.precision(project.decimals);
-    WriteReportBanner(out, project, project_name, databases, true);
+    const std::optional<ObservationErrors> direct = DirectMatchSettings(project, &pedigrees, direct_match);
+    WriteReportBanner(out, project, project_name, databases, true, direct ? &*direct : nullptr);
     WritePersonsAndRelations(out, persons, relations, complete);
     WritePedigreeDetails(out, project, pedigrees, persons, databases, relations);
     if (complete) {
@@ -81,8 +92,9 @@ std::string ComposeDetailedReport(const ProjectData& project, const std::string&
 }
 
 int Save(const std::string& path, const std::string& text) {
-    if (WriteTextFile(path, text)) return kReportWritten;
-    TellOutputFileFailure();
+    std::string reason;
+    if (WriteTextFile(path, text, &reason)) return kReportWritten;
+    TellOutputFileFailure(reason);
     return kReportFailed;
 }
 
@@ -92,10 +104,12 @@ std::string ComposeSimpleReport(const ProjectData& project, const ItemList<Pedig
                                 const ItemList<PersonRecord>& persons,
                                 const ItemList<FrequencyDatabase>& databases,
                                 const ItemList<RelationRecord>& relations,
-                                const std::string& project_name) {
+                                const std::string& project_name,
+                                const ObservationErrors* direct_match) {
     std::ostringstream out;
     out.imbue(std::locale::classic());  // never a decimal comma, whatever the program's locale
-    WriteReportBanner(out, project, project_name, databases, false);
+    const std::optional<ObservationErrors> direct = DirectMatchSettings(project, pedigrees, direct_match);
+    WriteReportBanner(out, project, project_name, databases, false, direct ? &*direct : nullptr);
     WritePersonsAndRelations(out, persons, relations, false);
     // The case calculation uses the same systems for every pedigree: those counted here.
     WriteSimplePedigreeTable(out, pedigrees, CountCalculatedSystems(CalculatedSystems(project, persons)));
@@ -106,38 +120,46 @@ std::string ComposeModerateReport(const ProjectData& project, const std::string&
                                   const ItemList<PedigreeRecord>& pedigrees,
                                   const ItemList<PersonRecord>& persons,
                                   const ItemList<FrequencyDatabase>& databases,
-                                  const ItemList<RelationRecord>& relations) {
-    return ComposeDetailedReport(project, project_name, pedigrees, persons, databases, relations, false);
+                                  const ItemList<RelationRecord>& relations,
+                                  const ObservationErrors* direct_match) {
+    return ComposeDetailedReport(project, project_name, pedigrees, persons, databases, relations, false, direct_match);
 }
 
 std::string ComposeCompleteReport(const ProjectData& project, const std::string& project_name,
                                   const ItemList<PedigreeRecord>& pedigrees,
                                   const ItemList<PersonRecord>& persons,
                                   const ItemList<FrequencyDatabase>& databases,
-                                  const ItemList<RelationRecord>& relations) {
+                                  const ItemList<RelationRecord>& relations,
+                                  const ObservationErrors* direct_match) {
     const std::string& name = project_name.empty() ? project.GetFilePath() : project_name;
-    return ComposeDetailedReport(project, name, pedigrees, persons, databases, relations, true);
+    return ComposeDetailedReport(project, name, pedigrees, persons, databases, relations, true, direct_match);
 }
 
 int WriteSimpleReport(const ProjectData& project, const std::string& path,
                       const ItemList<PedigreeRecord>* pedigrees, const ItemList<PersonRecord>& persons,
                       const ItemList<FrequencyDatabase>& databases,
-                      const ItemList<RelationRecord>& relations, const std::string& project_name) {
-    return Save(path, ComposeSimpleReport(project, pedigrees, persons, databases, relations, project_name));
+                      const ItemList<RelationRecord>& relations, const std::string& project_name,
+                      const ObservationErrors* direct_match) {
+    return Save(path,
+                ComposeSimpleReport(project, pedigrees, persons, databases, relations, project_name, direct_match));
 }
 
 int WriteModerateReport(const ProjectData& project, const std::string& path,
                         const std::string& project_name, const ItemList<PedigreeRecord>& pedigrees,
                         const ItemList<PersonRecord>& persons,
                         const ItemList<FrequencyDatabase>& databases,
-                        const ItemList<RelationRecord>& relations) {
-    return Save(path, ComposeModerateReport(project, project_name, pedigrees, persons, databases, relations));
+                        const ItemList<RelationRecord>& relations,
+                        const ObservationErrors* direct_match) {
+    return Save(path,
+                ComposeModerateReport(project, project_name, pedigrees, persons, databases, relations, direct_match));
 }
 
 int WriteCompleteReport(const ProjectData& project, const std::string& path,
                         const std::string& project_name, const ItemList<PedigreeRecord>& pedigrees,
                         const ItemList<PersonRecord>& persons,
                         const ItemList<FrequencyDatabase>& databases,
-                        const ItemList<RelationRecord>& relations) {
-    return Save(path, ComposeCompleteReport(project, project_name, pedigrees, persons, databases, relations));
+                        const ItemList<RelationRecord>& relations,
+                        const ObservationErrors* direct_match) {
+    return Save(path,
+                ComposeCompleteReport(project, project_name, pedigrees, persons, databases, relations, direct_match));
 }

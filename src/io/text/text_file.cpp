@@ -232,8 +232,25 @@ TextFile CheckTextFile(const std::filesystem::path& path, TextCheck check, std::
     return file;
 }
 
-DecodedFileBuffer::DecodedFileBuffer(const std::filesystem::path& path, TextCheck check, std::size_t piece)
-    : file_(path, std::ios::binary), decoder_(path.filename().string(), check), bytes_(piece < 1 ? 1 : piece, '\0') {}
+DecodedFileBuffer::DecodedFileBuffer(const std::filesystem::path& path, TextCheck check, std::size_t piece,
+                                     std::size_t checked_size)
+    : file_(path, std::ios::binary),
+      decoder_(path.filename().string(), check),
+      file_name_(path.filename().string()),
+      checked_size_(checked_size) {
+    // No piece larger than the file: most files read here are far smaller than a piece, and a piece
+    // of a megabyte made for each would cost more than reading it. One byte more than the file holds,
+    // so that the first read already finds its end; a file that grew since is read on piece by piece.
+    std::size_t size = piece < 1 ? 1 : piece;
+    if (file_.is_open()) {
+        file_.seekg(0, std::ios::end);
+        const std::streamoff end = file_ ? static_cast<std::streamoff>(file_.tellg()) : -1;
+        file_.clear();
+        file_.seekg(0, std::ios::beg);
+        if (end >= 0 && static_cast<std::uintmax_t>(end) < size) size = static_cast<std::size_t>(end) + 1;
+    }
+    bytes_.resize(size);
+}
 
 DecodedFileBuffer::int_type DecodedFileBuffer::underflow() {
     if (gptr() != nullptr && gptr() < egptr()) return traits_type::to_int_type(*gptr());
@@ -250,7 +267,16 @@ DecodedFileBuffer::int_type DecodedFileBuffer::underflow() {
             done_ = failed_ = true;
             break;
         }
+        read_size_ += got;
         const bool last = got < bytes_.size();
+        if (last && checked_size_ != kUnknownSize && read_size_ != checked_size_) {
+            changed_ = file_name_ + ", line 1: the file changed after it was checked (it held " +
+                       std::to_string(checked_size_) + " bytes, now " + std::to_string(read_size_) +
+                       "). Nothing of the file was read.";
+            text_.clear();
+            done_ = failed_ = true;
+            break;
+        }
         if (!decoder_.Feed(std::string_view(bytes_).substr(0, got), last, &text_)) {
             text_.clear();  // a refused file gives no text past the refusal
             done_ = failed_ = true;

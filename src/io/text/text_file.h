@@ -84,13 +84,17 @@ TextFile CheckTextFile(const std::filesystem::path& path, TextCheck check, std::
 
 // A file's decoded text as a stream, read and decoded a piece at a time, so that its text is never
 // held whole. A refusal met on the way (the file changed since it was checked) ends the text there
-// and is kept in refusal(); a read error ends it too (failed()).
+// and is kept in refusal(); a read error ends it too (failed()). Given the number of bytes the file
+// held when it was checked, a file found to hold another number at its end has changed since: that
+// fails too, with its own refusal.
 class DecodedFileBuffer : public std::streambuf {
 public:
-    DecodedFileBuffer(const std::filesystem::path& path, TextCheck check, std::size_t piece = std::size_t{1} << 20);
+    static constexpr std::size_t kUnknownSize = static_cast<std::size_t>(-1);
+    DecodedFileBuffer(const std::filesystem::path& path, TextCheck check, std::size_t piece = std::size_t{1} << 20,
+                      std::size_t checked_size = kUnknownSize);
     bool is_open() const { return file_.is_open(); }
     bool failed() const { return failed_; }
-    const std::string& refusal() const { return decoder_.refusal(); }
+    std::string refusal() const { return decoder_.refused() ? decoder_.refusal() : changed_; }
 
 protected:
     int_type underflow() override;
@@ -98,8 +102,12 @@ protected:
 private:
     std::ifstream file_;
     TextDecoder decoder_;
+    std::string file_name_;
     std::string bytes_;
     std::string text_;
+    std::size_t checked_size_;
+    std::size_t read_size_ = 0;
+    std::string changed_;  // why the file is not the one checked, when its size says so
     bool done_ = false;
     bool failed_ = false;
 };

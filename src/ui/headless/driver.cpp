@@ -50,6 +50,21 @@ void Driver::type(int id, const std::string& text) {
   dialog_.user_type(id, text);
 }
 
+void Driver::focus(int id) {
+  Usable(id, "focus");
+  dialog_.user_focus(id);
+}
+
+void Driver::key_in(int id, const std::string& keys) {
+  ControlModel& c = Usable(id, "type into");
+  if (c.kind != ControlKind::Edit || (c.styles & style::kReadOnly)) {
+    throw ScriptFailure("control " + std::to_string(id) + " of " + Name(dialog_) +
+                        " does not take typing");
+  }
+  if (dialog_.GetFocusId() != id) dialog_.user_focus(id);
+  dialog_.user_type(id, c.text_selected ? keys : c.text + keys);
+}
+
 void Driver::select(int id, int index) {
   ControlModel& c = Usable(id, "select in");
   if (c.kind != ControlKind::ComboBox) {

@@ -19,7 +19,12 @@ class Driver {
   D& as() { return dynamic_cast<D&>(dialog_); }
 
   void click(int id);
-  void type(int id, const std::string& text);
+  void type(int id, const std::string& text);   // the field's whole text becomes `text`
+  // The user clicks (or tabs) into a control, then keys characters in: they replace the edit's
+  // text where it is all selected, else they go after it (where a click behind the text puts the
+  // caret).
+  void focus(int id);
+  void key_in(int id, const std::string& keys);
   void select(int id, int index);
   void select_text(int id, const std::string& entry);   // the entry with this text
   void row_click(int id, int row);

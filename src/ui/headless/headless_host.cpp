@@ -224,6 +224,11 @@ int HeadlessHost::ShowMessageBox(Window*, const std::string& text, const std::st
     throw ScriptFailure("message box \"" + text + "\" has the caption \"" + caption +
                         "\", the script expected \"" + ms->caption + "\"");
   }
+  if (ms->escaped) {
+    const int answer = ClosedMessageBoxAnswer(type);
+    transcript_.Add("message", text, caption + ": escaped, " + ButtonName(answer));
+    return answer;
+  }
   int answer = ms->reply ? ms->reply : FirstButton(type);
   if (!Offers(type, answer)) {
     throw ScriptFailure("message box \"" + text + "\" has no " + ButtonName(answer) + " button");

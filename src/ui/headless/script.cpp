@@ -11,6 +11,13 @@ std::string DialogStep::Describe() const {
 
 Script& MessageStep::answer(int button) {
   reply = button;
+  escaped = false;
+  return *script;
+}
+
+Script& MessageStep::escape() {
+  reply = 0;
+  escaped = true;
   return *script;
 }
 
@@ -19,7 +26,9 @@ MessageStep& MessageStep::expect_caption(std::string c) {
   return *this;
 }
 
-std::string MessageStep::Describe() const { return "message box \"" + text + "\""; }
+std::string MessageStep::Describe() const {
+  return "message box \"" + text + "\"" + (escaped ? " (escape)" : "");
+}
 
 Script& FileStep::choose(std::string path) {
   paths = {std::move(path)};

@@ -39,6 +39,10 @@ struct MessageStep : Step {
   Script* script = nullptr;
   // The button to press; returns the script for chaining.
   Script& answer(int button);
+  // Escape (or the box's close box) instead of a button: the box answers what the platform gives
+  // for a box closed without an answer (ClosedMessageBoxAnswer).
+  Script& escape();
+  bool escaped = false;
   MessageStep& expect_caption(std::string c);
   std::string Describe() const override;
 };

@@ -14,6 +14,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include "ui/dialog.h"
 #include "ui/wx/wx_util.h"
@@ -148,6 +149,14 @@ void WxControlPeer::Bind() {
         if (updating_ || !model_) return;
         d->user_type(id, ToUtf8(static_cast<wxTextCtrl*>(widget_)->GetValue()));
       });
+      // The click that gave the field the focus also puts the caret where it landed, after the
+      // focus handler ran: a prompt selected on the focus is selected again once the click is over.
+      widget_->Bind(wxEVT_LEFT_UP, [this, alive = alive_](wxMouseEvent& e) {
+        e.Skip();
+        if (!*alive || !select_after_click_) return;
+        select_after_click_ = false;
+        if (model_ && model_->text_selected) SelectWholeText();
+      });
       break;
     case ControlKind::ComboBox:
       widget_->Bind(wxEVT_CHOICE, [this, d, id, alive = alive_](wxCommandEvent& e) {
@@ -200,9 +209,20 @@ void WxControlPeer::Bind() {
     widget_->Bind(wxEVT_SET_FOCUS, [this, d, id, alive = alive_](wxFocusEvent& e) {
       e.Skip();
       if (!*alive) return;
-      if (model_) d->set_focus_id(id);
+      if (!model_) return;
+      select_after_click_ = model_->kind == ControlKind::Edit && wxGetMouseState().LeftIsDown();
+      d->user_focus(id);
     });
   }
+}
+
+void WxControlPeer::SelectWholeText() {
+  // After the event being handled: the toolkit places the caret on focus and would undo a
+  // selection made inside the focus handler.
+  widget_->CallAfter([this, alive = alive_] {
+    if (!*alive || !model_ || !model_->text_selected) return;
+    static_cast<wxTextCtrl*>(widget_)->SelectAll();
+  });
 }
 
 void WxControlPeer::WrapStatic() {
@@ -346,6 +366,8 @@ void WxControlPeer::Changed(Aspect what, int index) {
     case Aspect::Selection:
       if (m.kind == ControlKind::ComboBox) {
         static_cast<wxChoice*>(widget_)->SetSelection(m.selection >= 0 ? m.selection : wxNOT_FOUND);
+      } else if (m.kind == ControlKind::Edit && m.text_selected) {
+        SelectWholeText();
       }
       break;
     case Aspect::Columns:

@@ -32,10 +32,13 @@ class WxControlPeer : public ControlPeer {
   void ApplyProgress();
   void SyncListFromWidget();
   void WrapStatic();
+  // Edit: selects the whole text once the current event is handled.
+  void SelectWholeText();
 
   ControlModel* model_;
   wxWindow* widget_ = nullptr;
   bool updating_ = false;  // events caused by our own updates are not user input
+  bool select_after_click_ = false;  // Edit: focused by a mouse click not yet released
   // The widget outlives this peer (windows are deleted later, when idle): its handlers check
   // this flag before they touch the peer.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -225,10 +225,8 @@ int WxHost::ShowMessageBox(Window* owner, const std::string& text, const std::st
     case wxID_YES: return set == MB_ABORTRETRYIGNORE ? IDABORT : IDYES;
     case wxID_NO: return set == MB_ABORTRETRYIGNORE ? IDRETRY : IDNO;
     case wxID_CANCEL:
-      if (set == MB_ABORTRETRYIGNORE) return IDIGNORE;
-      if (set == MB_YESNO) return IDNO;   // closed without an answer
-      if (set == MB_OK) return IDOK;
-      return IDCANCEL;
+      // Cancel pressed, or the box closed without an answer (Escape, its close box).
+      return ClosedMessageBoxAnswer(set);
     default: return IDCANCEL;
   }
 }
@@ -251,7 +249,7 @@ FileAnswer WxHost::AskFile(Window* owner, const FileRequest& request) {
   }
   if (wildcard.empty()) wildcard = wxFileSelectorDefaultWildcardStr;
   long style = request.open ? (wxFD_OPEN | wxFD_FILE_MUST_EXIST) : wxFD_SAVE;
-  if (!request.open && request.overwrite_prompt) style |= wxFD_OVERWRITE_PROMPT;
+  // No overwrite question of the toolkit's: FileDialog asks it for the completed name.
   if (request.open && request.multi_select) style |= wxFD_MULTIPLE;
   wxString title = request.title.empty() ? wxString(request.open ? "Open" : "Save As")
                                          : FromUtf8(request.title);

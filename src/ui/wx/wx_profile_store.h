@@ -1,7 +1,10 @@
 #pragma once
-// Settings in "~/.config/Genarium/settings.ini" (the platform's user configuration folder).
+// Settings in "~/.config/Genarium/settings.ini" (the platform's user configuration folder). The
+// toolkit keeps and formats them; the file is written, as every file of the program is, through the
+// program's one writer, only when something changed.
 
 #include <memory>
+#include <string>
 
 #include "ui/profile.h"
 
@@ -19,7 +22,9 @@ class WxProfileStore : public ProfileStore {
   void Flush() override;
 
  private:
-  std::unique_ptr<wxFileConfig> config_;
+  std::string path_;
+  std::unique_ptr<wxFileConfig> config_;  // held in memory: the toolkit writes no file itself
+  bool changed_ = false;                  // since the file was read or last written
 };
 
 }  // namespace ui::wx

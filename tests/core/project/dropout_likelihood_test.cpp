@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -324,9 +325,18 @@ TEST_F(DropoutCase, SweepRefusals) {
     EXPECT_EQ(Compute({2}, lik, true, &message), kDropoutBadArgument);
     EXPECT_FALSE(message.empty());
     project_.dropout_step = 0.1;
+    project_.dropout_output_file = ::testing::TempDir() + "dropout_written.txt";
+    std::vector<double> written;
+    ASSERT_EQ(Compute({2}, written), kDropoutOk);
+    std::remove(project_.dropout_output_file.c_str());
+    // A table that cannot be written is reported, in words naming its folder; the sums are
+    // complete all the same, as the caller, which keeps them, relies on.
     project_.dropout_output_file = ::testing::TempDir() + "no_such_dir/x/y.txt";
     EXPECT_EQ(Compute({2}, lik, true, &message), kDropoutFileFailed);
-    EXPECT_EQ(lik[0], 0.0);
+    EXPECT_EQ(message, "The LR table of the dropout sweep could not be written.\nThe folder " +
+                           std::filesystem::path(::testing::TempDir() + "no_such_dir/x").lexically_normal().string() +
+                           " does not exist (No such file or directory); y.txt was not written.");
+    EXPECT_EQ(lik, written);
     // An empty range writes the header only and leaves the table as it was.
     project_.dropout_output_file = ::testing::TempDir() + "dropout_empty.txt";
     project_.dropout_lower = 0.4;

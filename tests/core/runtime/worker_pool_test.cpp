@@ -137,14 +137,19 @@ TEST(WorkerPoolTest, ProgressIsReportedOnTheCallingThreadWithTheItemsWeights) {
     WorkerPool pool(threads);
     const std::thread::id caller = std::this_thread::get_id();
     std::vector<long long> seen;
+    std::atomic<bool> polled{false};
     PoolWatch watch;
     watch.interval = std::chrono::milliseconds(1);
     watch.poll = [&](long long done) {
       EXPECT_EQ(std::this_thread::get_id(), caller);
       seen.push_back(done);
+      polled = true;
       return false;
     };
-    const auto slow = [](int, std::size_t) {
+    // The first item waits for a poll, so that one falls inside the run however busy the machine.
+    const auto slow = [&](int, std::size_t item) {
+      if (item == 0)
+        while (!polled) std::this_thread::yield();
       std::this_thread::sleep_for(std::chrono::microseconds(200));
       return true;
     };

@@ -248,7 +248,7 @@ TEST(FrequencyTable, ExportWithoutDatabase) {
     EXPECT_EQ(ExportDatabaseFile(file.path(), project), 0);
     std::ifstream in(file.path());
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text, "");
+    EXPECT_EQ(text, "old content");  // nothing to export: the file is not touched
     EXPECT_EQ(ExportDatabaseFile("/nonexistent/folder/x.txt", project), 0);
 }
 

@@ -303,19 +303,16 @@ TEST(FamilialProjectRead, ElementsAreCarriedOverByNameAsTheProfilesAreAndAskedAb
 }
 
 // A familial-search section naming a system or an allele its own database lacks is a malformed file:
-// the message names the line after the typing (names are resolved once the typing is read), and
-// the open project keeps what it held.
+// the message names the line of the name (also when the typing's other lines are read before it is
+// said), and the open project keeps what it held.
 TEST(FamilialProjectRead, ANameTheFilesDatabaseLacksIsAMalformedFile) {
     const std::string text = FileText(DrawProfiles(3));
-    // The first typing of the section: its system line, and where its last allele line ends.
+    // The first typing of the section: its system line and its second allele's line.
     const std::size_t system_line = text.find("SystemName= ", text.find("[Familial searching]"));
     ASSERT_NE(system_line, std::string::npos);
     const std::size_t system_end = text.find('\n', system_line);
     const std::string system = text.substr(system_line + 12, system_end - system_line - 12);
     const std::size_t count_line = system_end + 1;
-    const int alleles = std::stoi(text.substr(count_line + std::string("NumOfAlleles= ").size()));
-    std::size_t typing_end = text.find('\n', count_line) + 1;
-    for (int k = 0; k < alleles; ++k) typing_end = text.find('\n', typing_end) + 1;
     const std::size_t allele2_line = text.find("Allele2= ", count_line);
 
     struct Case {
@@ -332,8 +329,7 @@ TEST(FamilialProjectRead, ANameTheFilesDatabaseLacksIsAMalformedFile) {
         std::string edited = text;
         const std::size_t line_end = edited.find('\n', c.line_start);
         edited.replace(c.line_start, line_end - c.line_start, c.line);
-        const std::size_t end = typing_end + c.line.size() - (line_end - c.line_start);
-        const long line = 1 + std::count(edited.begin(), edited.begin() + static_cast<long>(end), '\n');
+        const long line = 1 + std::count(edited.begin(), edited.begin() + static_cast<long>(c.line_start), '\n');
 
         ui::headless::HeadlessHost host;
         host.script().message("Malformed project file, line " + std::to_string(line) + ": " + c.message);

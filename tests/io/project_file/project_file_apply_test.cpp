@@ -94,7 +94,7 @@ TEST(ApplyContent, EveryRefusalIsReported) {
     ASSERT_EQ(result.code, 1) << result.message;
     const std::vector<std::string> expected = {
         "a genotype of \"Child\" cannot be entered",
-        "pedigree \"Unrelated\" cannot hold the relation 0 -> 2",
+        "pedigree \"Unrelated\" cannot hold the relation 0 -> 2: the parent is not born before the child",
         "the known relation 7 -> 1 cannot be entered",
         "pedigree \"Half sibs\" contradicts the known relation 2 -> 1 and is left out",
     };

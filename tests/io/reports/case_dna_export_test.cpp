@@ -4,6 +4,7 @@
 
 #include "io/reports/report_case.h"
 #include "ui/headless/headless_host.h"
+#include "file_test_support.h"
 
 using ui::headless::HeadlessHost;
 
@@ -38,9 +39,11 @@ TEST(ExportCaseProfiles, OnlyObservedSystemsAndBlankCells) {
 
 TEST(ExportCaseProfiles, UnopenableFileIsReported) {
     HeadlessHost host;
-    host.script().message("Could not open output file").expect_caption("Genarium");
     auto project = MakeReportCase();
     const std::string folder = TestOutputFolder("ExportCaseProfiles.Unopenable");
+    host.script()
+        .message(test_files::OutputFailure(test_files::NoFolderReason(folder + "/missing", "x.txt")))
+        .expect_caption("Genarium");
     EXPECT_EQ(ExportCaseProfiles(folder + "/missing/x.txt", *project), -1);
     host.Finish();
 }

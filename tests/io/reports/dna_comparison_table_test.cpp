@@ -4,6 +4,7 @@
 
 #include "io/reports/report_case.h"
 #include "ui/headless/headless_host.h"
+#include "file_test_support.h"
 
 using ui::headless::HeadlessHost;
 
@@ -48,9 +49,9 @@ TEST(SaveCompareTable, StoredPerSystemLrsAndMissingValues) {
 
 TEST(SaveCompareTable, UnopenableFileIsReported) {
     HeadlessHost host;
-    host.script().message("Could not open output file");
     auto project = MakeReportCase();
     const std::string folder = TestOutputFolder("SaveCompareTable.Unopenable");
+    host.script().message(test_files::OutputFailure(test_files::NoFolderReason(folder + "/missing", "x.txt")));
     EXPECT_EQ(SaveCompareTable(*project, folder + "/missing/x.txt", false, project->persons, nullptr, {}), -1);
     host.Finish();
 }

@@ -8,6 +8,7 @@
 
 #include "io/reports/report_case.h"
 #include "ui/headless/headless_host.h"
+#include "file_test_support.h"
 
 using ui::headless::HeadlessHost;
 
@@ -43,9 +44,9 @@ TEST(WriteLrOnlyFile, SmallCaseMatchesTheExpectedFile) {
 
 TEST(WriteLrOnlyFile, UnopenableFileIsReported) {
     HeadlessHost host;
-    host.script().message("Could not open output file");
-    host.script().message("Could not open output file");
     const std::string folder = TestOutputFolder("WriteLrOnlyFile.Unopenable");
+    host.script().message(test_files::OutputFailure(test_files::NoFolderReason(folder + "/no/such/folder", "lr.txt")));
+    host.script().message(test_files::OutputFailure(test_files::FolderInPlaceReason(folder)));
     EXPECT_EQ(WriteLrOnlyFile(folder + "/no/such/folder/lr.txt", 2.0), -1);
     EXPECT_EQ(WriteLrOnlyFile(folder, 2.0), -1);
     EXPECT_FALSE(std::filesystem::exists(folder + "/no"));

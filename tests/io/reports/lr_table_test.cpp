@@ -7,6 +7,7 @@
 #include "io/reports/report_case.h"
 #include "io/reports/report_writer.h"
 #include "ui/headless/headless_host.h"
+#include "file_test_support.h"
 
 using ui::headless::HeadlessHost;
 
@@ -71,9 +72,9 @@ TEST(ExportLrTable, SentinelsAgreeWithTheModerateReport) {
 
 TEST(ExportLrTable, UnopenableFileIsReportedAndLeavesNoFile) {
     HeadlessHost host;
-    host.script().message("Could not open output file");
     auto project = MakeReportCase();
     const std::string folder = TestOutputFolder("ExportLrTable.Unopenable");
+    host.script().message(test_files::OutputFailure(test_files::NoFolderReason(folder + "/missing", "t.csv")));
     EXPECT_EQ(ExportLrTable(*project, folder + "/missing/t.csv", 0), -1);
     EXPECT_FALSE(std::filesystem::exists(folder + "/missing"));
     host.Finish();

@@ -6,9 +6,11 @@
 #include <locale>
 #include <regex>
 
+#include "core/project/pairwise_model.h"
 #include "io/reports/report_case.h"
 #include "io/reports/report_output.h"
 #include "ui/headless/headless_host.h"
+#include "file_test_support.h"
 
 using ui::headless::HeadlessHost;
 
@@ -74,9 +76,14 @@ TEST(CaseReports, DecimalPointWhateverTheLocale) {
 
 TEST(CaseReports, UnopenableFileIsReportedAndLeavesNothing) {
     HeadlessHost host;
-    for (int k = 0; k < 6; ++k) host.script().message("Could not open output file").expect_caption("Genarium");
     auto project = MakeReportCase();
     const std::string folder = TestOutputFolder("CaseReports.Unopenable");
+    for (int k = 0; k < 3; ++k) {
+        host.script()
+            .message(test_files::OutputFailure(test_files::NoFolderReason(folder + "/missing", "report.rtf")))
+            .expect_caption("Genarium");
+        host.script().message(test_files::OutputFailure(test_files::FolderInPlaceReason(folder))).expect_caption("Genarium");
+    }
     for (const ReportKind& kind : kReports) {
         SCOPED_TRACE(kind.fixture);
         // A folder that does not exist, and a path that is a folder.
@@ -91,7 +98,8 @@ TEST(CaseReports, UnopenableFileIsReportedAndLeavesNothing) {
 TEST(CaseReports, FailedWriteIsReportedAndNothingIsOpened) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no device that refuses writes";
     HeadlessHost host;
-    host.script().message("Could not open output file");
+    host.script().message(test_files::OutputFailure(
+        "/dev/full could not be written (No space left on device); what it took may be incomplete."));
     auto project = MakeReportCase();
     const int result = Moderate(*project, "/dev/full");
     EXPECT_EQ(result, -1);
@@ -182,4 +190,43 @@ TEST(SimpleReport, EmptyListsGiveHeadersOnly) {
     EXPECT_NE(text.find("| No relations\n"), std::string::npos);
     EXPECT_NE(text.find("| ----                -----    ---------    --            ------------\n*"),
               std::string::npos);
+}
+
+// File > Advanced's typing error, dropout and drop-in decide an identity's factor and no project
+// file keeps them: a report whose pedigrees hold a direct relation names the three values, the
+// project's or those a search used; the others stay as they were.
+TEST(CaseReports, ADirectRelationNamesTheSettingsOfItsFactor) {
+    auto project = MakeReportCase();
+    project->GetParameters()->typing_error = 0.002;
+    project->GetParameters()->dropout = 0.05;
+    project->GetParameters()->drop_in = 0.01;
+    const std::string line =
+        "| Direct/Identity matches: typing error = 0.002, dropout probability = 0.05, dropin parameter = 0.01\n";
+    const std::string given_line =
+        "| Direct/Identity matches: typing error = 0.001, dropout probability = 0.1, dropin parameter = 0.03\n";
+    const ObservationErrors given{0.001, 0.1, 0.03};
+    const auto write = [&](int kind, const ObservationErrors* errors) {
+        const ProjectData& p = *project;
+        switch (kind) {
+            case 0:
+                return ComposeSimpleReport(p, &p.pedigrees, p.persons, p.databases, p.known_relations, p.name, errors);
+            case 1:
+                return ComposeModerateReport(p, p.name, p.pedigrees, p.persons, p.databases, p.known_relations, errors);
+            default:
+                return ComposeCompleteReport(p, p.name, p.pedigrees, p.persons, p.databases, p.known_relations, errors);
+        }
+    };
+    for (int kind = 0; kind < 3; ++kind) {
+        SCOPED_TRACE(kind);
+        EXPECT_EQ(write(kind, nullptr).find("Direct/Identity matches"), std::string::npos);
+        EXPECT_EQ(write(kind, &given).find("Direct/Identity matches"), std::string::npos);
+    }
+    project->pedigrees.GetAt(3)->relations.Append(new RelationRecord{1, 2, 1});  // the child is the father
+    for (int kind = 0; kind < 3; ++kind) {
+        SCOPED_TRACE(kind);
+        // The frame's head: after the database (and theta) lines, before its closing rule.
+        const std::string head = kind == 0 ? "| Database: Test database\n" : "| Theta (Fst) parameter: 0\n";
+        EXPECT_NE(write(kind, nullptr).find(head + line + "*---"), std::string::npos) << write(kind, nullptr);
+        EXPECT_NE(write(kind, &given).find(head + given_line + "*---"), std::string::npos);
+    }
 }

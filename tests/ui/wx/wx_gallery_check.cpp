@@ -12,6 +12,11 @@
 #include "ui/host.h"
 #include "ui/wx/wx_host.h"
 
+#include <wx/evtloop.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
 namespace {
 
 using namespace ui;
@@ -82,6 +87,46 @@ class GalleryDlg : public Dialog {
   }
 };
 
+// Lets the display and the toolkit catch up for about `ms`.
+void Settle(int ms) {
+  for (int waited = 0; waited < ms; waited += 10) {
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->YieldFor(wxEVT_CATEGORY_ALL);
+    wxMilliSleep(10);
+  }
+}
+
+// A click into an edit showing its prompt selects the prompt, and keys typed then replace it:
+// the toolkit's own click, focus and keys, in a one-line and a multi-line edit.
+void CheckPromptTyping(Dialog& d, int id) {
+  const std::string prompt = "Enter name...";
+  d.SetDlgItemText(id, prompt);
+  d.GetEdit(id).SetPrompt(prompt);
+  d.GetListView(17).SetFocus();
+  Settle(100);
+  auto* text = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(id));
+  Expect(text != nullptr, "no text control " + std::to_string(id));
+  if (text == nullptr) return;
+  wxUIActionSimulator user;
+  const wxRect where = text->GetScreenRect();
+  // On a busy machine a click can arrive before the window takes input and be lost: it is tried
+  // again while the edit has not got the focus.
+  for (int attempt = 0; attempt < 3 && wxWindow::FindFocus() != text; ++attempt) {
+    user.MouseMove(where.x + where.width / 2, where.y + where.height / 2);  // inside the prompt's text
+    user.MouseClick();
+    for (int waited = 0; waited < 5000 && wxWindow::FindFocus() != text; waited += 50) Settle(50);
+  }
+  Settle(200);
+  long from = 0, to = 0;
+  text->GetSelection(&from, &to);
+  Expect(d.GetEdit(id).IsTextSelected() && from == 0 && to == text->GetLastPosition(),
+         "a click into edit " + std::to_string(id) + " did not select its prompt (" + std::to_string(from) + ".." +
+             std::to_string(to) + ")");
+  user.Text("Mother");
+  for (int waited = 0; waited < 5000 && d.GetDlgItemText(id) != "Mother"; waited += 50) Settle(50);
+  Expect(d.GetDlgItemText(id) == "Mother", "typing after a click into edit " + std::to_string(id) + " gave \"" +
+                                               d.GetDlgItemText(id) + "\"");
+}
+
 class CheckApp : public App {
  public:
   bool InitInstance() override {
@@ -118,6 +163,9 @@ int RunChecks(App& app) {
       list.SetItemState(3, true, true);
       Expect(list.GetSelectedRows() == std::vector<int>{1, 3}, "list selection");
       for (int i = 0; i < 5; ++i) d.GetProgressBar(18).StepIt();
+      CheckPromptTyping(d, 12);
+      CheckPromptTyping(d, 20);
+      d.user_type(12, "typed");
       d.SetDlgItemText(20, "line 1\nline 2");
       d.GetControl(21).EnableWindow(true);
       d.user_click(21);  // a nested modal run
