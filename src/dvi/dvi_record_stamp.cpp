@@ -49,7 +49,8 @@ void HashFamilyPedigree(DataHasher& hasher, const PedigreeRecord& pedigree) {
                                   relationship, direct_match_count, family_position, unidentified_position,
                                   template_position, confirmed_template, quick_scan_match, extra_males, extra_females,
                                   ln_likelihood, prior, prior_set, posterior, lr, ln_lr, system_likelihoods,
-                                  system_lrs, reference_likelihoods, excluding_systems, used_systems, relations,
+                                  system_lrs, reference_likelihoods, direct_factors,
+                                  ln_other_posterior, excluding_systems, used_systems, relations,
                                   match_sex, extra_male_persons, extra_female_persons, simulation, index, systems_used,
                                   system_count, reference, data_stamp] = pedigree;
     hasher.Text(name);
