@@ -103,6 +103,32 @@ TEST(DviRecordStamp, EveryKindOfEditMakesTheRecordsItTouchesStale) {
          false, false},
         {"silent frequency", [](ProjectData& p) { System(p).silent_frequency = 0.01; }, false, false},
         {"typing error (direct references)", [](ProjectData& p) { p.GetParameters()->typing_error = 0.05; }, false, false},
+        {"victim's sex", [](ProjectData& p) { p.unidentified_persons.GetAt(2)->sex = 0; }, false, false},
+        {"member's sex in F2", [](ProjectData& p) { MemberOf(p, 2, 1).sex = 0; }, true, false},
+        {"member's dropout flag in F1", [](ProjectData& p) { MemberOf(p, 1, 1).consider_dropout = true; }, false, true},
+        {"template confirmed in F2 (the search passes it by)",
+         [](ProjectData& p) { p.reference_families.GetAt(2)->pedigrees.GetAt(2)->confirmed_template = true; }, true,
+         false},
+        {"allele name (the extended stepwise model reads it)",
+         [](ProjectData& p) { System(p).alleles.GetAt(10)->name = "10.2"; }, false, false},
+        {"new allele", [](ProjectData& p) { System(p).alleles.Append(new AlleleRecord("11", 0.0)); }, false, false},
+        {"female mutation rate", [](ProjectData& p) { System(p).female_rate = 0.002; }, false, false},
+        {"male mutation model", [](ProjectData& p) { System(p).male_model = 3; }, false, false},
+        {"female mutation range", [](ProjectData& p) { System(p).female_range = 0.2; }, false, false},
+        {"male mutation range", [](ProjectData& p) { System(p).male_range = 0.2; }, false, false},
+        {"female second rate", [](ProjectData& p) { System(p).female_second_rate = 1e-5; }, false, false},
+        {"male second rate", [](ProjectData& p) { System(p).male_second_rate = 1e-5; }, false, false},
+        {"mother's user matrix",
+         [](ProjectData& p) {
+             auto m = std::make_shared<MutationMatrix>(10);
+             for (int a = 0; a < 10; ++a) m->At(a, a) = 1.0;
+             System(p).female_matrix = m;
+         },
+         false, false},
+        {"minimum frequency", [](ProjectData& p) { System(p).minor_allele_frequency = 0.3; }, false, false},
+        {"dropout (direct references)", [](ProjectData& p) { p.GetParameters()->dropout = 0.3; }, false, false},
+        {"drop-in (direct references)", [](ProjectData& p) { p.GetParameters()->drop_in = 0.05; }, false, false},
+        {"theta of D12 and vWA", [](ProjectData& p) { p.GetParameters()->theta_d12_vwa = 0.02; }, false, false},
         {"match limit (only filters the list)", [](ProjectData& p) { p.dvi_match_limit = 3.0; }, true, true},
         {"pedigree prior parameters (the search weighs by its own priors)",
          [](ProjectData& p) {
