@@ -10,7 +10,9 @@
 #include "core/project/pairwise_table.h"
 #include "core/runtime/worker_pool.h"
 #include "dvi/dvi_record_stamp.h"
+#include "dvi/dvi_search.h"
 #include "search/blind_scan.h"
+#include "search/search_checks.h"
 
 namespace {
 
@@ -156,6 +158,20 @@ DviQuickScanOutcome Scan(const ProjectData& project, int threads, DviQuickScanCo
 }
 
 }  // namespace
+
+std::string NothingToScanText(const ProjectData& project) {
+    std::string missing = MissingDviDataText(project);
+    if (!missing.empty()) return missing;
+    const ItemList<AlleleSystem>& systems = *project.GetActiveSystems();
+    const std::vector<bool> unidentified = SystemsTypedInSome(project.unidentified_persons, systems, 1);
+    for (const ReferenceFamily& family : project.reference_families) {
+        const std::vector<bool> members = SystemsTypedInSome(family.persons, systems, 1);
+        for (std::size_t s = 0; s < members.size(); ++s)
+            if (members[s] && unidentified[s]) return {};
+    }
+    return "No unidentified person and no member of a reference family are typed at a common allele system of the "
+           "active frequency database, so no pair can be compared. Nothing was searched.";
+}
 
 DviQuickScanOutcome DviQuickScan(const ProjectData& project, int threads, DviQuickScanControl* control) {
     // The value tables grow with the fourth power of a system's allele count and are built before

@@ -31,6 +31,11 @@ struct DviQuickScanOutcome {
     std::string failure;  // the scan stopped on a failure (no memory): no records, and why
 };
 
+// Empty when the quick scan has a pair to compare (an unidentified person and a family member
+// typed at a common allele system of the active database, as the blind search reads typings);
+// otherwise why nothing is scanned, ending in "Nothing was searched."
+std::string NothingToScanText(const ProjectData& project);
+
 // Scans with the project's stored relationships, scale-versus code and threshold.
 // threads <= 0: one per processor.
 DviQuickScanOutcome DviQuickScan(const ProjectData& project, int threads, DviQuickScanControl* control = nullptr);

@@ -1062,6 +1062,30 @@ double DirectReferenceFactor(const ProjectData& project, const ItemList<DnaObser
     return product;
 }
 
+std::string MissingDviDataText(const ProjectData& project) {
+    const ItemList<AlleleSystem>* systems = project.GetActiveSystems();
+    if (systems == nullptr || systems->IsEmpty())
+        return "The active frequency database holds no allele system, so there is nothing to compare. Nothing was "
+               "searched.";
+    if (project.unidentified_persons.IsEmpty())
+        return "There is no unidentified person to search for. Nothing was searched. Add the unidentified persons on "
+               "the page \"DVI module - Add unidentified person(s) (PM)\" (Tools > DVI module > Add Unidentified "
+               "Persons).";
+    if (project.reference_families.IsEmpty())
+        return "There is no reference family to search in. Nothing was searched. Add the families on the page \"DVI "
+               "module - Add reference families (AM)\" (Tools > DVI module > Add Reference Families).";
+    return {};
+}
+
+std::string NothingToSearchText(const ProjectData& project) {
+    std::string missing = MissingDviDataText(project);
+    if (!missing.empty()) return missing;
+    if (CountDviHypotheses(project) == 0)
+        return "No reference family holds a template pedigree to test (a pedigree after the reference pedigree that "
+               "places the missing person among the members), so there is no hypothesis. Nothing was searched.";
+    return {};
+}
+
 std::string UninformativeSearchText(const ProjectData& project) {
     const ItemList<AlleleSystem>* systems = project.GetActiveSystems();
     const int S = systems ? systems->GetCount() : 0;

@@ -71,6 +71,15 @@ int CountOverlappingSystems(const ProjectData& project, int family, int unidenti
 double DirectReferenceFactor(const ProjectData& project, const ItemList<DnaObservation>* a,
                              const ItemList<DnaObservation>* b, std::vector<double>& factors);
 
+// Empty when the project holds what any DVI search compares: an allele system in the active
+// database, an unidentified person and a reference family. Otherwise what is missing and where
+// to add it, ending in "Nothing was searched."
+std::string MissingDviDataText(const ProjectData& project);
+
+// Empty when the search has a hypothesis to test (MissingDviDataText empty and some family with
+// a template pedigree to search, CountDviHypotheses above 0); otherwise why nothing is searched.
+std::string NothingToSearchText(const ProjectData& project);
+
 // Before a search: the unidentified persons typed at no allele system of the active database
 // and the families with no member typed at one, whose hypotheses can only have LR 1 and still
 // weigh in every posterior. Empty when there are none; else a text naming them for the user.

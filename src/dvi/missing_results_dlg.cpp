@@ -197,20 +197,16 @@ void CMissingResultsDlg::OnSearch() {
     // The second engine is shared by the tools, each of which enters its own persons; the search
     // works on engines of its own and leaves this one empty.
     EmptySearchEngine(project_->GetEngine(1));
-    if (project_->databases.IsEmpty()) {
-        project_->dvi_matches.RemoveAll();
-        FillMatchList();
-        return;
-    }
     RunDviSearch();
     FillMatchList();
 }
 
 bool CMissingResultsDlg::RunDviSearch() {
-    const ItemList<AlleleSystem>* systems = project_->GetActiveSystems();
-    if (systems == nullptr || systems->IsEmpty() || project_->unidentified_persons.IsEmpty() ||
-        project_->reference_families.IsEmpty()) {
+    // Every search empties the list; one with nothing to test says why.
+    const std::string nothing = NothingToSearchText(*project_);
+    if (!nothing.empty()) {
         project_->dvi_matches.RemoveAll();
+        MessageBox(nothing, "Notification");
         return true;
     }
     {
@@ -272,6 +268,12 @@ void CMissingResultsDlg::OnQuickScan() {
         options.DoModal();
     }
     if (started != 1) return;
+    // A scan that would compare nothing says why and leaves the list as it was.
+    const std::string nothing = NothingToScanText(*project_);
+    if (!nothing.empty()) {
+        MessageBox(nothing, "Notification");
+        return;
+    }
     const std::string refused = CheckSearchDatabase(*project_);
     if (!refused.empty()) {
         MessageBox(refused, "Error");

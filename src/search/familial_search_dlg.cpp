@@ -144,7 +144,13 @@ void CDatabaseSearchDlg::FillMatchList() {
 // ---- Search ----
 
 void CDatabaseSearchDlg::OnSearch() {
-    if (project_ == nullptr) return;
+    if (project_ == nullptr || database_ == nullptr || profiles_ == nullptr) return;
+    // A search that would compare nothing says why and keeps the matches that are there.
+    const std::string nothing = CheckFamilialSearchData(*project_, relation_names_, *profiles_, *database_);
+    if (!nothing.empty()) {
+        MessageBox(nothing, "Notification");
+        return;
+    }
     const std::string refused = CheckSearchDatabase(*project_);
     if (!refused.empty()) {
         MessageBox(refused, "Error");

@@ -176,6 +176,7 @@ void CScanNewSearchDlg::OnSearch() {
 
     if (!names.empty() && started_) *started_ = 1;
     project_->SetSearchOptions(threshold, versus, names);
+    if (names.empty()) MessageBox(kNoRelationshipSelected);
     EndDialog(kClosed);
 }
 

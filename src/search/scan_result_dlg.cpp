@@ -137,6 +137,12 @@ void CScanResultDlg::OnNewSearch() {
         options.DoModal();
     }
     if (started != 1) return;
+    // A search that would compare nothing says why and leaves the list as it was.
+    const std::string nothing = data_set_ ? CheckBlindScanData(*project_, *data_set_) : std::string();
+    if (!nothing.empty()) {
+        MessageBox(nothing, "Notification");
+        return;
+    }
     const std::string refused = CheckSearchDatabase(*project_);
     if (!refused.empty()) {
         MessageBox(refused, "Error");

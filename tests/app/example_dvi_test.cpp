@@ -252,7 +252,7 @@ TEST_F(ExampleDvi, MatchReportsPrintTheLikelihoodsAndPosteriorRatiosOfTheirOwnVa
       if (r.name == family.name && r.match_name == family.victim) found = position;
     }
     ASSERT_GT(found, 0);
-    const std::string path = folder.File("match.txt");
+    const std::string path = folder.File(family.victim + ".txt");  // a fresh file: no question to replace
     host.script().dialog("Confirm match", [&](ui::headless::Driver& c) {
       host.script().dialog("Export results", [](ui::headless::Driver& r) {
         r.select(res::IDC_REPORT_TYPE, 2);

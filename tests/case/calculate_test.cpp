@@ -101,6 +101,23 @@ TEST(CalculateTest, TutorialCaseWithMutationThetaAndDropoutGivesTheHandComputedL
          }
        },
        0.5 * (1 - a + a / 4) / 0.2, (1 - a) / 0.2, 0.5 * (1 - a + a / 5) / 0.2},
+      // The same model with the unknown father of "Unrelated" an untyped person of the case: his
+      // alleles come from the frequencies and then mutate, so the child's paternal allele has
+      // p (1 - a) + (1 - p) a / (n - 1) there: 0.2 at D3S1358 and vWA (n = 5), 0.1998 at FGA.
+      {"male mutation rate 0.005, the unrelated father a person of the case",
+       [&](ProjectData& p) {
+         for (AlleleSystem& s : *p.GetActiveSystems()) {
+           s.male_model = 1;
+           s.male_rate = a;
+         }
+         ASSERT_EQ(AddCasePerson(p, "Unknown father", 1, -1, false), 0);
+         int unrelated = 0;
+         for (int k = 1; k <= p.pedigrees.GetCount(); ++k)
+           if (p.pedigrees.GetAt(k)->GetName() == "Unrelated") unrelated = k;
+         ASSERT_EQ(AddPedigreeRelation(p, unrelated, 3, 1, false), 0);  // engine positions: 0-based
+       },
+       0.5 * (1 - a + a / 4) / 0.2, (1 - a) / 0.2,
+       0.5 * (1 - a + a / 5) / (0.2 * (1 - a) + 0.8 * a / 5)},
       // The child's paternal allele drawn after the four founder alleles.
       {"theta 0.01", [&](ProjectData& p) { p.GetParameters()->theta = theta; },
        (1 + 3 * theta) / (2 * (theta + (1 - theta) * 0.2)), (1 + 3 * theta) / (2 * theta + (1 - theta) * 0.2),

@@ -878,3 +878,52 @@ TEST(DviResultsWindow, SearchNamesTheVictimsAndFamiliesWithoutATypedSystemFirst)
     for (const PedigreeRecord& r : project->dvi_matches) EXPECT_EQ(r.posterior, outcome.records[k++]->posterior);
     host.Finish();
 }
+
+TEST(DviResultsWindow, ASearchOrScanWithNothingToCompareSaysWhy) {
+    // Families without a template, no unidentified person, nothing typed in common: each ended in
+    // an empty list without a word; the window now says why nothing was searched.
+    HeadlessHost host;
+    auto project = MakeDviProject({{"S1", Equifrequent(10)}, {"S2", Equifrequent(10)}});
+    AddUnidentified(*project, "V1", 1, {{1, 1, 1}});
+    AddFamily(*project, "F1", {{"Mother", 0, {{2, 1, 2}}}}, {{1, -1}}, {});
+    const std::string no_template =
+        "No reference family holds a template pedigree to test (a pedigree after the reference pedigree that "
+        "places the missing person among the members), so there is no hypothesis. Nothing was searched.";
+    const std::string no_common =
+        "No unidentified person and no member of a reference family are typed at a common allele system of the "
+        "active frequency database, so no pair can be compared. Nothing was searched.";
+    EXPECT_EQ(NothingToSearchText(*project), no_template);
+    EXPECT_EQ(NothingToScanText(*project), no_common);
+    project->dvi_matches.Append(std::make_unique<PedigreeRecord>("Earlier", 1));
+    CMissingResultsDlg window;
+    host.script().dialog("DVI module - Results", [&](Driver& d) {
+        // Asked before the match limit: there is nothing to limit.
+        host.script()
+            .message("Save project before search?")
+            .answer(ui::IDNO)
+            .message(no_template)
+            .expect_caption("Notification")
+            .answer(ui::IDOK)
+            .dialog("New search",
+                    [](Driver& s) {
+                        s.row_click(IDC_NEW_SEARCH_RELATIONS, 0);
+                        s.type(IDC_NEW_SEARCH_THRESHOLD, "1");
+                        s.click(IDC_NEW_SEARCH_SEARCH);
+                    })
+            .message(no_common)
+            .expect_caption("Notification")
+            .answer(ui::IDOK);
+        d.click(IDC_DVI_SEARCH);
+        EXPECT_EQ(d.row_count(IDC_DVI_MATCHES), 0);  // a search empties the list
+        d.click(IDC_DVI_QUICK_SCAN);
+        d.click(IDC_DVI_CLOSE);
+    });
+    RunWindow(*project, window);
+    host.Finish();
+
+    project->unidentified_persons.RemoveAll();
+    EXPECT_EQ(MissingDviDataText(*project),
+              "There is no unidentified person to search for. Nothing was searched. Add the unidentified persons on "
+              "the page \"DVI module - Add unidentified person(s) (PM)\" (Tools > DVI module > Add Unidentified "
+              "Persons).");
+}

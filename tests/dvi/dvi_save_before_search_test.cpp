@@ -46,6 +46,7 @@ TEST(DviSaveBeforeSearch, ALossySaveAnsweredNoSavesAndSearchesNothing) {
 TEST(DviSaveBeforeSearch, AReadOnlyFileOffersAnotherNameBeforeTheSearch) {
     ui::headless::HeadlessHost host;
     auto project = dvi_test::ExampleProject();
+    case_test::UseProgramDirectMatchSettings(*project);  // else the save first asks about them
     project->SetMode(2);
     project->dvi_case_size = 3;
     const std::string path = test_files::FreshTempPath("read_only_dvi.gnr").string();

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "familial_test_support.h"
+#include "search/search_checks.h"
 #include "file_test_support.h"
 #include "resources/familial_search_templates.h"
 #include "resources/report_templates.h"
@@ -433,4 +434,45 @@ TEST(FamilialSearchPage, ZeroFrequencyIsRefusedBeforeTheSearch) {
     page.RunPage(project.get(), nullptr);
     EXPECT_FALSE(project->fs_matches.HasSearch());
     host.Finish();
+}
+
+TEST(FamilialSearchPage, NoRelationshipChosenSaysWhyNothingWasSearched) {
+    // The options page starts with no relationship chosen; a search then compared nothing and
+    // ended in "0 matches" without a word. It now says why and keeps the list.
+    HeadlessHost host;
+    auto project = FamilialHandCase();
+    project->relation_names.clear();
+    const std::string why =
+        "No relationship is selected on the options page, so there is nothing to test. Nothing was searched. Go "
+        "back with \"<- Previous\", select one or more relationships and come back with \"Next ->\".";
+    CDatabaseSearchDlg page;
+    page.SetThreadCount(1);
+    host.script()
+        .dialog("Database search - Perform search",
+                [](Driver& d) {
+                    d.click(IDC_FS_SEARCH);
+                    EXPECT_EQ(d.row_count(IDC_FS_MATCHES), 0);
+                    d.click(IDC_FS_CLOSE);
+                })
+        .message(why)
+        .expect_caption("Notification")
+        .answer(ui::IDOK);
+    page.RunPage(project.get(), nullptr);
+    EXPECT_FALSE(project->fs_matches.HasSearch());
+    host.Finish();
+
+    // The other gaps, each named: no profile, an empty database, nothing typed in common.
+    const std::vector<std::string> chosen = Names(kAllFamilial);
+    EXPECT_EQ(CheckFamilialSearchData(*project, chosen, project->fs_profiles, project->fs_database), "");
+    EXPECT_EQ(CheckFamilialSearchData(*project, chosen, ItemList<PersonRecord>(), project->fs_database),
+              "There is no reference profile to search for. Nothing was searched. Add or import one on the options "
+              "page (\"<- Previous\").");
+    EXPECT_EQ(CheckFamilialSearchData(*project, chosen, project->fs_profiles, ItemList<PersonRecord>()),
+              "The profile database is empty. Nothing was searched. Import the profiles on the first page of "
+              "Familial searching.");
+    ItemList<PersonRecord> untyped;
+    untyped.Append(std::make_unique<PersonRecord>("U", 1, false, 1, -1, -1));
+    EXPECT_EQ(CheckFamilialSearchData(*project, chosen, project->fs_profiles, untyped),
+              "No reference profile and no person of the database are typed at a common allele system of the "
+              "active frequency database, so no comparison can be made. Nothing was searched.");
 }

@@ -633,3 +633,52 @@ TEST(ScanWindows, ReportMatchCodesEightAndNineWriteTheMatchLrTable) {
         host.Finish();
     }
 }
+
+TEST(ScanWindows, ASearchThatWouldCompareNothingSaysWhyAndKeepsTheList) {
+    // No relationship chosen: the settings are stored, nothing runs, and the window says so. Two
+    // persons typed at different markers only: no pair has a marker to compare; before the check
+    // the search ended in an empty list without a word.
+    HeadlessHost host;
+    auto project = MakeProject({{"M1", {{"1", 0.5}, {"2", 0.5}}}, {"M2", {{"1", 0.5}, {"2", 0.5}}}});
+    AddPerson(*project, "P1", 1, {{1, 1, 2}});
+    AddPerson(*project, "P2", 0, {{2, 1, 1}});
+    EXPECT_EQ(CheckBlindScanData(*project, project->persons),
+              "No two persons of the data set are typed at a common allele system of the active frequency "
+              "database, so no pair can be compared. Nothing was searched.");
+    CScanResultDlg window;
+    host.script()
+        .dialog("Blind search",
+                [](Driver& d) {
+                    d.click(IDC_SCAN_NEW_SEARCH);
+                    d.click(IDC_SCAN_NEW_SEARCH);
+                    d.click(IDC_SCAN_CLOSE);
+                })
+        .dialog("New search",
+                [](Driver& d) {
+                    d.type(IDC_NEW_SEARCH_THRESHOLD, "2");
+                    d.click(IDC_NEW_SEARCH_SEARCH);
+                })
+        .message(kNoRelationshipSelected)
+        .answer(ui::IDOK)
+        .dialog("New search", [](Driver& d) { ChooseSearch(d, {}, "1"); })
+        .message("No two persons of the data set are typed at a common allele system of the active frequency "
+                 "database, so no pair can be compared. Nothing was searched.")
+        .expect_caption("Notification")
+        .answer(ui::IDOK);
+    RunWindow(*project, window);
+    EXPECT_TRUE(project->blind_search_matches.IsEmpty());
+    host.Finish();
+
+    // One person, none, and a second person typed at M1: the checks name each case, and a pair
+    // typed at one marker is searched.
+    ItemList<PersonRecord> one;
+    auto lone = std::make_unique<PersonRecord>("Q1", 1, false, 1, -1, -1);
+    lone->dna.Append(std::make_unique<DnaObservation>(1, 1, 2));
+    one.Append(std::move(lone));
+    EXPECT_EQ(CheckBlindScanData(*project, one),
+              "The data set holds one person only, so there is no pair to compare. Nothing was searched.");
+    EXPECT_EQ(CheckBlindScanData(*project, ItemList<PersonRecord>()),
+              "The data set holds no person, so there is no pair to compare. Nothing was searched.");
+    AddPerson(*project, "P3", 0, {{1, 1, 1}});
+    EXPECT_EQ(CheckBlindScanData(*project, project->persons), "");
+}
