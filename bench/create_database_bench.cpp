@@ -53,7 +53,10 @@ const std::string& Table() {
         };
         for (int i = 0; i < kSamples; ++i) {
             t += "SAMPLE" + std::to_string(i);
-            for (int m = 0; m < kMarkers; ++m) t += "\t" + allele(next()) + "," + allele(next());
+            for (int m = 0; m < kMarkers; ++m) {
+                const std::string first = allele(next());  // one draw after the other, with every compiler
+                t += "\t" + first + "," + allele(next());
+            }
             t += "\n";
         }
         return t;

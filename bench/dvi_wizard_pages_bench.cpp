@@ -32,8 +32,11 @@ std::unique_ptr<ProjectData> MakeCase(int unidentified) {
     std::uniform_int_distribution<int> allele(1, kAlleles);
     for (int u = 1; u <= unidentified; ++u) {
         auto person = std::make_unique<PersonRecord>("U" + std::to_string(u));
-        for (int s = 1; s <= kSystems; ++s)
-            person->dna.Append(std::make_unique<DnaObservation>(s, allele(random), allele(random)));
+        for (int s = 1; s <= kSystems; ++s) {
+            const int first = allele(random);  // one draw after the other, with every compiler
+            const int second = allele(random);
+            person->dna.Append(std::make_unique<DnaObservation>(s, first, second));
+        }
         project->unidentified_persons.Append(std::move(person));
     }
     return project;

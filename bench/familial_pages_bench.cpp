@@ -37,7 +37,11 @@ std::unique_ptr<ProjectData> MakeDatabase(int persons) {
     std::uniform_int_distribution<int> allele(1, kAlleles);
     for (int p = 1; p <= persons; ++p) {
         auto* person = new PersonRecord("Sample " + std::to_string(p));
-        for (int m = 1; m <= kMarkers; ++m) person->dna.Append(new DnaObservation(m, allele(rng), allele(rng)));
+        for (int m = 1; m <= kMarkers; ++m) {
+            const int first = allele(rng);  // one draw after the other, with every compiler
+            const int second = allele(rng);
+            person->dna.Append(new DnaObservation(m, first, second));
+        }
         person->PackDnaData();
         project->fs_database.Append(person);
     }

@@ -38,7 +38,11 @@ std::unique_ptr<ProjectData> MakeCase(int unidentified) {
     auto add = [&](ItemList<PersonRecord>& list, const std::string& name, int sex) {
         auto person = std::make_unique<PersonRecord>(name);
         person->sex = sex;
-        for (int s = 1; s <= kSystems; ++s) person->dna.Append(std::make_unique<DnaObservation>(s, allele(random), allele(random)));
+        for (int s = 1; s <= kSystems; ++s) {
+            const int first = allele(random);  // one draw after the other, with every compiler
+            const int second = allele(random);
+            person->dna.Append(std::make_unique<DnaObservation>(s, first, second));
+        }
         list.Append(std::move(person));
     };
     add(project->dvi_reference_persons, "Mother", 0);

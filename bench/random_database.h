@@ -40,6 +40,9 @@ inline AlleleDraws MakeRandomDatabase(ProjectData& project, int markers, int all
 
 // Appends to the person a genotype drawn at every marker (1-based allele numbers).
 inline void AppendRandomGenotypes(PersonRecord& person, AlleleDraws& draw, std::mt19937& rng) {
-    for (size_t m = 0; m < draw.size(); ++m)
-        person.dna.Append(std::make_unique<DnaObservation>(static_cast<int>(m) + 1, draw[m](rng) + 1, draw[m](rng) + 1));
+    for (size_t m = 0; m < draw.size(); ++m) {
+        const int first = draw[m](rng) + 1;  // one draw after the other, with every compiler
+        const int second = draw[m](rng) + 1;
+        person.dna.Append(std::make_unique<DnaObservation>(static_cast<int>(m) + 1, first, second));
+    }
 }

@@ -141,13 +141,16 @@ double LrOverSystems(const PedigreeRecord& record, const PedigreeRecord& referen
   return std::exp(ln);
 }
 
-// posterior = prior x LR / sum of prior x LR, from the logarithms of the LRs. Only when no pedigree
-// has a prior and an LR above zero is the quotient taken as it comes (0 / 0).
+// posterior = prior x LR / sum of prior x LR, from the logarithms of the LRs: the kept ln LR
+// wherever there is one (an LR below the range of a double reads 0 but keeps its log), else the
+// log of the LR. Only when no pedigree has a prior and an LR above zero is the quotient taken as
+// it comes (0 / 0).
 void StorePosteriors(ProjectData& project) {
   auto weight_log = [](const PedigreeRecord& r) {
-    if (!(r.prior > 0.0) || !(r.lr > 0.0)) return -std::numeric_limits<double>::infinity();
-    const double ln_lr = std::isnan(r.ln_lr) ? std::log(r.lr) : r.ln_lr;
-    return std::log(r.prior) + ln_lr;
+    constexpr double kNone = -std::numeric_limits<double>::infinity();
+    if (!(r.prior > 0.0)) return kNone;
+    if (!std::isnan(r.ln_lr)) return std::log(r.prior) + r.ln_lr;
+    return r.lr > 0.0 ? std::log(r.prior) + std::log(r.lr) : kNone;
   };
   double top = -std::numeric_limits<double>::infinity();
   for (const PedigreeRecord& record : project.pedigrees) top = std::max(top, weight_log(record));

@@ -5,54 +5,69 @@
 
 #include "core/project/data_hash.h"
 #include "core/project/project_data.h"
-#include "search/blind_scan.h"
 
 namespace {
 
-void HashMatrix(DataHasher& hasher, const SharedMatrix& matrix) {
-    if (!matrix) {
-        hasher.Int(-1);
-        return;
-    }
-    hasher.Int(matrix->Size());
-    for (int r = 0; r < matrix->Size(); ++r)
-        for (int c = 0; c < matrix->Size(); ++c) hasher.Double(matrix->At(r, c));
-}
-
-// The database (alleles, frequencies, mutation models and rates) as the searches stamp it, plus
-// what only the DVI module reads: per-system dropout, user mutation matrices, the calculation
-// parameters and the logistic dropout model.
+// What the DVI computations read besides the persons and families: the active database as every
+// likelihood reads it (HashActiveDatabase: frequencies, minimum frequency, mutation settings, user
+// matrices, per-system dropout), the calculation parameters they read and the logistic dropout
+// model, whose peak heights the persons' stamps hold.
 void HashModel(DataHasher& hasher, const ProjectData& project) {
     hasher.Int(static_cast<long long>(HashActiveDatabase(project)));
-    if (const ItemList<AlleleSystem>* systems = project.GetActiveSystems())
-        for (const AlleleSystem& system : *systems) {
-            hasher.Double(system.dropout_probability);
-            HashMatrix(hasher, system.female_matrix);
-            HashMatrix(hasher, system.male_matrix);
-        }
-    if (const CalculationParameters* p = project.GetParameters())
-        for (double v : {p->theta, p->theta_d12_vwa, p->typing_error, p->dropout, p->drop_in}) hasher.Double(v);
+    if (const CalculationParameters* p = project.GetParameters()) {
+        // Not read by the DVI computations: the pedigree priors (the search weighs its hypotheses
+        // by its own priors), the case's switches and extra persons, and what the windows show.
+        [[maybe_unused]] const auto& [theta, promiscuity, generation_parameter, max_generations, inbreeding,
+                                      use_case_dna, typing_error, dropout, drop_in, theta_d12_vwa, extra_females,
+                                      extra_males, display_likelihood, display_prior, display_posterior, display_lr,
+                                      show_median, show_mean, show_max, show_min, show_5, show_1, show_99, show_95,
+                                      show_stdev] = *p;
+        for (double v : {theta, theta_d12_vwa, typing_error, dropout, drop_in}) hasher.Double(v);
+    } else {
+        hasher.Int(-1);
+    }
     hasher.Int(project.logistic_dropout ? 1 : 0);
     hasher.Double(project.beta0);
     hasher.Double(project.beta1);
 }
 
-void HashFamily(DataHasher& hasher, const ReferenceFamily& family) {
-    hasher.Text(family.name);
-    hasher.Int(family.persons.GetCount());
-    for (const PersonRecord& member : family.persons) HashPerson(hasher, member);
-    hasher.Int(family.pedigrees.GetCount());
-    for (const PedigreeRecord& pedigree : family.pedigrees) {
-        hasher.Text(pedigree.name);
-        hasher.Int(pedigree.extra_females);
-        hasher.Int(pedigree.extra_males);
-        hasher.Int(pedigree.confirmed_template ? 1 : 0);
-        for (const RelationRecord& r : pedigree.relations) {
-            hasher.Int(r.parent);
-            hasher.Int(r.child);
-            hasher.Int(r.direct);
-        }
+void HashRelations(DataHasher& hasher, const ItemList<RelationRecord>& relations) {
+    hasher.Int(relations.GetCount());
+    for (const RelationRecord& r : relations) {
+        const auto& [parent, child, direct] = r;
+        hasher.Int(parent);
+        hasher.Int(child);
+        hasher.Int(direct);
     }
+}
+
+// A pedigree of a family as the search reads it: its name, its persons and links and whether it
+// is a confirmed template (which the search skips).
+void HashFamilyPedigree(DataHasher& hasher, const PedigreeRecord& pedigree) {
+    // The rest of the record holds results (of a search, a case or a simulation), not inputs.
+    [[maybe_unused]] const auto& [name, profile_position, candidate_position, match_name, hypothesis_name,
+                                  relationship, direct_match_count, family_position, unidentified_position,
+                                  template_position, confirmed_template, quick_scan_match, extra_males, extra_females,
+                                  ln_likelihood, prior, prior_set, posterior, lr, ln_lr, system_likelihoods,
+                                  system_lrs, reference_likelihoods, direct_factors,
+                                  ln_other_posterior, excluding_systems, used_systems, relations,
+                                  match_sex, extra_male_persons, extra_female_persons, simulation, index, systems_used,
+                                  system_count, reference, data_stamp] = pedigree;
+    hasher.Text(name);
+    hasher.Int(extra_females);
+    hasher.Int(extra_males);
+    hasher.Int(confirmed_template ? 1 : 0);
+    HashRelations(hasher, relations);
+}
+
+void HashFamily(DataHasher& hasher, const ReferenceFamily& family) {
+    const auto& [name, state, persons, pedigrees] = family;
+    hasher.Text(name);
+    hasher.Int(state);
+    hasher.Int(persons.GetCount());
+    for (const PersonRecord& member : persons) HashPerson(hasher, member);
+    hasher.Int(pedigrees.GetCount());
+    for (const PedigreeRecord& pedigree : pedigrees) HashFamilyPedigree(hasher, pedigree);
 }
 
 }  // namespace
@@ -70,10 +85,13 @@ std::uint64_t DviStamper::Search(const DviSearchSettings& settings, int family) 
     DataHasher hasher;
     hasher.Int(1);  // a search record
     hasher.Int(static_cast<long long>(model_));
-    hasher.Int(settings.quick ? 1 : 0);
-    hasher.Int(settings.allowed_mismatches);
-    hasher.Int(settings.case_size);
-    hasher.Double(settings.theta);
+    // The limit only decides which records are listed; the generation parameter is read only to
+    // refuse a negative one.
+    [[maybe_unused]] const auto& [limit, case_size, quick, allowed_mismatches, generation, theta] = settings;
+    hasher.Int(quick ? 1 : 0);
+    hasher.Int(allowed_mismatches);
+    hasher.Int(case_size);
+    hasher.Double(theta);
     hasher.Int(persons_count_);
     hasher.Int(static_cast<long long>(persons_hash_));
     if (const ReferenceFamily* f = project_.reference_families.GetAt(family))

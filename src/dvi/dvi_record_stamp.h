@@ -5,11 +5,13 @@
 // check it before they use a record.
 //
 // A search record's posterior weighs it against every hypothesis of its family, so its stamp covers
-// every unidentified person, the whole family (members, their typings, every pedigree), the
-// frequency database with its mutation settings, theta and the other calculation parameters, and
-// the search settings that shape the values (quick search, allowed mismatches, number of victims).
-// A quick-scan record covers its unidentified person, its family member, the number of
-// unidentified persons (its prior), the database and the pairwise settings.
+// every unidentified person, the whole family (members, their typings with their peak heights,
+// every pedigree), the frequency database with its mutation settings and user matrices, theta and
+// the other calculation parameters, the logistic dropout model, and the search settings that shape
+// the values (quick search, allowed mismatches, number of victims). A quick-scan record covers its
+// unidentified person, its family member, the number of unidentified persons (its prior), the
+// database and the pairwise settings. Persons, systems and search settings are hashed member by
+// member (data_hash.h), so a member added to them must be taken into the stamp or left out on purpose.
 
 #include <cstdint>
 #include <memory>

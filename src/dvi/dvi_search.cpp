@@ -234,7 +234,8 @@ struct Hypothesis {
 // reference likelihood is the family's (ReferenceValues, once per family) times u's as a lone
 // founder (FounderLikelihoods, once per person): each hypothesis then computes its own pedigree
 // only. With theta every founder allele counts against the others, and the reference pedigree is
-// computed with u for every hypothesis.
+// computed with u for every hypothesis; so it is while a forced minimum frequency raises some
+// allele (ReferenceApartIsExact).
 struct SearchWorker {
     EnginePair engines;
     const FamilyPlan* family = nullptr;  // whose members the engines hold
@@ -687,12 +688,28 @@ FamilyPlan PlanFamily(const ProjectData& project, const ReferenceFamily& family,
     return plan;
 }
 
-// Every unidentified person's likelihood as a lone founder, per system; nothing with theta (see
-// SearchWorker) or when no engine can be built (the workers then say why).
+// Whether the reference pedigree's likelihood is the family's times u's own, exactly as the engine
+// computes the two together: only without theta, and only while no minimum frequency raises an
+// allele. An engine raises the alleles its own typings show, so the family alone, u alone and the
+// two together would each work with other frequencies (and other totals for the untyped persons).
+bool ReferenceApartIsExact(const ProjectData& project, const DviSearchSettings& settings) {
+    if (settings.theta != 0.0) return false;
+    if (!project.force_minor_allele_frequency) return true;
+    for (const AlleleSystem& system : *project.GetActiveSystems()) {
+        const double minimum = system.minor_allele_frequency;
+        if (system.HasSilentAllele() && system.silent_frequency < minimum) return false;
+        for (const AlleleRecord& allele : system.alleles)
+            if (allele.frequency < minimum) return false;
+    }
+    return true;
+}
+
+// Every unidentified person's likelihood as a lone founder, per system; nothing when the reference
+// is computed with u (see SearchWorker) or when no engine can be built (the workers then say why).
 FounderLikelihoods ComputeFounderLikelihoods(const ProjectData& project, const DviSearchSettings& settings,
                                              const std::vector<const PersonRecord*>& persons) {
     FounderLikelihoods founders;
-    if (settings.theta != 0.0) return founders;
+    if (!ReferenceApartIsExact(project, settings)) return founders;
     EnginePair engines;
     std::string error;
     if (!BuildEngines(project, engines, error)) return founders;
@@ -871,7 +888,7 @@ DviSearchOutcome Search(const ProjectData& project, const DviSearchSettings& set
         return true;
     };
 
-    if (settings.theta == 0.0) {
+    if (ReferenceApartIsExact(project, settings)) {
         // The unidentified persons as lone founders (a few engine passes each, here), then the
         // reference pedigrees of every family on the pool.
         std::vector<std::pair<FamilyPlan*, size_t>> references;

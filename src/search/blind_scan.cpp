@@ -149,34 +149,6 @@ bool RelationshipCoefficients(BlindRelationship relationship, IbdCoefficients& k
     }
 }
 
-std::uint64_t HashActiveDatabase(const ProjectData& project) {
-    std::uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](const void* data, size_t size) {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        for (size_t k = 0; k < size; ++k) {
-            h ^= bytes[k];
-            h *= 1099511628211ull;
-        }
-    };
-    auto number = [&](double v) { mix(&v, sizeof v); };
-    const ItemList<AlleleSystem>* systems = project.GetActiveSystems();
-    if (systems == nullptr) return 0;
-    number(project.force_minor_allele_frequency ? 1.0 : 0.0);
-    for (const AlleleSystem& system : *systems) {
-        mix(system.name.data(), system.name.size());
-        for (double v : {system.female_rate, system.male_rate, system.female_range, system.male_range,
-                         system.female_second_rate, system.male_second_rate, system.silent_frequency,
-                         system.minor_allele_frequency, static_cast<double>(system.female_model),
-                         static_cast<double>(system.male_model)})
-            number(v);
-        for (const AlleleRecord& allele : system.alleles) {
-            mix(allele.name.data(), allele.name.size());
-            number(allele.frequency);
-        }
-    }
-    return h;
-}
-
 BlindSearchRecipe CurrentRecipe(const ProjectData& project, int versus_code, int marker_count) {
     BlindSearchRecipe recipe;
     recipe.versus_code = versus_code;
@@ -187,7 +159,6 @@ BlindSearchRecipe CurrentRecipe(const ProjectData& project, int versus_code, int
         recipe.dropout = params->dropout;
         recipe.drop_in = params->drop_in;
     }
-    recipe.database_hash = HashActiveDatabase(project);
     return recipe;
 }
 

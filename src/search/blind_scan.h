@@ -50,10 +50,8 @@ bool VersusCoefficients(int versus_code, IbdCoefficients& k);
 // The (k0, k1, k2) of an IBD relationship; false for Parent-Child and Direct-match.
 bool RelationshipCoefficients(BlindRelationship relationship, IbdCoefficients& k);
 
-// A hash of the active database's systems, alleles, frequencies and mutation settings.
-std::uint64_t HashActiveDatabase(const ProjectData& project);
 // The recipe of a search now: the project's theta, typing error, dropout and drop-in, the given
-// versus code and marker count, the active database's hash.
+// versus code and marker count.
 BlindSearchRecipe CurrentRecipe(const ProjectData& project, int versus_code, int marker_count);
 
 // The value tables of one search over the active database of a project.

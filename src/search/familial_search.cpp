@@ -82,7 +82,6 @@ FamilialSearchSettings ReadFamilialSearchSettings(const ProjectData& project, in
         settings.drop_in = params->drop_in;
     }
     settings.markers = markers;
-    settings.database_hash = HashActiveDatabase(project);
     return settings;
 }
 

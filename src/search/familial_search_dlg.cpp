@@ -95,9 +95,11 @@ const ui::MessageMap& CDatabaseSearchDlg::Messages() const {
 bool CDatabaseSearchDlg::EnsureCurrent() {
     if (matches_ == nullptr || database_ == nullptr || profiles_ == nullptr || project_ == nullptr) return false;
     if (matches_->IsEmpty()) return true;
-    const bool same_persons = matches_->IsCurrentFor(*database_, *profiles_);
-    const bool same_database = matches_->Settings().database_hash == HashActiveDatabase(*project_);
-    if (same_persons && same_database) return true;
+    if (matches_->IsCurrentFor(*project_, *database_, *profiles_)) return true;
+    // The message says which of the search's inputs changed: a person of the two lists, or else
+    // the database (or another setting the search read).
+    const FamilialSearchStamp now = StampFamilialSearch(*project_, *database_, *profiles_, matches_->Settings());
+    const bool same_persons = now.database == matches_->Stamp().database && now.profiles == matches_->Stamp().profiles;
     matches_->RemoveAll();
     MessageBox(same_persons ? "The frequency database has changed since the last familial search; its matches were "
                               "removed. Run a new search to find the matches of the current data."
@@ -216,7 +218,7 @@ bool CDatabaseSearchDlg::SearchDatabase() {
         return false;
     }
     if (cancelled) return false;
-    matches_->Assign(std::move(found), *database_, *profiles_, settings);
+    matches_->Assign(std::move(found), *project_, *database_, *profiles_, settings);
     return true;
 }
 

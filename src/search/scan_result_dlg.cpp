@@ -89,9 +89,7 @@ const ui::MessageMap& CScanResultDlg::Messages() const {
 bool CScanResultDlg::EnsureCurrent() {
     if (matches_ == nullptr || data_set_ == nullptr) return false;
     if (matches_->IsEmpty()) return true;
-    const bool same_data = matches_->IsCurrentFor(*data_set_);
-    const bool same_database = project_ && matches_->Recipe().database_hash == HashActiveDatabase(*project_);
-    if (same_data && same_database) return true;
+    if (project_ != nullptr && matches_->IsCurrentFor(*project_, *data_set_)) return true;
     matches_->RemoveAll();
     MessageBox("The data set or the frequency database has changed since the last blind search; its matches "
                "were removed. Run a new search to find the matches of the current data.",
@@ -234,7 +232,7 @@ bool CScanResultDlg::ScanDataSet() {
         return false;
     }
     if (cancelled) return false;
-    matches_->Assign(std::move(found), StampDataSet(*data_set_), recipe);
+    matches_->Assign(std::move(found), StampBlindSearch(*project_, *data_set_, recipe), recipe);
     return true;
 }
 
@@ -326,7 +324,7 @@ void CScanResultDlg::OnRemove() {
 
 void CScanResultDlg::OnRemoveAll() {
     if (matches_) {
-        const DataSetStamp stamp = matches_->Stamp();
+        const BlindSearchStamp stamp = matches_->Stamp();
         const BlindSearchRecipe recipe = matches_->Recipe();
         matches_->Assign({}, stamp, recipe);
     }

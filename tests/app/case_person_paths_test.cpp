@@ -321,7 +321,7 @@ TEST_F(CasePersonPaths, BlindSearchMergeOfTwoCasePersons) {
   match.person2 = 5;  // Spare 2
   match.lr = 100.0;
   match.SetRelationship(BlindRelationship::DirectMatch);
-  Project().blind_search_matches.Assign({match}, StampDataSet(Project().persons), {});
+  Project().blind_search_matches.Assign({match}, StampBlindSearch(Project(), Project().persons, {}), {});
   // Spare 2's profile is kept under the name "Merged": Spare, the one before it, goes.
   host.script().dialog("Merge samples", [](Driver& m) {
     m.select(res::IDC_MERGE_PROFILE, 1);
@@ -349,7 +349,7 @@ TEST_F(CasePersonPaths, MergingAwayAPersonInPedigreesAsksFirst) {
   match.person2 = 5;  // Spare 2
   match.lr = 100.0;
   match.SetRelationship(BlindRelationship::DirectMatch);
-  Project().blind_search_matches.Assign({match}, StampDataSet(Project().persons), {});
+  Project().blind_search_matches.Assign({match}, StampBlindSearch(Project(), Project().persons, {}), {});
   Project().modified = false;
   const std::string before = WholeProjectSnapshot(Project());
   auto merge = [this] {

@@ -234,6 +234,42 @@ TEST(CalculateTest, FullSiblingsHalfSiblingsAndUnrelatedGivePosteriorsFromPriors
   EXPECT_NEAR(unrelated->posterior, 0.4 * un / sum, 1e-12);
 }
 
+// The reference has prior 0 (half siblings without promiscuity) and the only other pedigree an LR
+// below the range of a double: the posteriors come from the kept ln LR, not from an LR read as 0.
+// 100 systems, alleles 1 and 2 of frequency 1e-4, both men typed 1/2 everywhere: per system the
+// unrelated likelihood over the half-sibling one is 1 / (1/2 + 1/2 (p1 + p2) / (4 p1 p2)).
+TEST(CalculateTest, PosteriorsFollowTheKeptLnLrWhenEveryOtherLrIsBelowTheRange) {
+  HeadlessHost host;
+  std::vector<std::pair<std::string, case_test::AlleleTable>> systems;
+  for (int s = 1; s <= 100; ++s) systems.push_back({"S" + std::to_string(s), {{"1", 1e-4}, {"2", 1e-4}, {"3", 0.9998}}});
+  auto project = case_test::MakeProject(systems);
+  std::vector<std::vector<int>> typings;
+  for (int s = 1; s <= 100; ++s) typings.push_back({s, 1, 2});
+  case_test::AddPerson(*project, "A", 1, typings);
+  case_test::AddPerson(*project, "B", 1, typings);
+  CalculationParameters& p = *project->GetParameters();
+  p.generation_parameter = 1.0;
+  p.promiscuity = 0.0;
+  RunWindow(host, *project, [&](Driver& d) {
+    AddPedigree(host, d, "Unrelated", 0, 0, {});
+    AddPedigree(host, d, "Half siblings", 0, 1, {{3, 1}, {3, 2}});
+    Calculate(host, d);
+    ASSERT_EQ(d.row_count(kList), 2);
+    for (int row = 0; row < 2; ++row)
+      EXPECT_EQ(d.cell(kList, row, 2), d.cell(kList, row, 0) == "Unrelated" ? ">0.999999" : "0");
+  });
+  host.Finish();
+  const PedigreeRecord* unrelated = Named(*project, "Unrelated");
+  const PedigreeRecord* half = Named(*project, "Half siblings");
+  ASSERT_TRUE(half->reference);
+  EXPECT_EQ(half->prior, 0.0);
+  const double per_system = 1.0 / (0.5 + 0.5 * (2e-4) / (4 * 1e-4 * 1e-4));
+  EXPECT_EQ(unrelated->lr, 0.0);
+  EXPECT_NEAR(unrelated->ln_lr, 100 * std::log(per_system), 1e-9 * 100 * std::fabs(std::log(per_system)));
+  EXPECT_EQ(unrelated->posterior, 1.0);
+  EXPECT_EQ(half->posterior, 0.0);
+}
+
 // The relations of a record as {parent, child} pairs.
 std::set<std::pair<int, int>> Links(const PedigreeRecord& r) {
   std::set<std::pair<int, int>> links;

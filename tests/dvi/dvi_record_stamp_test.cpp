@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include "dvi/dvi_record_stamp.h"
 #include "dvi/dvi_quick_scan.h"
@@ -80,7 +81,62 @@ TEST(DviRecordStamp, EveryKindOfEditMakesTheRecordsItTouchesStale) {
              p.dvi_case_size = 10;
          },
          false, false},
+        {"victim's peak height", [](ProjectData& p) { p.unidentified_persons.GetAt(1)->dna.GetAt(1)->peak_height1 = 500; },
+         false, false},
+        {"member's peak height in F1", [](ProjectData& p) { MemberOf(p, 1, 1).dna.GetAt(1)->peak_height2 = 300; },
+         false, true},
+        {"logistic dropout switch", [](ProjectData& p) { p.logistic_dropout = true; }, false, false},
+        {"logistic beta0", [](ProjectData& p) { p.beta0 = 10.0; }, false, false},
+        {"logistic beta1", [](ProjectData& p) { p.beta1 = -2.0; }, false, false},
+        {"user mutation matrix",
+         [](ProjectData& p) {
+             auto m = std::make_shared<MutationMatrix>(10);
+             for (int a = 0; a < 10; ++a) m->At(a, a) = 1.0;
+             System(p).male_matrix = m;
+         },
+         false, false},
+        {"minimum frequency forced",
+         [](ProjectData& p) {
+             System(p).minor_allele_frequency = 0.2;
+             ASSERT_TRUE(p.SetForceMinorAlleleFrequency(true));
+         },
+         false, false},
+        {"silent frequency", [](ProjectData& p) { System(p).silent_frequency = 0.01; }, false, false},
+        {"typing error (direct references)", [](ProjectData& p) { p.GetParameters()->typing_error = 0.05; }, false, false},
+        {"victim's sex", [](ProjectData& p) { p.unidentified_persons.GetAt(2)->sex = 0; }, false, false},
+        {"member's sex in F2", [](ProjectData& p) { MemberOf(p, 2, 1).sex = 0; }, true, false},
+        {"member's dropout flag in F1", [](ProjectData& p) { MemberOf(p, 1, 1).consider_dropout = true; }, false, true},
+        {"template confirmed in F2 (the search passes it by)",
+         [](ProjectData& p) { p.reference_families.GetAt(2)->pedigrees.GetAt(2)->confirmed_template = true; }, true,
+         false},
+        {"allele name (the extended stepwise model reads it)",
+         [](ProjectData& p) { System(p).alleles.GetAt(10)->name = "10.2"; }, false, false},
+        {"new allele", [](ProjectData& p) { System(p).alleles.Append(new AlleleRecord("11", 0.0)); }, false, false},
+        {"female mutation rate", [](ProjectData& p) { System(p).female_rate = 0.002; }, false, false},
+        {"male mutation model", [](ProjectData& p) { System(p).male_model = 3; }, false, false},
+        {"female mutation range", [](ProjectData& p) { System(p).female_range = 0.2; }, false, false},
+        {"male mutation range", [](ProjectData& p) { System(p).male_range = 0.2; }, false, false},
+        {"female second rate", [](ProjectData& p) { System(p).female_second_rate = 1e-5; }, false, false},
+        {"male second rate", [](ProjectData& p) { System(p).male_second_rate = 1e-5; }, false, false},
+        {"mother's user matrix",
+         [](ProjectData& p) {
+             auto m = std::make_shared<MutationMatrix>(10);
+             for (int a = 0; a < 10; ++a) m->At(a, a) = 1.0;
+             System(p).female_matrix = m;
+         },
+         false, false},
+        {"minimum frequency", [](ProjectData& p) { System(p).minor_allele_frequency = 0.3; }, false, false},
+        {"dropout (direct references)", [](ProjectData& p) { p.GetParameters()->dropout = 0.3; }, false, false},
+        {"drop-in (direct references)", [](ProjectData& p) { p.GetParameters()->drop_in = 0.05; }, false, false},
+        {"theta of D12 and vWA", [](ProjectData& p) { p.GetParameters()->theta_d12_vwa = 0.02; }, false, false},
         {"match limit (only filters the list)", [](ProjectData& p) { p.dvi_match_limit = 3.0; }, true, true},
+        {"pedigree prior parameters (the search weighs by its own priors)",
+         [](ProjectData& p) {
+             p.GetParameters()->generation_parameter = 2.0;
+             p.GetParameters()->promiscuity = 0.5;
+         },
+         true, true},
+        {"columns shown", [](ProjectData& p) { p.GetParameters()->display_prior = 0; }, true, true},
     };
     for (const Edit& edit : edits) {
         SCOPED_TRACE(edit.what);
@@ -134,4 +190,27 @@ TEST(DviRecordStamp, QuickScanRecordsFollowTheirPairAndTheSettings) {
         edit.apply(*project);
         EXPECT_EQ(CurrentByFamily(*project), std::make_pair(edit.family1_current, edit.family2_current));
     }
+}
+
+// Under the logistic dropout model the dropout probability of a homozygous typing comes from its
+// peak height: the victim's peak height is an input of its records like its alleles are.
+TEST(DviRecordStamp, APeakHeightReadByLogisticDropoutMakesTheRecordsStale) {
+    auto project = MakeDviProject({{"S1", Equifrequent(10)}});
+    System(*project).dropout_probability = 0.05;
+    PersonRecord& victim = AddUnidentified(*project, "V1", 1, {{1, 3, 3}});
+    victim.consider_dropout = true;
+    victim.dna.GetAt(1)->peak_height1 = victim.dna.GetAt(1)->peak_height2 = 400.0;
+    AddFamily(*project, "F1", {{"Mother", 0, {{1, 1, 3}}}}, {{1, -1}}, {{"Child", {{1, -1}}}});
+    project->logistic_dropout = true;
+    project->beta0 = 20.0;
+    project->beta1 = -3.5;
+    Search(*project);
+    ASSERT_EQ(project->dvi_matches.GetCount(), 1);
+    const double before = project->dvi_matches.GetAt(1)->lr;
+    EXPECT_TRUE(DviRecordIsCurrent(*project, *project->dvi_matches.GetAt(1)));
+    victim.dna.GetAt(1)->peak_height1 = victim.dna.GetAt(1)->peak_height2 = 2000.0;
+    EXPECT_FALSE(DviRecordIsCurrent(*project, *project->dvi_matches.GetAt(1)));
+    Search(*project);
+    ASSERT_EQ(project->dvi_matches.GetCount(), 1);
+    EXPECT_NE(project->dvi_matches.GetAt(1)->lr, before);  // the height is read: another LR
 }

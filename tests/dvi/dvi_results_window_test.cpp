@@ -668,7 +668,7 @@ TEST(DviResultsWindow, MergingTwoUnidentifiedPersonsKeepsEveryRecordOnItsPerson)
     match.person2 = 4;
     match.lr = 1000.0;
     match.SetRelationship(BlindRelationship::DirectMatch);
-    project->blind_search_matches.Assign({match}, StampDataSet(project->unidentified_persons), {});
+    project->blind_search_matches.Assign({match}, StampBlindSearch(*project, project->unidentified_persons, {}), {});
     // Keep V4's profile under the name "V4": V2 goes.
     host.script().dialog("Merge samples", [](Driver& m) {
         m.select(IDC_MERGE_PROFILE, 1);

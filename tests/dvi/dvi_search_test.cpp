@@ -149,6 +149,42 @@ TEST(DviSearch, WithThetaTheReferenceCountsTheUnidentifiedPersonWithTheFamily) {
     }
 }
 
+// A forced minimum frequency raises the alleles the engine's typings show, so the reference
+// pedigree is the family and u computed together, not the family alone times u alone (each of
+// which would raise other alleles). Alleles 1..5 of 0.02, 0.03, 0.05, 0.4, 0.5, minimum 0.1:
+// mother 1/2 and V1 1/3 show 1, 2, 3, which become 0.1 each (the five then sum to 1.2). By brute
+// force over the engine's persons: the family, the missing person and V1, who in the reference
+// is an unrelated founder beside the mother's untyped child and in the template takes the
+// child's place beside the then unlinked missing person.
+TEST(DviSearch, WithAForcedMinimumTheReferenceHoldsTheFamilyAndTheUnidentifiedPersonTogether) {
+    const std::vector<double> raised = {0.1, 0.1, 0.1, 0.4, 0.5};
+    brute::Matrix keep(raised.size(), std::vector<double>(raised.size(), 0.0));
+    for (size_t a = 0; a < raised.size(); ++a) keep[a][a] = 1.0;
+    const brute::Person mother{0, -1, -1, true, 0, 1};
+    const double reference = brute::likelihood(
+        {mother, {1, -1, 0, false, 0, 0}, {1, -1, -1, true, 0, 2}}, raised, 0.0, keep, keep, -1);
+    const double hypothesis = brute::likelihood(
+        {mother, {1, -1, -1, false, 0, 0}, {1, -1, 0, true, 0, 2}}, raised, 0.0, keep, keep, -1);
+    EXPECT_NEAR(reference, 0.02 * 1.2 * 0.02, 1e-15);  // the untyped child's father's allele sums to 1.2
+    for (const bool quick : {false, true}) {
+        SCOPED_TRACE(quick ? "quick" : "full");
+        auto project = MakeDviProject({{"S1", {{"1", 0.02}, {"2", 0.03}, {"3", 0.05}, {"4", 0.4}, {"5", 0.5}}}});
+        project->GetActiveSystems()->GetAt(1)->minor_allele_frequency = 0.1;
+        ASSERT_TRUE(project->ReloadSystems());
+        ASSERT_TRUE(project->SetForceMinorAlleleFrequency(true));
+        AddUnidentified(*project, "V1", 1, {{1, 1, 3}});
+        AddFamily(*project, "F1", {{"Mother", 0, {{1, 1, 2}}}}, {{1, -1}}, {{"Child", {{1, -1}}}});
+        project->dvi_match_limit = 0.0;
+        project->quick_search = quick;
+        const DviSearchOutcome outcome = DviSearch(*project, ReadDviSearchSettings(*project), 1);
+        ASSERT_EQ(outcome.records.size(), 1u);
+        const PedigreeRecord& r = *outcome.records[0];
+        EXPECT_NEAR(r.reference_likelihoods[0], reference, 1e-12 * reference);
+        EXPECT_NEAR(r.system_likelihoods[0], hypothesis, 1e-12 * hypothesis);
+        EXPECT_NEAR(r.lr, hypothesis / reference, 1e-12 * hypothesis / reference);
+    }
+}
+
 TEST(DviSearch, WeakEvidenceCountsInsteadOfBeingDropped) {
     // Alleles 0.9 / 0.1; mother A/A and V1 A/A: both likelihoods are near 1 (|ln L| < 1), yet the
     // system's LR 0.9 / 0.81 = 1.11111 counts.

@@ -41,7 +41,7 @@ BlindMatchList BlindList(const ProjectData& project, BlindRelationship relations
     match.lr = 3.5;
     match.SetRelationship(relationship);
     BlindMatchList list;
-    list.Assign({match}, StampDataSet(project.persons), recipe);
+    list.Assign({match}, StampBlindSearch(project, project.persons, recipe), recipe);
     return list;
 }
 
@@ -88,7 +88,7 @@ TEST(DirectMatchSettings, FamilialSearchListNamesThoseOfItsDirectMatches) {
         match.lr = 2.0;
         match.relationship = static_cast<std::uint8_t>(relationship);
         FamilialMatchList list;
-        list.Assign({match}, project->persons, project->persons, settings);
+        list.Assign({match}, *project, project->persons, project->persons, settings);
         const std::string text = ComposeFamilialSearchReport(*project, list, list.Settings(), project->persons,
                                                              project->persons, 1, "DATE\n");
         const bool direct = relationship == FamilialRelationship::DirectMatch;

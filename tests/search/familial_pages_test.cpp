@@ -54,7 +54,7 @@ void AddMatch(ProjectData& project) {
     FamilialMatch match;
     match.profile = 1;
     match.candidate = 1;
-    project.fs_matches.Assign({match}, project.fs_database, project.fs_profiles, {});
+    project.fs_matches.Assign({match}, project, project.fs_database, project.fs_profiles, {});
 }
 
 std::string TempPath(const std::string& name) { return test_files::FreshTempPath("genarium_familial_" + name).string(); }

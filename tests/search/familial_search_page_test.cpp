@@ -257,7 +257,7 @@ TEST(FamilialSearchPage, ReportKeepsTheSearchSettingsAndReportsFailure) {
     std::vector<FamilialMatch> found;
     ASSERT_TRUE(SearchFamilialDatabase(model, MakeFamilialCandidates(model, project->fs_database),
                                        project->fs_profiles, settings, 1, nullptr, found));
-    project->fs_matches.Assign(found, project->fs_database, project->fs_profiles, settings);
+    project->fs_matches.Assign(found, *project, project->fs_database, project->fs_profiles, settings);
     project->lr_threshold = 7;
     project->relation_names = {"Siblings"};
     project->GetParameters()->theta = 0.03;
@@ -300,7 +300,7 @@ TEST(FamilialSearchPage, SubsetDialogRefusesBadParametersAndThins) {
         m.relationship = static_cast<std::uint8_t>(FamilialRelationship::Cousins);
         lrs.push_back(m);
     }
-    list.Assign(lrs, project->fs_database, project->fs_profiles, ReadFamilialSearchSettings(*project, 2));
+    list.Assign(lrs, *project, project->fs_database, project->fs_profiles, ReadFamilialSearchSettings(*project, 2));
     host.script()
         .dialog("Database subset",
                 [](Driver& d) {
@@ -380,7 +380,7 @@ TEST(FamilialSearchPage, AlleleZeroAndMixtureNamesInTheOutputs) {
     std::vector<FamilialMatch> found;
     ASSERT_TRUE(SearchFamilialDatabase(model, MakeFamilialCandidates(model, project->fs_database),
                                        project->fs_profiles, settings, 1, nullptr, found));
-    project->fs_matches.Assign(found, project->fs_database, project->fs_profiles, settings);
+    project->fs_matches.Assign(found, *project, project->fs_database, project->fs_profiles, settings);
     const std::string report = ComposeFamilialSearchReport(*project, project->fs_matches, settings,
                                                            project->fs_database, project->fs_profiles, 3, "DATE\n");
     EXPECT_NE(report.find("| R: " + S(14) + "1, -\n"), std::string::npos);
@@ -399,7 +399,7 @@ TEST(FamilialSearchPage, CancelledSearchKeepsThePreviousMatches) {
     for (PersonRecord& p : project->fs_database) p.PackDnaData();
     FamilialMatch previous;
     previous.profile = previous.candidate = 1;
-    project->fs_matches.Assign({previous}, project->fs_database, project->fs_profiles,
+    project->fs_matches.Assign({previous}, *project, project->fs_database, project->fs_profiles,
                                ReadFamilialSearchSettings(*project, 8));
     CDatabaseSearchDlg page;
     page.SetThreadCount(1);

@@ -43,7 +43,7 @@ std::unique_ptr<ProjectData> OneMarkerCase(const std::vector<FamilialRelationshi
     const FamilialCandidates candidates = MakeFamilialCandidates(model, project->fs_database);
     std::vector<FamilialMatch> found;
     EXPECT_TRUE(SearchFamilialDatabase(model, candidates, project->fs_profiles, settings, 1, nullptr, found));
-    project->fs_matches.Assign(std::move(found), project->fs_database, project->fs_profiles, settings);
+    project->fs_matches.Assign(std::move(found), *project, project->fs_database, project->fs_profiles, settings);
     return project;
 }
 
@@ -165,7 +165,7 @@ TEST(FamilialSubset, ProfileCentredSelection) {
     ASSERT_GT(found.size(), 50u);
     auto run = [&](std::uint32_t seed) {
         FamilialMatchList list;
-        list.Assign(found, project->fs_database, project->fs_profiles, settings);
+        list.Assign(found, *project, project->fs_database, project->fs_profiles, settings);
         EXPECT_TRUE(SelectProfileCentred(*project, list, project->fs_database, project->fs_profiles, 0.3, seed, {}));
         return Lrs(list.Matches());
     };
@@ -175,7 +175,7 @@ TEST(FamilialSubset, ProfileCentredSelection) {
     EXPECT_GT(first.size(), 0u);
 
     FamilialMatchList list;
-    list.Assign(found, project->fs_database, project->fs_profiles, settings);
+    list.Assign(found, *project, project->fs_database, project->fs_profiles, settings);
     EXPECT_FALSE(SelectProfileCentred(*project, list, project->fs_database, project->fs_profiles, 0.3, 42,
                                       [](int done) { return done < 10; }));
     EXPECT_EQ(list.GetCount(), static_cast<int>(found.size()));

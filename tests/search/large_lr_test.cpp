@@ -58,7 +58,8 @@ TEST(LargeLr, BlindSearchKeepsTheLogSortsItFirstAndWritesIt) {
     EXPECT_EQ(LrText(detail.lr, detail.ln_lr, 8), "1e+400");
 
     BlindMatchList list;
-    list.Assign(out, StampDataSet(data_set), CurrentRecipe(*project, 1, kSystems));
+    const BlindSearchRecipe recipe = CurrentRecipe(*project, 1, kSystems);
+    list.Assign(out, StampBlindSearch(*project, data_set, recipe), recipe);
     EXPECT_EQ(ComposeBlindSearchList(list, data_set),
               "Person 1\tPerson 2\tRelationship\tLR\nA\tB\tDirect-match\t1e+400\nC\tD\tDirect-match\t1e+06\n");
 }

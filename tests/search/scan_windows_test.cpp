@@ -297,8 +297,8 @@ TEST(ScanWindows, CancelledSearchKeepsThePreviousMatches) {
     CScanResultDlg window;
     window.SetThreadCount(1);
     const std::vector<BlindMatch> before = {BlindMatch{}};
-    project->blind_search_matches.Assign(before, StampDataSet(project->persons),
-                                         CurrentRecipe(*project, 1, 8));
+    const BlindSearchRecipe recipe = CurrentRecipe(*project, 1, 8);
+    project->blind_search_matches.Assign(before, StampBlindSearch(*project, project->persons, recipe), recipe);
     host.on_take_input = [](ui::Dialog& progress) { progress.user_click(ui::IDCANCEL); };
     host.script()
         .dialog("Blind search", [](Driver& d) { d.click(IDC_SCAN_NEW_SEARCH); d.click(IDC_SCAN_CLOSE); })

@@ -52,7 +52,10 @@ inline void AddRandomPersons(ProjectData& project, ItemList<PersonRecord>& list,
             ++s;
             if (unit(rng) >= typed) continue;
             std::uniform_int_distribution<int> allele(1, system.AlleleCount());
-            person->dna.Append(std::make_unique<DnaObservation>(s, allele(rng), allele(rng)));
+            // One draw after the other: the order of a call's arguments is the compiler's to choose.
+            const int first = allele(rng);
+            const int second = allele(rng);
+            person->dna.Append(std::make_unique<DnaObservation>(s, first, second));
         }
         list.Append(std::move(person));
     }

@@ -357,7 +357,8 @@ void engine_change_alleles(kinship_engine* e, int system, int new_count, const d
             if (g.weights.empty()) {
                 const int a = allele_map[g.allele1];
                 const int b = allele_map[g.allele2];
-                if (a >= 0 && b >= 0) kept.push_back({g.person, a, b, {}, {}});
+                // A new allele order may turn the pair around: it is held smaller first again.
+                if (a >= 0 && b >= 0) kept.push_back({g.person, std::min(a, b), std::max(a, b), {}, {}});
                 continue;
             }
             // An uncertain observation keeps the genotypes whose alleles stay.
@@ -367,7 +368,10 @@ void engine_change_alleles(kinship_engine* e, int system, int new_count, const d
                 const int b = allele_map[w.allele2];
                 if (a >= 0 && b >= 0) weights.push_back({a, b, w.weight});
             }
-            if (!weights.empty()) kept.push_back({g.person, weights.front().allele1, weights.front().allele2, weights, {}});
+            if (!weights.empty()) {
+                const int a = weights.front().allele1, b = weights.front().allele2;
+                kept.push_back({g.person, std::min(a, b), std::max(a, b), weights, {}});
+            }
         }
         s.replace_genotypes(std::move(kept));
         s.allele_ids = std::move(ids);

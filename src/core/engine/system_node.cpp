@@ -114,12 +114,14 @@ const genotype_node* system_node::genotype_of(const person_node* person) const {
 }
 
 bool system_node::set_genotype(person_node* person, int allele1, int allele2) {
+    // One order for an unordered pair, whatever order it was given in: the sums run over the
+    // alleles in the order they are held, so a/b and b/a would differ in the last bits, and a
+    // value would depend on how a typing was entered, or first entered.
+    if (allele2 < allele1) std::swap(allele1, allele2);
     const std::size_t at = position_of(person);
     if (at < genotypes.size()) {
         genotype_node& g = genotypes[at];
-        if (g.weights.empty() &&
-            ((g.allele1 == allele1 && g.allele2 == allele2) || (g.allele1 == allele2 && g.allele2 == allele1)))
-            return false;
+        if (g.weights.empty() && g.allele1 == allele1 && g.allele2 == allele2) return false;
         g.allele1 = allele1;
         g.allele2 = allele2;
         g.weights.clear();
@@ -132,7 +134,8 @@ bool system_node::set_genotype(person_node* person, int allele1, int allele2) {
 }
 
 bool system_node::set_genotype_weights(person_node* person, std::vector<genotype_weight> weights) {
-    const int a = weights.front().allele1, b = weights.front().allele2;
+    const int a = std::min(weights.front().allele1, weights.front().allele2);
+    const int b = std::max(weights.front().allele1, weights.front().allele2);
     const std::size_t at = position_of(person);
     if (at < genotypes.size()) {
         genotype_node& g = genotypes[at];

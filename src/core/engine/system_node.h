@@ -16,9 +16,9 @@ struct genotype_weight {
     double weight = 0.0;
 };
 
-// One observed genotype: an unordered pair of allele positions of the system. An uncertain
-// observation (soft evidence) holds instead a weight for each genotype it may have come from; the
-// pair then repeats the first of them.
+// One observed genotype: an unordered pair of allele positions of the system, held smaller first
+// however it was given. An uncertain observation (soft evidence) holds instead a weight for each
+// genotype it may have come from; the pair then repeats the first of them.
 struct genotype_node {
     person_node* person = nullptr;
     int allele1 = 0;

@@ -27,25 +27,6 @@ bool BlindRelationshipFromName(const std::string& name, BlindRelationship& out) 
     return false;
 }
 
-void HashPerson(DataHasher& hasher, const PersonRecord& person) {
-    hasher.Text(person.name);
-    hasher.Int(person.sex);
-    hasher.Int(person.year_of_birth);
-    hasher.Int((person.packed ? 1 : 0) | (person.is_child ? 2 : 0) | (person.consider_dropout ? 4 : 0) |
-               (person.mixture ? 8 : 0));
-    for (const DnaObservation& obs : person.dna) {
-        hasher.Int(obs.system);
-        hasher.Int(obs.allele1);
-        hasher.Int(obs.allele2);
-        hasher.Int(static_cast<long long>(obs.alleles.size()));
-        for (int allele : obs.alleles) hasher.Int(allele);
-    }
-    for (const PackedTypings::Entry entry : person.packed_entries) {
-        hasher.Int(static_cast<long long>(entry.size()));
-        for (std::size_t i = 0; i < entry.size(); ++i) hasher.Int(entry[i]);
-    }
-}
-
 DataSetStamp StampDataSet(const ItemList<PersonRecord>& data_set) {
     DataHasher hasher;
     int count = 0;
@@ -54,4 +35,15 @@ DataSetStamp StampDataSet(const ItemList<PersonRecord>& data_set) {
         HashPerson(hasher, person);
     }
     return DataSetStamp{&data_set, count, hasher.h};
+}
+
+BlindSearchStamp StampBlindSearch(const ProjectData& project, const ItemList<PersonRecord>& data_set,
+                                  const BlindSearchRecipe& recipe) {
+    DataHasher hasher;
+    hasher.Int(static_cast<long long>(HashActiveDatabase(project)));
+    const auto& [versus_code, markers, theta, typing_error, dropout, drop_in] = recipe;
+    hasher.Int(versus_code);
+    hasher.Int(markers);
+    for (double v : {theta, typing_error, dropout, drop_in}) hasher.Double(v);
+    return BlindSearchStamp{StampDataSet(data_set), hasher.h};
 }

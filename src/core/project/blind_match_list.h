@@ -7,8 +7,10 @@
 // is viewed or reported.
 //
 // Positions are 1-based positions in the data set the list was made from. A list is only
-// meaningful over that data set as it was: the stamp records which list and what it held, and
-// the holders of the list check it (IsCurrentFor) before following any position.
+// meaningful over that data set as it was, and its values only while everything else the scan
+// read is unchanged: one stamp records which list, what it held and all the scan read besides
+// (the recipe and the active database), and the holders of the list check it (IsCurrentFor)
+// before following any position or showing any value.
 
 #include <cstdint>
 #include <string>
@@ -17,6 +19,7 @@
 #include "core/project/item_list.h"
 #include "core/project/lr_value.h"
 
+class ProjectData;
 struct PersonRecord;
 
 // The relationships blind search scores, in the order its options dialog lists them.
@@ -68,7 +71,7 @@ struct DataSetStamp {
 DataSetStamp StampDataSet(const ItemList<PersonRecord>& data_set);
 
 // What a list's matches were scored with, so that a match viewed or reported later is recomputed
-// with the same values, and a database edited since is noticed.
+// with the same values.
 struct BlindSearchRecipe {
     int versus_code = 1;
     int markers = 0;
@@ -76,8 +79,19 @@ struct BlindSearchRecipe {
     double typing_error = 0.0;
     double dropout = 0.0;
     double drop_in = 0.0;
-    std::uint64_t database_hash = 0;
 };
+
+// Everything a blind search's values were computed from: the data set (DataSetStamp) and a hash of
+// all else the scan reads, the recipe and the active database (frequencies, minimum frequency,
+// mutation settings and user matrices), so that a list is current only while View would
+// recompute the values it shows.
+struct BlindSearchStamp {
+    DataSetStamp data_set;
+    std::uint64_t inputs = 0;
+    bool operator==(const BlindSearchStamp&) const = default;
+};
+BlindSearchStamp StampBlindSearch(const ProjectData& project, const ItemList<PersonRecord>& data_set,
+                                  const BlindSearchRecipe& recipe);
 
 class BlindMatchList {
 public:
@@ -85,17 +99,17 @@ public:
     std::vector<BlindMatch>& Matches() { return matches_; }
     int GetCount() const { return static_cast<int>(matches_.size()); }
     bool IsEmpty() const { return matches_.empty(); }
-    const DataSetStamp& Stamp() const { return stamp_; }
+    const BlindSearchStamp& Stamp() const { return stamp_; }
     const BlindSearchRecipe& Recipe() const { return recipe_; }
 
-    // Replaces the matches and records the data set and settings they belong to.
-    void Assign(std::vector<BlindMatch> matches, const DataSetStamp& stamp, const BlindSearchRecipe& recipe) {
+    // Replaces the matches and records what they were computed from (StampBlindSearch).
+    void Assign(std::vector<BlindMatch> matches, const BlindSearchStamp& stamp, const BlindSearchRecipe& recipe) {
         matches_ = std::move(matches);
         stamp_ = stamp;
         recipe_ = recipe;
     }
-    // The data set changed in a way the list was brought in line with (a merge): a new stamp.
-    void Restamp(const DataSetStamp& stamp) { stamp_ = stamp; }
+    // The data set changed in a way the list was brought in line with (a merge): its new stamp.
+    void Restamp(const DataSetStamp& data_set) { stamp_.data_set = data_set; }
     // No matches, and no data set.
     void RemoveAll() {
         matches_.clear();
@@ -103,13 +117,13 @@ public:
         stamp_ = {};
         recipe_ = {};
     }
-    // True when the list is empty or was made from this data set as it now is.
-    bool IsCurrentFor(const ItemList<PersonRecord>& data_set) const {
-        return matches_.empty() || stamp_ == StampDataSet(data_set);
+    // True when the list is empty or was made from this data set and the project as they now are.
+    bool IsCurrentFor(const ProjectData& project, const ItemList<PersonRecord>& data_set) const {
+        return matches_.empty() || stamp_ == StampBlindSearch(project, data_set, recipe_);
     }
 
 private:
     std::vector<BlindMatch> matches_;
-    DataSetStamp stamp_;
+    BlindSearchStamp stamp_;
     BlindSearchRecipe recipe_;
 };

@@ -2,11 +2,17 @@
 // A cheap, order-sensitive 64-bit hash (FNV-1a style) of what a result was computed from. The match
 // lists keep one so that a result is never shown as current once its data changed: a stamp only has
 // to notice an edit, it is no protection against a forger.
+//
+// The record hashes below take every member of their record by name (a structured binding), so a
+// member added to a person, a typing or an allele system does not compile here until the hash takes
+// it or says why no result reads it: a stamp cannot forget an input that a computation learns to read.
 
 #include <cstdint>
 #include <cstring>
 #include <string>
 
+class ProjectData;
+struct AlleleSystem;
 struct PersonRecord;
 
 struct DataHasher {
@@ -32,6 +38,15 @@ struct DataHasher {
     }
 };
 
-// Everything of a person that a likelihood reads: name, sex, year of birth, the flags and every
-// typing (mixture alleles included).
+// Everything of a person that a likelihood may read: name, sex, year of birth, the flags, every
+// typing with its peak heights (logistic dropout reads them), the packed typings and the known
+// contributors.
 void HashPerson(DataHasher& hasher, const PersonRecord& person);
+
+// Everything of an allele system that a likelihood may read: alleles and frequencies, silent and
+// minimum frequencies, both sides' mutation settings and user matrices, dropout probability.
+void HashAlleleSystem(DataHasher& hasher, const AlleleSystem& system);
+
+// The active database as the likelihoods read it: whether the minimum frequency is forced, and
+// every system (HashAlleleSystem). 0 without an active database.
+std::uint64_t HashActiveDatabase(const ProjectData& project);

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "core/project/data_hash.h"
+
 namespace {
 
 constexpr std::array<const char*, kFamilialRelationshipCount> kNames = {
@@ -21,4 +23,17 @@ bool FamilialRelationshipFromName(const std::string& name, FamilialRelationship&
             return true;
         }
     return false;
+}
+
+FamilialSearchStamp StampFamilialSearch(const ProjectData& project, const ItemList<PersonRecord>& database,
+                                        const ItemList<PersonRecord>& profiles, const FamilialSearchSettings& settings) {
+    DataHasher hasher;
+    hasher.Int(static_cast<long long>(HashActiveDatabase(project)));
+    const auto& [relationship_names, versus_code, threshold, theta, typing_error, dropout, drop_in, markers] = settings;
+    hasher.Int(static_cast<long long>(relationship_names.size()));
+    for (const std::string& name : relationship_names) hasher.Text(name);
+    hasher.Int(versus_code);
+    hasher.Int(markers);
+    for (double v : {threshold, theta, typing_error, dropout, drop_in}) hasher.Double(v);
+    return FamilialSearchStamp{StampDataSet(database), StampDataSet(profiles), hasher.h};
 }

@@ -9,7 +9,8 @@
 // Positions are 1-based positions in the reference profiles and in the familial-search database
 // as they were when the search ran. Whoever removes, moves, merges or edits a person of either
 // list must empty the match list (RemoveAll, with kFamilialMatchesClearedNotice to the user); the
-// holders of the list also check the stamps (IsCurrentFor) before following any position.
+// holders of the list also check its stamp (IsCurrentFor), which covers the two lists and all
+// else the search read, before following any position or showing any value.
 
 #include <cstdint>
 #include <string>
@@ -18,6 +19,7 @@
 #include "core/project/blind_match_list.h"
 #include "core/project/item_list.h"
 
+class ProjectData;
 struct PersonRecord;
 
 // The relationships a familial search scores, in the order the options page offers them.
@@ -70,8 +72,19 @@ struct FamilialSearchSettings {
     double dropout = 0.0;
     double drop_in = 0.0;
     int markers = 0;                              // markers 1..markers of the active database
-    std::uint64_t database_hash = 0;              // of the active frequency database's systems
 };
+
+// Everything a familial search's values were computed from: the profile database and the
+// reference profiles (DataSetStamp each) and a hash of all else the search reads, its settings
+// and the active database (frequencies, minimum frequency, mutation settings and user matrices).
+struct FamilialSearchStamp {
+    DataSetStamp database;
+    DataSetStamp profiles;
+    std::uint64_t inputs = 0;
+    bool operator==(const FamilialSearchStamp&) const = default;
+};
+FamilialSearchStamp StampFamilialSearch(const ProjectData& project, const ItemList<PersonRecord>& database,
+                                        const ItemList<PersonRecord>& profiles, const FamilialSearchSettings& settings);
 
 // Text for the user when a change to the database or the profiles emptied the match list.
 inline constexpr const char* kFamilialMatchesClearedNotice =
@@ -88,13 +101,13 @@ public:
     // True once a search has filled the list (also with no match), until RemoveAll.
     bool HasSearch() const { return has_search_; }
     const FamilialSearchSettings& Settings() const { return settings_; }
+    const FamilialSearchStamp& Stamp() const { return stamp_; }
 
-    // Replaces the matches with those of a search over these lists and settings.
-    void Assign(std::vector<FamilialMatch> matches, const ItemList<PersonRecord>& database,
+    // Replaces the matches with those of a search over these lists and settings in the project.
+    void Assign(std::vector<FamilialMatch> matches, const ProjectData& project, const ItemList<PersonRecord>& database,
                 const ItemList<PersonRecord>& profiles, const FamilialSearchSettings& settings) {
         matches_ = std::move(matches);
-        database_ = StampDataSet(database);
-        profiles_ = StampDataSet(profiles);
+        stamp_ = StampFamilialSearch(project, database, profiles, settings);
         settings_ = settings;
         has_search_ = true;
     }
@@ -102,21 +115,20 @@ public:
     bool RemoveAll() {
         const bool had = !matches_.empty();
         std::vector<FamilialMatch>().swap(matches_);
-        database_ = {};
-        profiles_ = {};
+        stamp_ = {};
         settings_ = {};
         has_search_ = false;
         return had;
     }
-    // True when the list is empty or was made from these two lists as they now are.
-    bool IsCurrentFor(const ItemList<PersonRecord>& database, const ItemList<PersonRecord>& profiles) const {
-        return matches_.empty() || (database_ == StampDataSet(database) && profiles_ == StampDataSet(profiles));
+    // True when the list is empty or was made from these two lists and the project as they now are.
+    bool IsCurrentFor(const ProjectData& project, const ItemList<PersonRecord>& database,
+                      const ItemList<PersonRecord>& profiles) const {
+        return matches_.empty() || stamp_ == StampFamilialSearch(project, database, profiles, settings_);
     }
 
 private:
     std::vector<FamilialMatch> matches_;
-    DataSetStamp database_;
-    DataSetStamp profiles_;
+    FamilialSearchStamp stamp_;
     FamilialSearchSettings settings_;
     bool has_search_ = false;
 };

@@ -66,18 +66,26 @@ bool LrGreater(double lr_a, double ln_a, double lr_b, double ln_b) {
 
 std::string LrText(double lr, double ln_lr, int digits) {
     if (LrFits(lr, ln_lr)) return General(lr, digits);
+    // No finite log to read a mantissa from: the LR is infinite or 0 (or not a number) itself.
+    if (!std::isfinite(ln_lr)) return General(std::exp(ln_lr), digits);
     const double log10 = ln_lr / kLn10;
     double exponent = std::floor(log10);
-    double mantissa = std::pow(10.0, log10 - exponent);
-    std::string m = General(mantissa, digits);
-    if (m.rfind("10", 0) == 0 && (m.size() == 2 || m[2] == '.')) {  // rounded up to 10
+    std::string m = General(std::pow(10.0, log10 - exponent), digits);
+    // Rounded to the digits asked for, the mantissa may reach 10 ("10", or "1e+01" at one digit):
+    // it is then 1 with the next exponent.
+    double rounded = 0.0;
+    std::from_chars(m.data(), m.data() + m.size(), rounded);
+    if (rounded >= 10.0) {
         exponent += 1.0;
-        m = General(mantissa / 10.0, digits);
+        m = General(1.0, digits);
     }
-    const long long e = static_cast<long long>(exponent);
-    std::string e_text = std::to_string(e < 0 ? -e : e);
+    // The exponent as the integer it is, without a conversion that a log beyond the range of the
+    // integer types would make undefined.
+    char buffer[400];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(exponent), std::chars_format::fixed, 0);
+    std::string e_text = r.ec == std::errc() ? std::string(buffer, r.ptr) : std::string("0");
     if (e_text.size() < 2) e_text = "0" + e_text;
-    return m + (e < 0 ? "e-" : "e+") + e_text;
+    return m + (exponent < 0.0 ? "e-" : "e+") + e_text;
 }
 
 double LogSumExp(const double* ln_values, int count, double ln_rest) {

@@ -17,6 +17,9 @@ double EngineRangeOf(int stored_model, double range) { return stored_model > 2 ?
 
 namespace {
 
+// The most by which frequencies divided by their sum may still miss 1 (a rounding per allele).
+constexpr double kNormalisedSumRounding = 1e-12;
+
 // Fills the model, rate, range and matrix of one side; returns false with args.error set.
 bool FillSide(const AlleleSystem& system, bool male, EngineSystemArguments& args) {
     const int stored = male ? system.male_model : system.female_model;
@@ -71,7 +74,11 @@ EngineSystemArguments MakeEngineSystemArguments(const AlleleSystem& system, bool
             args.error = "the allele frequencies sum to 0";
             return args;
         }
-        for (double& f : args.frequencies) f /= sum;
+        // Frequencies that sum to 1 up to rounding stay as they are: dividing them by such a sum
+        // moves some by an ulp, and again at the next reload or switch, so that rebuilding the
+        // engines from unchanged records would change likelihoods in their last bits.
+        if (std::fabs(sum - 1.0) > kNormalisedSumRounding)
+            for (double& f : args.frequencies) f /= sum;
     }
     if (!FillSide(system, false, args)) return args;
     FillSide(system, true, args);

@@ -31,7 +31,8 @@ struct EngineSystemArguments {
 };
 
 // The arguments for one system. With normalise set, the frequencies are divided by their sum
-// (silent frequency included), as the reload stores them; a sum that is not above 0 is an error.
+// (silent frequency included), as the reload stores them, unless they sum to 1 up to rounding
+// (so that normalising twice changes nothing); a sum that is not above 0 is an error.
 EngineSystemArguments MakeEngineSystemArguments(const AlleleSystem& system, bool normalise);
 
 // engine_add_system with the arguments, then the matrices. Returns the engine code; a refused

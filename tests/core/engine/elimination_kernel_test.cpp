@@ -32,7 +32,10 @@ TEST(EliminationKernel, SumsEqualThePlainLoopBitForBit) {
     // Mixed magnitudes and signs, so that any change of the order of addition shows in the bits.
     std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
     std::uniform_int_distribution<int> exponent(-30, 30);
-    auto value = [&] { return std::ldexp(mantissa(rng), exponent(rng)); };
+    auto value = [&] {
+        const double m = mantissa(rng);  // drawn before the exponent, with every compiler
+        return std::ldexp(m, exponent(rng));
+    };
     for (const Shape& s : shapes) {
         SCOPED_TRACE(testing::Message() << s.rows << "x" << s.cols << " depth " << s.depth
                                         << (s.transposed_a ? " transposed" : ""));

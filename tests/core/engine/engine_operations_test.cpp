@@ -385,7 +385,7 @@ TEST(EngineSystems, GenotypesAndPersonsAreFoundAfterRemovalsAndReplacements) {
     engine_change_alleles(&e, s, 2, kept, map, 0, 0, 0, 0.0, 0.0, 0.5, 0.5, 0.0, &code);
     ASSERT_EQ(code, 0);
     ASSERT_EQ(e.systems[0]->genotypes.size(), 1u);
-    EXPECT_EQ(genotype_of(1), std::make_pair(1, 0));
+    EXPECT_EQ(genotype_of(1), std::make_pair(0, 1));  // 2/1 is held as 1/2, smaller first
     EXPECT_EQ(genotype_of(3), std::make_pair(-1, -1));
     engine_set_genotype(&e, 3, s, 1, 1, &code);  // entered anew
     engine_set_genotype(&e, 1, s, 0, 0, &code);  // changed in place

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/project/person_record.h"
+#include "core/project/project_data.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ TEST(FamilialMatchList, RelationshipNamesRoundTripExactly) {
 // A list made from two person lists stops being current when either changes, so no position is
 // followed into persons it does not name; emptying it says whether it held matches.
 TEST(FamilialMatchList, StampsNoticeEditsOfEitherList) {
+    ProjectData project;
     ItemList<PersonRecord> database, profiles;
     database.Append(new PersonRecord("C1"));
     database.Append(new PersonRecord("C2"));
@@ -30,20 +32,20 @@ TEST(FamilialMatchList, StampsNoticeEditsOfEitherList) {
     FamilialMatch m;
     m.profile = 1;
     m.candidate = 2;
-    list.Assign({m}, database, profiles, FamilialSearchSettings{});
+    list.Assign({m}, project, database, profiles, FamilialSearchSettings{});
     EXPECT_TRUE(list.HasSearch());
-    EXPECT_TRUE(list.IsCurrentFor(database, profiles));
+    EXPECT_TRUE(list.IsCurrentFor(project, database, profiles));
 
     database.RemoveAt(1);
-    EXPECT_FALSE(list.IsCurrentFor(database, profiles));
+    EXPECT_FALSE(list.IsCurrentFor(project, database, profiles));
     database.InsertAt(1, new PersonRecord("C1"));
-    EXPECT_TRUE(list.IsCurrentFor(database, profiles));
+    EXPECT_TRUE(list.IsCurrentFor(project, database, profiles));
     profiles.GetAt(1)->dna.Append(new DnaObservation(1, 1, 2));
-    EXPECT_FALSE(list.IsCurrentFor(database, profiles));
+    EXPECT_FALSE(list.IsCurrentFor(project, database, profiles));
 
     EXPECT_TRUE(list.RemoveAll());
     EXPECT_FALSE(list.HasSearch());
-    EXPECT_TRUE(list.IsCurrentFor(database, profiles));  // nothing left to follow
+    EXPECT_TRUE(list.IsCurrentFor(project, database, profiles));  // nothing left to follow
     EXPECT_FALSE(list.RemoveAll());
 }
 

@@ -66,6 +66,34 @@ TEST(LrText, PrintfInRangeMantissaAndExponentBeyond) {
     for (const Case& c : cases) EXPECT_EQ(LrText(c.lr, c.ln_lr, c.digits), c.text) << c.text;
 }
 
+// Every precision the reports offer, and logs that are no mantissa and exponent at all.
+TEST(LrText, AnyPrecisionAndAnInfiniteLogGiveOneNumber) {
+    const double ln10 = std::log(10.0);
+    struct Case {
+        double lr, ln_lr;
+        int digits;
+        const char* text;
+    } cases[] = {
+        {kInf, 400 * ln10 + std::log(9.6), 1, "1e+401"},   // at one digit 9.6 rounds to "1e+01"
+        {kInf, 400 * ln10 + std::log(3.2), 1, "3e+400"},
+        {0.0, -400 * ln10 + std::log(9.7), 1, "1e-399"},
+        {kInf, 400 * ln10 + std::log(9.96), 2, "1e+401"},
+        {kInf, 400 * ln10 + std::log(9.6), 0, "1e+401"},   // no digits: one, as printf's %.0g
+        {kInf, kInf, 8, "inf"},                            // an infinite LR itself
+        {kInf, kInf, 1, "inf"},
+        {0.0, -kInf, 1, "0"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LrText(c.lr, c.ln_lr, c.digits), c.text) << c.text;
+    // A log beyond the range of every integer type: the exponent is written as the whole number
+    // it is, 10^300 / ln 10 = 4.342944819...e299.
+    const std::string huge = LrText(kInf, 1e300, 6);
+    EXPECT_EQ(huge.rfind("1e+434294481903", 0), 0u) << huge;
+    EXPECT_EQ(huge.find_first_not_of("0123456789", 3), std::string::npos) << huge;
+    EXPECT_EQ(huge.size(), 3u + 300u);
+    const std::string tiny = LrText(0.0, -1e300, 6);
+    EXPECT_EQ(tiny.rfind("1e-434294481903", 0), 0u) << tiny;
+}
+
 TEST(LrText, ComparisonsReadTheLogBeyondTheRange) {
     const double ln10 = std::log(10.0);
     EXPECT_TRUE(LrGreater(kInf, 401 * ln10, kInf, 400 * ln10));

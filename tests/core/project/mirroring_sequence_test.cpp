@@ -269,7 +269,9 @@ struct Sequence {
     void Type() {
         const int count = project.GetActiveSystems()->GetCount();
         if (count == 0) return;
-        AddTyping(people[Random(static_cast<int>(people.size()))], 1 + Random(count));
+        // One draw after the other: the order of a call's arguments is the compiler's to choose.
+        PersonRecord* person = people[Random(static_cast<int>(people.size()))];
+        AddTyping(person, 1 + Random(count));
     }
 
     void ToggleMinimum() { project.SetForceMinorAlleleFrequency(!project.force_minor_allele_frequency); }
@@ -508,7 +510,9 @@ TEST(MirroringSequence, CaseEditsSurviveARebuildFromTheRecords) {
                 default: {
                     const AlleleSystem& system = *project.GetActiveSystems()->GetAt(1);
                     const int n = system.alleles.GetCount();
-                    SetCaseGenotype(project, a, 1, 1 + t.Random(n), 1 + t.Random(n));
+                    const int first = 1 + t.Random(n);
+                    const int second = 1 + t.Random(n);  // drawn after the first, with every compiler
+                    SetCaseGenotype(project, a, 1, first, second);
                     break;
                 }
             }

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/engine/engine.h"
 #include "core/project/allele_insertion.h"
+#include "core/project/case_edits.h"
 #include "core/project/engine_wrappers.h"
 #include "core/project/project_data.h"
 #include "project_test_util.h"
@@ -584,6 +587,58 @@ TEST(ReloadSystems, NormalisesCountsOfAnExtendedStepwiseSystem) {
     ASSERT_TRUE(project.ReloadSystems());
     EXPECT_NEAR(s->alleles.GetAt(2)->frequency, 8.0 / 8.5, 1e-15);
     EXPECT_EQ(project.GetEngine(0)->allele_counts, (std::vector<int>{3}));
+    host.Finish();
+}
+
+// Frequencies that sum to 1 but for rounding (decimal tables as typed or read) are normalised
+// once: further reloads and switches hold them, and the case's likelihoods, bit for bit, where
+// dividing by their sum again and again moved them by an ulp at a time.
+TEST(ReloadSystems, ReloadsAndSwitchesLeaveNormalisedFrequenciesAsTheyAre) {
+    ui::headless::HeadlessHost host;
+    ProjectData project;
+    auto* db = new FrequencyDatabase("DB");
+    db->systems.Append(MakeSystem("S1", {{"9", 0.008}, {"10", 0.012}, {"11", 0.14}, {"12", 0.125}, {"13", 0.165},
+                                         {"14", 0.15}, {"15", 0.13}, {"16", 0.12}, {"17", 0.07}, {"18", 0.04},
+                                         {"19", 0.025}, {"20", 0.01}, {"21", 0.005}}));
+    db->systems.Append(MakeSystem("S2", {{"6", 0.08}, {"7", 0.26}, {"8", 0.015}, {"9", 0.36}, {"10", 0.02},
+                                         {"11", 0.16}, {"12", 0.03}, {"13", 0.05}, {"14", 0.01}, {"15", 0.015}}));
+    project.databases.Append(db);
+    auto* mother = new PersonRecord("Mother");
+    mother->dna.Append(Typing(1, 7, 8));
+    mother->dna.Append(Typing(2, 4, 8));
+    project.persons.Append(mother);
+    auto* child = new PersonRecord("Child");
+    child->dna.Append(Typing(1, 7, 7));
+    child->dna.Append(Typing(2, 4, 6));
+    project.persons.Append(child);
+    ASSERT_TRUE(project.SwitchDatabase(1, [](const NewAlleleQuestion&) { return NewAlleleAnswer{}; }));
+    ASSERT_EQ(AddKnownRelation(project, 1, 2), 0);
+    ASSERT_EQ(AddCasePedigree(project, "Mother and child", 0, 0), 0);
+    auto frequencies = [&] {
+        std::vector<std::uint64_t> bits;
+        for (const AlleleSystem& system : *project.GetActiveSystems())
+            for (const AlleleRecord& allele : system.alleles) bits.push_back(std::bit_cast<std::uint64_t>(allele.frequency));
+        return bits;
+    };
+    auto likelihoods = [&] {
+        kinship_engine* e = project.GetEngine(0);
+        std::vector<double> priors(1), values(static_cast<size_t>(e->system_count));
+        int code = 1;
+        engine_compute(e, 1, -1, 1.0, 0.0, 0.0, 0.02, -1, priors.data(), values.data(), &code);
+        EXPECT_EQ(code, 0);
+        std::vector<std::uint64_t> bits;
+        for (double v : values) bits.push_back(std::bit_cast<std::uint64_t>(v));
+        return bits;
+    };
+    const std::vector<std::uint64_t> first = frequencies();
+    const std::vector<std::uint64_t> first_values = likelihoods();
+    for (int round = 1; round <= 4; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_TRUE(round % 2 ? project.ReloadSystems()
+                              : project.SwitchDatabase(1, [](const NewAlleleQuestion&) { return NewAlleleAnswer{}; }));
+        EXPECT_EQ(frequencies(), first);
+        EXPECT_EQ(likelihoods(), first_values);
+    }
     host.Finish();
 }
 
