@@ -90,6 +90,7 @@ int MoveSamplesToFamily(ProjectData& project, const std::vector<int>& positions,
         auto it = std::find_if(taken.begin(), taken.end(), [position](const auto& t) { return t.first == position; });
         std::unique_ptr<PersonRecord> sample = std::move(it->second);
         sample->name = FreeMemberName(*family, sample->name);
+        MakeRoomForMember(family->pedigrees, family->persons.GetCount());  // the extra persons keep who they are
         family->persons.Append(std::move(sample));
     }
     if (!order.empty()) project.InvalidateResults();

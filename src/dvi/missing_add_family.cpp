@@ -126,6 +126,7 @@ void CMissingAddFamily::OnAddPerson() {
     person->sex = sex_;
     // Typed against the database the DVI search reads, so DNA entry offers its systems.
     if (project_->GetActiveDatabase() != nullptr) person->database = project_->active_database;
+    MakeRoomForMember(family->pedigrees, family->persons.GetCount());  // the extra persons keep who they are
     family->persons.Append(std::move(person));
   }
   project_->SetModified();

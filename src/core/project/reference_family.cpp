@@ -51,33 +51,120 @@ bool ReferenceHoldsRelation(const ReferenceFamily& family, int parent, int child
     return ReferenceHoldsRelation(family.pedigrees, parent, child);
 }
 
-bool TemplateHoldsRelation(const ItemList<PedigreeRecord>& pedigrees, int parent, int child, int skip) {
+namespace {
+
+// Who a position of a pedigree names, alike in every pedigree of the family.
+struct FamilyPerson {
+    enum class Kind { kNone, kNamed, kExtraFemale, kExtraMale };
+    Kind kind = Kind::kNone;
+    int number = 0;  // the member's position (-1 the missing person), or the extra person's number
+    bool operator==(const FamilyPerson&) const = default;
+};
+
+FamilyPerson PersonAt(int members, const PedigreeRecord& pedigree, int position) {
+    using Kind = FamilyPerson::Kind;
+    if (position == -1 || (position >= 1 && position <= members)) return {Kind::kNamed, position};
+    const int extra = position - members;
+    if (extra >= 1 && extra <= pedigree.extra_females) return {Kind::kExtraFemale, extra};
+    if (extra > pedigree.extra_females && extra <= pedigree.extra_females + pedigree.extra_males)
+        return {Kind::kExtraMale, extra - pedigree.extra_females};
+    return {};
+}
+
+// The position of `person` in `pedigree`; 0 when the pedigree lacks it.
+int PositionOf(int members, const PedigreeRecord& pedigree, const FamilyPerson& person) {
+    switch (person.kind) {
+        case FamilyPerson::Kind::kNamed: return person.number;
+        case FamilyPerson::Kind::kExtraFemale:
+            return person.number <= pedigree.extra_females ? members + person.number : 0;
+        case FamilyPerson::Kind::kExtraMale:
+            return person.number <= pedigree.extra_males ? members + pedigree.extra_females + person.number : 0;
+        case FamilyPerson::Kind::kNone: break;
+    }
+    return 0;
+}
+
+// Gives the reference pedigree the extra person `person` (and those numbered before it) when it
+// lacks it. Extra females stand before the extra males, whose positions then move up.
+void MakeRoomInReference(PedigreeRecord& reference, int members, const FamilyPerson& person) {
+    if (person.kind == FamilyPerson::Kind::kExtraFemale && person.number > reference.extra_females) {
+        const int added = person.number - reference.extra_females;
+        const int first_male = members + reference.extra_females + 1;
+        for (RelationRecord& r : reference.relations) {
+            if (r.parent >= first_male) r.parent += added;
+            if (r.child >= first_male) r.child += added;
+        }
+        reference.SetExtraFemaleCount(person.number);
+    }
+    if (person.kind == FamilyPerson::Kind::kExtraMale && person.number > reference.extra_males)
+        reference.SetExtraMaleCount(person.number);
+}
+
+}  // namespace
+
+void MakeRoomForMember(ItemList<PedigreeRecord>& pedigrees, int members) {
+    for (PedigreeRecord& pedigree : pedigrees)
+        for (RelationRecord& r : pedigree.relations) {
+            if (r.parent > members) ++r.parent;
+            if (r.child > members) ++r.child;
+        }
+}
+
+int ReferencePosition(const ItemList<PedigreeRecord>& pedigrees, int members, const PedigreeRecord& from,
+                      int position) {
+    const PedigreeRecord* reference = pedigrees.GetAt(1);
+    if (reference == nullptr) return 0;
+    return PositionOf(members, *reference, PersonAt(members, from, position));
+}
+
+bool SameFamilyPerson(int members, const PedigreeRecord& pa, int a, const PedigreeRecord& pb, int b) {
+    const FamilyPerson x = PersonAt(members, pa, a);
+    return x.kind != FamilyPerson::Kind::kNone && x == PersonAt(members, pb, b);
+}
+
+bool TemplateHoldsRelation(const ItemList<PedigreeRecord>& pedigrees, int members, int parent, int child, int skip) {
     int position = 0;
     for (const PedigreeRecord& pedigree : pedigrees) {
         ++position;
         if (position == 1 || position == skip) continue;
-        for (const RelationRecord& r : pedigree.relations)
-            if (SameLink(r, parent, child)) return true;
+        for (const RelationRecord& r : pedigree.relations) {
+            const int p = ReferencePosition(pedigrees, members, pedigree, r.parent);
+            const int c = ReferencePosition(pedigrees, members, pedigree, r.child);
+            if (p != 0 && c != 0 && SameLink(RelationRecord{p, c, r.direct}, parent, child)) return true;
+        }
     }
     return false;
 }
 
-void AddRelationToReference(ItemList<PedigreeRecord>& pedigrees, int parent, int child, int direct) {
+void AddRelationToReference(ItemList<PedigreeRecord>& pedigrees, int members, const PedigreeRecord& from, int parent,
+                            int child, int direct) {
     PedigreeRecord* reference = pedigrees.GetAt(1);
-    if (reference == nullptr || ReferenceHoldsRelation(pedigrees, parent, child)) return;
-    reference->relations.Append(new RelationRecord{parent, child, direct});
+    if (reference == nullptr || reference == &from) return;
+    const FamilyPerson p = PersonAt(members, from, parent);
+    const FamilyPerson c = PersonAt(members, from, child);
+    // A position that names no one of the template has no one to stand for in the reference.
+    if (p.kind == FamilyPerson::Kind::kNone || c.kind == FamilyPerson::Kind::kNone) return;
+    MakeRoomInReference(*reference, members, p);
+    MakeRoomInReference(*reference, members, c);
+    const int rp = PositionOf(members, *reference, p);
+    const int rc = PositionOf(members, *reference, c);
+    if (ReferenceHoldsRelation(pedigrees, rp, rc)) return;
+    reference->relations.Append(new RelationRecord{rp, rc, direct});
 }
 
-void AddRelationToReference(ReferenceFamily& family, int parent, int child, int direct) {
-    AddRelationToReference(family.pedigrees, parent, child, direct);
+void AddRelationToReference(ReferenceFamily& family, const PedigreeRecord& from, int parent, int child, int direct) {
+    AddRelationToReference(family.pedigrees, family.persons.GetCount(), from, parent, child, direct);
 }
 
-void CompleteReferencePedigree(ItemList<PedigreeRecord>& pedigrees) {
+void CompleteReferencePedigree(ItemList<PedigreeRecord>& pedigrees, int members) {
     int position = 0;
     for (const PedigreeRecord& pedigree : pedigrees) {
         if (++position == 1) continue;
-        for (const RelationRecord& r : pedigree.relations) AddRelationToReference(pedigrees, r.parent, r.child, r.direct);
+        for (const RelationRecord& r : pedigree.relations)
+            AddRelationToReference(pedigrees, members, pedigree, r.parent, r.child, r.direct);
     }
 }
 
-void CompleteReferencePedigree(ReferenceFamily& family) { CompleteReferencePedigree(family.pedigrees); }
+void CompleteReferencePedigree(ReferenceFamily& family) {
+    CompleteReferencePedigree(family.pedigrees, family.persons.GetCount());
+}
