@@ -15,6 +15,7 @@
 #include "dvi/dvi_add_template_ped_dlg.h"
 #include "dvi/dvi_search.h"
 #include "dvi/dvi_search_settings.h"
+#include "dvi/family_edits.h"
 #include "dvi/template_edits.h"
 #include "dvi_test_support.h"
 #include "io/project_file/project_file_parser.h"
@@ -259,6 +260,36 @@ TEST(TemplateExtraPersons, EditorMadeTemplatesAreSearchedAgainstTheirExtraPerson
     EXPECT_EQ(wizard_test::Relations(*f.pedigrees.GetAt(2)), (std::vector<std::vector<int>>{{2, -1, 0}}));
     EXPECT_EQ(wizard_test::Relations(reference),
               (std::vector<std::vector<int>>{{3, 1, 0}, {3, -1, 0}, {2, 1, 0}, {2, -1, 0}}));
+}
+
+// A member added to a family takes the number its pedigrees gave their first extra person: the
+// extra persons move up and stay who they were, in the templates and in the reference pedigree.
+TEST(TemplateExtraPersons, MembersAddedLaterLeaveTheExtraPersonsWhoTheyWere) {
+    auto project = MakeDviProject({{"S1", Equifrequent(10)}});
+    AddUnidentified(*project, "V", 1, {{1, 1, 3}});
+    AddUnidentified(*project, "W", 0, {{1, 7, 8}});
+    ReferenceFamily& f = AddFamily(*project, "F", {{"Sister", 0, {{1, 1, 2}}}}, {}, {{"Paternal", {}}, {"Maternal", {}}});
+    f.pedigrees.GetAt(2)->SetExtraMaleCount(1);
+    for (int child : {1, kMissingPerson})
+        ASSERT_EQ(AddTemplateRelation(f.persons, f.pedigrees, 2, 2, child, false), TemplateAddResult::kAdded);
+    // The "Half-siblings" preset on the other template adds the member "Parent", a mother.
+    EXPECT_EQ(ApplyRelationshipPreset(f.persons, f.pedigrees, 3, 4), "Half siblings");
+    ASSERT_EQ(f.persons.GetCount(), 2);
+    using Triples = std::vector<std::vector<int>>;
+    EXPECT_EQ(wizard_test::Relations(*f.pedigrees.GetAt(2)), (Triples{{3, 1, 0}, {3, -1, 0}}));
+    EXPECT_EQ(TemplatePositionName(f.persons, *f.pedigrees.GetAt(2), 3, false), "Extra Male 1");
+    EXPECT_EQ(wizard_test::Relations(*f.pedigrees.GetAt(1)), (Triples{{3, 1, 0}, {3, -1, 0}, {2, -1, 0}, {2, 1, 0}}));
+    project->dvi_match_limit = 0.0;
+    project->SetMode(2);
+    // Both half siblings of Sister 1/2: V 1/3 shares allele 1 (LR 1/2 + 1/2 x 2.5 by hand, as above),
+    // W none (1/2).
+    const std::vector<Listed> rows = Search(*project);
+    ASSERT_EQ(rows.size(), 4u);
+    for (const Listed& row : rows) EXPECT_NEAR(row.lr, row.person == "V" ? 1.75 : 0.5, 1e-9) << row.pedigree;
+    // A sample moved into the family joins its members likewise.
+    EXPECT_EQ(MoveSamplesToFamily(*project, {1}, 1), 1);
+    EXPECT_EQ(wizard_test::Relations(*f.pedigrees.GetAt(2)), (Triples{{4, 1, 0}, {4, -1, 0}}));
+    EXPECT_EQ(wizard_test::Relations(*f.pedigrees.GetAt(1)), (Triples{{4, 1, 0}, {4, -1, 0}, {2, -1, 0}, {2, 1, 0}}));
 }
 
 namespace {
