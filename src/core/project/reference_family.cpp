@@ -57,7 +57,8 @@ namespace {
 struct FamilyPerson {
     enum class Kind { kNone, kNamed, kExtraFemale, kExtraMale };
     Kind kind = Kind::kNone;
-    int number = 0;  // the member's position (-1 the missing person), or the extra person's number
+    int number = 0;  // the member's position (-1 the missing person), the extra person's number, or
+                     // the position that names no one
     bool operator==(const FamilyPerson&) const = default;
 };
 
@@ -68,18 +69,19 @@ FamilyPerson PersonAt(int members, const PedigreeRecord& pedigree, int position)
     if (extra >= 1 && extra <= pedigree.extra_females) return {Kind::kExtraFemale, extra};
     if (extra > pedigree.extra_females && extra <= pedigree.extra_females + pedigree.extra_males)
         return {Kind::kExtraMale, extra - pedigree.extra_females};
-    return {};
+    return {Kind::kNone, position};
 }
 
-// The position of `person` in `pedigree`; 0 when the pedigree lacks it.
+// The position of `person` in `pedigree`; 0 when the pedigree lacks that extra person. A position
+// that names no one stays as it was: the search then says which link it refuses.
 int PositionOf(int members, const PedigreeRecord& pedigree, const FamilyPerson& person) {
     switch (person.kind) {
-        case FamilyPerson::Kind::kNamed: return person.number;
+        case FamilyPerson::Kind::kNamed:
+        case FamilyPerson::Kind::kNone: return person.number;
         case FamilyPerson::Kind::kExtraFemale:
             return person.number <= pedigree.extra_females ? members + person.number : 0;
         case FamilyPerson::Kind::kExtraMale:
             return person.number <= pedigree.extra_males ? members + pedigree.extra_females + person.number : 0;
-        case FamilyPerson::Kind::kNone: break;
     }
     return 0;
 }
@@ -118,8 +120,7 @@ int ReferencePosition(const ItemList<PedigreeRecord>& pedigrees, int members, co
 }
 
 bool SameFamilyPerson(int members, const PedigreeRecord& pa, int a, const PedigreeRecord& pb, int b) {
-    const FamilyPerson x = PersonAt(members, pa, a);
-    return x.kind != FamilyPerson::Kind::kNone && x == PersonAt(members, pb, b);
+    return PersonAt(members, pa, a) == PersonAt(members, pb, b);
 }
 
 bool TemplateHoldsRelation(const ItemList<PedigreeRecord>& pedigrees, int members, int parent, int child, int skip) {
@@ -142,8 +143,6 @@ void AddRelationToReference(ItemList<PedigreeRecord>& pedigrees, int members, co
     if (reference == nullptr || reference == &from) return;
     const FamilyPerson p = PersonAt(members, from, parent);
     const FamilyPerson c = PersonAt(members, from, child);
-    // A position that names no one of the template has no one to stand for in the reference.
-    if (p.kind == FamilyPerson::Kind::kNone || c.kind == FamilyPerson::Kind::kNone) return;
     MakeRoomInReference(*reference, members, p);
     MakeRoomInReference(*reference, members, c);
     const int rp = PositionOf(members, *reference, p);

@@ -49,7 +49,7 @@ bool ReferenceHoldsRelation(const ReferenceFamily& family, int parent, int child
 // reference pedigree holds its own extra persons, as many as its templates' links name. Position
 // `position` of pedigree `from` (members first, then its extra females, then its extra males; -1
 // the missing person) as the reference pedigree numbers that person; 0 when the reference lacks
-// the extra person or the position names no one.
+// the extra person. A position that names no one is given back as it is.
 int ReferencePosition(const ItemList<PedigreeRecord>& pedigrees, int members, const PedigreeRecord& from,
                       int position);
 
