@@ -4,7 +4,7 @@
 
 #include "core/project/person_copy.h"
 #include "core/project/project_data.h"
-#include "core/project/reference_family.h"
+#include "core/project/reference_links.h"
 #include "dvi/dvi_record_stamp.h"
 #include "dvi/dvi_search.h"
 #include "io/reports/lr_file.h"

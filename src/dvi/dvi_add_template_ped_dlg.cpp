@@ -1,7 +1,7 @@
 #include "dvi/dvi_add_template_ped_dlg.h"
 
 #include "core/project/pedigree_record.h"
-#include "core/project/reference_family.h"
+#include "core/project/reference_links.h"
 #include "dvi/template_edits.h"
 #include "resources/dvi_wizard_templates.h"
 #include "ui/services.h"

@@ -6,6 +6,7 @@
 #include "core/project/person_removal.h"
 #include "core/project/project_data.h"
 #include "core/project/reference_family.h"
+#include "core/project/reference_links.h"
 #include "dvi/confirm_match_dlg.h"
 
 namespace {

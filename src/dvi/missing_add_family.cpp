@@ -6,6 +6,7 @@
 #include "core/project/person_name.h"
 #include "core/project/project_data.h"
 #include "core/project/reference_family.h"
+#include "core/project/reference_links.h"
 #include "dvi/dvi_add_template_ped_dlg.h"
 #include "dvi/family_edits.h"
 #include "dvi/person_dna_edit.h"

@@ -6,6 +6,7 @@
 
 #include "core/project/pedigree_record.h"
 #include "core/project/reference_family.h"
+#include "core/project/reference_links.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ TemplateAddResult AddTemplateRelation(const ItemList<PersonRecord>& persons, Ite
     }
     if (!direct && IsAncestor(*pedigree, child, parent)) return TemplateAddResult::kOwnAncestor;
     pedigree->relations.Append(std::make_unique<RelationRecord>(RelationRecord{parent, child, direct ? 1 : 0}));
-    if (with_reference) AddRelationToReference(pedigrees, n, *pedigree, parent, child, direct ? 1 : 0);
+    if (with_reference) AddTemplateLinkToReference(pedigrees, n, *pedigree, parent, child, direct ? 1 : 0);
     return TemplateAddResult::kAdded;
 }
 
@@ -91,7 +92,7 @@ void DropUnheldReferenceRelation(ItemList<PedigreeRecord>& pedigrees, int member
     if (reference == nullptr) return;
     const int rp = ReferencePosition(pedigrees, members, from, parent);
     const int rc = ReferencePosition(pedigrees, members, from, child);
-    if (rp == 0 || rc == 0 || TemplateHoldsRelation(pedigrees, members, rp, rc)) return;
+    if (rp == 0 || rc == 0 || TemplateHoldsLink(pedigrees, members, rp, rc)) return;
     int position = 1;
     for (const RelationRecord& r : reference->relations) {
         if (r.parent == rp && r.child == rc) {
@@ -120,7 +121,7 @@ std::string ApplyRelationshipPreset(ItemList<PersonRecord>& persons, ItemList<Pe
     };
     auto relate = [&](int parent, int child) {
         pedigree->relations.Append(std::make_unique<RelationRecord>(RelationRecord{parent, child, 0}));
-        if (with_reference) AddRelationToReference(pedigrees, persons.GetCount(), *pedigree, parent, child, 0);
+        if (with_reference) AddTemplateLinkToReference(pedigrees, persons.GetCount(), *pedigree, parent, child, 0);
     };
     std::string name;
     switch (preset) {

@@ -1,5 +1,6 @@
 #include "core/project/reference_family.h"
 
+#include "core/project/reference_links.h"
 #include "core/project/text_compare.h"
 
 ReferenceFamily::ReferenceFamily(std::string family_name) : name(std::move(family_name)) {
@@ -49,6 +50,39 @@ bool ReferenceHoldsRelation(const ItemList<PedigreeRecord>& pedigrees, int paren
 
 bool ReferenceHoldsRelation(const ReferenceFamily& family, int parent, int child) {
     return ReferenceHoldsRelation(family.pedigrees, parent, child);
+}
+
+bool TemplateHoldsRelation(const ItemList<PedigreeRecord>& pedigrees, int parent, int child, int skip) {
+    int position = 0;
+    for (const PedigreeRecord& pedigree : pedigrees) {
+        ++position;
+        if (position == 1 || position == skip) continue;
+        for (const RelationRecord& r : pedigree.relations)
+            if (SameLink(r, parent, child)) return true;
+    }
+    return false;
+}
+
+void AddRelationToReference(ItemList<PedigreeRecord>& pedigrees, int parent, int child, int direct) {
+    PedigreeRecord* reference = pedigrees.GetAt(1);
+    if (reference == nullptr || ReferenceHoldsRelation(pedigrees, parent, child)) return;
+    reference->relations.Append(new RelationRecord{parent, child, direct});
+}
+
+void AddRelationToReference(ReferenceFamily& family, int parent, int child, int direct) {
+    AddRelationToReference(family.pedigrees, parent, child, direct);
+}
+
+void CompleteReferencePedigree(ItemList<PedigreeRecord>& pedigrees) {
+    int position = 0;
+    for (const PedigreeRecord& pedigree : pedigrees) {
+        if (++position == 1) continue;
+        for (const RelationRecord& r : pedigree.relations) AddRelationToReference(pedigrees, r.parent, r.child, r.direct);
+    }
+}
+
+void CompleteReferencePedigree(ReferenceFamily& family) {
+    CompleteReferenceLinks(family.pedigrees, family.persons.GetCount());
 }
 
 namespace {
@@ -123,7 +157,7 @@ bool SameFamilyPerson(int members, const PedigreeRecord& pa, int a, const Pedigr
     return PersonAt(members, pa, a) == PersonAt(members, pb, b);
 }
 
-bool TemplateHoldsRelation(const ItemList<PedigreeRecord>& pedigrees, int members, int parent, int child, int skip) {
+bool TemplateHoldsLink(const ItemList<PedigreeRecord>& pedigrees, int members, int parent, int child, int skip) {
     int position = 0;
     for (const PedigreeRecord& pedigree : pedigrees) {
         ++position;
@@ -137,8 +171,8 @@ bool TemplateHoldsRelation(const ItemList<PedigreeRecord>& pedigrees, int member
     return false;
 }
 
-void AddRelationToReference(ItemList<PedigreeRecord>& pedigrees, int members, const PedigreeRecord& from, int parent,
-                            int child, int direct) {
+void AddTemplateLinkToReference(ItemList<PedigreeRecord>& pedigrees, int members, const PedigreeRecord& from,
+                                int parent, int child, int direct) {
     PedigreeRecord* reference = pedigrees.GetAt(1);
     if (reference == nullptr || reference == &from) return;
     const FamilyPerson p = PersonAt(members, from, parent);
@@ -151,19 +185,11 @@ void AddRelationToReference(ItemList<PedigreeRecord>& pedigrees, int members, co
     reference->relations.Append(new RelationRecord{rp, rc, direct});
 }
 
-void AddRelationToReference(ReferenceFamily& family, const PedigreeRecord& from, int parent, int child, int direct) {
-    AddRelationToReference(family.pedigrees, family.persons.GetCount(), from, parent, child, direct);
-}
-
-void CompleteReferencePedigree(ItemList<PedigreeRecord>& pedigrees, int members) {
+void CompleteReferenceLinks(ItemList<PedigreeRecord>& pedigrees, int members) {
     int position = 0;
     for (const PedigreeRecord& pedigree : pedigrees) {
         if (++position == 1) continue;
         for (const RelationRecord& r : pedigree.relations)
-            AddRelationToReference(pedigrees, members, pedigree, r.parent, r.child, r.direct);
+            AddTemplateLinkToReference(pedigrees, members, pedigree, r.parent, r.child, r.direct);
     }
-}
-
-void CompleteReferencePedigree(ReferenceFamily& family) {
-    CompleteReferencePedigree(family.pedigrees, family.persons.GetCount());
 }

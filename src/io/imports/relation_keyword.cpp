@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/project/reference_family.h"
+#include "core/project/reference_links.h"
 #include "io/imports/dna_import_text.h"
 
 namespace {
@@ -193,8 +194,8 @@ bool ApplyRelationKeyword(const std::string& keyword, int& sample_position, Pedi
     const int members = std::max(family.persons.GetCount(), sample_position);
     if (&template_pedigree != family.pedigrees.GetAt(1))
         for (const RelationRecord& r : template_pedigree.relations)
-            AddRelationToReference(family.pedigrees, members, template_pedigree, r.parent, r.child,
-                                   r.direct != 0 ? 1 : 0);
+            AddTemplateLinkToReference(family.pedigrees, members, template_pedigree, r.parent, r.child,
+                                       r.direct != 0 ? 1 : 0);
     return true;
 }
 
