@@ -9,7 +9,6 @@
 
 #include "core/project/item_list.h"
 #include "core/project/pedigree_record.h"
-#include "core/project/reference_family.h"
 
 // Position `position` of pedigree `from` as the reference pedigree (pedigree 1) numbers that
 // person; 0 when the reference lacks that extra person. A position that names no one is given
