@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/project/person_name.h"
 #include "io/project_file/project_file_content.h"
 #include "io/project_file/project_file_number.h"
 #include "io/project_file/project_file_text.h"
@@ -63,6 +64,20 @@ inline std::optional<std::string> Value(const std::vector<std::string>& lines, l
     const std::optional<std::string> raw = RawValue(lines, i);
     if (!raw) return std::nullopt;
     return project_file::DecodeText(*raw);
+}
+
+// True when `read` is the name `written`, or that name (without the blanks around it) held apart from
+// another that differs only in letter case or blanks: the reader adds " 2", " 3", ... to the later one.
+inline bool NamedAs(const std::optional<std::string>& written, const std::string& read) {
+    if (!written) return false;
+    if (*written == read) return true;
+    for (const std::string& base : {*written, TrimmedName(*written)}) {
+        if (read.size() < base.size() + 2 || read.compare(0, base.size(), base) != 0 || read[base.size()] != ' ')
+            continue;
+        const std::string_view number = std::string_view(read).substr(base.size() + 1);
+        if (number.find_first_not_of("0123456789") == std::string_view::npos && number.front() != '0') return true;
+    }
+    return false;
 }
 
 inline std::optional<long long> Count(const std::vector<std::string>& lines, long i) {
@@ -143,7 +158,7 @@ inline std::string Disagreement(std::string_view text, const project_file::Conte
                                static_cast<long long>(db.systems.size()));
             for (std::size_t s = 0; s < parameters.size(); ++s) {
                 const project_file::System& system = db.systems[s];
-                if (Value(lines, Step(lines, parameters[s], -1)) != system.name)
+                if (!NamedAs(Value(lines, Step(lines, parameters[s], -1)), system.name))
                     return "the name of system \"" + system.name + "\" differs";
                 // "[[[Alleles]]]", "nAlleles= n", "Name<TAB>Frequency", then the alleles, each with its TAB.
                 const std::vector<long> alleles = Starting(lines, "[[[Alleles]]]", parameters[s], next, true);
@@ -181,7 +196,7 @@ inline std::string Disagreement(std::string_view text, const project_file::Conte
                 return differs("members of \"" + family.name + "\"", static_cast<long long>(members.size()),
                                static_cast<long long>(family.persons.size()));
             for (std::size_t j = 0; j < members.size(); ++j)
-                if (Value(lines, Step(lines, members[j], 1)) != family.persons[j].name)
+                if (!NamedAs(Value(lines, Step(lines, members[j], 1)), family.persons[j].name))
                     return "the name of member \"" + family.persons[j].name + "\" differs";
             const std::vector<long> pedigrees = Starting(lines, "[[[[[Pedigree ", openings[f], next);
             if (pedigrees.size() != family.pedigrees.size())

@@ -90,6 +90,21 @@ void CCaseDlg::FillPersonList() {
     ++row;
   }
   list.SetColumnWidth(2, most > 4 ? 80 * most : 312);
+  most_typings_ = most;
+}
+
+void CCaseDlg::RefreshPerson(int position) {
+  ui::ListView list = GetListView(res::IDC_CASE_PERSONS);
+  const PersonRecord* person = project_->persons.GetAt(position);
+  if (person == nullptr || position > list.GetItemCount() || list.GetItemText(position - 1, 0) != person->GetName()) {
+    FillPersonList();
+    return;
+  }
+  list.SetItemText(position - 1, 2, CaseDnaSummary(*project_, *person));
+  if (person->dna.GetCount() > most_typings_) {
+    most_typings_ = person->dna.GetCount();
+    list.SetColumnWidth(2, most_typings_ > 4 ? 80 * most_typings_ : 312);
+  }
 }
 
 void CCaseDlg::ShowDatabase() {

@@ -26,6 +26,9 @@ class CCaseDlg : public ui::Dialog, public PersonListOwner {
 
   // Empties and refills the person list, sizing the "DNA data" column to the longest summary.
   void FillPersonList() override;
+  // Rewrites the "DNA data" of the person's row, widening the column when the summary grew longer
+  // than any before it (the next refill sizes it anew); a row the list lacks refills the list.
+  void RefreshPerson(int position) override;
 
   bool OnInitDialog() override;
   const ui::MessageMap& Messages() const override;
@@ -47,4 +50,5 @@ class CCaseDlg : public ui::Dialog, public PersonListOwner {
 
   ProjectData* project_;
   const ImportOptions* options_;
+  int most_typings_ = 0;  // the most typings of a listed person, as the column is sized for
 };

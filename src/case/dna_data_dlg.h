@@ -7,8 +7,9 @@
 //
 // Opened for a case person with the case project, every change is mirrored into the case engine
 // at once (through the case edit functions), the project's results are marked stale and the
-// opener's person list (a PersonListOwner) is refilled. Other openers (database creation,
-// familial searching, DVI) pass no project: the person's DNA list is then edited in place only.
+// person's row in the opener's list (a PersonListOwner) is brought up to date. Other openers
+// (database creation, familial searching, DVI) pass no project: the person's DNA list is then
+// edited in place only.
 
 #include <array>
 #include <string>

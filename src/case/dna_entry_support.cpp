@@ -147,7 +147,7 @@ void CDnaEntryBase::StoreConsiderDropout(const char* note) {
 }
 
 void CDnaEntryBase::RefillOpener() {
-  if (auto* owner = dynamic_cast<PersonListOwner*>(GetParent())) owner->FillPersonList();
+  if (auto* owner = dynamic_cast<PersonListOwner*>(GetParent())) owner->RefreshPerson(position_);
 }
 
 void CDnaEntryBase::MarkStale() {

@@ -60,7 +60,7 @@ class CDnaEntryBase : public ui::Dialog {
   void SelectLastRow();
   // Stores the dropout box in the person, shows the note when ticked, marks the results stale.
   void StoreConsiderDropout(const char* note);
-  // The opener's person list, after a change mirrored into the case engine.
+  // The opener's row of the person, after a change mirrored into the case engine.
   void RefillOpener();
   void MarkStale();
 

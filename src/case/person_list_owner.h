@@ -7,4 +7,11 @@ class PersonListOwner {
  public:
   virtual ~PersonListOwner() = default;
   virtual void FillPersonList() = 0;
+  // After a change to the DNA of person `position` (1-based) alone: its row is brought up to date,
+  // so that an edit costs the same in a case of any size. An owner that lists its persons
+  // otherwise refills.
+  virtual void RefreshPerson(int position) {
+    (void)position;
+    FillPersonList();
+  }
 };

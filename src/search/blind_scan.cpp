@@ -15,6 +15,7 @@
 #include "core/project/pairwise_table.h"
 #include "core/project/project_data.h"
 #include "core/project/system_mutation_matrix.h"
+#include "core/runtime/ordered_results.h"
 #include "core/runtime/worker_pool.h"
 
 namespace {
@@ -406,7 +407,7 @@ bool ScanBlindPairs(const BlindScanModel& model, const BlindScanData& data,
     const std::string no_memory =
         "There is not enough memory for the blind search of " + std::to_string(n) + " persons. Nothing was changed.";
 
-    // The calling thread watches both passes: progress in pairs, Cancel from the control.
+    // The calling thread watches: progress in pairs, Cancel from the control.
     PoolWatch watch;
     if (control != nullptr)
         watch.poll = [control](long long done) {
@@ -430,7 +431,7 @@ bool ScanBlindPairs(const BlindScanModel& model, const BlindScanData& data,
                 static_cast<size_t>(n - 1),
                 [&](int worker, size_t i) {
                     try {
-                        body(scanners[worker], static_cast<int>(i));
+                        body(worker, scanners[worker], static_cast<int>(i));
                         return true;
                     } catch (const std::bad_alloc&) {
                         std::lock_guard lock(failure_mutex);
@@ -450,65 +451,39 @@ bool ScanBlindPairs(const BlindScanModel& model, const BlindScanData& data,
             return result.outcome == PoolOutcome::kFinished;
         };
 
-        // First pass: how many matches each person 1 has. While the matches found are few, they
-        // are kept as well, and a list that stays small is done in one pass (its merge costs at
-        // most the control's small_list matches more).
-        std::vector<std::uint64_t> counts(static_cast<size_t>(n), 0);
-        std::vector<std::vector<BlindMatch>> kept(static_cast<size_t>(n));
-        std::atomic<std::uint64_t> kept_total{0};
-        const std::uint64_t small_list = control != nullptr ? control->small_list : BlindScanControl().small_list;
-        std::atomic<bool> keeping{true};
-        if (!run([&](PairScanner& scanner, int i) {
-                std::uint64_t count = 0;
-                std::vector<BlindMatch>& part = kept[static_cast<size_t>(i)];
-                scanner.ScanPerson(i, [&](const BlindMatch& match) {
-                    ++count;
-                    if (keeping.load(std::memory_order_relaxed)) part.push_back(match);
-                });
-                counts[static_cast<size_t>(i)] = count;
-                if (kept_total.fetch_add(count) + count > small_list) keeping = false;
-                if (!keeping) std::vector<BlindMatch>().swap(part);
-            }))
-            return failure.empty() ? false : fail(failure);
-        std::uint64_t total = 0;
-        for (std::uint64_t& c : counts) {
-            const std::uint64_t start = total;
-            total += c;
-            c = start;  // from here on: where person i's matches start
-        }
         const double budget = ResultMemoryBudget() / sizeof(BlindMatch);
         const double most = control != nullptr && control->max_matches > 0 ? static_cast<double>(control->max_matches)
                                                                              : budget;
+        const std::size_t block_matches = control != nullptr && control->block_matches > 0
+                                              ? control->block_matches
+                                              : OrderedResults<BlindMatch>::kBlockBytes / sizeof(BlindMatch);
+        OrderedResults<BlindMatch> kept(pool.Threads(), static_cast<size_t>(n - 1), block_matches);
+        std::atomic<std::uint64_t> found{0};  // kept or, past the most, only counted
+        std::atomic<bool> keeping{true};
+        if (!run([&](int worker, PairScanner& scanner, int i) {
+                std::uint64_t count = 0;
+                kept.Begin(worker, static_cast<size_t>(i));
+                if (keeping.load(std::memory_order_relaxed)) {
+                    OrderedResults<BlindMatch>::Writer& to = kept.For(worker);
+                    scanner.ScanPerson(i, [&](const BlindMatch& match) {
+                        to.Add(match);
+                        ++count;
+                    });
+                } else {
+                    scanner.ScanPerson(i, [&count](const BlindMatch&) { ++count; });
+                }
+                kept.End(worker, static_cast<size_t>(i));
+                if (static_cast<double>(found.fetch_add(count, std::memory_order_relaxed) + count) > most)
+                    keeping.store(false, std::memory_order_relaxed);
+            }))
+            return failure.empty() ? false : fail(failure);
+        const std::uint64_t total = found.load();
         if (static_cast<double>(total) > most)
             return fail("The blind search finds " + std::to_string(total) + " matches (" +
                         MemoryText(static_cast<double>(total) * sizeof(BlindMatch)) + "), more than the " +
                         MemoryText(most * sizeof(BlindMatch)) +
                         " it may keep. Raise the match threshold or choose fewer relationships; nothing was changed.");
-
-        if (keeping) {
-            std::vector<BlindMatch> all;
-            all.reserve(kept_total.load());
-            for (std::vector<BlindMatch>& part : kept) {
-                all.insert(all.end(), part.begin(), part.end());
-                std::vector<BlindMatch>().swap(part);
-            }
-            out = std::move(all);
-            return true;
-        }
-        std::vector<std::vector<BlindMatch>>().swap(kept);
-
-        // Second pass: each person's matches straight into their place.
-        std::vector<BlindMatch> all(static_cast<size_t>(total));
-        if (control) {
-            control->pairs_done = 0;
-            control->pass = 2;
-        }
-        if (!run([&](PairScanner& scanner, int i) {
-                BlindMatch* to = all.data() + counts[static_cast<size_t>(i)];
-                scanner.ScanPerson(i, [&to](const BlindMatch& match) { *to++ = match; });
-            }))
-            return failure.empty() ? false : fail(failure);
-        out = std::move(all);
+        out = kept.Take();
         return true;
     } catch (const std::bad_alloc&) {
         return fail(no_memory);
@@ -519,11 +494,12 @@ std::string CheckBlindScanSize(long long persons, int markers, int threads) {
     if (persons > static_cast<long long>(kMaxBlindDataSet))
         return "The data set holds " + std::to_string(persons) + " persons; a blind search takes at most " +
                std::to_string(kMaxBlindDataSet) + ". Nothing was changed.";
-    // The data set's genotype codes, the scan's one shared table of them, and per person its match
-    // count and list; a thread adds only its rows for one person, whatever the thread count.
+    // The data set's genotype codes, the scan's one shared table of them, and per person where its
+    // matches lie among those gathered; a thread adds only its rows for one person, whatever the
+    // thread count.
     (void)threads;
     const double bytes = static_cast<double>(persons) * (static_cast<double>(markers) * sizeof(int) * 2 +
-                                                         sizeof(std::uint64_t) + sizeof(std::vector<BlindMatch>) + 1.0);
+                                                         OrderedResults<BlindMatch>::kBytesPerItem + 1.0);
     if (bytes > ResultMemoryBudget())
         return "The blind search of " + std::to_string(persons) + " persons would need " + MemoryText(bytes) +
                " of working memory, more than the " + MemoryText(ResultMemoryBudget()) +

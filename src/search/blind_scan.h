@@ -16,11 +16,11 @@
 //
 // The scan runs on a worker pool, one item per person 1 (weighted by its pairs), the workers sharing
 // one read-only table of the data set; each person 1 is scanned by one worker, so every thread
-// count gives the same list. The first pass counts each person's matches (keeping them too while
-// they are few: a small list is done then), so that the list is checked against the memory it may
-// take and allocated once; a second pass writes each person's matches straight into their place.
-// Per-person lists merged into a second full copy would need twice the memory of a large result
-// at the end of a long scan.
+// count gives the same list. It takes one pass: each worker gathers its matches in blocks of its
+// own while a running count of the matches found is held to the most the scan may keep (past that
+// the workers only count, and the scan ends with a message naming the count); the list is then put
+// together in person order, each block given back as soon as its matches are copied, so that a
+// large result is never held twice over.
 
 #include <atomic>
 #include <cstdint>
@@ -112,8 +112,7 @@ BlindScanData MakeBlindScanData(const BlindScanModel& model, const ItemList<Pers
 
 // Shared between a running scan and whoever watches it.
 struct BlindScanControl {
-    std::atomic<long long> pairs_done{0};  // of the pass running; set back to 0 when the second starts
-    std::atomic<int> pass{1};              // 1 counting, 2 keeping the matches
+    std::atomic<long long> pairs_done{0};
     std::atomic<bool> cancel{false};
     // Called on the thread that runs the scan about every 20 ms while its workers run, after
     // pairs_done was brought up to date; true cancels. A window shows progress and offers Cancel
@@ -121,8 +120,8 @@ struct BlindScanControl {
     std::function<bool()> watch;
     // Most matches the scan may keep; 0: as many as half the physical memory holds.
     long long max_matches = 0;
-    // Matches the first pass keeps as it counts (16 MB); a list no larger needs no second pass.
-    std::uint64_t small_list = std::uint64_t{1} << 20;
+    // Matches per block a worker gathers them in; 0: the gatherer's own size (4 MB blocks).
+    std::size_t block_matches = 0;
     // Why the scan stopped without a list when it was not cancelled: too many matches, a data set
     // above kMaxBlindDataSet, no memory, or a failure in a worker. Read after the scan returned.
     std::string failure;

@@ -10,6 +10,7 @@
 #include <span>
 #include <stdexcept>
 #include <thread>
+#include <type_traits>
 
 #include "core/project/allele_system.h"
 #include "core/project/memory_budget.h"
@@ -30,7 +31,8 @@ constexpr std::uint8_t kExcludingFlag = 2;
 constexpr std::uint8_t kLowFlag = 4;
 
 // Candidates per unit of work: small enough that Cancel is noticed within milliseconds, and that
-// their genotype codes (8192 x 2 bytes a marker) stay in a core's cache for a group of profiles.
+// their genotype codes (8192 x 2 bytes a marker, or 4 for wide codes) stay in a core's cache for a
+// group of profiles.
 constexpr int kBlock = 8192;
 constexpr std::size_t kProfileGroup = 8;
 
@@ -206,37 +208,49 @@ FamilialCandidates MakeFamilialCandidates(const FamilialSearchModel& model, cons
     FamilialCandidates data;
     const int markers = model.MarkerCount();
     data.markers = markers;
-    std::vector<std::uint16_t> untyped(static_cast<size_t>(markers));
-    for (int m = 0; m < markers; ++m)
-        untyped[static_cast<size_t>(m)] = static_cast<std::uint16_t>(PairwiseTable::GenotypeCount(model.AlleleCount(m)));
-    std::vector<std::uint8_t> seen(static_cast<size_t>(markers));
-    for (const PersonRecord& person : database) {
-        const size_t base = data.codes.size();
-        data.codes.insert(data.codes.end(), untyped.begin(), untyped.end());
-        std::fill(seen.begin(), seen.end(), 0);
-        bool special = person.IsMixture();
-        if (!special)
-            ForEachCountedTyping(person, [&](int system, std::span<const int> alleles) {
-                if (system < 1 || system > markers) return;
-                const size_t m = static_cast<size_t>(system - 1);
-                if (seen[m] || alleles.size() > 2) special = true;  // typings that add up: marker by marker
-                seen[m] = 1;
-                if (alleles.size() != 2) return;
-                const int n = model.AlleleCount(system - 1);
-                const int x = alleles[0], y = alleles[1];
-                if (x < 1 || x > n || y < 1 || y > n) return;  // allele 0 or unknown: untyped
-                data.codes[base + m] = static_cast<std::uint16_t>(PairwiseTable::GenotypeIndex(x - 1, y - 1));
-            });
-        std::uint8_t traits = person.GetSex(1) == 2 ? FamilialCandidates::kFemale : 0;
-        if (special) {
-            traits |= FamilialCandidates::kSpecial;
-            std::copy(untyped.begin(), untyped.end(), data.codes.begin() + static_cast<std::ptrdiff_t>(base));
-            data.special.push_back({static_cast<std::uint32_t>(data.count), person.IsMixture(),
-                                    PersonAlleles(person, markers)});
-        }
-        data.traits.push_back(traits);
-        ++data.count;
+    // The untyped slot of each marker; a marker of more than 361 alleles has more slots than 16
+    // bits number, and every code of the search is then 32 bits wide.
+    std::vector<std::uint32_t> untyped(static_cast<size_t>(markers));
+    for (int m = 0; m < markers; ++m) {
+        const long long slots = static_cast<long long>(PairwiseTable::GenotypeCount(model.AlleleCount(m))) + 1;
+        untyped[static_cast<size_t>(m)] = static_cast<std::uint32_t>(slots - 1);
+        if (slots > FamilialCandidates::kNarrowSlots) data.wide = true;
     }
+    auto fill = [&](auto& codes) {
+        using Code = typename std::remove_reference_t<decltype(codes)>::value_type;
+        std::vector<std::uint8_t> seen(static_cast<size_t>(markers));
+        for (const PersonRecord& person : database) {
+            const size_t base = codes.size();
+            for (std::uint32_t slot : untyped) codes.push_back(static_cast<Code>(slot));
+            std::fill(seen.begin(), seen.end(), 0);
+            bool special = person.IsMixture();
+            if (!special)
+                ForEachCountedTyping(person, [&](int system, std::span<const int> alleles) {
+                    if (system < 1 || system > markers) return;
+                    const size_t m = static_cast<size_t>(system - 1);
+                    if (seen[m] || alleles.size() > 2) special = true;  // typings that add up: marker by marker
+                    seen[m] = 1;
+                    if (alleles.size() != 2) return;
+                    const int n = model.AlleleCount(system - 1);
+                    const int x = alleles[0], y = alleles[1];
+                    if (x < 1 || x > n || y < 1 || y > n) return;  // allele 0 or unknown: untyped
+                    codes[base + m] = static_cast<Code>(PairwiseTable::GenotypeIndex(x - 1, y - 1));
+                });
+            std::uint8_t traits = person.GetSex(1) == 2 ? FamilialCandidates::kFemale : 0;
+            if (special) {
+                traits |= FamilialCandidates::kSpecial;
+                for (size_t m = 0; m < untyped.size(); ++m) codes[base + m] = static_cast<Code>(untyped[m]);
+                data.special.push_back({static_cast<std::uint32_t>(data.count), person.IsMixture(),
+                                        PersonAlleles(person, markers)});
+            }
+            data.traits.push_back(traits);
+            ++data.count;
+        }
+    };
+    if (data.wide)
+        fill(data.wide_codes);
+    else
+        fill(data.codes);
     return data;
 }
 
@@ -285,17 +299,21 @@ FamilialProfileRows::FamilialProfileRows(const FamilialSearchModel& model, const
         for (double v : row.values)
             if (v != 0.0) max_exponent = std::max(max_exponent, std::isfinite(v) ? std::abs(std::ilogb(v)) : 1024);
     chunk_ = static_cast<std::size_t>(LrProduct::FactorsBetweenRescales(max_exponent));
-    // The scan reads every row from one table.
+    // The scan reads every row from one table, and a kept match its marks from another.
+    if (rows_.size() >= (std::size_t{1} << 21)) throw std::length_error("The profile's table rows are too large.");
     for (Row& row : rows_) {
         if (table_.size() > UINT32_MAX) throw std::length_error("The profile's table rows are too large.");
         lookups_.push_back({static_cast<std::uint32_t>(table_.size()), static_cast<std::uint32_t>(row.marker)});
         table_.insert(table_.end(), row.values.begin(), row.values.end());
+        flags_.insert(flags_.end(), row.flags.begin(), row.flags.end());
         std::vector<double>().swap(row.values);
+        std::vector<std::uint8_t>().swap(row.flags);
     }
 }
 
-FamilialMatch FamilialProfileRows::Make(const FamilialCandidates& candidates, int c, int r, const LrProduct& lr,
-                                        std::uint32_t profile) const {
+template <class Code>
+FamilialMatch FamilialProfileRows::Make(const FamilialCandidates& candidates, const Code* code, int c, int r,
+                                        const LrProduct& lr, std::uint32_t profile) const {
     const size_t relationship_count = relationships_.size();
     FamilialMatch match;
     match.SetLr(lr);
@@ -303,13 +321,19 @@ FamilialMatch FamilialProfileRows::Make(const FamilialCandidates& candidates, in
     match.candidate = static_cast<std::uint32_t>(c + 1);
     match.relationship = static_cast<std::uint8_t>(relationships_[static_cast<size_t>(r)]);
     match.gender = (candidates.traits[static_cast<size_t>(c)] & FamilialCandidates::kFemale) ? 2 : 1;
-    const std::uint16_t* code = candidates.codes.data() + static_cast<size_t>(c) * candidates.markers;
-    for (const Row& row : rows_) {
-        const std::uint8_t f = row.flags[static_cast<size_t>(code[row.marker]) * relationship_count + r];
-        match.overlapping += (f & kUsedFlag) ? 1 : 0;
-        match.excluding += (f & kExcludingFlag) ? 1 : 0;
-        match.direct_low += (f & kLowFlag) ? 1 : 0;
-    }
+    // The three marks of a row, each counted in its own 21 bits of one sum (the rows are fewer than
+    // 2^21, as their building checks).
+    static constexpr std::uint64_t kSpread[8] = {0, 1, 1ull << 21, 1 + (1ull << 21), 1ull << 42, 1 + (1ull << 42),
+                                                 (1ull << 21) + (1ull << 42), 1 + (1ull << 21) + (1ull << 42)};
+    static_assert(kUsedFlag == 1 && kExcludingFlag == 2 && kLowFlag == 4);
+    std::uint64_t marks = 0;
+    const std::uint8_t* const flags = flags_.data() + r;
+    for (const Lookup& lookup : lookups_)
+        marks += kSpread[flags[lookup.offset + static_cast<size_t>(code[lookup.marker]) * relationship_count]];
+    constexpr std::uint64_t kField = (1ull << 21) - 1;
+    match.overlapping = static_cast<std::uint16_t>(marks & kField);
+    match.excluding = static_cast<std::uint16_t>((marks >> 21) & kField);
+    match.direct_low = static_cast<std::uint16_t>(marks >> 42);
     return match;
 }
 
@@ -350,9 +374,9 @@ void FamilialProfileRows::VisitSpecial(const FamilialCandidates& candidates, int
 // the rows together, so that their products' chains of multiplications overlap. Each candidate's
 // product takes the same multiplications in the same order as with any other count or pairing, so
 // the same bits, and the matches come in candidate order.
-template <int R, class Keep>
-void FamilialProfileRows::VisitFixed(const FamilialCandidates& candidates, int first, int last, double threshold,
-                                     std::uint32_t profile, Keep& keep) const {
+template <int R, class Code, class Keep>
+void FamilialProfileRows::VisitFixed(const FamilialCandidates& candidates, const Code* codes, int first, int last,
+                                     double threshold, std::uint32_t profile, Keep& keep) const {
     const size_t markers = static_cast<size_t>(candidates.markers);
     const size_t rows = lookups_.size();
     const double* const table = table_.data();
@@ -365,7 +389,10 @@ void FamilialProfileRows::VisitFixed(const FamilialCandidates& candidates, int f
         for (int r = 0; r < R; ++r) {
             const LrProduct lr =
                 LrProduct::FromParts(mantissa[static_cast<size_t>(r)], exponent[static_cast<size_t>(r)]);
-            if (lr.Value() >= threshold) keep([&] { return Make(candidates, c, r, lr, profile); });
+            if (lr.Value() >= threshold) {
+                const Code* code = codes + static_cast<size_t>(c) * markers;
+                keep([&] { return Make(candidates, code, c, r, lr, profile); });
+            }
         }
     };
     const std::array<long long, R> unscaled{};
@@ -375,9 +402,9 @@ void FamilialProfileRows::VisitFixed(const FamilialCandidates& candidates, int f
             ++c;
             continue;
         }
-        const std::uint16_t* code = candidates.codes.data() + static_cast<size_t>(c) * markers;
+        const Code* code = codes + static_cast<size_t>(c) * markers;
         if (!rescale && c + 1 < last && !special(c + 1)) {
-            const std::uint16_t* next = code + markers;
+            const Code* next = code + markers;
             std::array<double, R> one, two;
             one.fill(1.0);
             two.fill(1.0);
@@ -419,15 +446,24 @@ void FamilialProfileRows::VisitFixed(const FamilialCandidates& candidates, int f
 template <class Keep>
 void FamilialProfileRows::Visit(const FamilialCandidates& candidates, int first, int last, double threshold,
                                 std::uint32_t profile, Keep&& keep) const {
+    if (candidates.wide)
+        VisitCodes(candidates, candidates.wide_codes.data(), first, last, threshold, profile, keep);
+    else
+        VisitCodes(candidates, candidates.codes.data(), first, last, threshold, profile, keep);
+}
+
+template <class Code, class Keep>
+void FamilialProfileRows::VisitCodes(const FamilialCandidates& candidates, const Code* codes, int first, int last,
+                                     double threshold, std::uint32_t profile, Keep& keep) const {
     const int relationship_count = static_cast<int>(relationships_.size());
     switch (relationship_count) {
         case 0: return;
-        case 1: return VisitFixed<1>(candidates, first, last, threshold, profile, keep);
-        case 2: return VisitFixed<2>(candidates, first, last, threshold, profile, keep);
-        case 3: return VisitFixed<3>(candidates, first, last, threshold, profile, keep);
-        case 4: return VisitFixed<4>(candidates, first, last, threshold, profile, keep);
-        case 5: return VisitFixed<5>(candidates, first, last, threshold, profile, keep);
-        case 6: return VisitFixed<6>(candidates, first, last, threshold, profile, keep);
+        case 1: return VisitFixed<1>(candidates, codes, first, last, threshold, profile, keep);
+        case 2: return VisitFixed<2>(candidates, codes, first, last, threshold, profile, keep);
+        case 3: return VisitFixed<3>(candidates, codes, first, last, threshold, profile, keep);
+        case 4: return VisitFixed<4>(candidates, codes, first, last, threshold, profile, keep);
+        case 5: return VisitFixed<5>(candidates, codes, first, last, threshold, profile, keep);
+        case 6: return VisitFixed<6>(candidates, codes, first, last, threshold, profile, keep);
         default: break;  // a relationship named twice: the same loop with the count read as it runs
     }
     std::vector<double> mantissa(static_cast<size_t>(relationship_count));
@@ -441,7 +477,7 @@ void FamilialProfileRows::Visit(const FamilialCandidates& candidates, int first,
         }
         std::fill(mantissa.begin(), mantissa.end(), 1.0);
         std::fill(exponent.begin(), exponent.end(), 0);
-        const std::uint16_t* code = candidates.codes.data() + static_cast<size_t>(c) * markers;
+        const Code* code = codes + static_cast<size_t>(c) * markers;
         for (size_t k = 0; k < rows;) {
             const size_t end = std::min(rows, k + chunk_);
             for (; k < end; ++k) {
@@ -456,14 +492,19 @@ void FamilialProfileRows::Visit(const FamilialCandidates& candidates, int first,
         for (int r = 0; r < relationship_count; ++r) {
             const LrProduct lr =
                 LrProduct::FromParts(mantissa[static_cast<size_t>(r)], exponent[static_cast<size_t>(r)]);
-            if (lr.Value() >= threshold) keep([&] { return Make(candidates, c, r, lr, profile); });
+            if (lr.Value() >= threshold) keep([&] { return Make(candidates, code, c, r, lr, profile); });
         }
     }
 }
 
-void FamilialProfileRows::Scan(const FamilialCandidates& candidates, int first, int last, double threshold,
-                               std::uint32_t profile, std::vector<FamilialMatch>& out) const {
-    Visit(candidates, first, last, threshold, profile, [&out](auto&& make) { out.push_back(make()); });
+std::uint64_t FamilialProfileRows::Gather(const FamilialCandidates& candidates, int first, int last, double threshold,
+                                          std::uint32_t profile, OrderedResults<FamilialMatch>::Writer& to) const {
+    std::uint64_t count = 0;
+    Visit(candidates, first, last, threshold, profile, [&](auto&& make) {
+        to.Add(make());
+        ++count;
+    });
+    return count;
 }
 
 std::uint64_t FamilialProfileRows::Count(const FamilialCandidates& candidates, int first, int last,
@@ -471,13 +512,6 @@ std::uint64_t FamilialProfileRows::Count(const FamilialCandidates& candidates, i
     std::uint64_t count = 0;
     Visit(candidates, first, last, threshold, 0, [&count](auto&&) { ++count; });
     return count;
-}
-
-std::uint64_t FamilialProfileRows::Write(const FamilialCandidates& candidates, int first, int last,
-                                         double threshold, std::uint32_t profile, FamilialMatch* to) const {
-    FamilialMatch* const start = to;
-    Visit(candidates, first, last, threshold, profile, [&to](auto&& make) { *to++ = make(); });
-    return static_cast<std::uint64_t>(to - start);
 }
 
 // ---- The search ----
@@ -544,120 +578,81 @@ bool SearchFamilialDatabase(const FamilialSearchModel& model, const FamilialCand
         for (const PersonRecord& profile : profiles) profile_list.push_back(&profile);
         const size_t profile_count = profile_list.size();
         const size_t cells = profile_count * blocks;
-
-        // One run over every profile and block of candidates, in that order (one item is one
-        // worker's); body(rows, profile, cell, first, last) for each step of a block.
-        auto run = [&](auto&& body) {
-            const std::unique_ptr<SharedProfileRows[]> shared(new SharedProfileRows[profile_count]);
-            for (size_t p = 0; p < profile_count; ++p) shared[p].blocks_left = blocks;
-            const PoolResult result = pool.Run(cells, [&](int, size_t item) {
-                // Items go group by group of kProfileGroup profiles, block by block within a group:
-                // a block of candidates is read by every profile of the group while it is still in
-                // the cache, and only the profiles of about one group hold rows at a time. The
-                // matches go to their cell, in profile and candidate order, whatever the order of
-                // the items.
-                const size_t group = item / (kProfileGroup * blocks);
-                const size_t within = item % (kProfileGroup * blocks);
-                const size_t group_size = std::min(kProfileGroup, profile_count - group * kProfileGroup);
-                const size_t p = group * kProfileGroup + within % group_size;
-                const size_t cell = p * blocks + within / group_size;
-                try {
-                    SharedProfileRows& slot = shared[p];
-                    std::call_once(slot.built, [&] {
-                        const PersonRecord& profile = *profile_list[p];
-                        slot.alleles = PersonAlleles(profile, model.MarkerCount());
-                        slot.rows.emplace(model, slot.alleles, profile.IsMixture(), profile.GetSex(1) == 2,
-                                          relationships);
-                    });
-                    struct Done {  // the profile's last block releases its rows
-                        SharedProfileRows& slot;
-                        ~Done() {
-                            if (slot.blocks_left.fetch_sub(1) == 1) slot.rows.reset();
-                        }
-                    } done{slot};
-                    if (control) control->profile = static_cast<int>(p + 1);
-                    const int first = static_cast<int>(cell % blocks) * kBlock, last = std::min(n, first + kBlock);
-                    for (int from = first; from < last; from += kFamilialProgressStep) {
-                        if (pool.Stopping()) return true;  // the run reports why it stopped
-                        const int to = std::min(last, from + kFamilialProgressStep);
-                        body(*slot.rows, static_cast<std::uint32_t>(p + 1), cell, from, to);
-                        if (control) {
-                            control->candidates_done.fetch_add(to - from, std::memory_order_relaxed);
-                            if (control->step_done) control->step_done();
-                        }
-                    }
-                    return true;
-                } catch (const std::bad_alloc&) {
-                    record(cell, no_memory);
-                } catch (const std::exception& e) {
-                    record(cell, std::string("The familial search stopped: ") + e.what() + ". Nothing was changed.");
-                }
-                return false;
-            }, watch);
-            if (result.outcome == PoolOutcome::kFailed && failure.empty())
-                failure = "The familial search stopped: " + result.message + " Nothing was changed.";
-            return result.outcome == PoolOutcome::kFinished;
-        };
-
-        // First pass: the matches of each profile and block, kept as well while they are few.
-        std::vector<std::uint64_t> counts(cells, 0);
-        std::vector<std::vector<FamilialMatch>> kept(cells);
-        std::atomic<std::uint64_t> kept_total{0};
-        const std::uint64_t small_list = control != nullptr ? control->small_list : FamilialSearchControl().small_list;
-        std::atomic<bool> keeping{true};
-        if (!run([&](const FamilialProfileRows& rows, std::uint32_t profile, size_t cell, int from, int to) {
-                std::vector<FamilialMatch>& part = kept[cell];
-                std::uint64_t count = 0;
-                if (keeping.load(std::memory_order_relaxed)) {
-                    const size_t before = part.size();
-                    rows.Scan(candidates, from, to, settings.threshold, profile, part);
-                    count = part.size() - before;
-                    if (kept_total.fetch_add(count) + count > small_list) keeping = false;
-                } else {
-                    count = rows.Count(candidates, from, to, settings.threshold);
-                }
-                counts[cell] += count;
-                if (!keeping) std::vector<FamilialMatch>().swap(part);
-            }))
-            return failure.empty() ? false : fail(failure);
-        std::uint64_t total = 0;
-        for (std::uint64_t& c : counts) {
-            const std::uint64_t start = total;
-            total += c;
-            c = start;  // from here on: where the next match of that profile and block goes
-        }
         const double most = control != nullptr && control->max_matches > 0
                                 ? static_cast<double>(control->max_matches)
                                 : ResultMemoryBudget() / sizeof(FamilialMatch);
+        const std::size_t block_matches = control != nullptr && control->block_matches > 0
+                                              ? control->block_matches
+                                              : OrderedResults<FamilialMatch>::kBlockBytes / sizeof(FamilialMatch);
+        // The matches of each profile and block of candidates, in that order whatever the order of
+        // the items.
+        OrderedResults<FamilialMatch> kept(pool.Threads(), cells, block_matches);
+        std::atomic<std::uint64_t> found{0};  // kept or, past the most, only counted
+        std::atomic<bool> keeping{true};
+
+        const std::unique_ptr<SharedProfileRows[]> shared(new SharedProfileRows[profile_count]);
+        for (size_t p = 0; p < profile_count; ++p) shared[p].blocks_left = blocks;
+        const PoolResult result = pool.Run(cells, [&](int worker, size_t item) {
+            // Items go group by group of kProfileGroup profiles, block by block within a group: a
+            // block of candidates is read by every profile of the group while it is still in the
+            // cache, and only the profiles of about one group hold rows at a time.
+            const size_t group = item / (kProfileGroup * blocks);
+            const size_t within = item % (kProfileGroup * blocks);
+            const size_t group_size = std::min(kProfileGroup, profile_count - group * kProfileGroup);
+            const size_t p = group * kProfileGroup + within % group_size;
+            const size_t cell = p * blocks + within / group_size;
+            try {
+                SharedProfileRows& slot = shared[p];
+                std::call_once(slot.built, [&] {
+                    const PersonRecord& profile = *profile_list[p];
+                    slot.alleles = PersonAlleles(profile, model.MarkerCount());
+                    slot.rows.emplace(model, slot.alleles, profile.IsMixture(), profile.GetSex(1) == 2, relationships);
+                });
+                struct Done {  // the profile's last block releases its rows
+                    SharedProfileRows& slot;
+                    ~Done() {
+                        if (slot.blocks_left.fetch_sub(1) == 1) slot.rows.reset();
+                    }
+                } done{slot};
+                if (control) control->profile = static_cast<int>(p + 1);
+                const FamilialProfileRows& rows = *slot.rows;
+                const auto profile = static_cast<std::uint32_t>(p + 1);
+                const int first = static_cast<int>(cell % blocks) * kBlock, last = std::min(n, first + kBlock);
+                kept.Begin(worker, cell);
+                for (int from = first; from < last; from += kFamilialProgressStep) {
+                    if (pool.Stopping()) return true;  // the run reports why it stopped
+                    const int to = std::min(last, from + kFamilialProgressStep);
+                    const std::uint64_t count =
+                        keeping.load(std::memory_order_relaxed)
+                            ? rows.Gather(candidates, from, to, settings.threshold, profile, kept.For(worker))
+                            : rows.Count(candidates, from, to, settings.threshold);
+                    if (static_cast<double>(found.fetch_add(count, std::memory_order_relaxed) + count) > most)
+                        keeping.store(false, std::memory_order_relaxed);
+                    if (control) {
+                        control->candidates_done.fetch_add(to - from, std::memory_order_relaxed);
+                        if (control->step_done) control->step_done();
+                    }
+                }
+                kept.End(worker, cell);
+                return true;
+            } catch (const std::bad_alloc&) {
+                record(cell, no_memory);
+            } catch (const std::exception& e) {
+                record(cell, std::string("The familial search stopped: ") + e.what() + ". Nothing was changed.");
+            }
+            return false;
+        }, watch);
+        if (result.outcome == PoolOutcome::kFailed && failure.empty())
+            failure = "The familial search stopped: " + result.message + " Nothing was changed.";
+        if (result.outcome != PoolOutcome::kFinished) return failure.empty() ? false : fail(failure);
+
+        const std::uint64_t total = found.load();
         if (static_cast<double>(total) > most)
             return fail("The familial search finds " + std::to_string(total) + " matches (" +
                         MemoryText(static_cast<double>(total) * sizeof(FamilialMatch)) + "), more than the " +
                         MemoryText(most * sizeof(FamilialMatch)) +
                         " it may keep. Raise the LR threshold or choose fewer relationships; nothing was changed.");
-        if (keeping) {
-            std::vector<FamilialMatch> all;
-            all.reserve(kept_total.load());
-            for (std::vector<FamilialMatch>& part : kept) {
-                all.insert(all.end(), part.begin(), part.end());
-                std::vector<FamilialMatch>().swap(part);
-            }
-            out = std::move(all);
-            return true;
-        }
-        std::vector<std::vector<FamilialMatch>>().swap(kept);
-
-        // Second pass: each block's matches straight into their place.
-        std::vector<FamilialMatch> all(static_cast<size_t>(total));
-        if (control) {
-            control->candidates_done = 0;
-            control->pass = 2;
-        }
-        if (!run([&](const FamilialProfileRows& rows, std::uint32_t profile, size_t cell, int from, int to) {
-                std::uint64_t& at = counts[cell];
-                at += rows.Write(candidates, from, to, settings.threshold, profile, all.data() + at);
-            }))
-            return failure.empty() ? false : fail(failure);
-        out = std::move(all);
+        out = kept.Take();
         return true;
     } catch (const std::bad_alloc&) {
         return fail(no_memory);

@@ -35,6 +35,7 @@
 #include "core/project/familial_match_list.h"
 #include "core/project/item_list.h"
 #include "core/project/pairwise_model.h"
+#include "core/runtime/ordered_results.h"
 #include "search/match_detail.h"
 
 class ProjectData;
@@ -96,11 +97,12 @@ private:
     ObservationErrors errors_;
 };
 
-// The candidates as the scan reads them (the search's working form, 2 bytes a marker): per
-// candidate and marker the genotype index of an ordinary typing (ascending alleles), or the
-// marker's untyped slot (its genotype count). Candidates that are mixtures, or whose typings are
-// not one plain two-allele typing per system, keep their allele positions and are compared marker
-// by marker.
+// The candidates as the scan reads them (the search's working form): per candidate and marker the
+// genotype index of an ordinary typing (ascending alleles), or the marker's untyped slot (its
+// genotype count). The codes take 2 bytes a marker while every marker's slots fit 16 bits (up to
+// 361 alleles) and 4 bytes otherwise, for any allele count the profiles can hold. Candidates that
+// are mixtures, or whose typings are not one plain two-allele typing per system, keep their allele
+// positions and are compared marker by marker.
 struct FamilialCandidates {
     struct Special {
         std::uint32_t candidate = 0;  // 0-based
@@ -109,11 +111,15 @@ struct FamilialCandidates {
     };
     int count = 0;
     int markers = 0;
-    std::vector<std::uint16_t> codes;     // count x markers
-    std::vector<std::uint8_t> traits;     // kFemale | kSpecial per candidate
-    std::vector<Special> special;         // in candidate order
+    bool wide = false;                      // the codes are in wide_codes
+    std::vector<std::uint16_t> codes;       // count x markers, when not wide
+    std::vector<std::uint32_t> wide_codes;  // count x markers, when wide
+    std::vector<std::uint8_t> traits;       // kFemale | kSpecial per candidate
+    std::vector<Special> special;           // in candidate order
     static constexpr std::uint8_t kFemale = 1;
     static constexpr std::uint8_t kSpecial = 2;
+    // The most genotype slots (untyped one included) that 2-byte codes number.
+    static constexpr long long kNarrowSlots = 0x10000;
 
     const Special* FindSpecial(int candidate) const;
 };
@@ -129,13 +135,12 @@ struct FamilialSearchControl {
     // Called on the thread that runs the search about every 20 ms while its workers run; true
     // cancels. A window shows progress and offers Cancel here, with no thread of its own.
     std::function<bool()> watch;
-    std::atomic<int> pass{1};                   // 1 counting, 2 keeping; the counts restart at 0
     // Called on the worker thread after each raise, when set (for a caller that watches closely).
     std::function<void()> step_done;
     // Most matches the search may keep; 0: as many as half the physical memory holds.
     long long max_matches = 0;
-    // Matches the first pass keeps as it counts (24 MB); a list no larger needs no second pass.
-    std::uint64_t small_list = std::uint64_t{1} << 20;
+    // Matches per block a worker gathers them in; 0: the gatherer's own size (4 MB blocks).
+    std::size_t block_matches = 0;
     // Why the search stopped without a list when it was not cancelled (too many matches, no
     // memory, a failure in a worker). Read after the search returned.
     std::string failure;
@@ -148,29 +153,34 @@ public:
     FamilialProfileRows(const FamilialSearchModel& model, const FamilialAlleles& alleles, bool mixture, bool female,
                         const std::vector<FamilialRelationship>& relationships);
 
-    // Appends the matches of this profile (1-based position) with candidates [first, last).
-    void Scan(const FamilialCandidates& candidates, int first, int last, double threshold, std::uint32_t profile,
-              std::vector<FamilialMatch>& out) const;
-    // The number of those matches; the same matches written from `to` on, returning how many.
+    // Appends the matches of this profile (1-based position) with candidates [first, last) to
+    // `to`, returning how many.
+    std::uint64_t Gather(const FamilialCandidates& candidates, int first, int last, double threshold,
+                         std::uint32_t profile, OrderedResults<FamilialMatch>::Writer& to) const;
+    // The number of those matches.
     std::uint64_t Count(const FamilialCandidates& candidates, int first, int last, double threshold) const;
-    std::uint64_t Write(const FamilialCandidates& candidates, int first, int last, double threshold, std::uint32_t profile,
-               FamilialMatch* to) const;
 
 private:
     struct Row {
         int marker;
         int genotypes;                          // the untyped slot is genotypes
         std::vector<double> values;             // (genotypes + 1) x relationships, until moved to table_
-        std::vector<std::uint8_t> flags;        // same layout: kUsed | kExcluding | kLow
+        std::vector<std::uint8_t> flags;        // same layout: kUsed | kExcluding | kLow, until moved to flags_
     };
-    FamilialMatch Make(const FamilialCandidates& candidates, int c, int r, const LrProduct& lr,
+    // code: candidate c's codes.
+    template <class Code>
+    FamilialMatch Make(const FamilialCandidates& candidates, const Code* code, int c, int r, const LrProduct& lr,
                        std::uint32_t profile) const;
     // keep(make) for each match, in order; make() builds the match (a counter need not).
     template <class Keep>
     void Visit(const FamilialCandidates& candidates, int first, int last, double threshold, std::uint32_t profile,
                Keep&& keep) const;
-    template <int R, class Keep>
-    void VisitFixed(const FamilialCandidates& candidates, int first, int last, double threshold,
+    // The same over the codes of one width.
+    template <class Code, class Keep>
+    void VisitCodes(const FamilialCandidates& candidates, const Code* codes, int first, int last, double threshold,
+                    std::uint32_t profile, Keep& keep) const;
+    template <int R, class Code, class Keep>
+    void VisitFixed(const FamilialCandidates& candidates, const Code* codes, int first, int last, double threshold,
                     std::uint32_t profile, Keep& keep) const;
     // A candidate the rows cannot look up (a mixture, an unusual typing), marker by marker.
     template <class Keep>
@@ -182,10 +192,11 @@ private:
     bool mixture_;
     bool female_;
     std::vector<FamilialRelationship> relationships_;
-    std::vector<Row> rows_;              // their values moved to table_
+    std::vector<Row> rows_;              // their values and flags moved to table_ and flags_
     std::vector<double> table_;          // every row's values, one row after another
+    std::vector<std::uint8_t> flags_;    // every row's flags, laid out as table_
     struct Lookup {
-        std::uint32_t offset;  // where the row starts in table_
+        std::uint32_t offset;  // where the row starts in table_ and flags_
         std::uint32_t marker;
     };
     std::vector<Lookup> lookups_;        // per row, read together
@@ -197,10 +208,10 @@ private:
 // untouched, when the control's cancel flag was raised before the search ended, or when the
 // search failed (the control's failure says why; nothing is thrown).
 //
-// As blind search does, the first pass counts the matches of each block of candidates (keeping
-// them too while they are few: a small list is done then), the list is checked against the memory
-// it may take and allocated once, and a second pass writes each block's matches into their place,
-// with no second full copy.
+// One pass: each worker gathers its matches in blocks of its own while a running count of the
+// matches found is held to the most the search may keep; past that the workers only count, and
+// the search ends with a message naming the count. The list is then put together in order, each
+// block given back as soon as its matches are copied, so that it is never held twice over.
 bool SearchFamilialDatabase(const FamilialSearchModel& model, const FamilialCandidates& candidates,
                             const ItemList<PersonRecord>& profiles, const FamilialSearchSettings& settings,
                             int threads, FamilialSearchControl* control, std::vector<FamilialMatch>& out);

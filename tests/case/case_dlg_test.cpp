@@ -132,6 +132,40 @@ TEST(CaseDlgTest, EditDnaOpensTheEntryDialogAndTheListFollows) {
   host.Finish();
 }
 
+// A typing entered for one person rewrites that person's row only, so that an edit costs the same
+// in a case of any size: the other rows and the selection stay, and the "DNA data" column widens
+// when the summary grows past any before it.
+TEST(CaseDlgTest, AnEditRewritesTheEditedPersonsRowOnly) {
+  HeadlessHost host;
+  std::vector<std::pair<std::string, case_test::AlleleTable>> systems;
+  for (int i = 1; i <= 6; ++i) systems.push_back({"S" + std::to_string(i), {{"1", 0.5}, {"2", 0.5}}});
+  auto project = case_test::MakeProject(systems);
+  case_test::AddPerson(*project, "First", 1, {{1, 1, 1}});
+  case_test::AddPerson(*project, "Second", 0, {{1, 1, 2}, {2, 1, 2}, {3, 2, 2}, {4, 1, 1}});
+  case_test::AddPerson(*project, "Third", 1);
+  host.script().dialog(kTitle, [&](Driver& d) {
+    EXPECT_EQ(d.dialog().GetListView(res::IDC_CASE_PERSONS).GetColumnWidth(2), 312);
+    d.row_click(res::IDC_CASE_PERSONS, 1);
+    host.script().dialog("Add/Edit DNA data", [&](Driver& dna) {
+      dna.select(res::IDC_DNA_SYSTEM, 1);  // S5, the first system Second lacks
+      dna.select(res::IDC_DNA_ALLELE1, 1);
+      dna.select(res::IDC_DNA_ALLELE2, 2);
+      dna.click(res::IDC_DNA_ADD);
+      EXPECT_EQ(d.cell(res::IDC_CASE_PERSONS, 1, 2), "S1: 1, 2; S2: 1, 2; S3: 2, 2; S4: 1, 1; S5: 1, 2; ");
+      EXPECT_EQ(d.cell(res::IDC_CASE_PERSONS, 0, 2), "S1: 1, 1; ");
+      EXPECT_EQ(d.cell(res::IDC_CASE_PERSONS, 2, 2), "None");
+      EXPECT_EQ(d.selected_rows(res::IDC_CASE_PERSONS), std::vector<int>{1});
+      EXPECT_EQ(d.dialog().GetListView(res::IDC_CASE_PERSONS).GetColumnWidth(2), 400);
+      dna.click(res::IDC_DNA_CLOSE);
+    });
+    d.click(res::IDC_CASE_EDIT_DNA);
+    d.close();
+  });
+  RunCase(*project);
+  EXPECT_EQ(project->persons.GetAt(2)->dna.GetCount(), 5);
+  host.Finish();
+}
+
 TEST(CaseDlgTest, RemoveDnaAndRemovePerson) {
   HeadlessHost host;
   auto project = case_test::TwoSystemProject();

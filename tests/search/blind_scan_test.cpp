@@ -198,20 +198,20 @@ TEST(BlindScan, ThreadedScanGivesTheSingleThreadedList) {
     const BlindScanModel model = BlindScanModel::Build(*project, 1, project->GetActiveSystems()->GetCount());
     const BlindScanData data = MakeBlindScanData(model, data_set);
     for (int threads : {1, 2, 3, 8}) {
-        // Threads, and the second pass a large list takes (forced here by a first pass that keeps
-        // nothing), give the same list.
+        // Threads, and the blocks a large list is gathered in (forced here to a few matches each,
+        // so that a person's matches fill several and share them with other persons'), give the
+        // same list.
         const auto many = Scan(*project, data_set, kAll, 1, 0.5, threads);
         BlindScanControl control;
-        control.small_list = static_cast<std::uint64_t>(threads - 1) * 5;  // 0, or a list found too large on the way
-        std::vector<BlindMatch> two_pass;
-        ASSERT_TRUE(ScanBlindPairs(model, data, kAll, 0.5, threads, &control, two_pass));
-        EXPECT_EQ(control.pass.load(), 2);
-        ASSERT_EQ(two_pass.size(), one.size());
+        control.block_matches = static_cast<std::size_t>(threads) * 2 + 1;
+        std::vector<BlindMatch> blocked;
+        ASSERT_TRUE(ScanBlindPairs(model, data, kAll, 0.5, threads, &control, blocked));
+        ASSERT_EQ(blocked.size(), one.size());
         for (size_t k = 0; k < one.size(); ++k) {
-            ASSERT_EQ(two_pass[k].person1, one[k].person1);
-            ASSERT_EQ(two_pass[k].person2, one[k].person2);
-            ASSERT_EQ(two_pass[k].kind, one[k].kind);
-            ASSERT_EQ(two_pass[k].lr, one[k].lr);
+            ASSERT_EQ(blocked[k].person1, one[k].person1);
+            ASSERT_EQ(blocked[k].person2, one[k].person2);
+            ASSERT_EQ(blocked[k].kind, one[k].kind);
+            ASSERT_EQ(blocked[k].lr, one[k].lr);
         }
         ASSERT_EQ(many.size(), one.size());
         for (size_t k = 0; k < one.size(); ++k) {

@@ -152,11 +152,10 @@ TEST(FamilialSearch, RowsGiveThePairCallValues) {
         const std::vector<FamilialMatch> threaded = Search(*project, kAllFamilial, versus, 0.0, 3);
         ASSERT_EQ(threaded.size(), matches.size());
         FamilialSearchControl large;
-        large.small_list = 100;  // found too large on the way: counted, then written in a second pass
-        const std::vector<FamilialMatch> two_pass = Search(*project, kAllFamilial, versus, 0.0, 3, &large);
-        ASSERT_EQ(large.pass.load(), 2);
-        ASSERT_EQ(two_pass.size(), matches.size());
-        EXPECT_EQ(std::memcmp(two_pass.data(), matches.data(), matches.size() * sizeof(FamilialMatch)), 0);
+        large.block_matches = 7;  // a block's matches spread over several blocks, shared with other blocks'
+        const std::vector<FamilialMatch> blocked = Search(*project, kAllFamilial, versus, 0.0, 3, &large);
+        ASSERT_EQ(blocked.size(), matches.size());
+        EXPECT_EQ(std::memcmp(blocked.data(), matches.data(), matches.size() * sizeof(FamilialMatch)), 0);
 
         IbdCoefficients v;
         VersusCoefficients(versus, v);
@@ -233,6 +232,55 @@ TEST(FamilialSearch, AlleleZeroIsUntyped) {
 
 // Nothing chosen, no match; a scale-versus code naming no relationship leaves every value out
 // (LR 1) but still marks the markers; Siblings over Siblings gives exactly 1.
+// A system of 400 alleles (sequence-resolved tables reach that) has 80,200 genotypes, more than
+// 16 bits number: a candidate typed at the high alleles, or untyped there, must keep its genotype.
+// An identical candidate's direct match is 1 / (2 p p') at each marker (no errors, theta 0):
+// (400 * 400 / 2) * (1 / (2 * 0.1 * 0.2)) = 80,000 * 25; every match equals its recomputation, on
+// one thread and on three.
+TEST(FamilialSearch, SystemsOfMoreThan361AllelesKeepTheirGenotypes) {
+    AlleleTable big;
+    for (int a = 1; a <= 400; ++a) big.push_back({std::to_string(a), 1.0 / 400});
+    auto project = MakeProject({{"Big", big}, {"M2", {{"1", 0.1}, {"2", 0.2}, {"3", 0.3}, {"4", 0.4}}}});
+    AddTo(project->fs_profiles, "R", 1, {{1, 390, 399}, {2, 1, 2}});
+    AddTo(project->fs_database, "Same", 1, {{1, 390, 399}, {2, 1, 2}});
+    AddTo(project->fs_database, "Reversed", 0, {{1, 399, 390}, {2, 2, 1}});
+    AddTo(project->fs_database, "UntypedBig", 1, {{2, 1, 2}});
+    AddTo(project->fs_database, "Low", 0, {{1, 1, 2}, {2, 3, 4}});
+    AddTo(project->fs_database, "SharesOne", 1, {{1, 390, 398}, {2, 1, 1}});
+    AddTo(project->fs_database, "Top", 0, {{1, 400, 400}, {2, 4, 4}});
+    for (PersonRecord& p : project->fs_database) p.PackDnaData();
+
+    const int markers = project->GetActiveSystems()->GetCount();
+    FamilialSearchSettings settings = ReadFamilialSearchSettings(*project, markers);
+    settings.relationship_names = Names(kAllFamilial);
+    const FamilialSearchModel model = FamilialSearchModel::Build(*project, settings);
+    for (int threads : {1, 3}) {
+        const std::vector<FamilialMatch> matches = Search(*project, kAllFamilial, 1, 0.0, threads);
+        ASSERT_EQ(matches.size(), 6u * 6u);
+        const FamilialMatch* same = Find(matches, 1, FamilialRelationship::DirectMatch);
+        ASSERT_NE(same, nullptr);
+        ExpectNear(same->lr, 80000.0 * 25.0);
+        EXPECT_EQ(same->overlapping, 2);
+        EXPECT_EQ(same->excluding, 0);
+        const FamilialMatch* reversed = Find(matches, 2, FamilialRelationship::DirectMatch);
+        ASSERT_NE(reversed, nullptr);
+        EXPECT_EQ(reversed->lr, same->lr);
+        const FamilialMatch* untyped = Find(matches, 3, FamilialRelationship::DirectMatch);
+        ASSERT_NE(untyped, nullptr);
+        ExpectNear(untyped->lr, 25.0);
+        EXPECT_EQ(untyped->overlapping, 1);
+        for (const FamilialMatch& m : matches) {
+            const PersonRecord& candidate = *project->fs_database.GetAt(static_cast<int>(m.candidate));
+            const MatchDetail detail =
+                DescribeFamilialMatch(model, *project->fs_profiles.GetAt(1), candidate, m.Relationship());
+            EXPECT_EQ(detail.lr, m.lr) << candidate.name << " " << FamilialRelationshipName(m.Relationship());
+            EXPECT_EQ(std::count(detail.used.begin(), detail.used.end(), true), m.overlapping) << candidate.name;
+            EXPECT_EQ(std::count(detail.excluding.begin(), detail.excluding.end(), true), m.excluding)
+                << candidate.name;
+        }
+    }
+}
+
 TEST(FamilialSearch, EdgeSettings) {
     auto project = FamilialHandCase();
     EXPECT_TRUE(Search(*project, {}, 1, 0.0).empty());
@@ -258,11 +306,10 @@ TEST(FamilialSearch, EightThreadsGiveTheOneThreadList) {
     ASSERT_EQ(eight.size(), one.size());
     EXPECT_EQ(std::memcmp(eight.data(), one.data(), one.size() * sizeof(FamilialMatch)), 0);
     FamilialSearchControl large;
-    large.small_list = 10;  // counted, then written in a second pass
-    const std::vector<FamilialMatch> two_pass = Search(*project, kAllFamilial, 1, threshold, 8, &large);
-    EXPECT_EQ(large.pass.load(), 2);
-    ASSERT_EQ(two_pass.size(), one.size());
-    EXPECT_EQ(std::memcmp(two_pass.data(), one.data(), one.size() * sizeof(FamilialMatch)), 0);
+    large.block_matches = 10;  // many small blocks, each worker's shared by the blocks of candidates it took
+    const std::vector<FamilialMatch> blocked = Search(*project, kAllFamilial, 1, threshold, 8, &large);
+    ASSERT_EQ(blocked.size(), one.size());
+    EXPECT_EQ(std::memcmp(blocked.data(), one.data(), one.size() * sizeof(FamilialMatch)), 0);
 }
 
 // A watch that asks to stop cancels the search from the calling thread, and the list is kept.
@@ -319,13 +366,12 @@ TEST(FamilialSearch, ProgressCountsInStepsOfAHundred) {
     for (const bool large : {false, true}) {
         SCOPED_TRACE(large);
         FamilialSearchControl control;
-        if (large) control.small_list = 0;  // a list too large for one pass: counted, then kept
+        if (large) control.block_matches = 1;  // a block for every match: the progress is the same
         std::vector<long long> seen;
         control.step_done = [&] { seen.push_back(control.candidates_done.load()); };
         std::vector<FamilialMatch> out;
         ASSERT_TRUE(SearchFamilialDatabase(model, candidates, project->fs_profiles, settings, 1, &control, out));
-        std::vector<long long> expected = {100, 200, 250, 350, 450, 500};
-        if (large) expected.insert(expected.end(), {100, 200, 250, 350, 450, 500});
+        const std::vector<long long> expected = {100, 200, 250, 350, 450, 500};
         EXPECT_EQ(seen, expected);
     }
 }

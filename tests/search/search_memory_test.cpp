@@ -64,7 +64,6 @@ TEST(SearchMemory, BlindSearchAboveItsMatchLimitReportsAndKeepsTheList) {
         EXPECT_EQ(control.failure.find("The blind search finds 270 matches"), 0u) << control.failure;
         control.failure.clear();
         control.max_matches = 270;
-        control.pass = 1;
         EXPECT_TRUE(ScanBlindPairs(model, data, kAll, 0.0, threads, &control, out));
         EXPECT_EQ(out.size(), 270u);
         EXPECT_TRUE(control.failure.empty());

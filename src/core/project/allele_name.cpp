@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "core/project/decimal_text.h"
 
@@ -16,42 +17,83 @@ std::string SixDigits(double value) {
 }
 
 constexpr std::size_t kListedChanges = 20;
+// A name is quoted in a message up to this many characters: a file can hold a name of any length.
+constexpr std::size_t kQuotedCharacters = 40;
 
-std::string Quote(const std::string& text) { return "\"" + text + "\""; }
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+
+// The text in double quotes for a message: control characters shown as '?', and cut after
+// kQuotedCharacters characters (never inside a UTF-8 sequence), "..." saying so.
+std::string Quote(std::string_view text) {
+    std::string out = "\"";
+    std::size_t characters = 0;
+    std::size_t i = 0;
+    for (; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const bool continues = (c & 0xC0) == 0x80;  // a UTF-8 continuation byte ends no character
+        if (!continues && characters++ == kQuotedCharacters) break;
+        out += (c < 0x20 || c == 0x7F) ? '?' : static_cast<char>(c);
+    }
+    if (i < text.size()) out += "...";
+    return out + "\"";
+}
 
 }  // namespace
 
 std::string HeldAlleleName(std::string_view name) {
-    std::string held(name);
+    // Blanks around a name are no part of it ("OL " is OL); a name of blanks only stays as it is.
+    std::size_t first = 0, last = name.size();
+    while (first < last && IsBlank(name[first])) ++first;
+    while (last > first && IsBlank(name[last - 1])) --last;
+    std::string held(first == last ? name : name.substr(first, last - first));
     ReplaceCommas(held);
-    // A leading "0" keeps its notation, and -1 is the conversion's "no number".
+    // A leading "0" keeps its notation.
     if (held.empty() || held.front() == '0') return held;
     double value = 0.0;
-    if (!ReadLeadingNumber(held, value) || value == -1.0) return held;
+    if (!ReadLeadingNumber(held, value)) return held;
     std::string formatted = SixDigits(value);
     if (formatted.empty()) return held;
-    // A number that rounds to -1 or starts with "0" ("0.5", "0" from "1e-400") is held as rounded;
-    // both read back as themselves.
+    // A number that starts with "0" once rounded ("0.5", "0" from "1e-400") is held as rounded: it
+    // reads back as itself. So is -1, whatever the conversion of older files made of it: "-1.0" and
+    // "-1" are one allele.
     return formatted;
 }
 
 bool IsHeldAlleleName(std::string_view name) { return HeldAlleleName(name) == name; }
 
+std::string AlleleKey(std::string_view name) {
+    std::string key = HeldAlleleName(name);
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return key;
+}
+
 void AlleleNameChanges::Note(const std::string& where, const std::string& system, const std::string& read,
                              const std::string& held) {
-    lines_.push_back(where + ": allele " + Quote(read) + " of " + Quote(system) + " is held as " + Quote(held));
+    if (count_ < kListedChanges)
+        Add(where + ": allele " + Quote(read) + " of " + Quote(system) + " is held as " + Quote(held));
+    else
+        ++count_;
 }
 
 void AlleleNameChanges::NoteKept(const std::string& where, const std::string& system, const std::string& read,
                                  const std::string& held) {
-    lines_.push_back(where + ": allele " + Quote(read) + " of " + Quote(system) + " is kept as written: " +
-                     Quote(held) + " is another allele read with it");
+    if (count_ < kListedChanges)
+        Add(where + ": allele " + Quote(read) + " of " + Quote(system) + " is kept as written: " + Quote(held) +
+            " is another allele read with it");
+    else
+        ++count_;
+}
+
+void AlleleNameChanges::Add(std::string line) {
+    lines_.push_back(std::move(line));
+    ++count_;
 }
 
 std::string AlleleNameChanges::Message() const {
     std::string text = "Allele names were read in another form than the project holds them in:";
-    for (std::size_t i = 0; i < lines_.size() && i < kListedChanges; ++i) text += "\n" + lines_[i];
-    if (lines_.size() > kListedChanges) text += "\n... and " + std::to_string(lines_.size() - kListedChanges) + " more";
+    for (const std::string& line : lines_) text += "\n" + line;
+    if (count_ > lines_.size()) text += "\n... and " + std::to_string(count_ - lines_.size()) + " more";
     return text;
 }
 

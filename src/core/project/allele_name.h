@@ -10,17 +10,22 @@
 #include <string_view>
 #include <vector>
 
-// The form a name is held in: every comma becomes a point (a decimal mark), and a name that starts with
-// a number (leading blanks skipped) is that number in six significant digits, in the notation project
-// files have always used ("9.30" is "9.3", "16.0" is "16", "3000000000" is "3e+09", "15a" is "15").
-// A name that starts with "0" keeps its notation ("07" stays "07"), and so does "-1". Applying it twice
-// gives what applying it once gave.
+// The form a name is held in: blanks around it go ("OL " is "OL"; a name of blanks only stays as it
+// is), every comma becomes a point (a decimal mark), and a name that starts with a number is that
+// number in six significant digits, in the notation project files have always used ("9.30" is "9.3",
+// "16.0" is "16", "-1.0" is "-1", "3000000000" is "3e+09", "15a" is "15"). A name that starts with "0"
+// keeps its notation ("07" stays "07"). Applying it twice gives what applying it once gave.
 std::string HeldAlleleName(std::string_view name);
 
 // True when HeldAlleleName leaves the name as it is.
 bool IsHeldAlleleName(std::string_view name);
 
-// The names a reading changed, told to the user once at its end, each with its file and line.
+// Two names are one allele when this key is the same for both: their held forms, compared ignoring
+// letter case as files find alleles ("16.0" and "16", "ol" and "OL", "-1.0" and "-1", "OL " and "OL").
+std::string AlleleKey(std::string_view name);
+
+// The names a reading changed, told to the user once at its end, each with its file and line. Names
+// are quoted up to their first 40 characters: a file can hold a name of any length.
 class AlleleNameChanges {
 public:
     // `where` names the file and line ("freq.txt, line 12"); `system` the allele system.
@@ -29,13 +34,16 @@ public:
     // A name left as it was read because its held form is that of another allele read with it.
     void NoteKept(const std::string& where, const std::string& system, const std::string& read,
                   const std::string& held);
-    bool Empty() const { return lines_.empty(); }
-    std::size_t Count() const { return lines_.size(); }
+    bool Empty() const { return count_ == 0; }
+    std::size_t Count() const { return count_; }
     // The message: a line per change (the first twenty, then how many more).
     std::string Message() const;
 
 private:
-    std::vector<std::string> lines_;
+    void Add(std::string line);
+
+    std::vector<std::string> lines_;  // the first twenty only: a file can change a name on every line
+    std::size_t count_ = 0;
 };
 
 // "file, line n" (or "line n" without a file name), for the messages of the readers.

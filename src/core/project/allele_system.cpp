@@ -48,6 +48,7 @@ int AlleleSystem::FindAllele(const std::string& allele_name) const {
 }
 
 int AlleleSystem::FindAlleleIgnoringCase(const std::string& allele_name) const {
+    if (const int exact = FindAllele(allele_name); exact > 0) return exact;
     int pos = 1;
     for (const AlleleRecord& a : alleles) {
         if (EqualIgnoringCase(a.name, allele_name)) return pos;

@@ -34,7 +34,8 @@ struct AlleleSystem {
 
     // 1-based position of the first allele whose name equals the given one exactly, or 0.
     int FindAllele(const std::string& allele_name) const;
-    // The same, ignoring letter case.
+    // The same, ignoring letter case: the allele of exactly that name where there is one (a system read
+    // from an older file can hold "X" and "x"), else the first whose name differs only in letter case.
     int FindAlleleIgnoringCase(const std::string& allele_name) const;
 
     std::string name;

@@ -6,14 +6,18 @@
 // records and the engine mirroring use, so order and numbering are part of the data model.
 //
 // The list owns its items: removing one destroys it, destroying the list destroys them all.
-// The head keeps the count, so GetCount takes constant time. Positional access walks the list;
-// loops over a whole list use the iterators (range-for) instead of GetAt(i) in a loop, which
-// would take quadratic time over the large profile lists of the searches.
+// Beside the links the list keeps its nodes in position order, so that GetCount and GetAt take
+// constant time whatever the list's length (a case of 100,000 typed persons is read, typed and
+// edited through positions); inserting or removing in the middle moves the later positions, as
+// it moves their numbers. Adding and removing keep both in step, and either succeeds whole or
+// changes nothing.
 
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
 #include <memory>
 #include <utility>
+#include <vector>
 
 template <class T>
 struct ItemListNode {
@@ -35,13 +39,13 @@ public:
     ItemList(ItemList&& other) noexcept
         : first_(std::exchange(other.first_, nullptr)),
           last_(std::exchange(other.last_, nullptr)),
-          count_(std::exchange(other.count_, 0)) {}
+          nodes_(std::exchange(other.nodes_, {})) {}
     ItemList& operator=(ItemList&& other) noexcept {
         if (this != &other) {
             RemoveAll();
             first_ = std::exchange(other.first_, nullptr);
             last_ = std::exchange(other.last_, nullptr);
-            count_ = std::exchange(other.count_, 0);
+            nodes_ = std::exchange(other.nodes_, {});
         }
         return *this;
     }
@@ -53,34 +57,30 @@ public:
     }
 
     // Number of items, kept by every insertion and removal.
-    int GetCount() const { return count_; }
+    int GetCount() const { return static_cast<int>(nodes_.size()); }
     bool IsEmpty() const { return first_ == nullptr; }
 
-    // Adds the item after the last one and takes ownership of it.
-    Node* Append(T* item) {
-        Node* node = new Node;
-        node->item = item;
-        node->prev = last_;
-        if (last_) last_->next = node; else first_ = node;
-        last_ = node;
-        ++count_;
-        return node;
-    }
+    // Adds the item after the last one and takes ownership of it (also when the memory for it
+    // runs out: the item is destroyed and std::bad_alloc goes on, the list as it was).
+    Node* Append(T* item) { return InsertAt(GetCount() + 1, item); }
     Node* Append(std::unique_ptr<T> item) { return Append(item.release()); }
 
-    // Inserts the item so that it becomes item n and takes ownership of it. On an empty list the
-    // item becomes the only one whatever n is; n <= 1 makes it the first; n above the count appends.
+    // Inserts the item so that it becomes item n and takes ownership of it, as Append does. On an
+    // empty list the item becomes the only one whatever n is; n <= 1 makes it the first; n above
+    // the count appends.
     Node* InsertAt(int n, T* item) {
-        if (first_ == nullptr || n > count_) return Append(item);
-        Node* at = n <= 1 ? first_ : NodeAt(n);
-        Node* node = new Node;
-        node->item = item;
+        std::unique_ptr<T> owned(item);
+        const int count = GetCount();
+        const int position = n <= 1 ? 1 : std::min(n, count + 1);
+        auto node = std::make_unique<Node>();
+        nodes_.insert(nodes_.begin() + (position - 1), node.get());  // the only step that can fail
+        Node* at = position <= count ? nodes_[static_cast<std::size_t>(position)] : nullptr;
+        node->item = owned.release();
         node->next = at;
-        node->prev = at->prev;
-        if (at->prev) at->prev->next = node; else first_ = node;
-        at->prev = node;
-        ++count_;
-        return node;
+        node->prev = at ? at->prev : last_;
+        if (node->prev) node->prev->next = node.get(); else first_ = node.get();
+        if (at) at->prev = node.get(); else last_ = node.get();
+        return node.release();
     }
     Node* InsertAt(int n, std::unique_ptr<T> item) { return InsertAt(n, item.release()); }
 
@@ -95,6 +95,7 @@ public:
     std::unique_ptr<T> Release(int n) {
         Node* node = NodeAt(n);
         if (node == nullptr) return nullptr;
+        nodes_.erase(nodes_.begin() + (n - 1));
         Unlink(node);
         std::unique_ptr<T> item(node->item);
         delete node;
@@ -105,6 +106,8 @@ public:
     // `other` is left empty.
     void AppendAll(ItemList&& other) {
         if (this == &other || other.first_ == nullptr) return;
+        nodes_.insert(nodes_.end(), other.nodes_.begin(), other.nodes_.end());
+        std::vector<Node*>().swap(other.nodes_);
         if (last_ != nullptr) {
             last_->next = other.first_;
             other.first_->prev = last_;
@@ -112,9 +115,7 @@ public:
             first_ = other.first_;
         }
         last_ = other.last_;
-        count_ += other.count_;
         other.first_ = other.last_ = nullptr;
-        other.count_ = 0;
     }
 
     // Removes the given item (compared by address) if the list holds it; returns its former position or 0.
@@ -136,16 +137,29 @@ public:
     // the number removed.
     template <class Pred>
     int RemoveIf(Pred pred) {
+        // The kept nodes move down over the removed ones; should pred throw, the nodes not yet
+        // looked at close the gap, so that the positions stay those of the links.
+        struct Compaction {
+            std::vector<Node*>& nodes;
+            std::size_t read = 0;
+            std::size_t write = 0;
+            ~Compaction() {
+                std::copy(nodes.begin() + static_cast<std::ptrdiff_t>(read), nodes.end(),
+                          nodes.begin() + static_cast<std::ptrdiff_t>(write));
+                nodes.resize(write + (nodes.size() - read));
+            }
+        } compaction{nodes_};
         int removed = 0;
-        for (Node* p = first_; p != nullptr;) {
-            Node* next = p->next;
+        for (; compaction.read < nodes_.size(); ++compaction.read) {
+            Node* p = nodes_[compaction.read];
             if (pred(*p->item)) {
                 Unlink(p);
                 delete p->item;
                 delete p;
                 ++removed;
+            } else {
+                nodes_[compaction.write++] = p;
             }
-            p = next;
         }
         return removed;
     }
@@ -158,7 +172,7 @@ public:
             delete node->item;
             delete node;
         }
-        count_ = 0;
+        std::vector<Node*>().swap(nodes_);
     }
 
     Node* First() const { return first_; }
@@ -197,20 +211,18 @@ public:
 
 private:
     Node* NodeAt(int n) const {
-        if (n < 1 || n > count_) return nullptr;
-        Node* p = first_;
-        for (int i = 1; i < n && p != nullptr; ++i) p = p->next;
-        return p;
+        if (n < 1 || n > GetCount()) return nullptr;
+        return nodes_[static_cast<std::size_t>(n - 1)];
     }
 
+    // Takes the node out of the links; its position goes with the caller.
     void Unlink(Node* node) {
         if (node->prev) node->prev->next = node->next; else first_ = node->next;
         if (node->next) node->next->prev = node->prev; else last_ = node->prev;
         node->next = node->prev = nullptr;
-        --count_;
     }
 
     Node* first_ = nullptr;
     Node* last_ = nullptr;
-    int count_ = 0;
+    std::vector<Node*> nodes_;  // node of position n at n - 1
 };

@@ -40,12 +40,14 @@ public:
         return row;
     }
 
-    static int GenotypeIndex(int a, int b) { return a <= b ? b * (b + 1) / 2 + a : a * (a + 1) / 2 + b; }
+    // Products in 64 bits: an index fits an int up to 65535 alleles (the most a typing can name),
+    // the product of its step does not.
+    static int GenotypeIndex(int a, int b) { return a <= b ? Triangle(b) + a : Triangle(a) + b; }
     // The inverse of GenotypeIndex: the alleles a <= b of genotype index g.
     static void GenotypeAlleles(int g, int& a, int& b) {
         b = 0;
-        while ((b + 1) * (b + 2) / 2 <= g) ++b;
-        a = g - b * (b + 1) / 2;
+        while (Triangle(b + 1) <= g) ++b;
+        a = g - Triangle(b);
     }
     // True when the genotypes of two indices share no allele: a parent and child so typed are
     // excluded as such without a mutation.
@@ -55,7 +57,7 @@ public:
         GenotypeAlleles(g2, b1, b2);
         return SharesNoAllele(a1, a2, b1, b2);
     }
-    static int GenotypeCount(int allele_count) { return allele_count * (allele_count + 1) / 2; }
+    static int GenotypeCount(int allele_count) { return Triangle(allele_count); }
 
     int AlleleCount() const { return alleles_; }
     int GenotypeCount() const { return genotypes_; }
@@ -72,6 +74,9 @@ public:
     static PairwiseTable Ratio(const PairwiseTable& numerator, const PairwiseTable& denominator);
 
 private:
+    // n (n + 1) / 2: the genotypes of n alleles, and the index of the first genotype {0, n}.
+    static int Triangle(int n) { return static_cast<int>(static_cast<long long>(n) * (n + 1) / 2); }
+
     explicit PairwiseTable(int allele_count)
         : alleles_(allele_count), genotypes_(GenotypeCount(allele_count)),
           values_(static_cast<size_t>(genotypes_) * genotypes_, 0.0) {}

@@ -1,5 +1,6 @@
 #include "core/project/reference_family.h"
 
+#include "core/project/person_name.h"
 #include "core/project/reference_links.h"
 #include "core/project/text_compare.h"
 
@@ -16,12 +17,7 @@ bool SameLink(const RelationRecord& r, int parent, int child) {
 }  // namespace
 
 int FindMemberIgnoringCase(const ItemList<PersonRecord>& members, const std::string& name, int skip) {
-    int position = 1;
-    for (const PersonRecord& member : members) {
-        if (position != skip && EqualIgnoringCase(member.name, name)) return position;
-        ++position;
-    }
-    return 0;
+    return FindSameName(members, name, skip);
 }
 
 int FindMemberIgnoringCase(const ReferenceFamily& family, const std::string& name, int skip) {

@@ -29,12 +29,12 @@ struct ReferenceFamily {
 // The helpers below take the member and pedigree lists (those of a family, or the older DVI
 // wizard's lists, which follow the same rules); the family forms forward to them.
 
-// 1-based position of the member named `name` ignoring letter case, skipping position `skip`;
-// 0 when there is none.
+// 1-based position of the member named `name` ignoring letter case and the blanks around a name
+// (SameName: one rule for every person's name), skipping position `skip`; 0 when there is none.
 int FindMemberIgnoringCase(const ItemList<PersonRecord>& members, const std::string& name, int skip = 0);
 int FindMemberIgnoringCase(const ReferenceFamily& family, const std::string& name, int skip = 0);
 
-// A member name that no member holds, ignoring letter case: `wanted` itself when free, else
+// A member name that no member holds, in the sense above: `wanted` itself when free, else
 // "wanted 2", "wanted 3", ...
 std::string FreeMemberName(const ItemList<PersonRecord>& members, const std::string& wanted);
 std::string FreeMemberName(const ReferenceFamily& family, const std::string& wanted);

@@ -51,6 +51,7 @@ int ReadCodisProfiles(ProjectData& project, const std::string& path, ImportQuest
             specimen = line.value;
             read.emplace_back();
             read.back().name = line.value;
+            read.back().where = FileLine(FileNameOfPath(path), static_cast<long long>(n) + 1);
             continue;
         }
         if (read.empty()) continue;  // nothing acts before the first specimen

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/project/allele_system.h"
+#include "core/project/person_name.h"
 #include "core/project/project_data.h"
 #include "io/imports/codis_line_parser.h"
 #include "io/imports/codis_profiles.h"
@@ -97,6 +98,20 @@ void AppendPedigree(ReferenceFamily& family, const std::vector<std::pair<int, in
     family.pedigrees.Append(std::move(pedigree));
 }
 
+// Member names are unique in a family ignoring letter case (project files find members by name): a new
+// member that the family already holds by name (a second "Father") gets the first free "Father 2", ...
+std::string FreeStagedName(const StagedFamily& family, const std::string& wanted) {
+    const int count = family.PresentCount() + static_cast<int>(family.new_members.size());
+    auto taken = [&](const std::string& name) {
+        for (int p = 1; p <= count; ++p)
+            if (SameName(family.MemberName(p), name)) return true;
+        return false;
+    };
+    std::string name = wanted;
+    for (int n = 2; taken(name); ++n) name = wanted + " " + std::to_string(n);
+    return name;
+}
+
 // Stages the relation pedigree of one category for the specimen at `specimen` (1-based).
 void StageRelation(StagedFamily& family, int specimen, const std::string& category, ImportQuestions& questions) {
     const CodisRelation relation = CodisRelationFor(category);
@@ -123,8 +138,9 @@ void StageRelation(StagedFamily& family, int specimen, const std::string& catego
     }
 
     for (std::size_t k = 0; k < relation.new_persons.size(); ++k) {
+        const std::string name = FreeStagedName(family, relation.new_persons[k]);
         family.new_members.emplace_back();
-        family.new_members.back().name = relation.new_persons[k];
+        family.new_members.back().name = name;
         family.new_members.back().sex = relation.new_person_sexes[k];
     }
     StagedPedigree pedigree;
@@ -146,12 +162,12 @@ StagedFamily& FamilyNamed(std::deque<StagedFamily>& families, ProjectData& proje
     return families.back();
 }
 
-// The specimen's position in its family: the first member of its name; a family without one
-// (a new family) gets it as a new member.
+// The specimen's position in its family: the first member of its name, found ignoring letter case as
+// project files find members; a family without one (a new family) gets it as a new member.
 int SpecimenPosition(StagedFamily& family, const std::string& name) {
     const int count = family.PresentCount() + static_cast<int>(family.new_members.size());
     for (int p = 1; p <= count; ++p)
-        if (family.MemberName(p) == name) return p;
+        if (SameName(family.MemberName(p), name)) return p;
     family.new_members.emplace_back();
     family.new_members.back().name = name;
     return count + 1;
@@ -184,8 +200,8 @@ int AddCodisRelationPedigree(const std::string& relationship, ReferenceFamily& f
     const CodisRelation relation = CodisRelationFor(relationship);
     const int base = family.persons.GetCount();
     for (std::size_t k = 0; k < relation.new_persons.size(); ++k)
-        family.persons.Append(std::make_unique<PersonRecord>(relation.new_persons[k], relation.new_person_sexes[k],
-                                                             false, 1, 0, -1));
+        family.persons.Append(std::make_unique<PersonRecord>(FreeMemberName(family, relation.new_persons[k]),
+                                                             relation.new_person_sexes[k], false, 1, 0, -1));
     std::vector<std::pair<int, int>> relations;
     for (auto [parent, child] : relation.relations) {
         auto position = [&](int code) { return code == -1 ? -1 : code == 0 ? specimen_position : base + code; };
@@ -260,10 +276,7 @@ int ReadCodisReferenceFamilies(const std::string& path, ImportQuestions& questio
 
     // Commit: the new alleles first (shifting what the project holds), then per family the
     // typings of present members, the new members in order, the pedigrees, and new families.
-    ItemList<PersonRecord> no_persons;
-    DnaImportStage alleles;
-    alleles.new_alleles = std::move(stage.new_alleles);
-    CommitDnaImport(project, no_persons, alleles, false, MessagesOf(questions));
+    if (CommitStagedAlleles(project, stage, MessagesOf(questions))) project.SetModified();
     for (StagedFamily& staged : families) {
         std::unique_ptr<ReferenceFamily> created;
         ReferenceFamily* target = staged.existing;

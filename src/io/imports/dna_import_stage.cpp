@@ -7,6 +7,7 @@
 #include "core/project/project_data.h"
 #include "core/project/text_compare.h"
 #include "io/imports/dna_import_questions.h"
+#include "io/imports/dna_import_text.h"
 
 bool StagedPerson::HasTypingOf(int system) const {
     return std::any_of(typings.begin(), typings.end(), [system](const StagedTyping& t) { return t.system == system; });
@@ -24,8 +25,11 @@ std::string DnaImportStage::HeldName(const AlleleSystem& system, int system_posi
     if (KnowsAllele(system, system_position, text)) return text;
     std::string held = HeldAlleleName(text);
     // Project files and database switches find an allele by its name ignoring letter case: "x" beside
-    // "X" would be the same allele there, so it is that allele here.
-    if (const int found = system.FindAlleleIgnoringCase(held); found > 0) {
+    // "X" would be the same allele there, so it is that allele here. A name held as it is written is
+    // that allele even where an older system also holds it in another letter case.
+    if (KnowsAllele(system, system_position, held)) {
+        // held as it is
+    } else if (const int found = system.FindAlleleIgnoringCase(held); found > 0) {
         held = system.alleles.GetAt(found)->name;
     } else {
         for (const StagedNewAllele& a : new_alleles)
@@ -57,6 +61,8 @@ ItemList<PersonRecord>* DnaImportTargetList(ProjectData& project, int kind) {
 }
 
 namespace {
+
+constexpr std::size_t kListedRenames = 20;
 
 struct ResolvedTyping {
     int system = 0;
@@ -136,6 +142,15 @@ bool StoreTyping(PersonRecord& person, const ResolvedTyping& t) {
     return true;
 }
 
+// True when the list holds the members of a reference family or of the older DVI wizard, which are
+// found by name ignoring letter case.
+bool IsMemberList(const ProjectData& project, const ItemList<PersonRecord>& list) {
+    if (&list == &project.dvi_reference_persons) return true;
+    for (const ReferenceFamily& family : project.reference_families)
+        if (&family.persons == &list) return true;
+    return false;
+}
+
 // True when some person of the list is reached by the project's walk over its person lists, so
 // that shifting allele positions there would shift this list's typings a second time.
 bool ProjectWalksList(ProjectData& project, const ItemList<PersonRecord>& list) {
@@ -148,15 +163,13 @@ bool ProjectWalksList(ProjectData& project, const ItemList<PersonRecord>& list) 
 
 }  // namespace
 
-void CommitDnaImport(ProjectData& project, ItemList<PersonRecord>& target, DnaImportStage& stage, bool pack,
-                     const UserMessages& user) {
+bool CommitStagedAlleles(ProjectData& project, DnaImportStage& stage, const UserMessages& user,
+                         ItemList<PersonRecord>* extra) {
     ItemList<AlleleSystem>* systems = project.GetActiveSystems();
-    if (systems == nullptr) return;
-    bool changed = false;
+    if (systems == nullptr) return false;
     if (!stage.name_changes.Empty()) user.Tell(stage.name_changes.Message());
-    std::vector<std::string> replaced;  // existing persons whose stored typing of a system differed
-
-    ItemList<PersonRecord>* extra = ProjectWalksList(project, target) ? nullptr : &target;
+    stage.name_changes = AlleleNameChanges();
+    bool changed = false;
     for (const StagedNewAllele& allele : stage.new_alleles) {
         int position = InsertAlleleIntoSystem(allele.name, allele.frequency, systems, allele.system,
                                               project.GetEngine(0), project.GetEngine(1), user);
@@ -164,13 +177,31 @@ void CommitDnaImport(ProjectData& project, ItemList<PersonRecord>& target, DnaIm
         project.ShiftAlleleIndices(allele.system, position, extra, user);
         changed = true;
     }
+    stage.new_alleles.clear();
+    return changed;
+}
+
+void CommitDnaImport(ProjectData& project, ItemList<PersonRecord>& target, DnaImportStage& stage, bool pack,
+                     const UserMessages& user) {
+    ItemList<AlleleSystem>* systems = project.GetActiveSystems();
+    if (systems == nullptr) return;
+    std::vector<std::string> replaced;  // existing persons whose stored typing of a system differed
+    std::vector<std::string> renamed;   // new members named otherwise, as "where: read -> held"
+    const bool members = IsMemberList(project, target);
+    bool changed = CommitStagedAlleles(project, stage, user, ProjectWalksList(project, target) ? nullptr : &target);
 
     for (StagedPerson& staged : stage.persons) {
         std::unique_ptr<PersonRecord> created;
         PersonRecord* person = staged.existing;
         if (person == nullptr) {
             if (staged.name.empty()) continue;
-            created = std::make_unique<PersonRecord>(staged.name, staged.sex, false, 1, 0, -1);
+            std::string name = staged.name;
+            if (members && FindMemberIgnoringCase(target, name) != 0) {
+                name = FreeMemberName(target, name);
+                renamed.push_back((staged.where.empty() ? std::string() : staged.where + ": ") +
+                                  QuoteForMessage(staged.name) + " is held as " + QuoteForMessage(name));
+            }
+            created = std::make_unique<PersonRecord>(name, staged.sex, false, 1, 0, -1);
             person = created.get();
         } else if (staged.sex_stated && person->sex != staged.sex) {
             person->sex = staged.sex;
@@ -218,6 +249,12 @@ void CommitDnaImport(ProjectData& project, ItemList<PersonRecord>& target, DnaIm
     if (!replaced.empty()) {
         std::string text = kTypingsReplacedNotice;
         for (const std::string& name : replaced) text += "\n" + name;
+        user.Tell(text);
+    }
+    if (!renamed.empty()) {
+        std::string text = kMembersRenamedNotice;
+        for (std::size_t k = 0; k < renamed.size() && k < kListedRenames; ++k) text += "\n" + renamed[k];
+        if (renamed.size() > kListedRenames) text += "\n... and " + std::to_string(renamed.size() - kListedRenames) + " more";
         user.Tell(text);
     }
 }

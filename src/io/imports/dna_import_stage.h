@@ -38,6 +38,7 @@ struct StagedPerson {
     std::string category;
     bool category_stated = false;
     std::vector<StagedTyping> typings;
+    std::string where;                    // "file, line n": where the name was read, for messages
 
     bool HasTypingOf(int system) const;
 };
@@ -80,11 +81,22 @@ ItemList<PersonRecord>* DnaImportTargetList(ProjectData& project, int kind);
 // added again, nor one without any allele; one of a system the person already holds replaces that
 // typing, so that no person holds two typings of one system, and the existing persons whose
 // typings were replaced are listed to the user after kTypingsReplacedNotice. New persons with an
-// empty name are dropped; with `pack` their DNA is packed (familial-search database). Marks the
-// project modified when anything changed.
+// empty name are dropped; with `pack` their DNA is packed (familial-search database). Into the
+// members of a reference family (or of the older DVI wizard), whose names differ in more than letter
+// case, a new person whose name a member holds gets the first free "name 2", "name 3", ..., and the
+// user is told after kMembersRenamedNotice. Marks the project modified when anything changed.
 // Messages of the engine updates go through `user`.
 inline constexpr const char* kTypingsReplacedNotice =
     "The imported data replaced a different typing of the same system for these persons:";
+inline constexpr const char* kMembersRenamedNotice =
+    "Members of a reference family must differ in more than letter case; new members were named otherwise:";
 
 void CommitDnaImport(ProjectData& project, ItemList<PersonRecord>& target, DnaImportStage& stage, bool pack,
                      const UserMessages& user = {});
+
+// The allele part of CommitDnaImport, for the readers that place their persons on their own (the
+// reference families): tells the allele names the stage changed and inserts its new alleles, then
+// leaves the stage without either, so that committing its persons later tells and inserts nothing
+// twice. True when an allele was inserted.
+bool CommitStagedAlleles(ProjectData& project, DnaImportStage& stage, const UserMessages& user = {},
+                         ItemList<PersonRecord>* extra = nullptr);

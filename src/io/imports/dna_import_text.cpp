@@ -12,10 +12,9 @@ std::vector<std::string> SplitImportLines(std::string_view text) {
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            lines.emplace_back(text.substr(start));
-            break;
-        }
+        // The last line ends where the text does; a CR before that end is a line break too, as
+        // before any LF, so that it never becomes part of the last cell.
+        if (end == std::string_view::npos) end = text.size();
         std::size_t stop = end;
         // CR LF ends the line as LF does, and so does the CR CR LF of a doubly converted file.
         while (stop > start && text[stop - 1] == '\r') --stop;

@@ -11,8 +11,9 @@
 
 // Files are read through text_file.h.
 
-// Splits a text into lines. CR LF (also CR CR LF) and a lone LF end a line; a final line break does not
-// start another (empty) line, so "a\nb\n" gives {"a", "b"}.
+// Splits a text into lines. CR LF (also CR CR LF) and a lone LF end a line, and a CR ends the last line
+// as well ("a\nb\r" gives {"a", "b"}); a final line break does not start another (empty) line, so
+// "a\nb\n" gives {"a", "b"}.
 std::vector<std::string> SplitImportLines(std::string_view text);
 
 // Splits a line at every TAB: "a\tb\t" gives {"a", "b", ""}.

@@ -1,6 +1,7 @@
 #include "io/imports/dna_table_import.h"
 
 #include <map>
+#include <unordered_map>
 
 #include "core/project/allele_system.h"
 #include "core/project/project_data.h"
@@ -30,8 +31,10 @@ public:
 
     // Stages one data row; false (and `error` set, `result` the code) when the row holds a gender pair
     // without X or a cell that cannot be read.
+    // held: the target list's persons before the import, by name, each name's in list order.
+    using HeldPersons = std::unordered_map<std::string, std::vector<PersonRecord*>>;
     bool StageRow(const std::vector<std::string>& fields, int line_number, const DnaTableLayout& layout,
-                  const std::vector<int>& column_map, const std::vector<PersonRecord*>& noted);
+                  const std::vector<int>& column_map, const HeldPersons& held);
 
     DnaImportStage stage;
     std::string error;
@@ -67,14 +70,15 @@ bool TableReader::ResolveAllele(int s, const std::string& read, const std::strin
 }
 
 bool TableReader::StageRow(const std::vector<std::string>& fields, int line_number, const DnaTableLayout& layout,
-                           const std::vector<int>& column_map, const std::vector<PersonRecord*>& noted) {
+                           const std::vector<int>& column_map, const HeldPersons& held) {
     const std::string sample = fields.empty() ? std::string() : fields[0];
     line_number_ = line_number;
 
     PersonRecord* existing = nullptr;
     bool asked_any = false;
-    for (PersonRecord* person : noted) {
-        if (person->name != sample) continue;
+    static const std::vector<PersonRecord*> kNone;
+    const auto named = held.find(sample);
+    for (PersonRecord* person : named != held.end() ? named->second : kNone) {
         asked_any = true;
         if (questions_.AskOkCancel("Person already exists, append new data?")) {
             existing = person;
@@ -96,15 +100,16 @@ bool TableReader::StageRow(const std::vector<std::string>& fields, int line_numb
         stage.persons.emplace_back();
         person = &stage.persons.back();
         person->name = sample;
+        person->where = FileLine(file_name_, line_number);
     }
 
     for (std::size_t k = 0; k < column_map.size(); ++k) {
         // A cell of an ignored column is never read; any other must be, or the table is malformed.
         const bool read = column_map[k] > 0 || static_cast<int>(k) == layout.gender_column;
         if (read && IsUnreadableDnaTableCell(fields, layout.mode, k)) {
-            error = file_name_ + ", line " + std::to_string(line_number) + ": the cell of " +
-                    QuoteForMessage(layout.column_names[k]) + " for " + QuoteForMessage(sample) + " holds " +
-                    QuoteForMessage(FieldAt(fields, 1 + k)) + ", expected two alleles as \"12,14\". Nothing was imported.";
+            error = UnreadableCellMessage(file_name_, line_number, DnaTableHeaderField(layout, k), layout.column_names[k],
+                                          sample, FieldAt(fields, 1 + k)) +
+                    " Nothing was imported.";
             result = kDnaTableBadCell;
             return false;
         }
@@ -231,13 +236,14 @@ int ReadDnaTable(const std::vector<std::string>& lines, const std::string& file_
             return kDnaTableStopped;
     }
 
-    std::vector<PersonRecord*> noted;
-    for (PersonRecord& person : *target) noted.push_back(&person);
+    // Looked up by name, so that a row costs the same however many persons the list holds.
+    TableReader::HeldPersons held;
+    for (PersonRecord& person : *target) held[person.name].push_back(&person);
 
     TableReader reader(*systems, questions, file_name);
     for (std::size_t n = 1; n < lines.size(); ++n) {
         if (lines[n].empty()) break;
-        if (!reader.StageRow(SplitTabFields(lines[n]), static_cast<int>(n + 1), layout, column_map, noted)) {
+        if (!reader.StageRow(SplitTabFields(lines[n]), static_cast<int>(n + 1), layout, column_map, held)) {
             questions.Tell(reader.error);
             return reader.result;
         }

@@ -1,5 +1,7 @@
 #include "io/imports/dna_table_parser.h"
 
+#include <algorithm>
+
 #include "io/imports/dna_import_text.h"
 
 namespace {
@@ -36,10 +38,20 @@ DnaTableCell DnaTableCellAt(const std::vector<std::string>& fields, DnaTableMode
 }
 
 bool IsUnreadableDnaTableCell(const std::vector<std::string>& fields, DnaTableMode mode, std::size_t k) {
-    if (mode != DnaTableMode::Comma) return false;
-    const std::string field = FieldAt(fields, 1 + k);
-    if (field.empty() || field == " " || IsNoAlleleText(field)) return false;
-    return field.find(',') == std::string::npos;
+    return mode == DnaTableMode::Comma && IsUnreadableCommaCell(FieldAt(fields, 1 + k));
+}
+
+bool IsUnreadableCommaCell(std::string_view field) {
+    const auto commas = std::count(field.begin(), field.end(), ',');
+    if (commas == 0) return !(field.empty() || field == " " || IsNoAlleleText(field));
+    return commas > 1;
+}
+
+std::string UnreadableCellMessage(const std::string& file, int line, int column, std::string_view system,
+                                  std::string_view sample, std::string_view cell) {
+    return file + ", line " + std::to_string(line) + ", column " + std::to_string(column) + ": the cell of " +
+           QuoteForMessage(system) + " for " + QuoteForMessage(sample) + " holds " + QuoteForMessage(cell) +
+           ", expected two alleles as \"12,14\".";
 }
 
 bool ParseDnaTableLayout(std::string_view header, std::string_view first_row, DnaTableLayout& layout) {
@@ -84,6 +96,9 @@ int DnaTableHeaderField(const DnaTableLayout& layout, std::size_t k) {
 }
 
 bool IsNoAlleleText(std::string_view text) {
+    // Blanks around a mark are no part of it, as they are no part of an allele name.
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
     return text == "0" || text == "-" || text == "*" || text == "x";
 }
 

@@ -40,9 +40,16 @@ int DnaTableHeaderField(const DnaTableLayout& layout, std::size_t k);
 // as first text and an empty second text.
 DnaTableCell DnaTableCellAt(const std::vector<std::string>& fields, DnaTableMode mode, std::size_t k);
 
-// True when a comma-form cell holds text but no comma: it cannot be split into its two alleles (a
-// blank cell or a lone no-allele mark only says the system was not typed). Pair-form cells always read.
+// True when a comma-form cell holds anything but two alleles: text without a comma (a blank cell or a
+// lone no-allele mark only says the system was not typed), or more than one comma ("9,3,10": which
+// comma parts the two alleles cannot be told). Pair-form cells always read.
 bool IsUnreadableDnaTableCell(const std::vector<std::string>& fields, DnaTableMode mode, std::size_t k);
+// The same for the text of one comma-form cell.
+bool IsUnreadableCommaCell(std::string_view field);
+// The refusal of such a cell, naming the file, line and (1-based) column: "t.txt, line 3, column 2: the
+// cell of "vWA" for "A" holds "9,3,10", expected two alleles as "12,14"."
+std::string UnreadableCellMessage(const std::string& file, int line, int column, std::string_view system,
+                                  std::string_view sample, std::string_view cell);
 
 // Cells of the row from column 0 up to the row's last field.
 std::size_t DnaTableCellCount(const std::vector<std::string>& fields, DnaTableMode mode);
@@ -51,5 +58,5 @@ std::size_t DnaTableCellCount(const std::vector<std::string>& fields, DnaTableMo
 // one of the no-allele marks "*", "-", "0", "x" (the same mark in both).
 bool IsSkippedDnaTableCell(const DnaTableCell& cell);
 
-// "0", "-", "*" and "x" stand for no allele.
+// "0", "-", "*" and "x" stand for no allele, with or without blanks around them.
 bool IsNoAlleleText(std::string_view text);

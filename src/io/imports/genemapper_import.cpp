@@ -207,6 +207,7 @@ int ReadGenemapperExport(int kind, ItemList<PersonRecord>* samples, ProjectData&
     for (const GenemapperLine& line : table.lines) {
         if (picked.count(line.sample) == 0) continue;
         StagedPerson& person = PersonNamed(read, read_index, line.sample);
+        if (person.where.empty()) person.where = FileLine(file_name, line.line);
         int s = FindSystemIgnoringCase(*marker_list, line.marker);
         if (s < 0) {
             if (line.allele1 == "X" || line.allele1 == "x") {

@@ -46,10 +46,7 @@ StagedFamily StageFamily(ReferenceFamily* existing, const std::string& name) {
 
 void CommitReferenceFamilies(ProjectData& project, DnaImportStage& alleles, std::deque<StagedFamily>& families,
                              ImportQuestions& questions) {
-    ItemList<PersonRecord> no_persons;
-    DnaImportStage new_alleles;
-    new_alleles.new_alleles = std::move(alleles.new_alleles);
-    CommitDnaImport(project, no_persons, new_alleles, false, MessagesOf(questions));
+    if (CommitStagedAlleles(project, alleles, MessagesOf(questions))) project.SetModified();
 
     for (StagedFamily& staged : families) {
         staged.SyncMembers();

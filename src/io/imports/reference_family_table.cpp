@@ -85,6 +85,7 @@ private:
     TableLayout layout_;
     int gender_ = kNoGender;
     std::vector<int> column_map_;
+    std::vector<std::string> column_names_;
 };
 
 bool FamilyTableReader::ReadHeader(const std::vector<std::string>& lines) {
@@ -116,7 +117,10 @@ bool FamilyTableReader::ReadHeader(const std::vector<std::string>& lines) {
     }
     error = RepeatedSystemColumns(columns, file_name_);
     if (!error.empty()) return false;
-    for (const SystemColumn& column : columns) column_map_.push_back(column.system);
+    for (const SystemColumn& column : columns) {
+        column_map_.push_back(column.system);
+        column_names_.push_back(column.name);
+    }
     if (std::none_of(column_map_.begin(), column_map_.end(), [](int s) { return s > 0; })) {
         // Typically a file of the other table layout, read with its columns shifted by one.
         error = "The header names no allele system of the database: the file does not fit this import. Nothing "
@@ -168,10 +172,9 @@ bool FamilyTableReader::StageRow(const std::vector<std::string>& cells, int line
         return false;
     }
 
-    // Names are unique in a family ignoring letter case (project files find members that way).
-    int found = 0;
-    for (int p = 1; p <= family.work->persons.GetCount() && found == 0; ++p)
-        if (EqualsIgnoreCase(family.work->persons.GetAt(p)->name, sample)) found = p;
+    // Names are unique in a family ignoring letter case and blanks around them (project files find
+    // members that way).
+    const int found = FindMemberIgnoringCase(family.work->persons, sample);
     if (found != 0) questions_.Tell("Person already exists, overwrite?");
 
     StagedPerson fresh;
@@ -182,6 +185,15 @@ bool FamilyTableReader::StageRow(const std::vector<std::string>& cells, int line
     };
 
     for (std::size_t k = 0; k < column_map_.size(); ++k) {
+        // A one-column cell holds the two alleles of its system, no more and no fewer.
+        const std::size_t field = layout_.leading + k;
+        const bool read = column_map_[k] > 0 || static_cast<int>(k) == gender_;
+        if (!layout_.paired && read && IsUnreadableCommaCell(FieldAt(cells, field))) {
+            error = UnreadableCellMessage(file_name_, line_number, static_cast<int>(field) + 1, column_names_[k], sample,
+                                          FieldAt(cells, field)) +
+                    " Nothing was imported.";
+            return false;
+        }
         const DnaTableCell pair = layout_.Pair(cells, k);
         if (IsSkippedDnaTableCell(pair)) continue;
         const int s = column_map_[k];

@@ -94,9 +94,9 @@ int ReadTypedSampleTable(std::string_view text, const std::string& file_name, It
         const bool append = stage.IsAppend(sample);
         for (std::size_t k = 0; k < column_marker.size(); ++k) {
             if (IsUnreadableDnaTableCell(fields, layout.mode, k)) {
-                questions.Tell(Located(file_name, line_number) + "the cell of " + QuoteForMessage(layout.column_names[k]) +
-                               " for " + QuoteForMessage(name) + " holds " + QuoteForMessage(FieldAt(fields, 1 + k)) +
-                               ", expected two alleles as \"12,14\". Nothing of the file was imported.");
+                questions.Tell(UnreadableCellMessage(file_name, line_number, DnaTableHeaderField(layout, k),
+                                                     layout.column_names[k], name, FieldAt(fields, 1 + k)) +
+                               " Nothing of the file was imported.");
                 return kTypedImportBadCell;
             }
             const DnaTableCell cell = DnaTableCellAt(fields, layout.mode, k);

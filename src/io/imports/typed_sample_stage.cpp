@@ -123,10 +123,13 @@ void TypedSampleStage::PrepareIds(Marker& marker) {
     if (marker.ids_ready) return;
     marker.ids_ready = true;
     int id = 0;
+    bool alike = false;  // two names of the marker differ only in letter case
     for (const AlleleRecord& allele : marker.existing->alleles) {
-        marker.ids.try_emplace(Folded(allele.name), ++id);
+        alike = !marker.ids.try_emplace(Folded(allele.name), ++id).second || alike;
         marker.existing_names.push_back(allele.name);
     }
+    if (alike)
+        for (int k = 1; k <= id; ++k) marker.exact_ids.try_emplace(marker.existing_names[static_cast<std::size_t>(k - 1)], k);
     marker.existing_count = id;
     marker.added.assign(static_cast<std::size_t>(id), 0);
 }
@@ -134,19 +137,30 @@ void TypedSampleStage::PrepareIds(Marker& marker) {
 int TypedSampleStage::AlleleId(Marker& marker, std::string_view text, int line) {
     if (IsNoAlleleText(text)) return 0;
     PrepareIds(marker);
-    auto it = marker.ids.find(Folded(text));
-    std::string held;
-    if (it == marker.ids.end()) {
-        held = HeldAlleleName(text);
-        bool inserted = false;
-        std::tie(it, inserted) = marker.ids.try_emplace(Folded(held), 0);
-        if (inserted) {
-            marker.new_alleles.push_back(held);
-            marker.added.push_back(0);
-            it->second = marker.existing_count + static_cast<int>(marker.new_alleles.size());
+    // Where an older marker holds one name in two letter cases, a name held as written is that allele.
+    auto exact = [&marker](std::string_view name) {
+        if (marker.exact_ids.empty()) return 0;
+        const auto found = marker.exact_ids.find(std::string(name));
+        return found == marker.exact_ids.end() ? 0 : found->second;
+    };
+    int id = exact(text);
+    if (id == 0) {
+        auto it = marker.ids.find(Folded(text));
+        if (it == marker.ids.end()) {
+            const std::string held = HeldAlleleName(text);
+            id = exact(held);
+            if (id == 0) {
+                bool inserted = false;
+                std::tie(it, inserted) = marker.ids.try_emplace(Folded(held), 0);
+                if (inserted) {
+                    marker.new_alleles.push_back(held);
+                    marker.added.push_back(0);
+                    it->second = marker.existing_count + static_cast<int>(marker.new_alleles.size());
+                }
+            }
         }
+        if (id == 0) id = it->second;
     }
-    const int id = it->second;
     const std::string& spelling =
         id > marker.existing_count ? marker.new_alleles[static_cast<std::size_t>(id - marker.existing_count - 1)]
                                    : marker.existing_names[static_cast<std::size_t>(id - 1)];

@@ -99,6 +99,8 @@ private:
         AlleleSystem* existing = nullptr;         // null for a new marker
         bool ids_ready = false;
         std::unordered_map<std::string, int> ids; // allele name ignoring letter case -> id (1-based)
+        std::unordered_map<std::string, int> exact_ids;  // the same as written, for an older marker holding
+                                                         // one name in two letter cases
         std::vector<std::string> existing_names;  // the names of ids 1 ... existing_count
         std::vector<std::string> new_alleles;     // ids existing_count + 1 ... in order met
         int existing_count = 0;                   // alleles the marker held before the stage

@@ -146,26 +146,37 @@ void Parser::DatabaseLine() {
 
 std::vector<std::string> Parser::SystemAlleleNames(const std::vector<ReadAllele>& read, const std::string& system) {
     std::vector<std::string> written, held;
-    std::map<std::string, std::set<std::string>> spellings;  // held form -> the names written for it
+    std::vector<bool> marked;
+    // The names read as one allele by the rule (AlleleKey), each spelling once, in the order met.
+    std::map<std::string, std::vector<std::string>> alike;
+    std::vector<std::vector<std::string>*> group;
     for (const ReadAllele& a : read) {
         written.push_back(DecodeText(a.raw));
         // The writer marks a name the rule would change with a leading escape: it was held that way.
-        const bool marked = !a.raw.empty() && a.raw.front() == '\x1b';
-        held.push_back(marked ? written.back() : HeldAlleleName(written.back()));
-        spellings[held.back()].insert(written.back());
+        marked.push_back(!a.raw.empty() && a.raw.front() == '\x1b');
+        held.push_back(marked.back() ? written.back() : HeldAlleleName(written.back()));
+        std::vector<std::string>& spellings = alike[AlleleKey(written.back())];
+        if (std::find(spellings.begin(), spellings.end(), written.back()) == spellings.end())
+            spellings.push_back(written.back());
+        group.push_back(&spellings);
     }
     std::vector<std::string> names;
     for (std::size_t k = 0; k < read.size(); ++k) {
-        if (held[k] == written[k]) {
+        const std::vector<std::string>& spellings = *group[k];
+        if (spellings.size() > 1) {
+            // An older file holding two spellings of one allele ("16" and "16.0", "X" and "x"): both stay as
+            // written, so that the case opens and each is found as written; new imports no longer let such
+            // pairs in. The user hears of every one but the first, unless the writer marked it as kept.
+            if (!marked[k] && (held[k] != written[k] || spellings.front() != written[k])) {
+                const std::string& other = spellings.front() != written[k] ? spellings.front() : spellings[1];
+                changes_.NoteKept(FileLine(dialogs_.file_name, read[k].line), system, written[k], other);
+            }
             names.push_back(written[k]);
-        } else if (spellings[held[k]].size() > 1) {
-            // An older file holding two spellings of one allele ("16" and "16.0"): both stay as written,
-            // so that the case opens; new imports no longer let such pairs in.
-            changes_.NoteKept(FileLine(dialogs_.file_name, read[k].line), system, written[k], held[k]);
-            names.push_back(written[k]);
-        } else {
+        } else if (held[k] != written[k]) {
             changes_.Note(FileLine(dialogs_.file_name, read[k].line), system, written[k], held[k]);
             names.push_back(held[k]);
+        } else {
+            names.push_back(written[k]);
         }
     }
     return names;

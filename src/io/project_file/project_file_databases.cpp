@@ -83,7 +83,8 @@ void Parser::OtherDatabases() {
                 for (const Allele& x : s.alleles)
                     if (x.name == name) duplicate = true;
                 if (duplicate) {
-                    if (dialogs_.tell) dialogs_.tell(std::string(kDuplicateInDatabases));
+                    if (dialogs_.tell)
+                        dialogs_.tell(std::string(kDuplicateInDatabases) + " (" + FileLine(dialogs_.file_name, read[k].line) + ")");
                     // Marked until it is unique, so that the list never holds one name twice.
                     std::string marked = name + " x";
                     auto taken = [&s](const std::string& n) {
@@ -92,6 +93,7 @@ void Parser::OtherDatabases() {
                         return false;
                     };
                     while (taken(marked)) marked += " x";
+                    changes_.Note(FileLine(dialogs_.file_name, read[k].line), s.name, DecodeText(read[k].raw), marked);
                     s.alleles.push_back(Allele{marked, frequency});
                 } else {
                     const std::size_t place = as_written ? s.alleles.size() : SortedPlace(s.alleles, name);

@@ -1,5 +1,7 @@
 #include "io/project_file/project_file_parser_parts.h"
 
+#include "core/project/person_name.h"
+
 namespace project_file::parsing {
 
 namespace {
@@ -26,14 +28,19 @@ int Parser::NamedSystem(std::string_view system_name, int line) {
     return s;
 }
 
-int Parser::AlleleIn(int s, std::string_view name) {
-    const int a = Names().AlleleOf(s, name);
+int Parser::AlleleIn(int s, std::string_view name, int line) {
+    int a = Names().AlleleOf(s, name);
     // Older files name an allele as it was typed, where the project holds it in its held form.
-    return a >= 1 ? a : Names().AlleleOf(s, HeldAlleleName(name));
+    if (a < 1) a = Names().AlleleOf(s, HeldAlleleName(name));
+    if (a < 1) return a;
+    const System& system = content_.databases.front().systems[static_cast<std::size_t>(s - 1)];
+    const std::string& held = system.alleles[static_cast<std::size_t>(a - 1)].name;
+    if (held != name) changes_.Note(FileLine(dialogs_.file_name, line), system.name, std::string(name), held);
+    return a;
 }
 
 int Parser::NamedAllele(int s, std::string_view name, int line) {
-    const int a = AlleleIn(s, name);
+    const int a = AlleleIn(s, name, line);
     if (a < 1) MissingAllele(s, name, line);
     return a;
 }
@@ -56,6 +63,43 @@ Observation Parser::NamedObservation(const std::vector<std::string>& names, cons
     return obs;
 }
 
+void Parser::HoldMemberNamesApart(Family& family, const std::vector<int>& lines) {
+    // Names compare ignoring letter case and the blanks around them wherever members are looked up
+    // (SameName: imports, the family editor): a later member whose name an earlier one holds gets the
+    // first free "name 2", "name 3", ...
+    auto taken = [&family](const std::string& name, std::size_t before) {
+        for (std::size_t i = 0; i < family.persons.size(); ++i)
+            if (i != before && SameName(family.persons[i].name, name)) return true;
+        return false;
+    };
+    for (std::size_t j = 1; j < family.persons.size(); ++j) {
+        bool repeated = false;
+        for (std::size_t i = 0; i < j && !repeated; ++i) repeated = SameName(family.persons[i].name, family.persons[j].name);
+        if (!repeated) continue;
+        const std::string read = family.persons[j].name;
+        std::string held;
+        for (long long n = 2; held.empty() || taken(held, j); ++n) held = TrimmedName(read) + " " + std::to_string(n);
+        family.persons[j].name = held;
+        NoteMemberName(FileLine(dialogs_.file_name, lines[j]) + ": member \"" + Shorten(read) + "\" of family \"" +
+                       Shorten(family.name) + "\" is held as \"" + Shorten(held) +
+                       "\": another member has that name in some letter case or with blanks around it");
+    }
+}
+
+void Parser::NoteMemberName(std::string line) {
+    ++member_note_count_;
+    if (member_notes_.size() < kMemberNotesListed) member_notes_.push_back(std::move(line));
+}
+
+std::string Parser::MemberNamesMessage() const {
+    if (member_note_count_ == 0) return {};
+    std::string text = "Members of a reference family must differ in more than letter case:";
+    for (const std::string& line : member_notes_) text += "\n" + line;
+    if (member_note_count_ > member_notes_.size())
+        text += "\n... and " + std::to_string(member_note_count_ - member_notes_.size()) + " more";
+    return text;
+}
+
 void Parser::Dvi() {
     content_.mode = kModeDvi;
     NeedSection("[DVI]");
@@ -74,11 +118,15 @@ void Parser::Dvi() {
         NeedMarker("[[[[Persons]]]]");
         NeedKey("the key nPersons=");
         const long long persons = NeedCountLine("the number of the family's persons");
+        std::vector<std::string> written;  // the members' names as the file has them, for the relations
+        std::vector<int> member_lines;     // where each member's name stands
         for (long long j = 0; j < persons; ++j) {
             Person person;
             person.line = in_.LineNumber();
             NeedMarker("[[[[[Person ", true);
             person.name = DecodeText(KeyedText("a person's name"));
+            member_lines.push_back(LineJustRead());
+            written.push_back(person.name);
             NeedKey("the key Gender=");
             person.sex = NeedGender();
             NeedMarker("[[[[[[DNA data]]]]]]");
@@ -100,13 +148,17 @@ void Parser::Dvi() {
             KeepLaterTypings(person.name, person.dna, lines);
             family.persons.push_back(std::move(person));
         }
+        HoldMemberNamesApart(family, member_lines);
         NeedMarker("[[[[Pedigrees]]]]");
         NeedKey("the key nPedigrees=");
         const long long pedigrees = NeedCountLine("the number of the family's pedigrees");
         const int members = static_cast<int>(family.persons.size());
         // A relation's person: the missing person, an extra person of the pedigree (only where the
-        // pedigree gives their numbers: older files hold none), or a member by name.
-        auto person_index = [&](const std::string& raw, const Pedigree& pedigree, bool extra_persons) {
+        // pedigree gives their numbers: older files hold none), or a member by name, found as the file
+        // names it before ignoring letter case. A name that more than one member answers to (older files
+        // could hold "Father" twice) takes the first, as it always did, and the user is told. `line`:
+        // where the name stands.
+        auto person_index = [&](const std::string& raw, const Pedigree& pedigree, bool extra_persons, int line) {
             if (raw == kMissingPerson) return -1;
             if (extra_persons) {
                 bool female = false;
@@ -115,13 +167,26 @@ void Parser::Dvi() {
                 if (k != 0 && !female && k <= 2 * kMaxExtraPersons) return members + pedigree.extra_females + k;
             }
             const std::string name = DecodeText(raw);
-            for (std::size_t i = 0; i < family.persons.size(); ++i)
-                if (EqualNoCase(family.persons[i].name, name)) return static_cast<int>(i) + 1;
+            for (const bool exact : {true, false}) {
+                int first = 0, count = 0;
+                for (std::size_t i = 0; i < written.size(); ++i)
+                    if (exact ? written[i] == name : SameName(written[i], name)) {
+                        if (count++ == 0) first = static_cast<int>(i) + 1;
+                    }
+                if (count == 0) continue;
+                if (count > 1)
+                    NoteMemberName(FileLine(dialogs_.file_name, line) + ": \"" + Shorten(name) +
+                                   "\" names " + std::to_string(count) + " members of family \"" +
+                                   Shorten(family.name) + "\"; the relation takes the first, now \"" +
+                                   Shorten(family.persons[static_cast<std::size_t>(first - 1)].name) + "\"");
+                return first;
+            }
             if (EqualNoCase(name, kMissingPerson)) return -1;
-            Malformed("a person of family \"" + Shorten(family.name) + "\"" +
-                          (extra_persons ? ", an extra person of pedigree \"" + Shorten(pedigree.name) + "\"," : "") +
-                          " or Missing person",
-                      raw);
+            MalformedAt(line,
+                        "a person of family \"" + Shorten(family.name) + "\"" +
+                            (extra_persons ? ", an extra person of pedigree \"" + Shorten(pedigree.name) + "\"," : "") +
+                            " or Missing person",
+                        raw);
         };
         for (long long m = 0; m < pedigrees; ++m) {
             Pedigree pedigree;
@@ -138,11 +203,13 @@ void Parser::Dvi() {
             for (long long r = 0; r < relations; ++r) {
                 const int relation_line = in_.LineNumber();
                 NeedWord("the key Parent=");
+                const int parent_line = in_.LineNumber();
                 const std::string parent_name(ValueText(NeedLine("a parent's name")));
-                const int parent = person_index(parent_name, pedigree, extra_persons);
+                const int parent = person_index(parent_name, pedigree, extra_persons, parent_line);
                 const std::string key = NeedWord("the key Child= or DirectRef=");
+                const int child_line = in_.LineNumber();
                 const std::string child_name(ValueText(NeedLine("a child's name")));
-                const int child = person_index(child_name, pedigree, extra_persons);
+                const int child = person_index(child_name, pedigree, extra_persons, child_line);
                 // A person is never its own parent, nor a direct reference of itself.
                 if (parent == child)
                     MalformedAt(relation_line,
@@ -390,10 +457,11 @@ void Parser::FamilialProfile(PackedProfiles& out) {
             if (!StartsWith(key, "Allele") || StartsWith(key, "AlleleS"))
                 Malformed(std::to_string(k) + " alleles in a DNA entry of \"" + Shorten(out[out.size() - 1].name) + "\"",
                           std::string(key));
+            const int allele_line = in_.LineNumber();
             const std::string_view rest = NeedLineView("an allele name");
             if (s < 1 || allele_missing) continue;
             const std::string_view allele = Decoded(rest.empty() ? rest : rest.substr(1), decoded_);
-            const int a = AlleleIn(s, allele);
+            const int a = AlleleIn(s, allele, allele_line);
             if (a < 1 || a > PackedTypings::kMaxValue) {
                 allele_missing = true;
                 missing_name_.assign(allele);

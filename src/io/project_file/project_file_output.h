@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "io/project_file/project_file_content.h"
 
@@ -50,8 +51,12 @@ private:
 // A name or text on a quoted line.
 std::string Quoted(std::string_view text);
 // An allele name as the file holds it (encoded, TABs escaped on request), marked so that it reads back
-// exactly as it is even where it is not in its held form.
-std::string AlleleNameText(std::string_view name, bool escape_tab);
+// exactly as it is even where it is not in its held form, and, with `kept`, wherever it is.
+std::string AlleleNameText(std::string_view name, bool escape_tab, bool kept = false);
+// Per allele of a system: whether another allele of it is the same allele by the name rule (AlleleKey),
+// as in an older file that held "16" and "16.0", or "X" and "x". Both were kept as written on reading and
+// the user told; their names are marked kept, so that opening the saved file tells nothing again.
+std::vector<bool> KeptLookAlikes(const std::vector<Allele>& alleles);
 // "#TRUE#" / "#FALSE#".
 const char* Flag(bool value);
 // A system name, allele name and so on after a key: encoded so that it stays on its line.

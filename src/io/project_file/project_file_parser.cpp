@@ -13,6 +13,7 @@ void CompleteUserMatrices(Content& content, const ReaderDialogs& dialogs) {
     for (Database& db : content.databases)
         for (System& s : db.systems) {
             const std::size_t n = s.alleles.size() + (s.silent_frequency > 0.0 ? 1 : 0);
+            if (n == 0) continue;  // a system without alleles has nothing to mutate: no matrix is missing
             for (int male = 0; male < 2; ++male) {
                 const int model = male ? s.male_model : s.female_model;
                 Matrix& m = male ? s.male_matrix : s.female_matrix;
@@ -57,6 +58,45 @@ void Parser::Run() {
         RefuseEvidentlyCutLastLine();
     }
     CompleteUserMatrices(content_, dialogs_);
+    HoldSystemNamesApart();
+}
+
+void Parser::HoldSystemNamesApart() {
+    // Done once the whole file is read: the keyed sections name systems as the file has them.
+    for (std::size_t d = 0; d < content_.databases.size(); ++d) {
+        std::vector<System>& systems = content_.databases[d].systems;
+        auto taken = [&systems](const std::string& name, std::size_t but) {
+            for (std::size_t i = 0; i < systems.size(); ++i)
+                if (i != but && EqualNoCase(systems[i].name, name)) return true;
+            return false;
+        };
+        for (std::size_t j = 1; j < systems.size(); ++j) {
+            bool repeated = false;
+            for (std::size_t i = 0; i < j && !repeated; ++i) repeated = EqualNoCase(systems[i].name, systems[j].name);
+            if (!repeated) continue;
+            const std::string read = systems[j].name;
+            std::string held;
+            for (long long n = 2; held.empty() || taken(held, j); ++n) held = read + " " + std::to_string(n);
+            systems[j].name = held;
+            NoteSystemName(FileLine(dialogs_.file_name, systems[j].line) + ": allele system \"" + Shorten(read) +
+                           "\" of database \"" + Shorten(content_.databases[d].name) + "\" is held as \"" +
+                           Shorten(held) + "\": another system of the database has that name in some letter case");
+        }
+    }
+}
+
+void Parser::NoteSystemName(std::string line) {
+    ++system_note_count_;
+    if (system_notes_.size() < kMemberNotesListed) system_notes_.push_back(std::move(line));
+}
+
+std::string Parser::SystemNamesMessage() const {
+    if (system_note_count_ == 0) return {};
+    std::string text = "The allele systems of a database must differ in more than letter case:";
+    for (const std::string& line : system_notes_) text += "\n" + line;
+    if (system_note_count_ > system_notes_.size())
+        text += "\n... and " + std::to_string(system_note_count_ - system_notes_.size()) + " more";
+    return text;
 }
 
 // The writer ends every line with a line break, but files edited by hand or written by other tools often
@@ -150,6 +190,10 @@ ParseResult Parse(TextCursor& in, std::size_t size_hint, const ReaderDialogs& di
     if (!parser.changes().Empty() && dialogs.tell) dialogs.tell(parser.changes().Message());
     if (const std::string repeated = parser.RepeatedTypingsMessage(); !repeated.empty() && dialogs.tell)
         dialogs.tell(repeated);
+    if (const std::string members = parser.MemberNamesMessage(); !members.empty() && dialogs.tell)
+        dialogs.tell(members);
+    if (const std::string systems = parser.SystemNamesMessage(); !systems.empty() && dialogs.tell)
+        dialogs.tell(systems);
     return result;
 }
 

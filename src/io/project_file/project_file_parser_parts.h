@@ -74,20 +74,28 @@ inline std::string LowerText(std::string_view s) {
     return out;
 }
 
-// The systems of the case part's database and their alleles by name, ignoring letter case, through
-// hashes built once: the keyed sections name a system and its alleles in every typing, and a
-// familial-search database holds millions of typings. Where two names differ only in letter case the
-// first in list order is found, as a scan would find it. Spellings already met are kept as they were
-// written, so that the usual lookup is a few short comparisons and neither folds nor hashes.
+// The systems of the case part's database and their alleles by name, through hashes built once: the
+// keyed sections name a system and its alleles in every typing, and a familial-search database holds
+// millions of typings. A name is found as written first; only a name that none holds exactly is found
+// ignoring letter case, the first in list order, as a scan would find it. So an older file whose
+// system holds both "X" and "x" finds each as written, as the writer wrote it. Spellings already met
+// are kept as they were written, so that the usual lookup is a few short comparisons and neither folds
+// nor hashes.
 class NameIndex {
 public:
     explicit NameIndex(const Database& db) {
         int s = 0;
         for (const System& system : db.systems) {
-            systems_.emplace(LowerText(system.name), ++s);
-            std::unordered_map<std::string, int>& alleles = alleles_.emplace_back();
+            ++s;
+            systems_.exact.emplace(system.name, s);
+            systems_.folded.emplace(LowerText(system.name), s);
+            Names& alleles = alleles_.emplace_back();
             int a = 0;
-            for (const Allele& allele : system.alleles) alleles.emplace(LowerText(allele.name), ++a);
+            for (const Allele& allele : system.alleles) {
+                ++a;
+                alleles.exact.emplace(allele.name, a);
+                alleles.folded.emplace(LowerText(allele.name), a);
+            }
         }
         allele_spellings_.resize(alleles_.size());
     }
@@ -112,7 +120,12 @@ private:
             if (a[i] != b[i]) return false;
         return true;
     }
-    int Find(const std::unordered_map<std::string, int>& map, Spellings& spellings, std::string_view name) {
+    // The names of one list: as written, and in lower case (the first of each folded name).
+    struct Names {
+        std::unordered_map<std::string, int> exact;
+        std::unordered_map<std::string, int> folded;
+    };
+    int Find(const Names& names, Spellings& spellings, std::string_view name) {
         // The spelling met last under the same length and end characters is tried first.
         const std::size_t slot = name.empty() ? 0
                                               : (name.size() * 31 + static_cast<unsigned char>(name.front()) * 7 +
@@ -127,17 +140,21 @@ private:
             }
         if (position == 0) {
             key_.assign(name);
-            for (char& c : key_) c = Lower(c);
-            const auto found = map.find(key_);
-            position = found == map.end() ? -1 : found->second;
+            position = -1;
+            if (const auto exact = names.exact.find(key_); exact != names.exact.end()) {
+                position = exact->second;
+            } else {
+                for (char& c : key_) c = Lower(c);
+                if (const auto folded = names.folded.find(key_); folded != names.folded.end()) position = folded->second;
+            }
             if (spellings.met.size() < kMaxSpellings) spellings.met.emplace_back(std::string(name), position);
         }
         last.first.assign(name);
         last.second = position;
         return position;
     }
-    std::unordered_map<std::string, int> systems_;
-    std::vector<std::unordered_map<std::string, int>> alleles_;
+    Names systems_;
+    std::vector<Names> alleles_;
     Spellings system_spellings_;
     std::vector<Spellings> allele_spellings_;
     std::string key_;  // reused, so that a lookup allocates nothing
@@ -159,6 +176,12 @@ public:
     const AlleleNameChanges& changes() const { return changes_; }
     // The message on the typings that were left out for a later typing of their system; empty when none.
     std::string RepeatedTypingsMessage() const;
+    // The message on family members renamed because another member holds their name in some letter case,
+    // and on relations naming more than one member; empty when none.
+    std::string MemberNamesMessage() const;
+    // The message on allele systems renamed because another system of their database holds their name in
+    // some letter case; empty when none.
+    std::string SystemNamesMessage() const;
     void Run();
 
 private:
@@ -380,12 +403,23 @@ private:
     void Familial();
     // "Male" or "Female" after the key Gender=, alone on its line: 1 or 0.
     int NeedGender();
+    // Renames every member whose name an earlier member of the family holds ignoring letter case, noting
+    // it with its line (`lines[j]`: where member j's name stands).
+    void HoldMemberNamesApart(Family& family, const std::vector<int>& lines);
+    void NoteMemberName(std::string line);
+    // Renames every allele system whose name an earlier system of its database holds ignoring letter case,
+    // so that no lookup by name finds the wrong one; noted with the line of its name.
+    void HoldSystemNamesApart();
+    void NoteSystemName(std::string line);
     NameIndex& Names();
     // The positions of the system and of the allele that the name on `line` names.
     int NamedSystem(std::string_view system_name, int line);
     int NamedAllele(int system, std::string_view name, int line);
-    // The allele's position, or -1 when the system has none of that name.
-    int AlleleIn(int system, std::string_view name);
+    // The allele's position, or -1 when the system has none of that name: the name as written, else its
+    // held form (older files name an allele as it was typed), each found as written before ignoring
+    // letter case. A name found in another spelling than the system holds ("16.0" for 16, "ol" for OL)
+    // is noted for the user with its `line`.
+    int AlleleIn(int system, std::string_view name, int line);
     [[noreturn]] void MissingAllele(int system, std::string_view name, int line) const;
     // A typing named as a system and its alleles (names[0], then the alleles), each on its line.
     Observation NamedObservation(const std::vector<std::string>& names, const std::vector<int>& lines);
@@ -430,6 +464,11 @@ private:
     };
     std::vector<RepeatedTyping> repeated_;              // the first few, in the order met
     std::size_t repeated_count_ = 0;
+    static constexpr std::size_t kMemberNotesListed = 20;
+    std::vector<std::string> member_notes_;             // the first few, in the order met
+    std::size_t member_note_count_ = 0;
+    std::vector<std::string> system_notes_;
+    std::size_t system_note_count_ = 0;
     std::vector<std::size_t> typed_in_profile_;         // per system: the serial of the profile that last typed it
     std::size_t profile_serial_ = 0;
 };

@@ -44,7 +44,9 @@ void WriteKeyedSystem(const System& system, TextOutput& out) {
     out.Line("nAlleles= " + std::to_string(system.alleles.size()) +
              (SortedReadingKeepsOrder(system.alleles) ? "" : std::string(kOrderAsWritten)));
     out.Line("Name\tFrequency");
-    for (const Allele& allele : system.alleles) out.Line(AlleleNameText(allele.name, true) + "\t" + out.Real(allele.frequency));
+    const std::vector<bool> kept = KeptLookAlikes(system.alleles);
+    for (std::size_t k = 0; k < system.alleles.size(); ++k)
+        out.Line(AlleleNameText(system.alleles[k].name, true, kept[k]) + "\t" + out.Real(system.alleles[k].frequency));
 }
 
 // The observations of a DVI person that name a system and two alleles of the active database.

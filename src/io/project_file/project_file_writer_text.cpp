@@ -1,6 +1,7 @@
 #include "io/project_file/project_file_writer_text.h"
 
 #include <algorithm>
+#include <map>
 
 #include "core/files/file_writer.h"
 #include "core/project/allele_name.h"
@@ -37,10 +38,12 @@ void WriteSystem(const System& system, TextOutput& out) {
              " , Dropout probability = " + out.Real(system.dropout_probability) +
              " , Minor allele frequency = " + out.Real(system.minor_allele_frequency) + " )" +
              (SortedReadingKeepsOrder(system.alleles) ? "" : std::string(kOrderAsWritten)));
-    for (const Allele& allele : system.alleles) {
+    const std::vector<bool> kept = KeptLookAlikes(system.alleles);
+    for (std::size_t k = 0; k < system.alleles.size(); ++k) {
+        const Allele& allele = system.alleles[k];
         // A quoted line shorter than three characters ends the allele list on reading: an empty name is
         // written as ESC "e", which reads back as nothing.
-        out.Line(allele.name.empty() ? "\"\x1b" "e\"" : "\"" + AlleleNameText(allele.name, false) + "\"");
+        out.Line(allele.name.empty() ? "\"\x1b" "e\"" : "\"" + AlleleNameText(allele.name, false, kept[k]) + "\"");
         out.FrequenciesStart();
         out.Line(out.Real(allele.frequency));
     }
@@ -77,12 +80,22 @@ bool TextOutput::Finish() {
     return !failed_;
 }
 
-std::string AlleleNameText(std::string_view name, bool escape_tab) {
+std::string AlleleNameText(std::string_view name, bool escape_tab, bool kept) {
     std::string encoded = EncodeText(name, escape_tab);
     // A name the reader would bring to its held form is marked with a leading escape (ESC "e" stands for
     // nothing), which tells the reader to keep it as written.
-    if (!IsHeldAlleleName(name) && (encoded.empty() || encoded.front() != '\x1b')) encoded.insert(0, "\x1b" "e");
+    if ((kept || !IsHeldAlleleName(name)) && (encoded.empty() || encoded.front() != '\x1b'))
+        encoded.insert(0, "\x1b" "e");
     return encoded;
+}
+
+std::vector<bool> KeptLookAlikes(const std::vector<Allele>& alleles) {
+    std::map<std::string, int> count;
+    std::vector<std::string> keys;
+    for (const Allele& allele : alleles) ++count[keys.emplace_back(AlleleKey(allele.name))];
+    std::vector<bool> kept;
+    for (const std::string& key : keys) kept.push_back(count[key] > 1);
+    return kept;
 }
 
 std::string Quoted(std::string_view text) { return "\"" + EncodeText(text) + "\""; }

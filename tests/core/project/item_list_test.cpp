@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -175,8 +176,36 @@ TEST(ItemList, HeadCountStaysExactThroughEveryEdit) {
         }
         ASSERT_EQ(list.GetCount(), static_cast<int>(model.size())) << "step " << step;
         ASSERT_EQ(alive, static_cast<int>(model.size()));
+        // Positional access agrees with the links: the first, the last and one position between.
+        if (!model.empty())
+            for (const int k : {1, static_cast<int>(model.size()), 1 + n % static_cast<int>(model.size())}) {
+                ASSERT_NE(list.GetAt(k), nullptr) << "step " << step;
+                ASSERT_EQ(list.GetAt(k)->value, model[static_cast<std::size_t>(k - 1)]) << "step " << step;
+            }
+        ASSERT_EQ(list.GetAt(static_cast<int>(model.size()) + 1), nullptr);
     }
     EXPECT_EQ(Values(list), model);
+    for (int k = 1; k <= list.GetCount(); ++k) EXPECT_EQ(list.GetAt(k)->value, model[static_cast<std::size_t>(k - 1)]);
+}
+
+// A condition that throws part way leaves the items it removed removed and every other item in
+// its place, by position as by the links.
+TEST(ItemList, RemoveIfThatThrowsKeepsPositionsAndLinksTogether) {
+    int alive = 0;
+    ItemList<Tracked> list;
+    for (const char* v : {"a", "x", "b", "x", "c", "x"}) list.Append(new Tracked(v, &alive));
+    int asked = 0;
+    EXPECT_THROW(list.RemoveIf([&asked](const Tracked& t) {
+        if (++asked == 4) throw std::runtime_error("stop");
+        return t.value == "x";
+    }),
+                 std::runtime_error);
+    // "a" kept, the first "x" removed, "b" kept; the rest was not looked at.
+    EXPECT_EQ(Values(list), (Strings{"a", "b", "x", "c", "x"}));
+    ASSERT_EQ(list.GetCount(), 5);
+    for (int k = 1; k <= 5; ++k) EXPECT_EQ(list.GetAt(k)->value, Values(list)[static_cast<std::size_t>(k - 1)]);
+    EXPECT_EQ(list.GetAt(6), nullptr);
+    EXPECT_EQ(alive, 5);
 }
 
 TEST(ItemList, IteratorsWalkBothWays) {

@@ -30,6 +30,24 @@ TEST(PairwiseTable, GenotypeAllelesInvertsTheIndex) {
         }
 }
 
+// Up to the 65535 alleles a typing can name, the index of a genotype and the genotype count are
+// whole numbers of an int, though the step b (b + 1) that gives them is not.
+TEST(PairwiseTable, IndicesOfTheLargestSystemsDoNotOverflow) {
+    struct Row { int a, b; long long index; };
+    const Row rows[] = {{0, 46340, 1073720970LL}, {5, 46341, 1073767316LL}, {0, 65534, 2147385345LL},
+                        {65534, 65534, 2147450879LL}};
+    for (const Row& r : rows) {
+        EXPECT_EQ(PairwiseTable::GenotypeIndex(r.a, r.b), r.index) << r.b;
+        EXPECT_EQ(PairwiseTable::GenotypeIndex(r.b, r.a), r.index) << r.b;
+        int x = -1, y = -1;
+        PairwiseTable::GenotypeAlleles(static_cast<int>(r.index), x, y);
+        EXPECT_EQ(x, r.a);
+        EXPECT_EQ(y, r.b);
+    }
+    EXPECT_EQ(PairwiseTable::GenotypeCount(65535), 2147450880LL);
+    EXPECT_EQ(PairwiseTable::GenotypeCount(400), 80200);
+}
+
 // The exclusion of a parent and child: no allele in common, whatever the order of the alleles.
 TEST(PairwiseTable, ShareNoAlleleIsTheParentChildExclusion) {
     struct Row { int a1, a2, b1, b2; bool excluded; };

@@ -129,6 +129,16 @@ TEST(AlleleSystem, DefaultsAndDeepCopy) {
     EXPECT_EQ(s.FindAllele("16"), 0);
 }
 
+TEST(AlleleSystem, AlleleFoundIgnoringCaseIsTheOneOfExactlyThatNameWhereThereIsOne) {
+    // An older file's system holding "X" and "x": the typing "x" is the allele x, not the first found.
+    AlleleSystem s("S");
+    for (const char* name : {"X", "x", "OL"}) s.alleles.Append(std::make_unique<AlleleRecord>(name, 0.2));
+    EXPECT_EQ(s.FindAlleleIgnoringCase("x"), 2);
+    EXPECT_EQ(s.FindAlleleIgnoringCase("X"), 1);
+    EXPECT_EQ(s.FindAlleleIgnoringCase("ol"), 3);
+    EXPECT_EQ(s.FindAlleleIgnoringCase("y"), 0);
+}
+
 TEST(FrequencyDatabase, OwnsItsSystems) {
     FrequencyDatabase db("DB");
     EXPECT_EQ(db.theta, 0.0);

@@ -8,8 +8,12 @@
 #include "core/project/import_options.h"
 #include "core/project/mutation_matrix.h"
 #include "io/imports/codis_profiles.h"
+#include "io/imports/codis_reference_families.h"
 #include "io/imports/dna_import.h"
+#include "io/imports/dna_import_stage.h"
 #include "io/imports/frequency_table.h"
+#include "io/imports/reference_family_keyword.h"
+#include "io/imports/reference_family_table.h"
 #include "io/imports/typed_sample_import.h"
 #include "import_temp_file.h"
 #include "import_test_support.h"
@@ -171,4 +175,209 @@ TEST(AlleleNameImports, TheNoAlleleMarkStaysOneBesideAnAlleleX) {
     ScriptedQuestions q;
     ImportDnaFile(file.path(), q, 1, *project);
     EXPECT_EQ(DescribeList(*project, project->persons), V{"Anna F: vWA 17/17"});
+}
+
+namespace {
+
+// StandardProject with vWA holding 16, 17, 18 and OL.
+std::unique_ptr<ProjectData> ProjectWithOL() {
+    auto project = StandardProject();
+    project->GetActiveSystems()->GetAt(2)->alleles.GetAt(4)->name = "OL";
+    EXPECT_TRUE(project->ReloadSystems());
+    return project;
+}
+
+bool ToldOnce(const ScriptedQuestions& q, const std::vector<std::string>& parts, std::string& all) {
+    all.clear();
+    int found = 0;
+    for (const std::string& m : q.told) {
+        all += m + "\n";
+        bool every = true;
+        for (const std::string& p : parts) every = every && m.find(p) != std::string::npos;
+        found += every ? 1 : 0;
+    }
+    return found == 1;
+}
+
+}  // namespace
+
+TEST(AlleleNameImports, ReferenceFamilyImportsTellEveryNameTheyChange) {
+    // Each reader's stage noted the changes; committing the families dropped them unsaid.
+    struct Case {
+        const char* name;
+        const char* text;
+        bool (*read)(ProjectData&, const std::string&, ImportQuestions&);
+    };
+    const Case cases[] = {
+        {"pairs", "Family id\tSample id\tD3S1358 1\tD3S1358 2\tvWA 1\tvWA 2\nF1\tAnna\t14.0000001\t9,3\t21.0\tol\n",
+         ReadReferenceFamilyTable},
+        {"one column per system", "Family id\tSample id\tD3S1358\tvWA\nF1\tAnna\t14.0000001,9.30\t21.0,ol\n",
+         ReadReferenceFamilyTable},
+        {"relation column", "Family id\tRelation\tSample id\tD3S1358 1\tD3S1358 2\tvWA 1\tvWA 2\n"
+                            "F1\tFather\tAnna\t14.0000001\t9,3\t21.0\tol\n",
+         ReadReferenceFamilyRelationTable},
+        {"keywords", "Sample id\tD3S1358 1\tD3S1358 2\tvWA 1\tvWA 2\nAnna\t14.0000001\t9,3\t21.0\tol\n",
+         ReadReferenceFamilyKeywordFile},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto project = ProjectWithOL();
+        TempFile file(c.text, "fams.txt");
+        ScriptedQuestions q;
+        q.NewAlleleAnswer("9.3", 0.05).NewAlleleAnswer("21", 0.05);
+        ASSERT_TRUE(c.read(*project, file.path(), q));
+        EXPECT_EQ(q.asked_alleles, (V{"D3S1358 9.3 (Anna)", "vWA 21 (Anna)"}));
+        const ReferenceFamily& family = *project->reference_families.GetAt(1);
+        EXPECT_NE(Describe(*project, *family.persons.GetAt(1)).find("D3S1358 14/9.3, vWA 21/OL"), std::string::npos)
+            << Describe(*project, *family.persons.GetAt(1));
+        std::string all;
+        EXPECT_TRUE(ToldOnce(q,
+                             {"fams.txt, line 2: allele \"14.0000001\" of \"D3S1358\" is held as \"14\"",
+                              " of \"D3S1358\" is held as \"9.3\"",
+                              "fams.txt, line 2: allele \"21.0\" of \"vWA\" is held as \"21\"",
+                              "fams.txt, line 2: allele \"ol\" of \"vWA\" is held as \"OL\""},
+                             all))
+            << all;
+        EXPECT_EQ(RoundTripDifference(*project), "");
+    }
+}
+
+TEST(AlleleNameImports, CodisReferenceFamiliesTellEveryNameTheyChange) {
+    TempFile file(
+        "<?xml version=\"1.0\"?>\n<SPECIMEN>\n<SPECIMENID>F1</SPECIMENID>\n"
+        "<SPECIMENCATEGORY>Biological Child</SPECIMENCATEGORY>\n"
+        "<LOCUS>\n<LOCUSNAME>D3S1358</LOCUSNAME>\n<ALLELEVALUE>15.0</ALLELEVALUE>\n<ALLELEVALUE>1.6e1</ALLELEVALUE>\n"
+        "</LOCUS>\n<LOCUS>\n<LOCUSNAME>vWA</LOCUSNAME>\n<ALLELEVALUE>ol</ALLELEVALUE>\n<ALLELEVALUE>17</ALLELEVALUE>\n"
+        "</LOCUS>\n</SPECIMEN>\n",
+        "families.xml");
+    auto project = ProjectWithOL();
+    ScriptedQuestions q;
+    ASSERT_EQ(ReadCodisReferenceFamilies(file.path(), q, *project), 1);
+    const ReferenceFamily& family = *project->reference_families.GetAt(1);
+    EXPECT_EQ(Describe(*project, *family.persons.GetAt(1)), "F1 F: D3S1358 15/16, vWA OL/17");
+    std::string all;
+    EXPECT_TRUE(ToldOnce(q,
+                         {"families.xml, line 7: allele \"15.0\" of \"D3S1358\" is held as \"15\"",
+                          "families.xml, line 8: allele \"1.6e1\" of \"D3S1358\" is held as \"16\"",
+                          "families.xml, line 12: allele \"ol\" of \"vWA\" is held as \"OL\""},
+                         all))
+        << all;
+    EXPECT_EQ(RoundTripDifference(*project), "");
+}
+
+TEST(AlleleNameImports, ACellOfThreePartsIsRefusedWithFileLineAndColumn) {
+    // Split at its first comma, "9,3,10" became 9 and 3.1: a cell holds two alleles, no more.
+    auto family = std::make_unique<ReferenceFamily>("F1");
+    family->persons.Append(std::make_unique<PersonRecord>("Old"));
+    auto project = StandardProject();
+    project->reference_families.Append(std::move(family));
+    const std::string before = WholeProjectSnapshot(*project);
+    TempFile file("Family id\tSample id\tD3S1358\tvWA\nF1\tAnna\t14,15\t16,17\nF1\tBert\t14,15\t9,3,10\n", "fams.txt");
+    ScriptedQuestions q;
+    EXPECT_FALSE(ReadReferenceFamilyTable(*project, file.path(), q));
+    EXPECT_EQ(q.told, V{"fams.txt, line 3, column 4: the cell of \"vWA\" for \"Bert\" holds \"9,3,10\", expected two "
+                        "alleles as \"12,14\". Nothing was imported."});
+    EXPECT_EQ(WholeProjectSnapshot(*project), before);
+    // A cell of one allele is no pair either: before, it was left out without a word.
+    TempFile one("Family id\tSample id\tD3S1358\tvWA\nF1\tAnna\t14,15\t16\n", "fams.txt");
+    ScriptedQuestions again;
+    EXPECT_FALSE(ReadReferenceFamilyTable(*project, one.path(), again));
+    EXPECT_EQ(again.told, V{"fams.txt, line 2, column 4: the cell of \"vWA\" for \"Anna\" holds \"16\", expected two "
+                            "alleles as \"12,14\". Nothing was imported."});
+    EXPECT_EQ(WholeProjectSnapshot(*project), before);
+}
+
+TEST(AlleleNameImports, ALastLineEndingInACarriageReturnTypesNoNewAllele) {
+    // The last line "Anna 17 OL<CR>" without its LF: the CR made an allele "OL\r" beside OL.
+    TempFile file("Sample id\tvWA 1\tvWA 2\nAnna\t17\tOL\r", "dna.txt");
+    auto project = ProjectWithOL();
+    ScriptedQuestions q;  // no new-allele question expected
+    ImportDnaFile(file.path(), q, 1, *project);
+    EXPECT_EQ(DescribeList(*project, project->persons), V{"Anna F: vWA 17/OL"});
+    EXPECT_EQ(AlleleNames(*project, 2), (V{"16", "17", "18", "OL"}));
+    EXPECT_EQ(RoundTripDifference(*project), "");
+}
+
+TEST(AlleleNameImports, LookAlikeNamesAreOneAllele) {
+    // "-1.0" is the allele -1 and "OL " with its blank is OL: a DNA table finds them, and a frequency
+    // table holding both spellings is refused.
+    auto project = ProjectWithOL();
+    project->GetActiveSystems()->GetAt(2)->alleles.GetAt(1)->name = "-1";  // vWA -1, 17, 18, OL
+    ASSERT_TRUE(project->ReloadSystems());
+    TempFile dna("Sample id\tvWA 1\tvWA 2\nAnna\t-1.0\tOL \n", "dna.txt");
+    ScriptedQuestions q;
+    ImportDnaFile(dna.path(), q, 1, *project);
+    EXPECT_EQ(DescribeList(*project, project->persons), V{"Anna F: vWA -1/OL"});
+    std::string all;
+    EXPECT_TRUE(ToldOnce(q, {"dna.txt, line 2: allele \"-1.0\" of \"vWA\" is held as \"-1\"",
+                             "dna.txt, line 2: allele \"OL \" of \"vWA\" is held as \"OL\""},
+                         all))
+        << all;
+    EXPECT_EQ(RoundTripDifference(*project), "");
+
+    for (const char* table : {"S\n-1\t0.5\n-1.0\t0.5\n", "S\nOL\t0.5\nOL \t0.5\n"}) {
+        TempFile file(table, "freq.txt");
+        auto empty = EmptyDatabaseProject();
+        const std::string before = WholeProjectSnapshot(*empty);
+        ScriptedQuestions refused;
+        EXPECT_EQ(ImportDatabaseFile(DefaultMutationSettings{}, *empty, file.path(), 1, refused), kDatabaseImportFailed);
+        ASSERT_EQ(refused.told.size(), 1u);
+        EXPECT_NE(refused.told[0].find("freq.txt, line 3: allele"), std::string::npos) << refused.told[0];
+        EXPECT_EQ(WholeProjectSnapshot(*empty), before);
+    }
+}
+
+TEST(AlleleNameImports, AnOlderSystemHoldingANameInTwoLetterCasesFindsEachAsWritten) {
+    // Such a system came from an older file; a lookup ignoring case found "A" for a typed "a".
+    auto project = MakeProject({{"S", {{"A", 0.25}, {"a", 0.25}, {"B", 0.5}}}});
+    TempFile file("Sample id\tS 1\tS 2\nAnna\ta \tA\n", "dna.txt");
+    ScriptedQuestions q;
+    ImportDnaFile(file.path(), q, 1, *project);
+    EXPECT_EQ(DescribeList(*project, project->persons), V{"Anna F: S a/A"});
+    std::string all;
+    EXPECT_TRUE(ToldOnce(q, {"dna.txt, line 2: allele \"a \" of \"S\" is held as \"a\""}, all)) << all;
+
+    ItemList<PersonRecord> samples;
+    ItemList<AlleleSystem> markers;
+    markers.Append(std::make_unique<AlleleSystem>("S"));
+    markers.GetAt(1)->alleles.Append(std::make_unique<AlleleRecord>("A", 0.0));
+    markers.GetAt(1)->alleles.Append(std::make_unique<AlleleRecord>("a", 0.0));
+    ScriptedQuestions typed;
+    ASSERT_EQ(ReadTypedSampleTable("Sample id\tS\nS1\ta,A\nS2\ta ,b\n", "typed.txt", samples, markers, typed, nullptr),
+              kTypedImportRead);
+    std::string counts;
+    for (const AlleleRecord& a : markers.GetAt(1)->alleles)
+        counts += a.name + "x" + std::to_string(static_cast<int>(a.frequency)) + " ";
+    EXPECT_EQ(counts, "Ax1 ax2 bx1 ");
+}
+
+TEST(AlleleNameImports, PersonsImportedIntoAFamilyTakeANameNoMemberHolds) {
+    // A DNA table into family F (import kind 8): "anna" beside the member "Anna", and "Bert" twice, were
+    // two members one name, whose relations a saved file gave to the first.
+    auto project = StandardProject();
+    auto family = std::make_unique<ReferenceFamily>("F");
+    family->persons.Append(std::make_unique<PersonRecord>("Anna"));
+    project->reference_families.Append(std::move(family));
+    TempFile file("Sample id\tvWA 1\tvWA 2\nanna\t16\t17\nBert\t17\t18\nBert\t16\t16\n", "dna.txt");
+    ScriptedQuestions q;
+    ImportDnaFile(file.path(), q, 8, *project);
+    EXPECT_EQ(DescribeList(*project, project->reference_families.GetAt(1)->persons),
+              (V{"Anna F:", "anna 2 F: vWA 16/17", "Bert F: vWA 17/18", "Bert 2 F: vWA 16/16"}));
+    std::string all;
+    EXPECT_TRUE(ToldOnce(q, {std::string(kMembersRenamedNotice), "dna.txt, line 2: \"anna\" is held as \"anna 2\"",
+                             "dna.txt, line 4: \"Bert\" is held as \"Bert 2\""},
+                         all))
+        << all;
+    EXPECT_EQ(RoundTripDifference(*project), "");
+}
+
+TEST(AlleleNameImports, ANoAlleleMarkWithABlankIsStillOne) {
+    // "x " would otherwise be held as "x" and found as the allele X; it marks no allele, as "x" does.
+    auto project = StandardProject();
+    project->GetActiveSystems()->GetAt(2)->alleles.GetAt(4)->name = "X";  // vWA 16, 17, 18, X
+    ASSERT_TRUE(project->ReloadSystems());
+    TempFile file("Sample id\tvWA 1\tvWA 2\tD3S1358 1\tD3S1358 2\nAnna\t17\tx \t0 \t15\n", "dna.txt");
+    ScriptedQuestions q;
+    ImportDnaFile(file.path(), q, 1, *project);
+    EXPECT_EQ(DescribeList(*project, project->persons), V{"Anna F: vWA 17/17, D3S1358 15/15"});
 }

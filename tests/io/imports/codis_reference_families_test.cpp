@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "io/imports/codis_profiles.h"
+#include "project_round_trip.h"
 #include "import_temp_file.h"
 #include "import_test_support.h"
 #include "ui/headless/headless_host.h"
@@ -124,4 +125,35 @@ TEST(CodisReferenceFamilies, MalformedInputsChangeNothing) {
     EXPECT_EQ(ReadCodisReferenceFamilies("/nonexistent.xml", q, *project), -1);
     ProjectData empty;
     EXPECT_EQ(ReadCodisReferenceFamilies(Fixture("codis_families.xml"), q, empty), -2);
+}
+
+// Member names are unique in a family ignoring letter case, as project files find members: the
+// specimen is the member of its name in any case, and new parents take a free name. Before, "F1" came in
+// beside "f1", and a second "Father" beside the first, whose relations a saved file gave to the first.
+TEST(CodisReferenceFamilies, NewMembersNeverShareANameWithAnother) {
+    auto project = StandardProject();
+    auto family = std::make_unique<ReferenceFamily>("F1");
+    family->persons.Append(std::make_unique<PersonRecord>("f1"));
+    family->persons.Append(std::make_unique<PersonRecord>("FATHER", 1, false, 1, 0, -1));
+    project->reference_families.Append(std::move(family));
+    TempFile file("<?xml?>\n<SPECIMENID>F1</SPECIMENID>\n<SPECIMENCATEGORY>Biological Sibling</SPECIMENCATEGORY>\n"
+                  "<LOCUS>\n<LOCUSNAME>D8S1179</LOCUSNAME>\n<ALLELEVALUE>12</ALLELEVALUE>\n<ALLELEVALUE>13</ALLELEVALUE>\n"
+                  "</LOCUS>\n");
+    ScriptedQuestions q;
+    EXPECT_EQ(ReadCodisReferenceFamilies(file.path(), q, *project), 1);
+    EXPECT_EQ(FamilyText(*project),
+              "family F1\n"
+              " f1 F: D8S1179 12/13\n"
+              " FATHER M:\n"
+              " Father 2 M:\n"
+              " Mother F:\n"
+              " pedigree Reference pedigree:\n"
+              " pedigree Missing person: 4>-1 3>-1 4>1 3>1\n"
+              "modified\n");
+    EXPECT_EQ(RoundTripDifference(*project), "");
+    ReferenceFamily twice("F");
+    EXPECT_EQ(AddCodisRelationPedigree("Biological Sibling", twice, q), 1);
+    EXPECT_EQ(AddCodisRelationPedigree("Biological Sibling", twice, q), 1);
+    EXPECT_EQ(twice.persons.GetAt(3)->name, "Father 2");
+    EXPECT_EQ(twice.persons.GetAt(4)->name, "Mother 2");
 }

@@ -10,7 +10,10 @@ TEST(DnaImportText, LinesEndAtLfOrCrLf) {
     EXPECT_EQ(SplitImportLines("a\r\nb\r\n\r\nc"), (V{"a", "b", "", "c"}));
     EXPECT_EQ(SplitImportLines(""), V{});
     EXPECT_EQ(SplitImportLines("\n"), V{""});
-    EXPECT_EQ(SplitImportLines("\r"), V{"\r"});  // a lone CR is no line break
+    // A CR at the end of the text ends the last line, so that it never joins the last cell ("OL\r").
+    EXPECT_EQ(SplitImportLines("\r"), V{""});
+    EXPECT_EQ(SplitImportLines("a\nOL\r"), (V{"a", "OL"}));
+    EXPECT_EQ(SplitImportLines("a\rb\n"), V{"a\rb"});  // inside a line a lone CR is no line break
     EXPECT_EQ(SplitImportLines("a\tX,Y\r\r\nb\r\r\n"), (V{"a\tX,Y", "b"}));  // a doubly converted file
 }
 

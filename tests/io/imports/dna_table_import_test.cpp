@@ -178,9 +178,15 @@ TEST(DnaTableImport, MalformedInputsChangeNothing) {
         {"header only", "Sample id\tAMEL 1\tAMEL 2\tD3S1358 1\tD3S1358 2\t\n", {}, 0,
          "Not understood or not imported:\nThe DNA table holds no sample (file table.txt)"},
         {"comma cells without commas", "Sample id\tD3S1358\tvWA\nA\t15,16\t16\n", {}, -4,
-         "table.txt, line 2: the cell of \"vWA\" for \"A\" holds \"16\", expected two alleles as \"12,14\""},
+         "table.txt, line 2, column 3: the cell of \"vWA\" for \"A\" holds \"16\", expected two alleles as \"12,14\""},
         {"gender cell without its comma", "Sample id\tAMEL\tvWA\nA\tX,Y\t16,17\nB\tX\t16,17\n", {}, -4,
-         "table.txt, line 3: the cell of \"AMEL\""},
+         "table.txt, line 3, column 2: the cell of \"AMEL\""},
+        // Split at its first comma, "9,3,10" read as 9 and 3.1: which commas part the alleles cannot be told.
+        {"a cell of three parts", "Sample id\tD3S1358\tvWA\nA\t15,16\t16,17\nB\t15,16\t9,3,10\n", {}, -4,
+         "table.txt, line 3, column 3: the cell of \"vWA\" for \"B\" holds \"9,3,10\", expected two alleles as "
+         "\"12,14\". Nothing was imported."},
+        {"a gender cell of three parts", "Sample id\tAMEL\tvWA\nA\tX,Y,X\t16,17\n", {}, -4,
+         "table.txt, line 2, column 2: the cell of \"AMEL\" for \"A\" holds \"X,Y,X\""},
         {"short rows", "Sample id\tAMEL 1\tAMEL 2\tD3S1358 1\tD3S1358 2\t\nA\tX\n", {}, 1, ""},
     };
     for (const Case& c : cases) {
@@ -240,7 +246,7 @@ TEST(DnaTableImport, CellWithoutItsCommaStopsTheImport) {
              false);
     EXPECT_EQ(ImportDnaFile(Fixture("dna_table_cell_without_comma.txt"), q, 1, *project), kDnaTableBadCell);
     q.ExpectDone();
-    EXPECT_EQ(q.told, V{"dna_table_cell_without_comma.txt, line 2: the cell of \"vWA\" for \"A\" holds \"17\", "
+    EXPECT_EQ(q.told, V{"dna_table_cell_without_comma.txt, line 2, column 3: the cell of \"vWA\" for \"A\" holds \"17\", "
                         "expected two alleles as \"12,14\". Nothing was imported."});
     EXPECT_EQ(Snapshot(*project), before);
     // A blank cell, a lone no-allele mark and a cell of a column left out are no typing, not a fault.

@@ -181,8 +181,11 @@ TEST(TypedSampleImport, StopsChangeNothing) {
          "samples.txt, line 3: the gender cell of \"B\" holds \"Y\" and \"Y\", expected X and X or X and Y. Nothing "
          "of the file was imported."},
         {"id\tTH01\nA\t1,2\nB\t15\n", kTypedImportBadCell,
-         "samples.txt, line 3: the cell of \"TH01\" for \"B\" holds \"15\", expected two alleles as \"12,14\". Nothing "
-         "of the file was imported."},
+         "samples.txt, line 3, column 2: the cell of \"TH01\" for \"B\" holds \"15\", expected two alleles as \"12,14\". "
+         "Nothing of the file was imported."},
+        {"id\tD3S1358\tTH01\nA\t14,15\t1,2\nB\t14,15\t9,3,10\n", kTypedImportBadCell,
+         "samples.txt, line 3, column 3: the cell of \"TH01\" for \"B\" holds \"9,3,10\", expected two alleles as "
+         "\"12,14\". Nothing of the file was imported."},
         {"id\nA\t1,2\n", kTypedImportNothing,
          "samples.txt: the first line names no marker after the sample id; nothing was imported."},
         {"", kTypedImportNothing, "samples.txt: the first line names no marker after the sample id; nothing was imported."},

@@ -225,21 +225,31 @@ Expectation Expect(const std::vector<Profile>& profiles, const std::function<boo
 
 // Spells the familial-search section's names otherwise, every other time they occur: system names in
 // upper case, "x" as "X".
-std::string RespelledSection(std::string text) {
+// `told`: the message on the alleles respelt, which the reader names with their lines (the first twenty).
+std::string RespelledSection(std::string text, std::string& told) {
     const std::size_t section = text.find("[Familial searching]");
     std::istringstream in(text.substr(section));
-    std::string out = text.substr(0, section), line;
-    int systems = 0, alleles = 0;
+    std::string out = text.substr(0, section), line, system;
+    int line_number = static_cast<int>(std::count(out.begin(), out.end(), '\n'));
+    int systems = 0, alleles = 0, respelt = 0;
+    told = "Allele names were read in another form than the project holds them in:";
     while (std::getline(in, line)) {
+        ++line_number;
         if (line.rfind("SystemName= ", 0) == 0) {
+            system = line.substr(12);
             if (++systems % 2 == 0)
                 for (char& c : line)
                     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         } else if (line.rfind("Allele", 0) == 0 && line.size() > 2 && line.compare(line.size() - 2, 2, " x") == 0) {
-            if (++alleles % 2 == 0) line.back() = 'X';
+            if (++alleles % 2 == 0) {
+                line.back() = 'X';
+                if (++respelt <= 20)
+                    told += "\nline " + std::to_string(line_number) + ": allele \"X\" of \"" + system + "\" is held as \"x\"";
+            }
         }
         out += line + "\n";
     }
+    if (respelt > 20) told += "\n... and " + std::to_string(respelt - 20) + " more";
     return out;
 }
 
@@ -254,6 +264,10 @@ TEST(FamilialProjectRead, ElementsAreCarriedOverByNameAsTheProfilesAreAndAskedAb
         SCOPED_TRACE(respelled ? "names respelled in the familial-search section, an allele no one names"
                                : "names as written");
         ui::headless::HeadlessHost host;
+        // An allele named in another letter case than its system holds it is told, with its line.
+        std::string told;
+        const std::string text = respelled ? RespelledSection(FileText(profiles, true), told) : FileText(profiles);
+        if (respelled) host.script().message(told).answer(ui::IDOK);
         std::vector<Question> asked;
         for (std::size_t q = 0; q < expected.questions.size(); ++q)
             host.script().dialog("New allele found", [&asked, q, add](ui::headless::Driver& d) {
@@ -271,7 +285,6 @@ TEST(FamilialProjectRead, ElementsAreCarriedOverByNameAsTheProfilesAreAndAskedAb
                 }
             });
         auto project = OpenProject();
-        const std::string text = respelled ? RespelledSection(FileText(profiles, true)) : FileText(profiles);
         std::istringstream in(text);
         bool dvi = false;
         ASSERT_EQ(ReadProjectFile(in, dvi, *project, {}, 0, AskNewAlleleWithDialog), 1);
