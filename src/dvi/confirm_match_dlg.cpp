@@ -4,6 +4,7 @@
 
 #include "core/project/person_copy.h"
 #include "core/project/project_data.h"
+#include "core/project/reference_links.h"
 #include "dvi/dvi_record_stamp.h"
 #include "dvi/dvi_search.h"
 #include "io/reports/lr_file.h"
@@ -136,11 +137,7 @@ void CConfirmMatchDlg::OnConfirm() {
     if (member == nullptr) {
         // A new member: U whole. It takes number k + 1, which the pedigrees used for their first
         // extra person: every extra person's number moves up by one first.
-        for (PedigreeRecord& pedigree : family->pedigrees)
-            for (RelationRecord& r : pedigree.relations) {
-                if (r.parent > k) ++r.parent;
-                if (r.child > k) ++r.child;
-            }
+        MakeRoomForMember(family->pedigrees, k);
         auto added = std::make_unique<PersonRecord>(u->name, u->sex, false, 1, 0, u->year_of_birth);
         added->consider_dropout = u->consider_dropout;
         added->mixture = u->mixture;

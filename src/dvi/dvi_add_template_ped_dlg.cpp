@@ -1,6 +1,7 @@
 #include "dvi/dvi_add_template_ped_dlg.h"
 
 #include "core/project/pedigree_record.h"
+#include "core/project/reference_links.h"
 #include "dvi/template_edits.h"
 #include "resources/dvi_wizard_templates.h"
 #include "ui/services.h"
@@ -130,9 +131,13 @@ void CDVIAddTemplatePedDlg::RemoveRow(int row) {
   for (PedigreeRecord& other : *pedigrees_) {
     ++position;
     if ((position == 1 && !without_reference_) || position == position_) continue;
+    // Extra persons of one name are one person in every pedigree of the family.
+    const int members = persons_->GetCount();
     int at = 1;
     for (const RelationRecord& r : other.relations) {
-      if (r.parent == parent && r.child == child) break;
+      if (SameFamilyPerson(members, *pedigree, parent, other, r.parent) &&
+          SameFamilyPerson(members, *pedigree, child, other, r.child))
+        break;
       ++at;
     }
     if (at > other.relations.GetCount()) continue;
@@ -142,7 +147,7 @@ void CDVIAddTemplatePedDlg::RemoveRow(int row) {
       other.relations.RemoveAt(at);
   }
   // The reference pedigree keeps the link while some template still holds it.
-  if (!without_reference_) DropUnheldReferenceRelation(*pedigrees_, parent, child);
+  if (!without_reference_) DropUnheldReferenceRelation(*pedigrees_, persons_->GetCount(), *pedigree, parent, child);
 }
 
 void CDVIAddTemplatePedDlg::OnRemove() {

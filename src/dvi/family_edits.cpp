@@ -6,6 +6,7 @@
 #include "core/project/person_removal.h"
 #include "core/project/project_data.h"
 #include "core/project/reference_family.h"
+#include "core/project/reference_links.h"
 #include "dvi/confirm_match_dlg.h"
 
 namespace {
@@ -90,6 +91,7 @@ int MoveSamplesToFamily(ProjectData& project, const std::vector<int>& positions,
         auto it = std::find_if(taken.begin(), taken.end(), [position](const auto& t) { return t.first == position; });
         std::unique_ptr<PersonRecord> sample = std::move(it->second);
         sample->name = FreeMemberName(*family, sample->name);
+        MakeRoomForMember(family->pedigrees, family->persons.GetCount());  // the extra persons keep who they are
         family->persons.Append(std::move(sample));
     }
     if (!order.empty()) project.InvalidateResults();

@@ -6,6 +6,7 @@
 #include "core/project/person_name.h"
 #include "core/project/project_data.h"
 #include "core/project/reference_family.h"
+#include "core/project/reference_links.h"
 #include "dvi/dvi_add_template_ped_dlg.h"
 #include "dvi/family_edits.h"
 #include "dvi/person_dna_edit.h"
@@ -126,6 +127,7 @@ void CMissingAddFamily::OnAddPerson() {
     person->sex = sex_;
     // Typed against the database the DVI search reads, so DNA entry offers its systems.
     if (project_->GetActiveDatabase() != nullptr) person->database = project_->active_database;
+    MakeRoomForMember(family->pedigrees, family->persons.GetCount());  // the extra persons keep who they are
     family->persons.Append(std::move(person));
   }
   project_->SetModified();

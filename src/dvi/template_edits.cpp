@@ -6,6 +6,7 @@
 
 #include "core/project/pedigree_record.h"
 #include "core/project/reference_family.h"
+#include "core/project/reference_links.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ TemplateAddResult AddTemplateRelation(const ItemList<PersonRecord>& persons, Ite
     }
     if (!direct && IsAncestor(*pedigree, child, parent)) return TemplateAddResult::kOwnAncestor;
     pedigree->relations.Append(std::make_unique<RelationRecord>(RelationRecord{parent, child, direct ? 1 : 0}));
-    if (with_reference) AddRelationToReference(pedigrees, parent, child, direct ? 1 : 0);
+    if (with_reference) AddTemplateLinkToReference(pedigrees, n, *pedigree, parent, child, direct ? 1 : 0);
     return TemplateAddResult::kAdded;
 }
 
@@ -85,12 +86,16 @@ std::string TemplateAddMessage(TemplateAddResult result) {
     return {};
 }
 
-void DropUnheldReferenceRelation(ItemList<PedigreeRecord>& pedigrees, int parent, int child) {
+void DropUnheldReferenceRelation(ItemList<PedigreeRecord>& pedigrees, int members, const PedigreeRecord& from,
+                                 int parent, int child) {
     PedigreeRecord* reference = pedigrees.GetAt(1);
-    if (reference == nullptr || TemplateHoldsRelation(pedigrees, parent, child)) return;
+    if (reference == nullptr) return;
+    const int rp = ReferencePosition(pedigrees, members, from, parent);
+    const int rc = ReferencePosition(pedigrees, members, from, child);
+    if (rp == 0 || rc == 0 || TemplateHoldsLink(pedigrees, members, rp, rc)) return;
     int position = 1;
     for (const RelationRecord& r : reference->relations) {
-        if (r.parent == parent && r.child == child) {
+        if (r.parent == rp && r.child == rc) {
             reference->relations.RemoveAt(position);
             return;
         }
@@ -108,14 +113,15 @@ std::string ApplyRelationshipPreset(ItemList<PersonRecord>& persons, ItemList<Pe
     while (!pedigree->relations.IsEmpty()) {
         const RelationRecord r = *pedigree->relations.GetAt(pedigree->relations.GetCount());
         pedigree->relations.RemoveAt(pedigree->relations.GetCount());
-        if (with_reference) DropUnheldReferenceRelation(pedigrees, r.parent, r.child);
+        if (with_reference) DropUnheldReferenceRelation(pedigrees, persons.GetCount(), *pedigree, r.parent, r.child);
     }
-    auto add_member = [&persons](const std::string& name, int sex) {
+    auto add_member = [&persons, &pedigrees](const std::string& name, int sex) {
+        MakeRoomForMember(pedigrees, persons.GetCount());  // the extra persons keep who they are
         persons.Append(std::make_unique<PersonRecord>(FreeMemberName(persons, name), sex, false, 1, 0, -1));
     };
     auto relate = [&](int parent, int child) {
         pedigree->relations.Append(std::make_unique<RelationRecord>(RelationRecord{parent, child, 0}));
-        if (with_reference) AddRelationToReference(pedigrees, parent, child, 0);
+        if (with_reference) AddTemplateLinkToReference(pedigrees, persons.GetCount(), *pedigree, parent, child, 0);
     };
     std::string name;
     switch (preset) {

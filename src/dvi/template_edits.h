@@ -2,7 +2,9 @@
 // The relation edits of a DVI template pedigree. Positions: 1..n the members, n+1..n+F the
 // pedigree's extra females, then its extra males; -1 the missing person. Pedigree 1 of the list
 // is the reference pedigree: every relation a template holds is held there too (in either
-// direction), so that an LR against it never counts a link it lacks.
+// direction), so that an LR against it never counts a link it lacks; a template's extra person is
+// the reference's extra person of the same name ("Extra Male 1"), which the reference gains when
+// it first needs it.
 
 #include <string>
 
@@ -39,9 +41,11 @@ TemplateAddResult AddTemplateRelation(const ItemList<PersonRecord>& persons, Ite
 // The message a refused add shows (caption "Error"); empty for kAdded and kNotTemplate.
 std::string TemplateAddMessage(TemplateAddResult result);
 
-// Removes the reference pedigree's copy of the link parent-child (same direction) unless some
-// template still holds the link; call after the templates' own relations are removed.
-void DropUnheldReferenceRelation(ItemList<PedigreeRecord>& pedigrees, int parent, int child);
+// Removes the reference pedigree's copy of the link parent-child of template `from` (its positions,
+// same direction) unless some template still holds the link; call after the templates' own
+// relations are removed. The reference keeps its extra persons.
+void DropUnheldReferenceRelation(ItemList<PedigreeRecord>& pedigrees, int members, const PedigreeRecord& from,
+                                 int parent, int child);
 
 // The relationship presets of the editor's combo: 1 "Parent/child", 2 "Child/parent", 3 "Siblings",
 // 4 "Half-siblings". Blanks the template (the reference pedigree keeps links other templates

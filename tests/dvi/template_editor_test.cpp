@@ -109,7 +109,11 @@ TEST_F(TemplateEditorTest, RefusesBadRelationsAndLeavesThePedigreeAsItWas) {
     d.escape();
   });
   EXPECT_EQ(Relations(Pedigree(2)), (Triples{{2, -1, 0}, {6, -1, 0}, {4, 3, 0}, {-1, 3, 0}, {-1, 1, 1}}));
-  EXPECT_EQ(Relations(Pedigree(1)), Relations(Pedigree(2)));
+  // The reference pedigree gains the extra persons the links name, Extra Female 1 and Extra Male 1
+  // (position 5 there), not the template's unused Extra Female 2.
+  EXPECT_EQ(Relations(Pedigree(1)), (Triples{{2, -1, 0}, {5, -1, 0}, {4, 3, 0}, {-1, 3, 0}, {-1, 1, 1}}));
+  EXPECT_EQ(Pedigree(1).extra_females, 1);
+  EXPECT_EQ(Pedigree(1).extra_males, 1);
   EXPECT_EQ(Pedigree(2).name, "T1");  // Escape keeps the relations, not a name
 }
 

@@ -7,18 +7,22 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "dvi/dvi_add_template_ped_dlg.h"
 #include "dvi/dvi_search.h"
 #include "dvi/dvi_search_settings.h"
+#include "dvi/family_edits.h"
 #include "dvi/template_edits.h"
 #include "dvi_test_support.h"
 #include "io/project_file/project_file_parser.h"
 #include "io/project_file/project_file_reader.h"
 #include "io/project_file/project_file_writer.h"
 #include "project_round_trip.h"
+#include "resources/dvi_wizard_templates.h"
 #include "ui/headless/headless_host.h"
 #include "wizard_test_support.h"
 
@@ -136,8 +140,8 @@ TEST(TemplateExtraPersons, SaveAndReopenKeepsThemAndTheSearchLikelihoods) {
 }
 
 // The template editor copies a template's links into the reference pedigree, extra persons' links
-// included, where they name positions past the reference pedigree's own extra persons: they come
-// back at the same positions.
+// included: the reference gains the extra persons they name (one "Extra Male 1" for both templates)
+// and they come back at the same positions.
 TEST(TemplateExtraPersons, EditorMadeLinksOfTheReferencePedigreeComeBackWhereTheyWere) {
     auto project = MakeDviProject({{"S1", Equifrequent(10)}});
     AddUnidentified(*project, "V", 1, {{1, 1, 3}});
@@ -152,12 +156,140 @@ TEST(TemplateExtraPersons, EditorMadeLinksOfTheReferencePedigreeComeBackWhereThe
     }
     project->SetMode(2);
     ASSERT_EQ(wizard_test::Relations(*f.pedigrees.GetAt(1)),
-              (std::vector<std::vector<int>>{{2, 1, 0}, {3, 1, 0}, {2, -1, 0}, {3, -1, 0}}));
+              (std::vector<std::vector<int>>{{3, 1, 0}, {2, 1, 0}, {3, -1, 0}, {2, -1, 0}}));
+    EXPECT_EQ(f.pedigrees.GetAt(1)->extra_females, 1);
+    EXPECT_EQ(f.pedigrees.GetAt(1)->extra_males, 1);
     EXPECT_EQ(RoundTripDifference(*project), "");
     const auto loaded = Reopened(*project);
     for (int p = 1; p <= 3; ++p)
         EXPECT_EQ(wizard_test::Relations(*loaded->reference_families.GetAt(1)->pedigrees.GetAt(p)),
                   wizard_test::Relations(*f.pedigrees.GetAt(p)));
+}
+
+// Templates made in the editor with extra persons are searched: the reference pedigree gains
+// extra persons of its own, one per name the templates use, instead of links that name no one.
+TEST(TemplateExtraPersons, EditorMadeTemplatesAreSearchedAgainstTheirExtraPersons) {
+    // Alleles a, b, c, d (1..4) with 0.2, 0.3, 0.1, 0.4; V a/b, the member H a/c.
+    auto project = MakeDviProject({{"S1", {{"a", 0.2}, {"b", 0.3}, {"c", 0.1}, {"d", 0.4}}}});
+    AddUnidentified(*project, "V", 1, {{1, 1, 2}});
+    ReferenceFamily& f =
+        AddFamily(*project, "F", {{"H", 0, {{1, 1, 3}}}}, {}, {{"Paternal half sibling", {}}, {"Full sibling", {}}});
+    f.pedigrees.GetAt(2)->SetExtraMaleCount(1);
+    f.pedigrees.GetAt(3)->SetExtraFemaleCount(1);
+    f.pedigrees.GetAt(3)->SetExtraMaleCount(1);
+    project->dvi_match_limit = 0.0;
+    project->SetMode(2);
+
+    ui::headless::HeadlessHost host;
+    const auto edit = [&](int position, std::function<void(ui::headless::Driver&)> drive) {
+        host.script().dialog("Edit template pedigree", std::move(drive));
+        CDVIAddTemplatePedDlg editor;
+        CDVIAddTemplatePedDlg::RunForPedigree(true, &f.persons, position, &f.pedigrees, &editor);
+        EXPECT_TRUE(host.script().empty()) << host.script().Leftover();
+    };
+    const auto add = [](ui::headless::Driver& d, int parent_entry, int child_entry) {
+        d.select(res::IDC_TEMPLATE_PARENT, parent_entry);
+        d.select(res::IDC_TEMPLATE_CHILD, child_entry);
+        d.click(res::IDC_TEMPLATE_ADD);
+    };
+    // Entries: 0 the prompt, 1 the missing person, 2 H, then the template's extra persons.
+    edit(2, [&](ui::headless::Driver& d) {
+        add(d, 3, 2);  // Extra Male 1 father of H
+        add(d, 3, 1);  // and of the missing person
+        d.click(res::IDC_TEMPLATE_CLOSE);
+    });
+    edit(3, [&](ui::headless::Driver& d) {
+        add(d, 4, 2);  // Extra Male 1 father of H and of the missing person, as in the other template
+        add(d, 4, 1);
+        add(d, 3, 2);  // Extra Female 1 their mother
+        add(d, 3, 1);
+        d.click(res::IDC_TEMPLATE_CLOSE);
+    });
+    // One extra male for both templates' "Extra Male 1", moved after the extra female that came later.
+    const PedigreeRecord& reference = *f.pedigrees.GetAt(1);
+    EXPECT_EQ(reference.extra_females, 1);
+    EXPECT_EQ(reference.extra_males, 1);
+    EXPECT_EQ(wizard_test::Relations(reference),
+              (std::vector<std::vector<int>>{{3, 1, 0}, {3, -1, 0}, {2, 1, 0}, {2, -1, 0}}));
+    edit(1, [&](ui::headless::Driver& d) {
+        EXPECT_EQ(d.cell(res::IDC_TEMPLATE_RELATIONS, 1, 0), "Extra Male 1");
+        EXPECT_EQ(d.cell(res::IDC_TEMPLATE_RELATIONS, 1, 1), "Virtual person");
+        EXPECT_EQ(d.cell(res::IDC_TEMPLATE_RELATIONS, 2, 0), "Extra Female 1");
+        d.click(res::IDC_TEMPLATE_CLOSE);
+    });
+    host.Finish();
+
+    // By hand: with one allele of H shared by descent, V's genotype has probability p_b/2 (H passes
+    // a, half the time, and V's other allele is b) against 2 p_a p_b unrelated, a factor
+    // 1/(4 p_a) = 1.25 (c cannot be shared). Half siblings share one allele with probability 1/2:
+    // LR 1/2 + 1/2 x 1.25 = 1.125. Full siblings share one with 1/2 and two with 1/4 (impossible):
+    // LR 1/4 + 1/2 x 1.25 = 0.875.
+    const std::vector<Listed> want = {{"Paternal half sibling", "V", 1.125, 0}, {"Full sibling", "V", 0.875, 0}};
+    EXPECT_EQ(RoundTripDifference(*project), "");
+    const auto loaded = Reopened(*project);
+    for (const ProjectData* searched : {project.get(), loaded.get()}) {
+        const std::vector<Listed> rows = Search(*searched);
+        ASSERT_EQ(rows.size(), want.size());
+        for (std::size_t i = 0; i < want.size(); ++i) {
+            EXPECT_EQ(rows[i].pedigree, want[i].pedigree);
+            EXPECT_NEAR(rows[i].lr, want[i].lr, 1e-9);
+        }
+    }
+    const PedigreeRecord& reopened = *loaded->reference_families.GetAt(1)->pedigrees.GetAt(1);
+    EXPECT_EQ(reopened.extra_females, 1);
+    EXPECT_EQ(reopened.extra_males, 1);
+    EXPECT_EQ(wizard_test::Relations(reopened), wizard_test::Relations(reference));
+
+    // Removing a link from one template keeps the reference's copy while the other template, which
+    // names the same extra male at another position, still holds it.
+    ui::headless::HeadlessHost remover;
+    remover.script().dialog("Edit template pedigree", [&](ui::headless::Driver& d) {
+        d.row_click(res::IDC_TEMPLATE_RELATIONS, 0);  // Extra Male 1 -> H
+        remover.script()
+            .message("Relation also exists in pedigree: Full sibling\nRemove relation in the indicated pedigree as well?")
+            .answer(ui::IDNO);
+        d.click(res::IDC_TEMPLATE_REMOVE);
+        d.click(res::IDC_TEMPLATE_CLOSE);
+    });
+    {
+        CDVIAddTemplatePedDlg editor;
+        CDVIAddTemplatePedDlg::RunForPedigree(true, &f.persons, 2, &f.pedigrees, &editor);
+    }
+    EXPECT_TRUE(remover.script().empty()) << remover.script().Leftover();
+    remover.Finish();
+    EXPECT_EQ(wizard_test::Relations(*f.pedigrees.GetAt(2)), (std::vector<std::vector<int>>{{2, -1, 0}}));
+    EXPECT_EQ(wizard_test::Relations(reference),
+              (std::vector<std::vector<int>>{{3, 1, 0}, {3, -1, 0}, {2, 1, 0}, {2, -1, 0}}));
+}
+
+// A member added to a family takes the number its pedigrees gave their first extra person: the
+// extra persons move up and stay who they were, in the templates and in the reference pedigree.
+TEST(TemplateExtraPersons, MembersAddedLaterLeaveTheExtraPersonsWhoTheyWere) {
+    auto project = MakeDviProject({{"S1", Equifrequent(10)}});
+    AddUnidentified(*project, "V", 1, {{1, 1, 3}});
+    AddUnidentified(*project, "W", 0, {{1, 7, 8}});
+    ReferenceFamily& f = AddFamily(*project, "F", {{"Sister", 0, {{1, 1, 2}}}}, {}, {{"Paternal", {}}, {"Maternal", {}}});
+    f.pedigrees.GetAt(2)->SetExtraMaleCount(1);
+    for (int child : {1, kMissingPerson})
+        ASSERT_EQ(AddTemplateRelation(f.persons, f.pedigrees, 2, 2, child, false), TemplateAddResult::kAdded);
+    // The "Half-siblings" preset on the other template adds the member "Parent", a mother.
+    EXPECT_EQ(ApplyRelationshipPreset(f.persons, f.pedigrees, 3, 4), "Half siblings");
+    ASSERT_EQ(f.persons.GetCount(), 2);
+    using Triples = std::vector<std::vector<int>>;
+    EXPECT_EQ(wizard_test::Relations(*f.pedigrees.GetAt(2)), (Triples{{3, 1, 0}, {3, -1, 0}}));
+    EXPECT_EQ(TemplatePositionName(f.persons, *f.pedigrees.GetAt(2), 3, false), "Extra Male 1");
+    EXPECT_EQ(wizard_test::Relations(*f.pedigrees.GetAt(1)), (Triples{{3, 1, 0}, {3, -1, 0}, {2, -1, 0}, {2, 1, 0}}));
+    project->dvi_match_limit = 0.0;
+    project->SetMode(2);
+    // Both half siblings of Sister 1/2: V 1/3 shares allele 1 (LR 1/2 + 1/2 x 2.5 by hand, as above),
+    // W none (1/2).
+    const std::vector<Listed> rows = Search(*project);
+    ASSERT_EQ(rows.size(), 4u);
+    for (const Listed& row : rows) EXPECT_NEAR(row.lr, row.person == "V" ? 1.75 : 0.5, 1e-9) << row.pedigree;
+    // A sample moved into the family joins its members likewise.
+    EXPECT_EQ(MoveSamplesToFamily(*project, {1}, 1), 1);
+    EXPECT_EQ(wizard_test::Relations(*f.pedigrees.GetAt(2)), (Triples{{4, 1, 0}, {4, -1, 0}}));
+    EXPECT_EQ(wizard_test::Relations(*f.pedigrees.GetAt(1)), (Triples{{4, 1, 0}, {4, -1, 0}, {2, -1, 0}, {2, 1, 0}}));
 }
 
 namespace {

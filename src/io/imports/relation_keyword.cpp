@@ -1,10 +1,12 @@
 #include "io/imports/relation_keyword.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "core/project/reference_family.h"
+#include "core/project/reference_links.h"
 #include "io/imports/dna_import_text.h"
 
 namespace {
@@ -187,10 +189,13 @@ bool ApplyRelationKeyword(const std::string& keyword, int& sample_position, Pedi
         relation->direct = l.direct;
         template_pedigree.relations.Append(std::move(relation));
     }
-    // The reference keeps every relation it held and gains those of the template it lacks.
+    // The reference keeps every relation it held and gains those of the template it lacks. The
+    // sample joins the members at its position, maybe after this call.
+    const int members = std::max(family.persons.GetCount(), sample_position);
     if (&template_pedigree != family.pedigrees.GetAt(1))
         for (const RelationRecord& r : template_pedigree.relations)
-            AddRelationToReference(family, r.parent, r.child, r.direct != 0 ? 1 : 0);
+            AddTemplateLinkToReference(family.pedigrees, members, template_pedigree, r.parent, r.child,
+                                       r.direct != 0 ? 1 : 0);
     return true;
 }
 
