@@ -223,9 +223,24 @@ bool ReadReferenceFamilyKeywordFile(ProjectData& project, const std::string& pat
             family.SyncMembers();
             continue;
         }
+        const int held = family.work->persons.GetCount();
         if (!reader.StageDnaLine(line, line_number, relation_text, family)) {
             questions.Tell(reader.error);
             return false;
+        }
+        // The keyword was placed before its sample's sex was read: a sample that turns out to be a
+        // second mother or father of a child leaves the keyword out, its linking persons with it.
+        if (pending && family.work->persons.GetCount() == held + 1 &&
+            !TemplateCanBeBuilt(pedigree, *family.work, held + 1, -1)) {
+            std::unique_ptr<PersonRecord> sample = family.work->persons.Release(held + 1);
+            StagedPerson staged = std::move(family.members.back());
+            UndoKeyword(*pending, *family.work, pedigree);
+            family.members.resize(static_cast<std::size_t>(family.work->persons.GetCount()));
+            family.work->persons.Append(std::move(sample));
+            family.members.push_back(std::move(staged));
+            notes.Note("The relation keyword " + QuoteForMessage(relation_text.substr(1)) +
+                           " cannot be placed with the sex of the sample after it; the sample has no relation",
+                       pending_line);
         }
         pending.reset();
         relation_text.clear();

@@ -227,7 +227,7 @@ bool FamilyTableReader::StageRow(const std::vector<std::string>& cells, int line
             pedigree = created.get();
         }
         int position = work.persons.GetCount() + 1;
-        const bool taken = ApplyRelationKeyword(relation, position, *pedigree, work);
+        const bool taken = ApplyRelationKeyword(relation, position, *pedigree, work, fresh.sex);
         if (taken && created) work.pedigrees.Append(std::move(created));
         if (!taken && created) fresh.name = sample + " " + relation;
         if (!taken && !relation.empty())

@@ -1,7 +1,9 @@
 #include "io/imports/relation_keyword.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -166,10 +168,48 @@ bool PlanKeyword(const std::string& k, const PedigreeRecord& pedigree, const Ref
 
 }  // namespace
 
+bool TemplateCanBeBuilt(const PedigreeRecord& template_pedigree, const ReferenceFamily& family, int sample_position,
+                        int sample_sex) {
+    auto sex = [&](int position) {
+        if (position == sample_position && position > family.persons.GetCount()) return sample_sex;
+        const PersonRecord* person = position >= 1 ? family.persons.GetAt(position) : nullptr;
+        if (person == nullptr) return -1;  // the missing person, or no one the family holds yet
+        return person->sex != 0 ? 1 : 0;
+    };
+    std::map<int, std::vector<int>> parents;  // child -> its parents so far
+    auto is_ancestor = [&](int a, int of) {
+        std::vector<int> stack{of};
+        std::set<int> seen;
+        while (!stack.empty()) {
+            const int x = stack.back();
+            stack.pop_back();
+            if (x == a) return true;
+            if (!seen.insert(x).second) continue;
+            if (const auto found = parents.find(x); found != parents.end())
+                stack.insert(stack.end(), found->second.begin(), found->second.end());
+        }
+        return false;
+    };
+    for (const RelationRecord& r : template_pedigree.relations) {
+        if (r.direct != 0) continue;
+        std::vector<int>& held = parents[r.child];
+        if (std::find(held.begin(), held.end(), r.parent) != held.end()) continue;  // given twice: one link
+        if (held.size() >= 2) return false;
+        const int parent_sex = sex(r.parent);
+        for (int other : held)
+            if (parent_sex >= 0 && sex(other) == parent_sex) return false;
+        if (is_ancestor(r.child, r.parent)) return false;
+        held.push_back(r.parent);
+    }
+    return true;
+}
+
 bool ApplyRelationKeyword(const std::string& keyword, int& sample_position, PedigreeRecord& template_pedigree,
-                          ReferenceFamily& family) {
+                          ReferenceFamily& family, int sample_sex) {
     KeywordPlan plan;
     if (!PlanKeyword(keyword, template_pedigree, family, plan)) return false;
+    const KeywordUndo before = KeywordUndoPoint(family, template_pedigree);
+    const int position_before = sample_position;
 
     const int first_new = family.persons.GetCount() + 1;
     for (const auto& [name, sex] : plan.linking)
@@ -196,6 +236,13 @@ bool ApplyRelationKeyword(const std::string& keyword, int& sample_position, Pedi
         for (const RelationRecord& r : template_pedigree.relations)
             AddTemplateLinkToReference(family.pedigrees, members, template_pedigree, r.parent, r.child,
                                        r.direct != 0 ? 1 : 0);
+    // The keyword names a relation, not a sex: a "[Father]" read as a woman beside a mother, or a third
+    // "[Grandmother]", would leave a template that no search can build and no reading accepts.
+    if (!TemplateCanBeBuilt(template_pedigree, family, sample_position, sample_sex)) {
+        UndoKeyword(before, family, template_pedigree);
+        sample_position = position_before;
+        return false;
+    }
     return true;
 }
 

@@ -15,10 +15,18 @@ struct ReferenceFamily;
 // take now; it grows by the number of linking persons appended, so that the relations name the
 // sample's final position. Linking persons get a name no member bears yet (ignoring case).
 // Returns false, with nothing changed, when the keyword is unknown or cannot be placed (a third
-// parent of the missing person). On success the reference pedigree gains every relation of the
-// template that it lacks, and keeps the relations it held.
+// parent of the missing person, or a template no search can build: see TemplateCanBeBuilt, with the
+// sample of sex `sample_sex`, -1 when not known yet). On success the reference pedigree gains every
+// relation of the template that it lacks, and keeps the relations it held.
 bool ApplyRelationKeyword(const std::string& keyword, int& sample_position, PedigreeRecord& template_pedigree,
-                          ReferenceFamily& family);
+                          ReferenceFamily& family, int sample_sex = -1);
+
+// False when the template's links give a child more than two parents or two parents of one known
+// sex, or make a person his or her own ancestor (links marked direct are no links of descent). The
+// sample at `sample_position` has `sample_sex` (1 male, 0 female, -1 not known) when the family does
+// not hold it yet.
+bool TemplateCanBeBuilt(const PedigreeRecord& template_pedigree, const ReferenceFamily& family, int sample_position,
+                        int sample_sex);
 
 // True for a text in keyword brackets ("[Mother]", also a misspelt "[Sistr]"): such a text names a
 // relation and is never a sample's name.

@@ -35,6 +35,12 @@ const ReferenceFamily* Import(ProjectData& project, const std::string& body, Scr
     return project.reference_families.GetAt(project.reference_families.GetCount());
 }
 
+bool Male(const std::string& keyword) {
+    for (const char* k : {"[Father]", "[son]", "[Half-Brother]", "[Grandfather]", "[Uncle]", "[Nephew]"})
+        if (keyword == k) return true;
+    return false;
+}
+
 }  // namespace
 
 TEST(ReferenceFamilyKeyword, FamilyNameDropsFolderAndExtension) {
@@ -59,8 +65,8 @@ TEST(ReferenceFamilyKeyword, SiblingsShareTheParentsTheFirstKeywordAdds) {
     EXPECT_TRUE(q.told.empty());
 }
 
-// Each row: the keyword lines (one sample after each) and the members and template relations
-// they give. After every keyword the reference pedigree holds the template's relations.
+// Each row: the keyword lines (one sample after each, of the sex its keyword names) and the members
+// and template relations they give. After every keyword the reference pedigree holds the template's relations.
 TEST(ReferenceFamilyKeyword, KeywordTable) {
     struct Case {
         V keywords;
@@ -68,21 +74,21 @@ TEST(ReferenceFamilyKeyword, KeywordTable) {
         std::string relations;
     };
     const std::vector<Case> cases = {
-        {{"[Mother]", "[Father]", "[Parent]"}, "S1 [Mother] F, S2 [Father] F, S3 [Parent] F", "1>-1 2>-1"},
-        {{"[son]"}, "S1 [son] F", "-1>1"},
-        {{"[Half-Brother]"}, "Parent F, S1 [Half-Brother] F", "1>-1 1>2"},
-        {{"[Grandfather]"}, "Parent M, S1 [Grandfather] F", "1>-1 2>1"},
+        {{"[Mother]", "[Father]", "[Parent]"}, "S1 [Mother] F, S2 [Father] M, S3 [Parent] F", "1>-1 2>-1"},
+        {{"[son]"}, "S1 [son] M", "-1>1"},
+        {{"[Half-Brother]"}, "Parent F, S1 [Half-Brother] M", "1>-1 1>2"},
+        {{"[Grandfather]"}, "Parent M, S1 [Grandfather] M", "1>-1 2>1"},
         {{"[Mother]", "[Uncle]", "[Aunt]"},
-         "S1 [Mother] F, Grandfather M, Grandmother F, S2 [Uncle] F, S3 [Aunt] F",
+         "S1 [Mother] F, Grandfather M, Grandmother F, S2 [Uncle] M, S3 [Aunt] F",
          "1>-1 2>1 2>4 3>1 3>4 2>5 3>5"},
-        {{"[Uncle]"}, "Father M, Grandfather M, Grandmother F, S1 [Uncle] F", "1>-1 2>1 2>4 3>1 3>4"},
+        {{"[Uncle]"}, "Father M, Grandfather M, Grandmother F, S1 [Uncle] M", "1>-1 2>1 2>4 3>1 3>4"},
         {{"[Direct]", "[Sister]"}, "S1 [Direct] F, Father M, Mother F, S2 [Sister] F", "1=-1 3>-1 2>-1 3>4 2>4"},
         {{"[Niece]"}, "Father M, Mother F, Father_of_Niece_Nephew M, S1 [Niece] F", "1>-1 1>3 2>-1 2>3 3>4"},
         // With a parent of the missing person present the niece still gets a sibling of the
         // missing person as her parent, sharing both its parents.
         {{"[Mother]", "[Niece]"}, "S1 [Mother] F, Father M, Father_of_Niece_Nephew M, S2 [Niece] F",
          "1>-1 2>-1 1>3 2>3 3>4"},
-        {{"[Mother]", "[Father]", "[Nephew]"}, "S1 [Mother] F, S2 [Father] F, Father_of_Niece_Nephew M, S3 [Nephew] F",
+        {{"[Mother]", "[Father]", "[Nephew]"}, "S1 [Mother] F, S2 [Father] M, Father_of_Niece_Nephew M, S3 [Nephew] M",
          "1>-1 2>-1 1>3 2>3 3>4"},
         {{"x[Mother]"}, "", ""},  // not a keyword line: a DNA line named x[Mother]
     };
@@ -91,7 +97,7 @@ TEST(ReferenceFamilyKeyword, KeywordTable) {
         ScriptedQuestions q;
         std::string body;
         for (std::size_t i = 0; i < c.keywords.size(); ++i)
-            body += c.keywords[i] + "\nS" + std::to_string(i + 1) + "\t15\t16\tX\tX\n";
+            body += c.keywords[i] + "\nS" + std::to_string(i + 1) + "\t15\t16\tX\t" + (Male(c.keywords[i]) ? "Y" : "X") + "\n";
         const ReferenceFamily* f = Import(*project, body, q);
         ASSERT_NE(f, nullptr) << c.keywords[0];
         if (c.members.empty()) {
