@@ -335,6 +335,7 @@ TEST(TemplateExtraPersons, TemplatesNoPedigreeCanHoldAreRefusedWithTheirLine) {
         {"two extra fathers", {{4, 1}, {5, 1}}, 0, 2, 1, "the child has another father"},
         {"a cycle of three", {{1, -1}, {-1, 3}, {3, 1}}, 0, 0, 2, "the child is an ancestor of the parent"},
         {"a cycle through an extra person", {{4, 1}, {1, -1}, {-1, 4}}, 1, 0, 2, "the child is an ancestor of the parent"},
+        {"a third parent beside the missing person", {{-1, 2}, {1, 2}, {3, 2}}, 0, 0, 2, "the child has two parents already"},
         {"father and mother", {{1, -1}, {3, -1}}, 0, 0, 0, ""},
         {"the missing person beside a father", {{1, 3}, {-1, 3}}, 0, 0, 0, ""},
         {"a direct match beside a father", {{1, -1}, {2, -1, 1}}, 0, 0, 0, ""},

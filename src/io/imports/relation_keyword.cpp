@@ -1,12 +1,11 @@
 #include "io/imports/relation_keyword.h"
 
 #include <algorithm>
-#include <map>
 #include <memory>
-#include <set>
 #include <utility>
 #include <vector>
 
+#include "core/project/descent_check.h"
 #include "core/project/reference_family.h"
 #include "core/project/reference_links.h"
 #include "io/imports/dna_import_text.h"
@@ -176,32 +175,10 @@ bool TemplateCanBeBuilt(const PedigreeRecord& template_pedigree, const Reference
         if (person == nullptr) return -1;  // the missing person, or no one the family holds yet
         return person->sex != 0 ? 1 : 0;
     };
-    std::map<int, std::vector<int>> parents;  // child -> its parents so far
-    auto is_ancestor = [&](int a, int of) {
-        std::vector<int> stack{of};
-        std::set<int> seen;
-        while (!stack.empty()) {
-            const int x = stack.back();
-            stack.pop_back();
-            if (x == a) return true;
-            if (!seen.insert(x).second) continue;
-            if (const auto found = parents.find(x); found != parents.end())
-                stack.insert(stack.end(), found->second.begin(), found->second.end());
-        }
-        return false;
-    };
-    for (const RelationRecord& r : template_pedigree.relations) {
-        if (r.direct != 0) continue;
-        std::vector<int>& held = parents[r.child];
-        if (std::find(held.begin(), held.end(), r.parent) != held.end()) continue;  // given twice: one link
-        if (held.size() >= 2) return false;
-        const int parent_sex = sex(r.parent);
-        for (int other : held)
-            if (parent_sex >= 0 && sex(other) == parent_sex) return false;
-        if (is_ancestor(r.child, r.parent)) return false;
-        held.push_back(r.parent);
-    }
-    return true;
+    std::vector<DescentLink> links;
+    for (const RelationRecord& r : template_pedigree.relations)
+        if (r.direct == 0) links.push_back({r.parent, r.child});
+    return !FirstDescentProblem(links, sex).has_value();
 }
 
 bool ApplyRelationKeyword(const std::string& keyword, int& sample_position, PedigreeRecord& template_pedigree,

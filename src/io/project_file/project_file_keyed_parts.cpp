@@ -1,5 +1,6 @@
 #include "io/project_file/project_file_parser_parts.h"
 
+#include "core/project/descent_check.h"
 #include "core/project/person_name.h"
 
 namespace project_file::parsing {
@@ -240,8 +241,8 @@ int Parser::NeedExtraCount(std::string_view key, const char* what) {
 
 // A template the search cannot build is refused where its relation stands: a child with two fathers or
 // two mothers (members by their sex, extra persons by theirs; the missing person has no sex of its own
-// and is never compared), or a person who would be his or her own ancestor. Direct relations say that two
-// persons are one and are no links of descent.
+// and is never compared), a third parent, or a person who would be his or her own ancestor. Direct
+// relations say that two persons are one and are no links of descent.
 void Parser::CheckTemplateRelations(const Family& family, const Pedigree& pedigree) const {
     const int members = static_cast<int>(family.persons.size());
     auto sex = [&](int position) {
@@ -252,33 +253,24 @@ void Parser::CheckTemplateRelations(const Family& family, const Pedigree& pedigr
             return 1;
         return -1;  // the missing person, or a position that names no one
     };
-    std::map<int, std::vector<int>> parents;  // child -> its parents so far
-    auto is_ancestor = [&](int a, int of) {
-        std::vector<int> stack{of};
-        std::set<int> seen;
-        while (!stack.empty()) {
-            const int x = stack.back();
-            stack.pop_back();
-            if (x == a) return true;
-            if (!seen.insert(x).second) continue;
-            if (const auto found = parents.find(x); found != parents.end())
-                stack.insert(stack.end(), found->second.begin(), found->second.end());
-        }
-        return false;
-    };
-    const std::string where = " in pedigree \"" + Shorten(pedigree.name) + "\" of family \"" + Shorten(family.name) + "\"";
+    std::vector<DescentLink> links;
+    std::vector<int> lines;
     for (const Relation& r : pedigree.relations) {
         if (r.direct) continue;
-        std::vector<int>& held = parents[r.child];
-        const int parent_sex = sex(r.parent);
-        for (int other : held) {
-            if (other == r.parent) continue;  // given twice: one link
-            if (parent_sex >= 0 && sex(other) == parent_sex)
-                RefuseAt(r.line, std::string("the child has another ") + (parent_sex == 1 ? "father" : "mother") + where);
-        }
-        if (is_ancestor(r.child, r.parent))
-            RefuseAt(r.line, "the child is an ancestor of the parent" + where);
-        held.push_back(r.parent);
+        links.push_back({r.parent, r.child});
+        lines.push_back(r.line);
+    }
+    const std::optional<DescentProblem> problem = FirstDescentProblem(links, sex);
+    if (!problem) return;
+    const std::string where = " in pedigree \"" + Shorten(pedigree.name) + "\" of family \"" + Shorten(family.name) + "\"";
+    const int line = lines[problem->link];
+    switch (problem->fault) {
+    case DescentFault::kSecondParentOfOneSex:
+        RefuseAt(line, std::string("the child has another ") + (problem->parent_sex == 1 ? "father" : "mother") + where);
+    case DescentFault::kThirdParent:
+        RefuseAt(line, "the child has two parents already" + where);
+    case DescentFault::kOwnAncestor:
+        RefuseAt(line, "the child is an ancestor of the parent" + where);
     }
 }
 
