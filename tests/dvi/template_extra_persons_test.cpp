@@ -18,6 +18,9 @@
 #include "dvi/family_edits.h"
 #include "dvi/template_edits.h"
 #include "dvi_test_support.h"
+#include "io/imports/import_temp_file.h"
+#include "io/imports/import_test_support.h"
+#include "io/imports/reference_family_table.h"
 #include "io/project_file/project_file_parser.h"
 #include "io/project_file/project_file_reader.h"
 #include "io/project_file/project_file_writer.h"
@@ -290,6 +293,39 @@ TEST(TemplateExtraPersons, MembersAddedLaterLeaveTheExtraPersonsWhoTheyWere) {
     EXPECT_EQ(MoveSamplesToFamily(*project, {1}, 1), 1);
     EXPECT_EQ(wizard_test::Relations(*f.pedigrees.GetAt(2)), (Triples{{4, 1, 0}, {4, -1, 0}}));
     EXPECT_EQ(wizard_test::Relations(*f.pedigrees.GetAt(1)), (Triples{{4, 1, 0}, {4, -1, 0}, {2, -1, 0}, {2, 1, 0}}));
+}
+
+// Members imported into the family take the numbers the pedigrees gave their extra persons: the extra
+// persons move up, as when a member is added in a window, and a relation keyword does not place a
+// sample in a template drawn with extra persons (it is told). V keeps LR 1.75 (by hand, as above): the
+// new member is no relative of anyone in the template.
+TEST(TemplateExtraPersons, MembersImportedLeaveTheExtraPersonsWhoTheyWere) {
+    auto project = MakeDviProject({{"S1", Equifrequent(10)}});
+    AddUnidentified(*project, "V", 1, {{1, 1, 3}});
+    ReferenceFamily& f = AddFamily(*project, "F", {{"Sister", 0, {{1, 1, 2}}}}, {}, {{"Paternal", {}}});
+    f.pedigrees.GetAt(2)->SetExtraMaleCount(1);
+    for (int child : {1, kMissingPerson})
+        ASSERT_EQ(AddTemplateRelation(f.persons, f.pedigrees, 2, 2, child, false), TemplateAddResult::kAdded);
+    project->dvi_match_limit = 0.0;
+    project->SetMode(2);
+    using Triples = std::vector<std::vector<int>>;
+    import_test::ScriptedQuestions q;
+    TempFile table("Family id\t[Relation]\tSample id\tS1 1\tS1 2\n"
+                                "F\t\tN\t5\t6\n"
+                                "F\t[Sister]\tS\t1\t4\n",
+                                "relations.txt");
+    ASSERT_TRUE(ReadReferenceFamilyRelationTable(*project, table.path(), q));
+    ASSERT_EQ(f.persons.GetCount(), 3);
+    EXPECT_EQ(wizard_test::Relations(*f.pedigrees.GetAt(2)), (Triples{{4, 1, 0}, {4, -1, 0}}));
+    EXPECT_EQ(TemplatePositionName(f.persons, *f.pedigrees.GetAt(2), 4, false), "Extra Male 1");
+    EXPECT_EQ(wizard_test::Relations(*f.pedigrees.GetAt(1)), (Triples{{4, 1, 0}, {4, -1, 0}}));
+    ASSERT_FALSE(q.told.empty());
+    EXPECT_NE(q.told.back().find("\"[Sister]\" of \"S\" is not understood or cannot be placed"), std::string::npos)
+        << q.told.back();
+    const std::vector<Listed> rows = Search(*project);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_NEAR(rows[0].lr, 1.75, 1e-9);
+    EXPECT_EQ(RoundTripDifference(*project), "");
 }
 
 namespace {

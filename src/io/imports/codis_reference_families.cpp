@@ -9,6 +9,7 @@
 #include "core/project/allele_system.h"
 #include "core/project/person_name.h"
 #include "core/project/project_data.h"
+#include "core/project/reference_links.h"
 #include "io/imports/codis_line_parser.h"
 #include "io/imports/codis_profiles.h"
 #include "io/imports/codis_locus.h"
@@ -199,9 +200,11 @@ int AddCodisRelationPedigree(const std::string& relationship, ReferenceFamily& f
                              int specimen_position) {
     const CodisRelation relation = CodisRelationFor(relationship);
     const int base = family.persons.GetCount();
-    for (std::size_t k = 0; k < relation.new_persons.size(); ++k)
+    for (std::size_t k = 0; k < relation.new_persons.size(); ++k) {
+        MakeRoomForMember(family.pedigrees, family.persons.GetCount());  // the extra persons keep who they are
         family.persons.Append(std::make_unique<PersonRecord>(FreeMemberName(family, relation.new_persons[k]),
                                                              relation.new_person_sexes[k], false, 1, 0, -1));
+    }
     std::vector<std::pair<int, int>> relations;
     for (auto [parent, child] : relation.relations) {
         auto position = [&](int code) { return code == -1 ? -1 : code == 0 ? specimen_position : base + code; };
@@ -286,6 +289,9 @@ int ReadCodisReferenceFamilies(const std::string& path, ImportQuestions& questio
         }
         DnaImportStage members;
         for (StagedPerson& p : staged.member_updates) members.persons.push_back(std::move(p));
+        // The new members take the numbers the pedigrees gave their extra persons, who move up.
+        for (std::size_t k = 0; k < staged.new_members.size(); ++k)
+            MakeRoomForMember(target->pedigrees, staged.PresentCount() + static_cast<int>(k));
         for (StagedPerson& p : staged.new_members) members.persons.push_back(std::move(p));
         CommitDnaImport(project, target->persons, members, false, MessagesOf(questions));
         for (const StagedPedigree& pedigree : staged.pedigrees) AppendPedigree(*target, pedigree.relations);

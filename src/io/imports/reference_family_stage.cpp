@@ -1,6 +1,7 @@
 #include "io/imports/reference_family_stage.h"
 
 #include "core/project/project_data.h"
+#include "core/project/reference_links.h"
 #include "io/imports/dna_import_questions.h"
 #include "io/imports/dna_import_text.h"
 
@@ -57,6 +58,9 @@ void CommitReferenceFamilies(ProjectData& project, DnaImportStage& alleles, std:
             created->pedigrees.RemoveAll();  // the working copy brings the reference pedigree
             target = created.get();
         }
+        // The new members take the numbers the pedigrees gave their extra persons, who move up.
+        for (int m = staged.present_members; m < static_cast<int>(staged.members.size()); ++m)
+            MakeRoomForMember(target->pedigrees, m);
         DnaImportStage members;
         members.persons = std::move(staged.members);
         CommitDnaImport(project, target->persons, members, false, MessagesOf(questions));

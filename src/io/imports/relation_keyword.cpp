@@ -183,6 +183,9 @@ bool TemplateCanBeBuilt(const PedigreeRecord& template_pedigree, const Reference
 
 bool ApplyRelationKeyword(const std::string& keyword, int& sample_position, PedigreeRecord& template_pedigree,
                           ReferenceFamily& family, int sample_sex) {
+    // The keywords place samples among members and the missing person; a template with extra persons
+    // was drawn in the editor, and its extra persons take other numbers as members are added.
+    if (template_pedigree.extra_females + template_pedigree.extra_males > 0) return false;
     KeywordPlan plan;
     if (!PlanKeyword(keyword, template_pedigree, family, plan)) return false;
     const KeywordUndo before = KeywordUndoPoint(family, template_pedigree);
