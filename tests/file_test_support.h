@@ -3,11 +3,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace test_files {
 
@@ -27,6 +30,46 @@ inline std::filesystem::path FreshTempPath(const std::string& name) {
     static const Folder folder;
     return folder.path / name;
 }
+
+// A fresh folder of its own under the system's temporary folder, for tests that change rights:
+// every folder in it is made writable again before it is removed with everything in it.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        static std::atomic<int> counter{0};
+        path_ = std::filesystem::temp_directory_path() /
+                ("genarium-scratch-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::create_directories(path_);
+        std::filesystem::permissions(path_, std::filesystem::perms(0755));
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(path_, ec))
+            if (entry.is_directory(ec)) std::filesystem::permissions(entry.path(), std::filesystem::perms(0755), ec);
+        std::filesystem::permissions(path_, std::filesystem::perms(0755), ec);
+        std::filesystem::remove_all(path_, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+    std::string Write(const std::string& name, const std::string& text) const {
+        std::ofstream(File(name), std::ios::binary) << text;
+        return File(name);
+    }
+    const std::filesystem::path& path() const { return path_; }
+    // Every name in the folder, sorted.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(path_))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::size_t Count() const { return Names().size(); }
+
+private:
+    std::filesystem::path path_;
+};
 
 // The whole file as written (bytes, line ends untouched); empty when it cannot be read.
 inline std::string ReadFile(const std::filesystem::path& path) {

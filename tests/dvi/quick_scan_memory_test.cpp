@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "address_space_limit.h"
 #include "dvi/dvi_quick_scan.h"
 #include "dvi/dvi_test_support.h"
 
@@ -17,25 +18,8 @@ namespace {
 
 using namespace dvi_test;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
-// The process's virtual memory now, in bytes.
-long long VirtualBytes() {
-    std::ifstream statm("/proc/self/statm");
-    long long pages = 0;
-    statm >> pages;
-    return pages * sysconf(_SC_PAGE_SIZE);
-}
+using address_space::kSanitized;
+using address_space::VirtualBytes;
 
 // One system of 120 alleles: 7260 genotypes, so each value table of the scan holds 53 million
 // pairs (420 MB), seven of them; one victim and one mother.

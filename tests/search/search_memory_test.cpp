@@ -10,6 +10,7 @@
 #include <iostream>
 #include <unistd.h>
 
+#include "address_space_limit.h"
 #include "familial_test_support.h"
 #include "search/blind_scan.h"
 #include "search_test_support.h"
@@ -28,25 +29,8 @@ const std::vector<BlindRelationship> kAll = {
     BlindRelationship::ParentChild, BlindRelationship::Siblings, BlindRelationship::HalfSiblings,
     BlindRelationship::DirectMatch, BlindRelationship::Cousins,  BlindRelationship::SecondCousins};
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
-// The process's virtual memory now, in bytes.
-long long VirtualBytes() {
-    std::ifstream statm("/proc/self/statm");
-    long long pages = 0;
-    statm >> pages;
-    return pages * sysconf(_SC_PAGE_SIZE);
-}
+using address_space::kSanitized;
+using address_space::VirtualBytes;
 
 }  // namespace
 

@@ -22,55 +22,15 @@
 #include <string>
 #include <vector>
 
+#include "file_test_support.h"
 #include "other_user.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class Folder {
-public:
-    Folder() {
-        static std::atomic<int> counter{0};
-        path_ = fs::temp_directory_path() /
-                ("genarium-files-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::create_directories(path_);
-        fs::permissions(path_, fs::perms(0755));
-    }
-    ~Folder() {
-        std::error_code ec;
-        for (const auto& entry : fs::recursive_directory_iterator(path_, ec))
-            if (entry.is_directory(ec)) fs::permissions(entry.path(), fs::perms(0755), ec);
-        fs::permissions(path_, fs::perms(0755), ec);
-        fs::remove_all(path_, ec);
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-    std::string Write(const std::string& name, const std::string& text) const {
-        std::ofstream(File(name), std::ios::binary) << text;
-        return File(name);
-    }
-    const fs::path& path() const { return path_; }
-    // Every name in the folder, sorted.
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(path_)) names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-private:
-    fs::path path_;
-};
-
-std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using Folder = test_files::ScratchFolder;
+using test_files::ReadFile;
 
 struct stat Stat(const std::string& path) {
     struct stat st {};
@@ -94,7 +54,7 @@ TEST(FileWriter, TheNewFileKeepsTheOldOnesMode) {
         ASSERT_EQ(::chmod(file.c_str(), mode), 0);
         const WriteResult result = WriteWholeFile(file, kNew);
         EXPECT_TRUE(result.ok()) << result.reason;
-        EXPECT_EQ(Read(file), kNew);
+        EXPECT_EQ(ReadFile(file), kNew);
         EXPECT_EQ(ModeOf(file), mode);
         EXPECT_EQ(folder.Names(), std::vector<std::string>{"case.gnr"});
     }
@@ -106,7 +66,7 @@ TEST(FileWriter, ANewFileTakesTheUsualMode) {
     const WriteResult result = WriteWholeFile(folder.File("report.rtf"), kNew);
     ::umask(mask);
     EXPECT_TRUE(result.ok()) << result.reason;
-    EXPECT_EQ(Read(folder.File("report.rtf")), kNew);
+    EXPECT_EQ(ReadFile(folder.File("report.rtf")), kNew);
     EXPECT_EQ(ModeOf(folder.File("report.rtf")), 0644u);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"report.rtf"});
 }
@@ -119,7 +79,7 @@ TEST(FileWriter, TheAdministratorSavingAnotherUsersFileLeavesItTheirs) {
     ASSERT_EQ(::chmod(file.c_str(), 0660), 0);
     const WriteResult result = WriteWholeFile(file, kNew);
     EXPECT_TRUE(result.ok()) << result.reason;
-    EXPECT_EQ(Read(file), kNew);
+    EXPECT_EQ(ReadFile(file), kNew);
     const struct stat st = Stat(file);
     EXPECT_EQ(st.st_uid, other_user::kNobody);
     EXPECT_EQ(st.st_gid, other_user::kNobodyGroup);
@@ -160,7 +120,7 @@ TEST(FileWriter, ALinkStaysALinkAndTheFileItNamesIsReplaced) {
         EXPECT_TRUE(result.ok()) << result.reason;
         EXPECT_TRUE(fs::is_symlink(link));
         EXPECT_EQ(fs::read_symlink(link).string(), link_text);
-        EXPECT_EQ(Read(real), kNew);
+        EXPECT_EQ(ReadFile(real), kNew);
         if (c.real_exists) {
             EXPECT_EQ(ModeOf(real), 0640u);
         }
@@ -181,8 +141,8 @@ TEST(FileWriter, EveryNameOfAFileWithSeveralNamesShowsTheNewContents) {
     for (const std::string& text : {kNew, std::string("short\n")}) {  // longer, then shorter than before
         const WriteResult result = WriteWholeFile(file, text);
         EXPECT_TRUE(result.ok()) << result.reason;
-        EXPECT_EQ(Read(file), text);
-        EXPECT_EQ(Read(other), text);
+        EXPECT_EQ(ReadFile(file), text);
+        EXPECT_EQ(ReadFile(other), text);
         EXPECT_EQ(Stat(file).st_ino, inode);
         EXPECT_EQ(Stat(file).st_nlink, 2u);
         EXPECT_EQ(ModeOf(file), 0600u);
@@ -199,7 +159,7 @@ TEST(FileWriter, AReadOnlyFileIsRefusedAndLeftAsItWas) {
     EXPECT_EQ(result.failure, WriteFailure::kReadOnly);
     EXPECT_EQ(result.reason, file + " is read-only; it was left as it was.");
     EXPECT_TRUE(result.AnotherPlaceHelps());
-    EXPECT_EQ(Read(file), kOld);
+    EXPECT_EQ(ReadFile(file), kOld);
     EXPECT_EQ(ModeOf(file), 0444u);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"case.gnr"});
 }
@@ -218,7 +178,7 @@ TEST(FileWriter, AFileThisUserMayNotWriteIsRefusedThoughTheFolderIsOpen) {
         return std::string();
     });
     EXPECT_EQ(complaint, "");
-    EXPECT_EQ(Read(file), kOld);
+    EXPECT_EQ(ReadFile(file), kOld);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"case.gnr"});
 }
 
@@ -248,7 +208,7 @@ TEST(FileWriter, AFolderThatTakesNoNewFileIsNamedAndNothingChanges) {
         return std::string();
     });
     EXPECT_EQ(complaint, "");
-    EXPECT_EQ(Read(file), kOld);
+    EXPECT_EQ(ReadFile(file), kOld);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"case.gnr"});
 }
 
@@ -261,10 +221,10 @@ TEST(FileWriter, NoFileOrLinkAlreadyBesideTheTargetIsFollowedOrOverwritten) {
     const WriteResult result = WriteWholeFile(file, kNew);
     EXPECT_TRUE(result.ok()) << result.reason;
     EXPECT_FALSE(fs::is_symlink(file));
-    EXPECT_EQ(Read(file), kNew);
+    EXPECT_EQ(ReadFile(file), kNew);
     EXPECT_FALSE(fs::exists(folder.File("victim")));
     EXPECT_TRUE(fs::is_symlink(file + ".saving"));
-    EXPECT_EQ(Read(file + ".saving1"), "someone else's");
+    EXPECT_EQ(ReadFile(file + ".saving1"), "someone else's");
     EXPECT_EQ(folder.Names(),
               (std::vector<std::string>{"case.gnr", "case.gnr.saving", "case.gnr.saving-aaaaaa", "case.gnr.saving1"}));
 }
@@ -299,7 +259,7 @@ TEST(FileWriter, AWriteThatFailsPartWayKeepsTheOldFile) {
     std::signal(SIGXFSZ, previous_handler);
     EXPECT_EQ(result.failure, WriteFailure::kWriteFailed);
     EXPECT_EQ(result.reason, file + " could not be written (File too large); it was left as it was.");
-    EXPECT_EQ(Read(file), kOld);
+    EXPECT_EQ(ReadFile(file), kOld);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"case.gnr"});
 }
 
@@ -328,7 +288,7 @@ TEST(FileWriter, AProgramKilledWhileWritingLeavesTheOldFile) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(Read(file), kOld);
+    EXPECT_EQ(ReadFile(file), kOld);
     // What the killed program left is its temporary file, beside and apart from the project.
     const std::vector<std::string> names = folder.Names();
     ASSERT_EQ(names.size(), 2u);
@@ -344,7 +304,7 @@ TEST(FileWriter, AWriteNotCommittedLeavesNothing) {
         writer.Stream() << kNew;
         EXPECT_EQ(folder.Names().size(), 2u);  // the temporary beside it
     }
-    EXPECT_EQ(Read(file), kOld);
+    EXPECT_EQ(ReadFile(file), kOld);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"case.gnr"});
     FileWriter writer(folder.File("new.txt"));
     ASSERT_TRUE(writer.Open());
@@ -365,7 +325,7 @@ TEST(FileWriter, TheStreamWritesNumbersWithADecimalPointWhateverTheLocale) {
     for (int i = 0; i < 20000; ++i) writer.Stream() << 0.5 << '\t' << i << '\n';  // many blocks
     EXPECT_TRUE(writer.Commit()) << writer.Result().reason;
     std::locale::global(previous);
-    const std::string text = Read(folder.File("numbers.txt"));
+    const std::string text = ReadFile(folder.File("numbers.txt"));
     EXPECT_EQ(text.substr(0, 8), "0.5\t0\n0.");
     EXPECT_EQ(text.size(), std::size_t{20000} * 5 + (10 + 90 * 2 + 900 * 3 + 9000 * 4 + 10000 * 5));
 }

@@ -14,9 +14,25 @@
 #include <vector>
 
 #include "core/project/project_data.h"
+#include "core/project/reference_family.h"
 #include "io/imports/dna_import_questions.h"
 
 namespace import_test {
+
+// A pedigree's relations as "parent>child" ("=" for a direct one), in list order.
+inline std::string RelationsText(const PedigreeRecord& pedigree) {
+    std::string text;
+    for (const RelationRecord& r : pedigree.relations)
+        text += (text.empty() ? "" : " ") + std::to_string(r.parent) + (r.direct ? "=" : ">") + std::to_string(r.child);
+    return text;
+}
+
+// A family's members as "name M" / "name F", in order.
+inline std::string MembersText(const ReferenceFamily& family) {
+    std::string text;
+    for (const PersonRecord& p : family.persons) text += (text.empty() ? "" : ", ") + p.name + (p.sex ? " M" : " F");
+    return text;
+}
 
 inline std::string Fixture(const std::string& name) { return std::string(GENARIUM_FIXTURES) + "/imports/" + name; }
 

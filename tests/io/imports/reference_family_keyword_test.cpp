@@ -15,19 +15,6 @@ namespace {
 
 const std::string kHeader = "Sample id\tD3S1358 1\tD3S1358 2\tAMEL 1\tAMEL 2\n";
 
-std::string Relations(const PedigreeRecord& pedigree) {
-    std::string text;
-    for (const RelationRecord& r : pedigree.relations)
-        text += (text.empty() ? "" : " ") + std::to_string(r.parent) + (r.direct ? "=" : ">") + std::to_string(r.child);
-    return text;
-}
-
-std::string Members(const ReferenceFamily& family) {
-    std::string text;
-    for (const PersonRecord& p : family.persons) text += (text.empty() ? "" : ", ") + p.name + (p.sex ? " M" : " F");
-    return text;
-}
-
 // Reads `body` (after the header) as the file Smith.txt; the family it made.
 const ReferenceFamily* Import(ProjectData& project, const std::string& body, ScriptedQuestions& q) {
     TempFile file(kHeader + body, "Smith.txt");
@@ -56,11 +43,11 @@ TEST(ReferenceFamilyKeyword, SiblingsShareTheParentsTheFirstKeywordAdds) {
     const ReferenceFamily* f = Import(*project, "[Sister]\nS1\t15\t16\tX\tX\n[Brother]\nS2\t14\t15\tX\tY\n", q);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->name, "Smith");
-    EXPECT_EQ(Members(*f), "Father M, Mother F, S1 [Sister] F, S2 [Brother] M");
+    EXPECT_EQ(MembersText(*f), "Father M, Mother F, S1 [Sister] F, S2 [Brother] M");
     ASSERT_EQ(f->pedigrees.GetCount(), 2);
     EXPECT_EQ(f->pedigrees.GetAt(2)->name, "Smith");
-    EXPECT_EQ(Relations(*f->pedigrees.GetAt(2)), "2>-1 1>-1 2>3 1>3 2>4 1>4");
-    EXPECT_EQ(Relations(*f->pedigrees.GetAt(1)), Relations(*f->pedigrees.GetAt(2)));
+    EXPECT_EQ(RelationsText(*f->pedigrees.GetAt(2)), "2>-1 1>-1 2>3 1>3 2>4 1>4");
+    EXPECT_EQ(RelationsText(*f->pedigrees.GetAt(1)), RelationsText(*f->pedigrees.GetAt(2)));
     EXPECT_EQ(Describe(*project, *f->persons.GetAt(4)), "S2 [Brother] M: D3S1358 14/15");
     EXPECT_TRUE(q.told.empty());
 }
@@ -104,9 +91,9 @@ TEST(ReferenceFamilyKeyword, KeywordTable) {
             EXPECT_EQ(f->persons.GetAt(1)->name, "x[Mother]");
             continue;
         }
-        EXPECT_EQ(Members(*f), c.members) << c.keywords.back();
-        EXPECT_EQ(Relations(*f->pedigrees.GetAt(2)), c.relations) << c.keywords.back();
-        EXPECT_EQ(Relations(*f->pedigrees.GetAt(1)), c.relations) << c.keywords.back();
+        EXPECT_EQ(MembersText(*f), c.members) << c.keywords.back();
+        EXPECT_EQ(RelationsText(*f->pedigrees.GetAt(2)), c.relations) << c.keywords.back();
+        EXPECT_EQ(RelationsText(*f->pedigrees.GetAt(1)), c.relations) << c.keywords.back();
     }
 }
 
@@ -118,8 +105,8 @@ TEST(ReferenceFamilyKeyword, LinkingPersonsTakeAFreeName) {
     int sample = 3;
     ASSERT_TRUE(ApplyRelationKeyword("[Brother]", sample, t, family));
     EXPECT_EQ(sample, 5);
-    EXPECT_EQ(Members(family), "father F, Father 2 F, Father 3 M, Mother F");
-    EXPECT_EQ(Relations(t), "4>-1 3>-1 4>5 3>5");
+    EXPECT_EQ(MembersText(family), "father F, Father 2 F, Father 3 M, Mother F");
+    EXPECT_EQ(RelationsText(t), "4>-1 3>-1 4>5 3>5");
 }
 
 TEST(ReferenceFamilyKeyword, ReferencePedigreeKeepsRelationsOfOtherTemplates) {
@@ -129,7 +116,7 @@ TEST(ReferenceFamilyKeyword, ReferencePedigreeKeepsRelationsOfOtherTemplates) {
     PedigreeRecord& t = *family.pedigrees.Append(std::make_unique<PedigreeRecord>("T"))->item;
     int sample = 2;
     ASSERT_TRUE(ApplyRelationKeyword("[Son]", sample, t, family));
-    EXPECT_EQ(Relations(*family.pedigrees.GetAt(1)), "1>-1 -1>2");
+    EXPECT_EQ(RelationsText(*family.pedigrees.GetAt(1)), "1>-1 -1>2");
 }
 
 TEST(ReferenceFamilyKeyword, DanglingKeywordIsTakenBackAndTold) {
@@ -137,9 +124,9 @@ TEST(ReferenceFamilyKeyword, DanglingKeywordIsTakenBackAndTold) {
     ScriptedQuestions q;
     const ReferenceFamily* f = Import(*project, "[Sister]\n[Mother]\nS1\t15\t16\tX\tX\n[Uncle]\n", q);
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(Members(*f), "S1 [Mother] F");
-    EXPECT_EQ(Relations(*f->pedigrees.GetAt(2)), "1>-1");
-    EXPECT_EQ(Relations(*f->pedigrees.GetAt(1)), "1>-1");
+    EXPECT_EQ(MembersText(*f), "S1 [Mother] F");
+    EXPECT_EQ(RelationsText(*f->pedigrees.GetAt(2)), "1>-1");
+    EXPECT_EQ(RelationsText(*f->pedigrees.GetAt(1)), "1>-1");
     EXPECT_EQ(q.told, (V{"Not understood or not imported:\n"
                          "No sample follows the relation keyword \"[Sister]\"; the relations it would add were left "
                          "out (file Smith.txt, line 2)\n"
@@ -206,7 +193,7 @@ TEST(ReferenceFamilyKeyword, MisspeltKeywordsAreToldWithTheirLines) {
                         "has no relation (file Smith.txt, line 4)\n"
                         "The relation keyword \"[Brothr]\" is not understood or cannot be placed; the sample after it "
                         "has no relation (file Smith.txt, line 6)"});
-    EXPECT_EQ(Members(*f), "M [Mother] F, S [Sistr] F, B [Brothr] M");
+    EXPECT_EQ(MembersText(*f), "M [Mother] F, S [Sistr] F, B [Brothr] M");
 }
 
 // A file of another layout, or a sample id in keyword brackets, is refused whole with its file and line.

@@ -16,19 +16,6 @@ using namespace import_test;
 
 namespace {
 
-std::string Relations(const PedigreeRecord& pedigree) {
-    std::string text;
-    for (const RelationRecord& r : pedigree.relations)
-        text += (text.empty() ? "" : " ") + std::to_string(r.parent) + (r.direct ? "=" : ">") + std::to_string(r.child);
-    return text;
-}
-
-std::string Members(const ReferenceFamily& family) {
-    std::string text;
-    for (const PersonRecord& p : family.persons) text += (text.empty() ? "" : ", ") + p.name + (p.sex ? " M" : " F");
-    return text;
-}
-
 bool Told(const ScriptedQuestions& q, const std::string& part) {
     for (const std::string& message : q.told)
         if (message.find(part) != std::string::npos) return true;
@@ -76,10 +63,10 @@ TEST(RelationKeywordSex, AKeywordThatGivesAChildTwoParentsOfOneSexOrAThirdIsLeft
                                    : ReadReferenceFamilyRelationTable(*project, file.path(), q));
         ASSERT_EQ(project->reference_families.GetCount(), 1);
         const ReferenceFamily& family = *project->reference_families.GetAt(1);
-        EXPECT_EQ(Members(family), c.members);
+        EXPECT_EQ(MembersText(family), c.members);
         ASSERT_EQ(family.pedigrees.GetCount(), 2);
-        EXPECT_EQ(Relations(*family.pedigrees.GetAt(2)), c.relations);
-        EXPECT_EQ(Relations(*family.pedigrees.GetAt(1)), c.relations);
+        EXPECT_EQ(RelationsText(*family.pedigrees.GetAt(2)), c.relations);
+        EXPECT_EQ(RelationsText(*family.pedigrees.GetAt(1)), c.relations);
         if (c.told.empty()) EXPECT_TRUE(q.told.empty()) << q.told.front();
         else EXPECT_TRUE(Told(q, c.told)) << (q.told.empty() ? std::string("nothing told") : q.told.front());
         EXPECT_EQ(RoundTripDifference(*project), "");

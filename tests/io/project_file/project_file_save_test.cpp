@@ -20,6 +20,7 @@
 #include "core/project/project_data.h"
 #include "io/project_file/project_file_reader.h"
 #include "io/project_file/project_file_writer.h"
+#include "file_test_support.h"
 #include "other_user.h"
 #include "project_reopen.h"
 #include "project_snapshot.h"
@@ -31,31 +32,7 @@ using project_reopen::Reopened;
 
 namespace {
 
-class Folder {
-public:
-    Folder() {
-        static std::atomic<int> counter{0};
-        path_ = fs::temp_directory_path() /
-                ("genarium-save-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::create_directories(path_);
-        fs::permissions(path_, fs::perms(0755));
-    }
-    ~Folder() {
-        std::error_code ec;
-        fs::permissions(path_, fs::perms(0755), ec);
-        fs::remove_all(path_, ec);
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-    const fs::path& path() const { return path_; }
-    std::size_t Count() const {
-        return static_cast<std::size_t>(std::distance(fs::directory_iterator(path_), fs::directory_iterator()));
-    }
-
-private:
-    fs::path path_;
-};
+using Folder = test_files::ScratchFolder;
 
 std::string ExamplePath(const char* name) { return std::string(GENARIUM_FIXTURES) + "/../../examples/" + name; }
 
