@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "case/case_test_support.h"
 #include "core/engine/engine.h"
 #include "core/project/case_edits.h"
 #include "core/project/project_data.h"
@@ -138,20 +139,12 @@ inline void Build(const Case& c, ProjectData& project) {
   }
 }
 
-// The case engine's likelihood of each pedigree (the product over the systems).
+// The case engine's likelihood of each pedigree (the product over the systems, in their order).
 inline std::vector<double> Likelihoods(ProjectData& project) {
-  kinship_engine* e = project.GetEngine(0);
-  const int pedigrees = e->pedigrees.pedigree_count;
-  const int systems = e->system_count;
-  std::vector<double> priors(static_cast<std::size_t>(std::max(pedigrees, 1)));
-  std::vector<double> values(static_cast<std::size_t>(std::max(pedigrees * systems, 1)));
-  int code = 1;
-  engine_compute(e, 1, -1, 5.0, 0.0, 0.0, project.GetParameters()->theta, 3, priors.data(), values.data(), &code);
-  EXPECT_EQ(code, 0);
   std::vector<double> out;
-  for (int p = 0; p < pedigrees; ++p) {
+  for (const std::vector<double>& systems : case_test::Likelihoods(project)) {
     double product = 1.0;
-    for (int s = 0; s < systems; ++s) product *= values[static_cast<std::size_t>(p * systems + s)];
+    for (double value : systems) product *= value;
     out.push_back(product);
   }
   return out;
