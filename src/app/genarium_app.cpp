@@ -138,8 +138,11 @@ bool CGenariumApp::InitInstance() {
 int CGenariumApp::ExitInstance() {
   // The close box and File > Exit ask before the loop ends; this covers any other way out.
   if (!close_asked_ && project_ && project_->IsModified()) {
-    if (ui::MessageBox(res::kSaveBeforeClosing, {}, ui::MB_YESNO, frame_.get()) == ui::IDYES)
-      SaveProject();
+    // Nothing can keep the program running here, so a Yes whose save did not happen (a cancelled
+    // Save As, a failed write) asks again: the work is dropped only on a No.
+    while (ui::MessageBox(res::kSaveBeforeClosing, {}, ui::MB_YESNO, frame_.get()) == ui::IDYES &&
+           SaveProject() != SaveOutcome::kSaved) {
+    }
   }
   ui::Profile profile = ui::GetProfile();
   recent_.Save(profile);
@@ -150,17 +153,9 @@ int CGenariumApp::ExitInstance() {
 
 bool CGenariumApp::QueryClose() {
   close_asked_ = false;
-  if (project_ && project_->IsModified()) {
-    // Cancel, Escape and the question's close box keep the program running with the work unsaved.
-    const int answer = ui::MessageBox(res::kSaveBeforeClosing, {}, ui::MB_YESNOCANCEL, frame_.get());
-    if (answer != ui::IDYES && answer != ui::IDNO) return false;
-    if (answer == ui::IDYES) {
-      // A cancelled save dialog saves nothing and the program ends; a failed write keeps it
-      // running, so the work can be saved elsewhere.
-      const SaveOutcome outcome = SaveProject();
-      if (outcome == SaveOutcome::kFailed || outcome == SaveOutcome::kDeclined) return false;
-    }
-  }
+  // Cancel, Escape and the question's close box keep the program running with the work unsaved;
+  // so does a Yes whose save did not happen, so that the work can still be saved.
+  if (!SaveModifiedProject(res::kSaveBeforeClosing, ui::MB_YESNOCANCEL)) return false;
   close_asked_ = true;
   return true;
 }

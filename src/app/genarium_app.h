@@ -78,8 +78,9 @@ class CGenariumApp : public ui::App {
   void OnExit();
   // The project named on the command line: 1 when read, 0 when it could not be.
   int OpenProjectPath(const std::string& path);
-  // The save question of New Project and the openers: false when the command must stop
-  // (Cancel, or a save that failed).
+  // The save question of New Project, the openers and closing: false when the command must stop
+  // (Cancel or Escape, or Yes with a save that did not happen: the Save As cancelled, the write
+  // failed and no other name saved it, the left-out data question answered No).
   bool SaveModifiedProject(const char* question, unsigned buttons);
   // Asked before the program ends (File > Exit, the close box): false keeps it running.
   bool QueryClose();

@@ -55,14 +55,14 @@ bool HasCase(const ProjectData& project) {
 }  // namespace
 
 bool CGenariumApp::SaveModifiedProject(const char* question, unsigned buttons) {
-  if (!project_->IsModified()) return true;
+  if (!project_ || !project_->IsModified()) return true;
   const int answer = ui::MessageBox(question, {}, buttons, frame_.get());
   if (answer == ui::IDCANCEL) return false;
-  if (answer == ui::IDYES) {
-    const SaveOutcome outcome = SaveProject();
-    return outcome != SaveOutcome::kFailed && outcome != SaveOutcome::kDeclined;
-  }
-  return true;
+  if (answer != ui::IDYES) return true;
+  // Yes asked for the work to be kept: the command may drop it only once it is on disk. A
+  // cancelled Save As, a failed write or a declined save of a file that leaves data out end the
+  // command as Cancel does.
+  return SaveProject() == SaveOutcome::kSaved;
 }
 
 void CGenariumApp::OnNewProject() {

@@ -137,13 +137,16 @@ TEST_F(AppTest, NewProjectAnsweredYesSavesFirst) {
   host.Finish();
 }
 
-TEST_F(AppTest, NewProjectAnsweredYesWithTheSaveDialogCancelledGoesOn) {
+TEST_F(AppTest, NewProjectAnsweredYesWithTheSaveDialogCancelledStops) {
   Edit(app.Project());
+  app.Project().SetName("Smith");
+  app.SetTitleName("Smith");
   host.script().message("Do you want to save current project?").answer(IDYES);
   host.script().file().cancel();
   Run(res::ID_NEW_PROJECT);
-  EXPECT_EQ(app.Project().persons.GetCount(), 0);
-  EXPECT_EQ(Title(), "Genarium - Untitled");
+  EXPECT_EQ(app.Project().persons.GetCount(), 1);
+  EXPECT_TRUE(app.Project().IsModified());
+  EXPECT_EQ(Title(), "Genarium - Smith");
   EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
   host.Finish();
 }

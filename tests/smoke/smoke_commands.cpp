@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <system_error>
+#include <utility>
 
 #include "app/genarium_app.h"
 #include "core/project/project_data.h"
@@ -213,6 +214,20 @@ void CommandWalkSmoke::Run(ui::App& app) {
   RunCommand(*frame, res::ID_FILE_OPEN, "message Do you want to save current project?");
   expect_(opened_.size() == 1 && genarium->Project().GetCaseNotes() == "Walked by the smoke run",
           "Open went on after Cancel");
+
+  // Yes asks for a file name (the case came from the command line, so it has no file of its own);
+  // cancelling that Save As stops Open, New Project and Exit as Cancel does: nothing was saved.
+  save_answer_ = ui::IDYES;
+  for (const auto& [id, question] : {std::pair{res::ID_FILE_OPEN, "message Do you want to save current project?"},
+                                     std::pair{res::ID_NEW_PROJECT, "message Do you want to save current project?"},
+                                     std::pair{res::ID_EXIT, "message Do you want to save project before closing?"}}) {
+    RunCommand(*frame, id, question);
+    expect_(opened_ == std::vector<std::string>{question, "save file dialog"} &&
+                genarium->Project().GetCaseNotes() == "Walked by the smoke run" &&
+                genarium->Project().IsModified() && genarium->Project().persons.GetCount() == 3 &&
+                frame->GetWindowText() == "Genarium - paternity",
+            "command " + std::to_string(id) + " went on after its Save As was cancelled");
+  }
 
   // The recent file (the example case, entered by the command line) asks twice, then reopens it.
   save_answer_ = ui::IDNO;
