@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,19 +33,21 @@ constexpr char kClosing[] = "Do you want to save project before closing?";
 constexpr char kCurrent[] = "Do you want to save current project?";
 
 struct Command {
-  const char* what;
+  const char* name;      // the test's name
   const char* question;  // the first question the command asks over unsaved work
   int id;                // 0: the main window's close box
 };
 
 const Command kCommands[] = {
-    {"File > Exit", kClosing, res::ID_EXIT},
-    {"the close box", kClosing, 0},
-    {"File > New Project", kCurrent, res::ID_NEW_PROJECT},
-    {"Ctrl+N", kCurrent, res::ID_NEW_PROJECT_KEY},
-    {"File > Open", kCurrent, res::ID_FILE_OPEN},
-    {"a recent file", "Do you want to save changes?", res::ID_FILE_MRU_FILE1},
+    {"FileExit", kClosing, res::ID_EXIT},
+    {"CloseBox", kClosing, 0},
+    {"FileNewProject", kCurrent, res::ID_NEW_PROJECT},
+    {"CtrlN", kCurrent, res::ID_NEW_PROJECT_KEY},
+    {"FileOpen", kCurrent, res::ID_FILE_OPEN},
+    {"RecentFile", "Do you want to save changes?", res::ID_FILE_MRU_FILE1},
 };
+
+void PrintTo(const Command& command, std::ostream* out) { *out << command.name; }
 
 // What the user is shown after the question's Yes, scripted.
 using AfterYes = std::function<void(ui::headless::Script&)>;
@@ -57,13 +60,6 @@ class SaveFirst : public AppTest {
   }
 
   void AddKeepMe() { ASSERT_EQ(AddCasePerson(app.Project(), "Keep me", 1, -1, false), 0); }
-
-  // The example case opened: its first Save asks for a file name.
-  void OpenExample() {
-    host.script().file().choose(ExampleCasePath());
-    Run(res::ID_FILE_OPEN);
-    ASSERT_EQ(Title(), "Genarium - paternity");
-  }
 
   void Give(const Command& command) {
     if (command.id != 0)
@@ -83,60 +79,67 @@ class SaveFirst : public AppTest {
     return shown;
   }
 
-  // Every command answered Yes and then `after_yes`: each must stop, having shown `expected` after
-  // its question, with the program running and the project untouched.
-  void ExpectEveryCommandStops(const AfterYes& after_yes, const std::vector<std::string>& expected) {
+  // The command answered Yes and then `after_yes`: it must stop, having shown `expected` after its
+  // question, with the program running and the project untouched.
+  void ExpectStops(const Command& command, const AfterYes& after_yes, const std::vector<std::string>& expected) {
     const ProjectData* object = &app.Project();
     const std::string before = WholeProjectSnapshot(app.Project());
     const std::string title = Title();
     const std::string notes = app.NotesDialog().GetNotes();
     ASSERT_TRUE(app.Project().IsModified());
-    for (const Command& command : kCommands) {
-      SCOPED_TRACE(command.what);
-      host.script().message(command.question).answer(IDYES);
-      after_yes(host.script());
-      const std::size_t mark = host.transcript().Entries().size();
-      Give(command);
-      host.Finish();
-      std::vector<std::string> shown{command.question};
-      shown.insert(shown.end(), expected.begin(), expected.end());
-      EXPECT_EQ(ShownSince(mark), shown);
-      EXPECT_FALSE(host.QuitPosted());
-      EXPECT_EQ(&app.Project(), object);
-      EXPECT_EQ(SnapshotDifference(WholeProjectSnapshot(app.Project()), before), "");
-      EXPECT_TRUE(app.Project().IsModified());
-      EXPECT_EQ(Title(), title);
-      EXPECT_EQ(app.NotesDialog().GetNotes(), notes);
-      EXPECT_EQ(app.RecentFiles().GetSize(), 1);
-    }
+    host.script().message(command.question).answer(IDYES);
+    after_yes(host.script());
+    const std::size_t mark = host.transcript().Entries().size();
+    Give(command);
+    host.Finish();
+    std::vector<std::string> shown{command.question};
+    shown.insert(shown.end(), expected.begin(), expected.end());
+    EXPECT_EQ(ShownSince(mark), shown);  // no open dialog, no second question
+    EXPECT_FALSE(host.QuitPosted());
+    EXPECT_EQ(&app.Project(), object);
+    EXPECT_EQ(SnapshotDifference(WholeProjectSnapshot(app.Project()), before), "");
+    EXPECT_TRUE(app.Project().IsModified());
+    EXPECT_EQ(Title(), title);
+    EXPECT_EQ(app.NotesDialog().GetNotes(), notes);
+    EXPECT_EQ(app.RecentFiles().GetSize(), 1);
   }
 };
+
+class SaveFirstCommand : public SaveFirst, public ::testing::WithParamInterface<Command> {};
+
+std::string CommandName(const ::testing::TestParamInfo<Command>& info) { return info.param.name; }
 
 // The file dialog answers Cancel and Escape alike: nothing chosen.
 void CancelSaveAs(ui::headless::Script& script) { script.file().cancel(); }
 
-TEST_F(SaveFirst, ASaveAsCancelledAfterYesEndsEveryCommandOverAnUntitledProject) {
+TEST_P(SaveFirstCommand, ASaveAsCancelledAfterYesStopsItOverAnUntitledProject) {
   AddKeepMe();
-  ExpectEveryCommandStops(CancelSaveAs, {"save file"});
+  ExpectStops(GetParam(), CancelSaveAs, {"save file"});
   EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
-TEST_F(SaveFirst, ASaveAsCancelledAfterYesEndsEveryCommandOverAnOpenedFile) {
-  OpenExample();
+TEST_P(SaveFirstCommand, ASaveAsCancelledAfterYesStopsItOverAnOpenedFile) {
+  // The example case opened: its first Save asks for a file name.
+  host.script().file().choose(ExampleCasePath());
+  Run(res::ID_FILE_OPEN);
+  ASSERT_EQ(Title(), "Genarium - paternity");
   AddKeepMe();
-  ExpectEveryCommandStops(CancelSaveAs, {"save file"});
+  ExpectStops(GetParam(), CancelSaveAs, {"save file"});
   EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
-TEST_F(SaveFirst, AFailedWriteAfterYesEndsEveryCommand) {
+TEST_P(SaveFirstCommand, AFailedWriteAfterYesStopsIt) {
   AddKeepMe();
   const std::string path = folder.File("no such folder/kept.gnr");
   const std::string told = "The project could not be saved to " + path + "\n" +
                            test_files::NoFolderReason(folder.File("no such folder"), "kept.gnr");
-  ExpectEveryCommandStops([&](ui::headless::Script& script) { script.file().choose(path).message(told); },
-                          {"save file", told});
+  ExpectStops(GetParam(), [&](ui::headless::Script& script) { script.file().choose(path).message(told); },
+              {"save file", told});
 }
 
+INSTANTIATE_TEST_SUITE_P(EveryGuardedCommand, SaveFirstCommand, ::testing::ValuesIn(kCommands), CommandName);
+
+// A project saved to a file that was then made read-only, and edited since.
 class SaveFirstOverAReadOnlyFile : public SaveFirst {
  protected:
   void SetUp() override {
@@ -153,6 +156,12 @@ class SaveFirstOverAReadOnlyFile : public SaveFirst {
     EXPECT_EQ(SnapshotDifference(project_reopen::Reopened(path), saved), "");
     SaveFirst::TearDown();
   }
+  std::vector<std::string> FolderFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+      names.push_back(entry.path().filename().string());
+    return names;
+  }
 
   const std::string path = folder.File("case.gnr");
   const std::string refusal = "The project could not be saved to " + path + "\n" + path +
@@ -160,17 +169,22 @@ class SaveFirstOverAReadOnlyFile : public SaveFirst {
   std::string saved;
 };
 
-TEST_F(SaveFirstOverAReadOnlyFile, AnotherNameDeclinedOrCancelledEndsEveryCommand) {
-  ExpectEveryCommandStops([&](ui::headless::Script& script) { script.message(refusal).answer(IDNO); }, {refusal});
-  ExpectEveryCommandStops([&](ui::headless::Script& script) { script.message(refusal).answer(IDYES).file().cancel(); },
-                          {refusal, "save file"});
-  EXPECT_EQ(std::vector<std::string>{"case.gnr"}, [&] {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-      names.push_back(entry.path().filename().string());
-    return names;
-  }());
+class SaveFirstCommandOverAReadOnlyFile : public SaveFirstOverAReadOnlyFile,
+                                          public ::testing::WithParamInterface<Command> {};
+
+TEST_P(SaveFirstCommandOverAReadOnlyFile, AnotherNameCancelledStopsIt) {
+  ExpectStops(GetParam(), [&](ui::headless::Script& script) { script.message(refusal).answer(IDYES).file().cancel(); },
+              {refusal, "save file"});
+  EXPECT_EQ(FolderFiles(), std::vector<std::string>{"case.gnr"});
 }
+
+TEST_P(SaveFirstCommandOverAReadOnlyFile, AnotherNameDeclinedStopsIt) {
+  ExpectStops(GetParam(), [&](ui::headless::Script& script) { script.message(refusal).answer(IDNO); }, {refusal});
+  EXPECT_EQ(FolderFiles(), std::vector<std::string>{"case.gnr"});
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryGuardedCommand, SaveFirstCommandOverAReadOnlyFile, ::testing::ValuesIn(kCommands),
+                         CommandName);
 
 TEST_F(SaveFirstOverAReadOnlyFile, AnotherNameThatSavesLetsTheCommandGoOn) {
   const std::string other = folder.File("case copy.gnr");
@@ -178,8 +192,9 @@ TEST_F(SaveFirstOverAReadOnlyFile, AnotherNameThatSavesLetsTheCommandGoOn) {
   Run(res::ID_NEW_PROJECT);
   EXPECT_EQ(Title(), "Genarium - Untitled");
   EXPECT_TRUE(app.Project().persons.IsEmpty());
-  ASSERT_NE(project_reopen::Open(other), nullptr);
-  EXPECT_EQ(project_reopen::Open(other)->persons.GetCount(), 2);
+  const auto written = project_reopen::Open(other);
+  ASSERT_NE(written, nullptr);
+  EXPECT_EQ(written->persons.GetCount(), 2);
 
   ASSERT_EQ(AddCasePerson(app.Project(), "Closing", 1, -1, false), 0);
   const std::string closing = folder.File("closing.gnr");
