@@ -6,10 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <linux/fs.h>
 #include <sched.h>
-#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -22,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "append_only_file.h"
 #include "file_test_support.h"
 #include "other_user.h"
 
@@ -30,6 +28,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using Folder = test_files::ScratchFolder;
+using test_files::AppendOnly;
 using test_files::ReadFile;
 
 const std::string kOld = "the old case\n";
@@ -77,33 +76,6 @@ std::string WithOwnMounts(const std::function<std::string()>& piece, std::string
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) said += " (the child ended badly)";
     return said;
 }
-
-// Marks a file as one that may only be appended to, for as long as it lives: such a file can
-// neither be replaced (renamed over) nor rewritten, by anybody.
-class AppendOnly {
-public:
-    explicit AppendOnly(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
-        int flags = 0;
-        if (fd_ < 0 || ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) != 0) return;
-        flags |= FS_APPEND_FL;
-        set_ = ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    ~AppendOnly() {
-        int flags = 0;
-        if (set_ && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
-            flags &= ~FS_APPEND_FL;
-            (void)::ioctl(fd_, FS_IOC_SETFLAGS, &flags);
-        }
-        if (fd_ >= 0) ::close(fd_);
-    }
-    AppendOnly(const AppendOnly&) = delete;
-    AppendOnly& operator=(const AppendOnly&) = delete;
-    bool set() const { return set_; }
-
-private:
-    int fd_;
-    bool set_ = false;
-};
 
 }  // namespace
 
