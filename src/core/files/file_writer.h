@@ -39,7 +39,7 @@ enum class WriteFailure {
     kFolderClosed,   // the folder takes no new file, so nothing can be written whole beside the file
     kNotAFile,       // the path names a folder
     kNoFolder,       // the folder does not exist
-    kWriteFailed,    // creating, writing or syncing the new contents failed (disk full, I/O error)
+    kWriteFailed,    // making, writing or syncing the new contents, or room for them in place, failed (disk full)
     kReplaceFailed,  // the new contents were complete but could neither take the old file's place
                      // nor be written into it; the old file is as it was
     kDamaged,        // a file rewritten in place (several names, or one that cannot be replaced whole)

@@ -49,7 +49,8 @@ void PutLittleEndian(std::string& out, std::uint32_t value, int bytes) {
 
 std::uint32_t LittleEndian(const std::string& in, std::size_t at, int bytes) {
     std::uint32_t value = 0;
-    for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(in[at + static_cast<std::size_t>(i)]);
+    for (int i = bytes - 1; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(in[at + static_cast<std::size_t>(i)]);
     return value;
 }
 
@@ -145,7 +146,8 @@ std::string Changed(const std::string& file, const std::map<std::string, std::st
     if (::stat(file.c_str(), &st) != 0) return complaint + "the file is gone";
     if ((st.st_mode & 07777) != mode) complaint += "mode " + std::to_string(st.st_mode & 07777) + "; ";
     const auto list = after.find(kAccessList);
-    if (list == after.end() || OwningGroupRights(list->second) != 4u) complaint += "the owning group's rights widened; ";
+    if (list == after.end() || OwningGroupRights(list->second) != 4u)
+        complaint += "the owning group's rights widened; ";
     return complaint;
 }
 

@@ -148,7 +148,8 @@ TEST(FileWriterInPlace, AFileThatCanBeNeitherReplacedNorWrittenOffersAnotherName
         if (!append_only.set()) GTEST_SKIP() << "this file system cannot make a file append-only";
         const auto save = [&] {
             const WriteResult result = WriteWholeFile(file, kNew);
-            if (result.failure != WriteFailure::kReplaceFailed) return "not refused as not replaceable: " + result.reason;
+            if (result.failure != WriteFailure::kReplaceFailed)
+                return "not refused as not replaceable: " + result.reason;
             if (!result.AnotherPlaceHelps()) return std::string("no other name offered");
             if (result.reason != file + " could not be replaced (Operation not permitted); it was left as it was.")
                 return "the words: " + result.reason;
