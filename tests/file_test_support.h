@@ -31,14 +31,14 @@ inline std::filesystem::path FreshTempPath(const std::string& name) {
     return folder.path / name;
 }
 
-// A fresh folder of its own under the system's temporary folder, for tests that change rights:
-// every folder in it is made writable again before it is removed with everything in it.
+// A fresh folder of its own under the system's temporary folder (or under `parent`, for a test
+// that needs a file system the temporary folder may not be), for tests that change rights: every
+// folder in it is made writable again before it is removed with everything in it.
 class ScratchFolder {
 public:
-    ScratchFolder() {
+    explicit ScratchFolder(const std::filesystem::path& parent = std::filesystem::temp_directory_path()) {
         static std::atomic<int> counter{0};
-        path_ = std::filesystem::temp_directory_path() /
-                ("genarium-scratch-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        path_ = parent / ("genarium-scratch-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::filesystem::create_directories(path_);
         std::filesystem::permissions(path_, std::filesystem::perms(0755));
     }

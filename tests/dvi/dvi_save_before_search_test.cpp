@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "dvi/missing_results_dlg.h"
+#include "append_only_file.h"
 #include "dvi_test_support.h"
 #include "file_test_support.h"
 #include "io/project_file/project_file_scope.h"
@@ -92,5 +94,45 @@ TEST(DviSaveBeforeSearch, AReadOnlyFileOffersAnotherNameBeforeTheSearch) {
     EXPECT_FALSE(project->IsModified());
     EXPECT_EQ(SnapshotDifference(project_reopen::Reopened(path), file_before), "");
     EXPECT_EQ(SnapshotDifference(project_reopen::Reopened(other), project_reopen::AsSaved(*project)), "");
+    host.Finish();
+}
+
+// The project's file may only be appended to: it can be neither replaced nor rewritten, so the save
+// before the search says so and offers another name, as for a read-only file; No searches nothing
+// and changes nothing.
+TEST(DviSaveBeforeSearch, AFileThatCanBeNeitherReplacedNorWrittenOffersAnotherName) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the administrator can make a file append-only";
+    ui::headless::HeadlessHost host;
+    auto project = dvi_test::ExampleProject();
+    case_test::UseProgramDirectMatchSettings(*project);
+    project->SetMode(2);
+    project->dvi_case_size = 3;
+    const std::string path = test_files::FreshTempPath("append_only_dvi.gnr").string();
+    ASSERT_EQ(WriteProjectFile(*project, path), 0);
+    const test_files::AppendOnly append_only(path);
+    if (!append_only.set()) GTEST_SKIP() << "this file system cannot make a file append-only";
+    project->SetFilePath(path);
+    project->saved_under_name = true;
+    project->SetModified();
+    const std::string before = WholeProjectSnapshot(*project);
+    const std::string file_before = project_reopen::Reopened(path);
+    CMissingResultsDlg window;
+    host.script().dialog("DVI module - Results", [&](ui::headless::Driver& d) {
+        host.script()
+            .message("Save project before search?")
+            .answer(ui::IDYES)
+            .message("The project could not be saved to " + path + "\n" + path +
+                     " could not be replaced (Operation not permitted); it was left as it was.\n"
+                     "Save the project under another name?")
+            .expect_caption("Error")
+            .answer(ui::IDNO);
+        d.click(res::IDC_DVI_SEARCH);
+        EXPECT_EQ(d.row_count(res::IDC_DVI_MATCHES), 0);
+        d.click(res::IDC_DVI_CLOSE);
+    });
+    window.RunForProject(project.get(), project->GetParametersHolder());
+    EXPECT_EQ(WholeProjectSnapshot(*project), before);
+    EXPECT_TRUE(project->IsModified());
+    EXPECT_EQ(SnapshotDifference(project_reopen::Reopened(path), file_before), "");
     host.Finish();
 }

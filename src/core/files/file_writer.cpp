@@ -2,14 +2,17 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <locale>
+#include <optional>
 #include <random>
 #include <streambuf>
 #include <utility>
@@ -82,6 +85,102 @@ std::string FreshSuffix() {
     std::string suffix;
     for (int i = 0; i < 6; ++i) suffix += kChars[mix() % (sizeof kChars - 1)];
     return suffix;
+}
+
+// The temporary file's own name: short, so that it fits wherever the file's name fits (a name may
+// take all of the system's 255 bytes), and hidden, as it is no file of the user's.
+constexpr char kTemporaryPrefix[] = ".gnr-";
+
+// Errors of a rename that cannot put a new file in the old one's place though the old file may be
+// written: a mount point (a file bound over another), a sticky folder whose file belongs to
+// another user, a file that may only be appended to or that a security module guards.
+bool RenameCannotReplace(int error) { return error == EBUSY || error == EPERM || error == EACCES || error == EXDEV; }
+
+// The names of the extended attributes of `path` (the access list among them), or nullopt when they
+// cannot be listed. A file system without them lists none.
+std::optional<std::vector<std::string>> AttributeNames(const std::string& path, int fd) {
+    std::vector<char> list;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const ssize_t size = fd >= 0 ? ::flistxattr(fd, nullptr, 0) : ::listxattr(path.c_str(), nullptr, 0);
+        if (size < 0) {
+            if (errno == ENOTSUP) return std::vector<std::string>{};
+            return std::nullopt;
+        }
+        list.resize(static_cast<std::size_t>(size));
+        const ssize_t got = size == 0 ? 0
+                            : fd >= 0 ? ::flistxattr(fd, list.data(), list.size())
+                                      : ::listxattr(path.c_str(), list.data(), list.size());
+        if (got >= 0) {
+            list.resize(static_cast<std::size_t>(got));
+            std::vector<std::string> names;
+            for (std::size_t at = 0; at < list.size();) {
+                const std::string name(list.data() + at);
+                at += name.size() + 1;
+                if (!name.empty()) names.push_back(name);
+            }
+            return names;
+        }
+        if (errno != ERANGE) return std::nullopt;  // ERANGE: the list grew meanwhile
+    }
+    return std::nullopt;
+}
+
+// The value of one extended attribute, or nullopt when it cannot be read (or is gone).
+std::optional<std::string> AttributeValue(const std::string& path, int fd, const std::string& name) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const ssize_t size = fd >= 0 ? ::fgetxattr(fd, name.c_str(), nullptr, 0)
+                                     : ::getxattr(path.c_str(), name.c_str(), nullptr, 0);
+        if (size < 0) return std::nullopt;
+        std::string value(static_cast<std::size_t>(size), '\0');
+        const ssize_t got = size == 0 ? 0
+                            : fd >= 0 ? ::fgetxattr(fd, name.c_str(), value.data(), value.size())
+                                      : ::getxattr(path.c_str(), name.c_str(), value.data(), value.size());
+        if (got >= 0) {
+            value.resize(static_cast<std::size_t>(got));
+            return value;
+        }
+        if (errno != ERANGE) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// Gives the file open as `to` exactly the extended attributes of `from`: each of them, the access
+// list included, and none it has of its own (an access list taken from the folder's default, say).
+// False when one could not be read, set or removed: the new file would then not be what the old one
+// was, and may grant more than it did.
+bool CopyAttributes(const std::string& from, int to) {
+    const std::optional<std::vector<std::string>> names = AttributeNames(from, -1);
+    const std::optional<std::vector<std::string>> own = AttributeNames({}, to);
+    if (!names || !own) return false;
+    for (const std::string& name : *names) {
+        const std::optional<std::string> value = AttributeValue(from, -1, name);
+        if (!value) return false;
+        if (AttributeValue({}, to, name) == value) continue;  // given already (a security label, say)
+        if (::fsetxattr(to, name.c_str(), value->data(), value->size(), 0) != 0) return false;
+    }
+    for (const std::string& name : *own) {
+        if (std::find(names->begin(), names->end(), name) != names->end()) continue;
+        if (::fremovexattr(to, name.c_str()) != 0) return false;
+    }
+    return true;
+}
+
+// Room for `size` bytes in the file open as `out` (of `old_size` bytes), so that a full disk or a
+// quota shows before any of its contents are overwritten. A file system that cannot reserve room
+// is written as it was before. False with `error` set when there is no room; the file is then as
+// it was, its size included.
+bool ReserveRoom(int out, off_t size, off_t old_size, int& error) {
+    if (size <= 0) return true;
+    int reserved = 0;
+    do reserved = ::posix_fallocate(out, 0, size);
+    while (reserved == EINTR);
+    if (reserved == 0 || reserved == EOPNOTSUPP || reserved == EINVAL || reserved == ENODEV || reserved == ENOSYS ||
+        reserved == EBADF)
+        return true;
+    struct stat st {};
+    if (::fstat(out, &st) == 0 && st.st_size > old_size) (void)::ftruncate(out, old_size);
+    error = reserved;
+    return false;
 }
 
 // A synced folder holds the rename: without it a power cut can bring back the old name's file.
@@ -164,8 +263,11 @@ bool FileWriter::Fail(WriteFailure failure, int error_number) {
         result_.reason = shown + " could not be replaced" + why + "; it was left as it was.";
         break;
     case WriteFailure::kDamaged:
-        result_.reason = shown + " has several names (hard links) and was being rewritten in place when that failed" +
-                         why + ": it may be incomplete. Its complete new contents are in " + temporary_ + ".";
+        result_.reason = shown +
+                         (several_names_ ? " has several names (hard links) and was being rewritten in place"
+                                         : " could not be replaced whole and was being rewritten in place") +
+                         " when that failed" + why + ": it may be incomplete. Its complete new contents are in " +
+                         temporary_ + ".";
         break;
     }
     return false;
@@ -195,17 +297,19 @@ bool FileWriter::Open() {
         mode_ = st.st_mode & 07777;
         owner_ = st.st_uid;
         group_ = st.st_gid;
-        in_place_ = st.st_nlink > 1;
+        several_names_ = st.st_nlink > 1;
+        in_place_ = several_names_;
     }
     return CreateTemporary();
 }
 
 bool FileWriter::CreateTemporary() {
-    const std::string folder = FolderOf(target_);
-    const std::string stem = (fs::path(folder) / NameOf(target_)).string() + ".saving-";
+    const std::string stem = (fs::path(FolderOf(target_)) / kTemporaryPrefix).string();
     // Never more open than the old file: created with its mode (less the umask), then given it exactly.
+    // Open for reading too: should the file have to be rewritten in place, its new contents are read
+    // back from here.
     const mode_t mode = exists_ ? static_cast<mode_t>(mode_ & 0777) : 0666;
-    const int flags = (in_place_ ? O_RDWR : O_WRONLY) | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    const int flags = O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
     int error = EEXIST;
     for (int attempt = 0; attempt < kTemporaryAttempts && error == EEXIST; ++attempt) {
         const std::string candidate = stem + FreshSuffix();
@@ -221,16 +325,24 @@ bool FileWriter::CreateTemporary() {
         if (error == ENOENT || error == ENOTDIR) return Fail(WriteFailure::kNoFolder, error);
         return Fail(WriteFailure::kWriteFailed, error);
     }
-    if (exists_) {
-        // The owner can be given away only by the administrator, the group by a member of it;
-        // what cannot be kept stays this user's.
-        if (owner_ != ::geteuid() || group_ != ::getegid()) {
-            if (::fchown(fd_, owner_, group_) != 0) (void)::fchown(fd_, static_cast<uid_t>(-1), group_);
-        }
-        // After the owner: changing it clears the set-id bits.
-        (void)::fchmod(fd_, static_cast<mode_t>(mode_));
-    }
+    // A new file that cannot be made what the old one is would change who may do what with it: the
+    // old file is then rewritten in place instead, keeping all it has.
+    if (exists_ && !TakeOverWhatTheFileIs()) in_place_ = true;
     return true;
+}
+
+// Gives the temporary file the old one's owner, group, extended attributes (its access list among
+// them) and mode. False when any of them cannot be given.
+bool FileWriter::TakeOverWhatTheFileIs() {
+    // The owner can be given away only by the administrator, the group by a member of it.
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) return false;
+    if ((st.st_uid != owner_ || st.st_gid != group_) && ::fchown(fd_, owner_, group_) != 0) return false;
+    // After the owner (changing it drops some attributes), before the mode (an access list sets
+    // the group's bits; the old mode agrees with the old list).
+    if (!CopyAttributes(target_, fd_)) return false;
+    // Last: changing the owner clears the set-id bits.
+    return ::fchmod(fd_, static_cast<mode_t>(mode_)) == 0;
 }
 
 bool FileWriter::WriteAll(int fd, std::string_view bytes) {
@@ -290,36 +402,47 @@ bool FileWriter::Commit() {
         return Fail(WriteFailure::kWriteFailed, error);
     }
     if (in_place_) return CopyInPlace();
-    const bool closed = ::close(fd_) == 0;
-    fd_ = -1;
-    if (!closed) {
-        const int error = errno;
-        Abandon();
-        return Fail(WriteFailure::kWriteFailed, error);
-    }
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
         const int error = errno;
+        // The file may be written though not replaced: its contents go into it, as for several names.
+        if (RenameCannotReplace(error)) return CopyInPlace();
         Abandon();
         return Fail(WriteFailure::kReplaceFailed, error);
     }
+    // Synced already: closing has nothing left to report.
+    Close();
     temporary_.clear();
     committed_ = true;
     SyncFolder(FolderOf(target_));
     return true;
 }
 
-// A file with several names: the complete, synced new contents are copied into the file itself,
-// so that every name shows them. Should that fail half-way, the complete copy stays beside it.
+// The file is rewritten in place (several names, or it cannot be replaced whole): the complete,
+// synced new contents are copied into the file itself once room for them is reserved, so that
+// every name shows them and the file keeps all it is. Should copying fail half-way, the complete
+// copy stays beside it.
 bool FileWriter::CopyInPlace() {
+    in_place_ = true;
     const int out = ::open(target_.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
     if (out < 0) {
+        // Neither replaced nor written: another name is the way out.
         const int error = errno;
         Abandon();
-        return Fail(error == EACCES || error == EPERM ? WriteFailure::kReadOnly : WriteFailure::kReplaceFailed, error);
+        return Fail(error == EACCES ? WriteFailure::kReadOnly : WriteFailure::kReplaceFailed, error);
+    }
+    struct stat now {};
+    struct stat old {};
+    int error = 0;
+    if (::fstat(fd_, &now) != 0 || ::fstat(out, &old) != 0) error = errno;
+    if (error == 0) (void)ReserveRoom(out, now.st_size, old.st_size, error);
+    if (error != 0) {
+        // Nothing of the file was touched.
+        ::close(out);
+        Abandon();
+        return Fail(WriteFailure::kWriteFailed, error);
     }
     off_t offset = 0;
     std::array<char, 1 << 16> block{};
-    int error = 0;
     for (;;) {
         const ssize_t n = ::pread(fd_, block.data(), block.size(), offset);
         if (n < 0 && errno == EINTR) continue;

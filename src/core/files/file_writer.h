@@ -8,18 +8,25 @@
 // The file stays what it was:
 // - a path that is a symbolic link is followed: the file it ends at is replaced, in that file's
 //   own folder, and the link stays a link;
-// - the new file gets the old one's mode, and its owner and group where the user may set them;
+// - the new file gets the old one's mode, owner and group, and every extended attribute of it, its
+//   access list included, before it takes the old one's place;
 // - a file with several names (hard links) keeps every name: once its new contents are written
-//   whole and synced beside it, they are copied into the file itself;
+//   whole and synced beside it, room for them is reserved in the file itself (a full disk then
+//   leaves it whole) and they are copied into it;
+// - a file that a new one cannot replace keeping all it is, written in place the same way: one
+//   whose owner, group or extended attributes the new file cannot be given (another user's file,
+//   an attribute only the administrator may set), a mount point, or another user's file in a
+//   sticky folder, which the rename may not remove;
 // - a read-only file (no write permission for this user, or none for anybody) is refused, never
 //   replaced;
 // - a folder that takes no new file is refused with words naming it, even where the file itself
 //   is writable: a file rewritten in place could be left half written;
 // - a device or a pipe (not a regular file) is written directly, as it cannot be replaced.
-// The temporary file is created exclusively, with the file's own mode, under a fresh name
-// ("<name>.saving-XXXXXX"), so an existing file or link of that name is never followed or
-// overwritten. A write that is not committed (failed, abandoned, or the writer destroyed first)
-// removes its temporary file and leaves the old file untouched.
+// The temporary file is created exclusively, with the file's own mode, under a fresh short name of
+// its own (".gnr-XXXXXX"), so an existing file or link of that name is never followed or
+// overwritten, and every name the system allows for a file fits. A write that is not committed
+// (failed, abandoned, or the writer destroyed first) removes its temporary file and leaves the old
+// file untouched.
 
 #include <memory>
 #include <ostream>
@@ -32,16 +39,19 @@ enum class WriteFailure {
     kFolderClosed,   // the folder takes no new file, so nothing can be written whole beside the file
     kNotAFile,       // the path names a folder
     kNoFolder,       // the folder does not exist
-    kWriteFailed,    // creating, writing or syncing the new contents failed (disk full, I/O error)
-    kReplaceFailed,  // the new contents were complete but could not take the old file's place
-    kDamaged,        // a file with several names failed while being rewritten in place; the complete
-                     // new contents are kept beside it (named in the reason)
+    kWriteFailed,    // making, writing or syncing the new contents, or room for them in place, failed (disk full)
+    kReplaceFailed,  // the new contents were complete but could neither take the old file's place
+                     // nor be written into it; the old file is as it was
+    kDamaged,        // a file rewritten in place (several names, or one that cannot be replaced whole)
+                     // failed part-way; the complete new contents are kept beside it (named in the reason)
 };
 
 // True when another name or folder is the way out (a read-only file, a folder that takes no new
-// file): the caller may offer to save under another name.
+// file, a file that can be neither replaced nor written): the caller may offer to save under
+// another name.
 inline bool AnotherPlaceHelps(WriteFailure failure) {
-    return failure == WriteFailure::kReadOnly || failure == WriteFailure::kFolderClosed;
+    return failure == WriteFailure::kReadOnly || failure == WriteFailure::kFolderClosed ||
+           failure == WriteFailure::kReplaceFailed;
 }
 
 struct WriteResult {
@@ -84,6 +94,7 @@ private:
     class Buffer;
     bool Fail(WriteFailure failure, int error_number);
     bool CreateTemporary();
+    bool TakeOverWhatTheFileIs();
     bool CopyInPlace();
     bool WriteAll(int fd, std::string_view bytes);
     void Close();
@@ -94,7 +105,8 @@ private:
     int fd_ = -1;
     bool exists_ = false;    // the target was there when opened
     bool direct_ = false;    // a device or pipe, written in place
-    bool in_place_ = false;  // a regular file with several names
+    bool several_names_ = false;  // a regular file with hard links
+    bool in_place_ = false;  // a regular file rewritten in place: several names, or not replaceable whole
     bool committed_ = false;
     bool keep_temporary_ = false;  // kDamaged: the only complete copy
     int write_errno_ = 0;    // first failed write

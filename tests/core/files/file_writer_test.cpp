@@ -71,6 +71,27 @@ TEST(FileWriter, ANewFileTakesTheUsualMode) {
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"report.rtf"});
 }
 
+// A name may take all the bytes the system allows; the temporary file beside it must not add to it.
+TEST(FileWriter, EveryNameTheSystemAllowsIsSaved) {
+    std::string eighty_wide;
+    for (int i = 0; i < 80; ++i) eighty_wide += "\xe6\xa1\x88";  // a three-byte character
+    const std::string names[] = {eighty_wide + ".gnr", std::string(251, 'a') + ".gnr"};
+    ASSERT_EQ(names[0].size(), 244u);
+    ASSERT_EQ(names[1].size(), 255u);
+    for (const std::string& name : names) {
+        for (const bool exists : {false, true}) {
+            SCOPED_TRACE(std::to_string(name.size()) + (exists ? " bytes, replacing a file" : " bytes, a new file"));
+            Folder folder;
+            const std::string file = folder.File(name);
+            if (exists) folder.Write(name, kOld);
+            const WriteResult result = WriteWholeFile(file, kNew);
+            EXPECT_TRUE(result.ok()) << result.reason;
+            EXPECT_EQ(ReadFile(file), kNew);
+            EXPECT_EQ(folder.Names(), std::vector<std::string>{name});
+        }
+    }
+}
+
 TEST(FileWriter, TheAdministratorSavingAnotherUsersFileLeavesItTheirs) {
     if (!other_user::IsAdministrator()) GTEST_SKIP() << "only the administrator can give a file to another user";
     Folder folder;
@@ -127,7 +148,7 @@ TEST(FileWriter, ALinkStaysALinkAndTheFileItNamesIsReplaced) {
         // No temporary file left in either folder.
         for (const char* sub : {"main", "other"})
             for (const auto& entry : fs::directory_iterator(folder.path() / sub))
-                EXPECT_EQ(entry.path().filename().string().find(".saving"), std::string::npos) << entry.path();
+                EXPECT_NE(entry.path().filename().string().rfind(".gnr-", 0), 0u) << entry.path();
     }
 }
 
@@ -217,6 +238,7 @@ TEST(FileWriter, NoFileOrLinkAlreadyBesideTheTargetIsFollowedOrOverwritten) {
     const std::string file = folder.Write("case.gnr", kOld);
     fs::create_symlink(folder.File("victim"), file + ".saving");  // dangling
     fs::create_symlink(folder.File("victim"), file + ".saving-aaaaaa");
+    fs::create_symlink(folder.File("victim"), folder.File(".gnr-aaaaaa"));
     std::ofstream(file + ".saving1", std::ios::binary) << "someone else's";
     const WriteResult result = WriteWholeFile(file, kNew);
     EXPECT_TRUE(result.ok()) << result.reason;
@@ -226,7 +248,8 @@ TEST(FileWriter, NoFileOrLinkAlreadyBesideTheTargetIsFollowedOrOverwritten) {
     EXPECT_TRUE(fs::is_symlink(file + ".saving"));
     EXPECT_EQ(ReadFile(file + ".saving1"), "someone else's");
     EXPECT_EQ(folder.Names(),
-              (std::vector<std::string>{"case.gnr", "case.gnr.saving", "case.gnr.saving-aaaaaa", "case.gnr.saving1"}));
+              (std::vector<std::string>{".gnr-aaaaaa", "case.gnr", "case.gnr.saving", "case.gnr.saving-aaaaaa",
+                                        "case.gnr.saving1"}));
 }
 
 TEST(FileWriter, PathsThatNameNoFileAreRefused) {
@@ -263,6 +286,37 @@ TEST(FileWriter, AWriteThatFailsPartWayKeepsTheOldFile) {
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"case.gnr"});
 }
 
+// A file with several names is rewritten in place: a disk that fills up must show before the first
+// byte of it is overwritten. The new contents are written beside it within the limit; the limit
+// then falls, as a disk fills, before they are copied in.
+TEST(FileWriter, AFullDiskLeavesAFileWithSeveralNamesWhole) {
+    Folder folder;
+    const std::string old_text(std::size_t{64} * 1024, 'o');
+    const std::string file = folder.Write("case.gnr", old_text);
+    const std::string other = folder.File("copy_of_case.gnr");
+    ASSERT_EQ(::link(file.c_str(), other.c_str()), 0);
+    FileWriter writer(file);
+    ASSERT_TRUE(writer.Open());
+    writer.Write(std::string(std::size_t{1} << 20, 'n'));
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = previous;
+    limited.rlim_cur = 256 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool committed = writer.Commit();
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previous_handler);
+    EXPECT_FALSE(committed);
+    EXPECT_EQ(writer.Result().failure, WriteFailure::kWriteFailed);
+    EXPECT_EQ(writer.Result().reason, file + " could not be written (File too large); it was left as it was.");
+    EXPECT_FALSE(writer.Result().AnotherPlaceHelps());
+    EXPECT_TRUE(ReadFile(file) == old_text) << "the old file was overwritten";
+    EXPECT_EQ(Stat(file).st_size, static_cast<off_t>(old_text.size()));
+    EXPECT_EQ(Stat(other).st_nlink, 2u);
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"case.gnr", "copy_of_case.gnr"}));
+}
+
 TEST(FileWriter, ADeviceTakesTheTextItselfAndStays) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no device that refuses writes";
     const WriteResult result = WriteWholeFile("/dev/full", kNew);
@@ -292,7 +346,8 @@ TEST(FileWriter, AProgramKilledWhileWritingLeavesTheOldFile) {
     // What the killed program left is its temporary file, beside and apart from the project.
     const std::vector<std::string> names = folder.Names();
     ASSERT_EQ(names.size(), 2u);
-    EXPECT_EQ(names[1].rfind("case.gnr.saving-", 0), 0u) << names[1];
+    EXPECT_EQ(names[0].rfind(".gnr-", 0), 0u) << names[0];
+    EXPECT_EQ(names[1], "case.gnr");
 }
 
 TEST(FileWriter, AWriteNotCommittedLeavesNothing) {

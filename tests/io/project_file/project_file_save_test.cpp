@@ -171,6 +171,53 @@ TEST(ProjectFileSave, AWritableProjectInAFolderTheUserCannotWriteIsRefusedInWord
     host.Finish();
 }
 
+// A name of 80 three-byte characters and ".gnr" (244 bytes) and one of the longest the system allows
+// (255 bytes): saved, new or over an old project, and opened again.
+TEST(ProjectFileSave, AProjectWithTheLongestNameIsSaved) {
+    ui::headless::HeadlessHost host;
+    Saved saved;
+    std::string wide;
+    for (int i = 0; i < 80; ++i) wide += "\xe6\xa1\x88";
+    for (const std::string& name : {wide + ".gnr", std::string(251, 'c') + ".gnr"}) {
+        for (const bool over_old : {false, true}) {
+            SCOPED_TRACE(std::to_string(name.size()) + (over_old ? " bytes, over an old project" : " bytes, new"));
+            Folder folder;
+            const std::string file = folder.File(name);
+            if (over_old) saved.PutOldFile(file);
+            std::string why;
+            EXPECT_EQ(WriteProjectFile(*saved.project, file, &why), 0) << why;
+            EXPECT_EQ(SnapshotDifference(Reopened(file), saved.expected), "");
+            EXPECT_EQ(folder.Count(), 1u);
+        }
+    }
+    host.Finish();
+}
+
+// The administrator's project, writable by all, in a folder all may add to where only a file's
+// owner may replace it: a colleague's save goes into the file, which stays the administrator's.
+TEST(ProjectFileSave, AColleaguesSaveInAStickySharedFolderGoesIntoTheFile) {
+    if (!other_user::IsAdministrator()) GTEST_SKIP() << "only the administrator can save as a colleague";
+    ui::headless::HeadlessHost host;
+    Saved saved;
+    Folder folder;
+    ASSERT_EQ(::chmod(folder.path().c_str(), 01777), 0);
+    const std::string file = folder.File("case.gnr");
+    saved.PutOldFile(file);
+    ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+    const std::string complaint = other_user::Run([&] {
+        std::string why;
+        return WriteProjectFile(*saved.project, file, &why) == 0 ? std::string() : "not saved: " + why;
+    });
+    EXPECT_EQ(complaint, "");
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u);
+    EXPECT_EQ(st.st_mode & 07777, 0666u);
+    EXPECT_EQ(SnapshotDifference(Reopened(file), saved.expected), "");
+    EXPECT_EQ(folder.Count(), 1u);
+    host.Finish();
+}
+
 TEST(ProjectFileSave, ADanglingLinkBesideTheProjectIsNotFollowed) {
     ui::headless::HeadlessHost host;
     Saved saved;
