@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/project/allele_name.h"
+#include "core/project/message_name.h"
 #include "core/project/packed_typings.h"
 #include "io/project_file/project_file_allele_order.h"
 #include "io/project_file/project_file_content.h"
@@ -61,12 +62,8 @@ inline bool EqualNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-inline std::string Shorten(std::string_view s) {
-    std::string out;
-    for (char c : s.substr(0, 40)) out += (static_cast<unsigned char>(c) < 0x20) ? '?' : c;
-    if (s.size() > 40) out += "...";
-    return out;
-}
+// A name or a line as the reader's messages show it (MessageName: cut after 40 characters).
+inline std::string Shorten(std::string_view s) { return MessageName(s); }
 
 inline std::string LowerText(std::string_view s) {
     std::string out(s);
