@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 struct DescentLink {
@@ -25,3 +26,7 @@ struct DescentProblem {
 // given twice counts once.
 std::optional<DescentProblem> FirstDescentProblem(const std::vector<DescentLink>& links,
                                                   const std::function<int(int)>& sex);
+
+// What is wrong, in the words the project file's reader and the search use: "the child has another
+// father", "the child has two parents already", "the child is an ancestor of the parent".
+std::string DescentProblemText(const DescentProblem& problem);
