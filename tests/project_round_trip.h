@@ -66,7 +66,9 @@ inline std::vector<std::string> Lines(const std::string& text) {
 
 // The written text read into `again` (a fresh project) as File > Open reads it, and written again;
 // empty with `problem` set when it is refused or the reading tells the user anything (a file the
-// program wrote has nothing to tell).
+// program wrote has nothing to tell). The one exception is the notice on templates no search can
+// build: it tells what the project holds (a template read so from an older file and kept as it was),
+// not what the reading changed, and every reading of the file tells it again.
 inline std::string ReadAndWriteAgain(const std::string& written, std::string& problem, ProjectData& again) {
     std::string told;
     project_file::ReaderDialogs dialogs;
@@ -74,7 +76,9 @@ inline std::string ReadAndWriteAgain(const std::string& written, std::string& pr
         told += "\n" + question;
         return true;
     };
-    dialogs.tell = [&told](const std::string& message) { told += "\n" + message; };
+    dialogs.tell = [&told](const std::string& message) {
+        if (message.rfind(project_file::kUnbuildableTemplatesNotice, 0) != 0) told += "\n" + message;
+    };
     project_file::Content content;
     const project_file::ParseResult parsed = project_file::ParseProjectFile(written, dialogs, content);
     if (parsed.code != 1) {

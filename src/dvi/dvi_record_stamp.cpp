@@ -8,27 +8,57 @@
 
 namespace {
 
-// What the DVI computations read besides the persons and families: the active database as every
-// likelihood reads it (HashActiveDatabase: frequencies, minimum frequency, mutation settings, user
-// matrices, per-system dropout), the calculation parameters they read and the logistic dropout
-// model, whose peak heights the persons' stamps hold.
-void HashModel(DataHasher& hasher, const ProjectData& project) {
-    hasher.Int(static_cast<long long>(HashActiveDatabase(project)));
+// The calculation parameters the DVI computations read: theta (every engine pass, the pairwise tables
+// and the direct-reference factors) and the observation errors (typing error, dropout, drop-in) that a
+// direct reference and the quick scan weigh a pair with. Not read: the pedigree prior parameters (the
+// search weighs its hypotheses by its own priors), the D12S391/vWA theta (read by no computation), the
+// case's switches and extra persons, and what the windows show.
+struct ParametersRead {
+    double theta = -1.0;
+    double errors[3] = {-1.0, -1.0, -1.0};
+};
+
+ParametersRead ReadParameters(const ProjectData& project) {
+    ParametersRead read;
     if (const CalculationParameters* p = project.GetParameters()) {
-        // Not read by the DVI computations: the pedigree priors (the search weighs its hypotheses
-        // by its own priors), the case's switches and extra persons, and what the windows show.
         [[maybe_unused]] const auto& [theta, promiscuity, generation_parameter, max_generations, inbreeding,
                                       use_case_dna, typing_error, dropout, drop_in, theta_d12_vwa, extra_females,
                                       extra_males, display_likelihood, display_prior, display_posterior, display_lr,
                                       show_median, show_mean, show_max, show_min, show_5, show_1, show_99, show_95,
                                       show_stdev] = *p;
-        for (double v : {theta, theta_d12_vwa, typing_error, dropout, drop_in}) hasher.Double(v);
-    } else {
-        hasher.Int(-1);
+        read.theta = theta;
+        read.errors[0] = typing_error;
+        read.errors[1] = dropout;
+        read.errors[2] = drop_in;
     }
-    hasher.Int(project.logistic_dropout ? 1 : 0);
-    hasher.Double(project.beta0);
-    hasher.Double(project.beta1);
+    return read;
+}
+
+// Whether the search weighs u's typings under dropout, and so reads the logistic model: only for an
+// unidentified person marked for dropout while some system of the active database has a dropout
+// probability. Both are in the stamp already, so the model is taken exactly when it can be read.
+bool SearchReadsDropoutModel(const ProjectData& project) {
+    const ItemList<AlleleSystem>* systems = project.GetActiveSystems();
+    if (systems == nullptr) return false;
+    bool marked = false;
+    for (const PersonRecord& person : project.unidentified_persons) marked = marked || person.consider_dropout;
+    if (!marked) return false;
+    for (const AlleleSystem& system : *systems)
+        if (system.dropout_probability != 0.0) return true;
+    return false;
+}
+
+// Whether a template of the family marks a member as a direct reference of the missing person: the
+// search then multiplies in direct-reference factors, which read the observation errors. Checked on
+// every template, confirmed ones too: taking the errors once too often only costs a search.
+bool HasDirectReference(const ReferenceFamily& family) {
+    int p = 0;
+    for (const PedigreeRecord& pedigree : family.pedigrees) {
+        if (++p == 1) continue;  // the reference pedigree is built, never weighed by direct factors
+        for (const RelationRecord& r : pedigree.relations)
+            if (r.direct && (r.parent == -1 || r.child == -1)) return true;
+    }
+    return false;
 }
 
 void HashRelations(DataHasher& hasher, const ItemList<RelationRecord>& relations) {
@@ -61,9 +91,9 @@ void HashFamilyPedigree(DataHasher& hasher, const PedigreeRecord& pedigree) {
 }
 
 void HashFamily(DataHasher& hasher, const ReferenceFamily& family) {
-    const auto& [name, state, persons, pedigrees] = family;
+    // The state is read by no computation. The name is: records name their family (NamesStillHold).
+    [[maybe_unused]] const auto& [name, state, persons, pedigrees] = family;
     hasher.Text(name);
-    hasher.Int(state);
     hasher.Int(persons.GetCount());
     for (const PersonRecord& member : persons) HashPerson(hasher, member);
     hasher.Int(pedigrees.GetCount());
@@ -73,9 +103,21 @@ void HashFamily(DataHasher& hasher, const ReferenceFamily& family) {
 }  // namespace
 
 DviStamper::DviStamper(const ProjectData& project) : project_(project) {
-    DataHasher model;
-    HashModel(model, project);
-    model_ = model.h;
+    database_ = HashActiveDatabase(project);
+    DataHasher dropout_model;
+    if (SearchReadsDropoutModel(project)) {
+        dropout_model.Int(project.logistic_dropout ? 1 : 0);
+        dropout_model.Double(project.beta0);
+        dropout_model.Double(project.beta1);
+    } else {
+        dropout_model.Int(-1);
+    }
+    dropout_model_ = dropout_model.h;
+    const ParametersRead parameters = ReadParameters(project);
+    theta_ = parameters.theta;
+    DataHasher errors;
+    for (double v : parameters.errors) errors.Double(v);
+    errors_ = errors.h;
     const DataSetStamp persons = StampDataSet(project.unidentified_persons);
     persons_count_ = persons.count;
     persons_hash_ = persons.hash;
@@ -84,9 +126,11 @@ DviStamper::DviStamper(const ProjectData& project) : project_(project) {
 std::uint64_t DviStamper::Search(const DviSearchSettings& settings, int family) const {
     DataHasher hasher;
     hasher.Int(1);  // a search record
-    hasher.Int(static_cast<long long>(model_));
+    hasher.Int(static_cast<long long>(database_));
+    hasher.Int(static_cast<long long>(dropout_model_));
     // The limit only decides which records are listed; the generation parameter is read only to
-    // refuse a negative one.
+    // refuse a negative one. Theta is the calculation parameters' (every engine pass and the
+    // direct-reference factors read it).
     [[maybe_unused]] const auto& [limit, case_size, quick, allowed_mismatches, generation, theta] = settings;
     hasher.Int(quick ? 1 : 0);
     hasher.Int(allowed_mismatches);
@@ -94,10 +138,12 @@ std::uint64_t DviStamper::Search(const DviSearchSettings& settings, int family) 
     hasher.Double(theta);
     hasher.Int(persons_count_);
     hasher.Int(static_cast<long long>(persons_hash_));
-    if (const ReferenceFamily* f = project_.reference_families.GetAt(family))
+    if (const ReferenceFamily* f = project_.reference_families.GetAt(family)) {
         HashFamily(hasher, *f);
-    else
+        if (HasDirectReference(*f)) hasher.Int(static_cast<long long>(errors_));
+    } else {
         hasher.Int(-1);
+    }
     return hasher.h;
 }
 
@@ -109,7 +155,11 @@ std::uint64_t DviStamper::QuickScan(int family, int member, int unidentified) co
 std::uint64_t DviStamper::QuickScan(const ReferenceFamily* f, const PersonRecord* m, const PersonRecord* u) const {
     DataHasher hasher;
     hasher.Int(2);  // a quick-scan record
-    hasher.Int(static_cast<long long>(model_));
+    // The pairwise tables read the database, theta and the observation errors (no dropout model: a
+    // pair is compared without peak heights).
+    hasher.Int(static_cast<long long>(database_));
+    hasher.Double(theta_);
+    hasher.Int(static_cast<long long>(errors_));
     hasher.Int(project_.versus_code);
     hasher.Int(persons_count_);
     if (f == nullptr || m == nullptr || u == nullptr) return hasher.h ^ 1;

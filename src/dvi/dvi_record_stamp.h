@@ -4,14 +4,20 @@
 // data taken now equals the one taken when the record was made; View, Confirm, Report and Export
 // check it before they use a record.
 //
+// A stamp takes what the computation reads and nothing else: a record made stale by an input that no
+// computation reads (the D12S391/vWA theta, say) would have View, Confirm, Report and Export refuse a
+// valid result until the user searched again for the same numbers.
+//
 // A search record's posterior weighs it against every hypothesis of its family, so its stamp covers
 // every unidentified person, the whole family (members, their typings with their peak heights,
-// every pedigree), the frequency database with its mutation settings and user matrices, theta and
-// the other calculation parameters, the logistic dropout model, and the search settings that shape
-// the values (quick search, allowed mismatches, number of victims). A quick-scan record covers its
+// every pedigree), the frequency database with its mutation settings and user matrices, theta, the
+// search settings that shape the values (quick search, allowed mismatches, number of victims), the
+// logistic dropout model where the search weighs a person under dropout, and the observation errors
+// where a template marks a direct reference of the missing person. A quick-scan record covers its
 // unidentified person, its family member, the number of unidentified persons (its prior), the
-// database and the pairwise settings. Persons, systems and search settings are hashed member by
-// member (data_hash.h), so a member added to them must be taken into the stamp or left out on purpose.
+// database, theta, the observation errors and the relationship it is scaled against. Persons,
+// systems and search settings are hashed member by member (data_hash.h), so a member added to them
+// must be taken into the stamp or left out on purpose.
 
 #include <cstdint>
 #include <memory>
@@ -39,7 +45,10 @@ public:
 
 private:
     const ProjectData& project_;
-    std::uint64_t model_ = 0;
+    std::uint64_t database_ = 0;       // the active database as every likelihood reads it
+    std::uint64_t dropout_model_ = 0;  // the logistic dropout model, where the search can read it
+    std::uint64_t errors_ = 0;         // typing error, dropout and drop-in of direct references
+    double theta_ = -1.0;              // the calculation parameters' theta
     int persons_count_ = 0;
     std::uint64_t persons_hash_ = 0;
 };

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "core/engine/engine.h"
+#include "core/project/descent_check.h"
 #include "core/project/dropout_likelihood.h"
 #include "core/project/engine_wrappers.h"
 #include "core/project/lr_value.h"
@@ -648,6 +649,26 @@ bool HypothesisSearch::MakeRecord(const FamilyPlan& family_plan, const TemplateP
 }
 
 // The family's template plans and per-system facts; nullopt-like empty plans when nothing is tested.
+// Why a template cannot be built as a pedigree (a child with two fathers or two mothers, a third
+// parent, a person his or her own ancestor), asked as the project file's reader asks it; empty when it
+// can. Reading keeps such a template so that the user can mend it; the search must not build it.
+std::string UnbuildableTemplate(const ReferenceFamily& family, const PedigreeRecord& pedigree) {
+    const int members = family.persons.GetCount();
+    auto sex = [&](int position) {
+        if (position >= 1 && position <= members) return family.persons.GetAt(position)->sex != 0 ? 1 : 0;
+        if (position > members && position <= members + pedigree.extra_females) return 0;
+        if (position > members + pedigree.extra_females &&
+            position <= members + pedigree.extra_females + pedigree.extra_males)
+            return 1;
+        return -1;  // the missing person, or no one
+    };
+    std::vector<DescentLink> links;
+    for (const RelationRecord& r : pedigree.relations)
+        if (r.direct == 0) links.push_back({r.parent, r.child});
+    const std::optional<DescentProblem> problem = FirstDescentProblem(links, sex);
+    return problem ? DescentProblemText(*problem) : std::string();
+}
+
 FamilyPlan PlanFamily(const ProjectData& project, const ReferenceFamily& family, int f, int S) {
     FamilyPlan plan;
     plan.family = &family;
@@ -660,6 +681,16 @@ FamilyPlan PlanFamily(const ProjectData& project, const ReferenceFamily& family,
             continue;
         }
         if (pedigree.confirmed_template || !NamesMissingPerson(pedigree)) continue;
+        // A template that cannot be built leaves its family out: the family's posteriors weigh every
+        // one of its hypotheses, and the reference pedigree gathers this template's links too.
+        if (const std::string why = UnbuildableTemplate(family, pedigree); !why.empty()) {
+            plan.problems.push_back(Where(family, &pedigree, nullptr) + " cannot be built (" + why +
+                                    "): the family is not searched.");
+            plan.plans.clear();
+            plan.templates.clear();
+            plan.references.clear();
+            return plan;
+        }
         TemplatePlan tp;
         std::string why;
         if (!PlanTemplate(project, family, f, p, tp, why)) {

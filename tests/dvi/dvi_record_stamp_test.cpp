@@ -85,9 +85,11 @@ TEST(DviRecordStamp, EveryKindOfEditMakesTheRecordsItTouchesStale) {
          false, false},
         {"member's peak height in F1", [](ProjectData& p) { MemberOf(p, 1, 1).dna.GetAt(1)->peak_height2 = 300; },
          false, true},
-        {"logistic dropout switch", [](ProjectData& p) { p.logistic_dropout = true; }, false, false},
-        {"logistic beta0", [](ProjectData& p) { p.beta0 = 10.0; }, false, false},
-        {"logistic beta1", [](ProjectData& p) { p.beta1 = -2.0; }, false, false},
+        // No one is weighed under dropout here: the logistic model is read by no computation (see
+        // InputsReadOnSomePathsStaleTheRecordsThatReadThem).
+        {"logistic dropout switch", [](ProjectData& p) { p.logistic_dropout = true; }, true, true},
+        {"logistic beta0", [](ProjectData& p) { p.beta0 = 10.0; }, true, true},
+        {"logistic beta1", [](ProjectData& p) { p.beta1 = -2.0; }, true, true},
         {"user mutation matrix",
          [](ProjectData& p) {
              auto m = std::make_shared<MutationMatrix>(10);
@@ -102,7 +104,8 @@ TEST(DviRecordStamp, EveryKindOfEditMakesTheRecordsItTouchesStale) {
          },
          false, false},
         {"silent frequency", [](ProjectData& p) { System(p).silent_frequency = 0.01; }, false, false},
-        {"typing error (direct references)", [](ProjectData& p) { p.GetParameters()->typing_error = 0.05; }, false, false},
+        {"typing error (no direct reference here)", [](ProjectData& p) { p.GetParameters()->typing_error = 0.05; },
+         true, true},
         {"victim's sex", [](ProjectData& p) { p.unidentified_persons.GetAt(2)->sex = 0; }, false, false},
         {"member's sex in F2", [](ProjectData& p) { MemberOf(p, 2, 1).sex = 0; }, true, false},
         {"member's dropout flag in F1", [](ProjectData& p) { MemberOf(p, 1, 1).consider_dropout = true; }, false, true},
@@ -126,9 +129,14 @@ TEST(DviRecordStamp, EveryKindOfEditMakesTheRecordsItTouchesStale) {
          },
          false, false},
         {"minimum frequency", [](ProjectData& p) { System(p).minor_allele_frequency = 0.3; }, false, false},
-        {"dropout (direct references)", [](ProjectData& p) { p.GetParameters()->dropout = 0.3; }, false, false},
-        {"drop-in (direct references)", [](ProjectData& p) { p.GetParameters()->drop_in = 0.05; }, false, false},
-        {"theta of D12 and vWA", [](ProjectData& p) { p.GetParameters()->theta_d12_vwa = 0.02; }, false, false},
+        {"dropout (no direct reference here)", [](ProjectData& p) { p.GetParameters()->dropout = 0.3; }, true, true},
+        {"drop-in (no direct reference here)", [](ProjectData& p) { p.GetParameters()->drop_in = 0.05; }, true, true},
+        {"theta of D12 and vWA (read by no computation)",
+         [](ProjectData& p) { p.GetParameters()->theta_d12_vwa = 0.02; }, true, true},
+        {"theta of D12 and vWA, another value", [](ProjectData& p) { p.GetParameters()->theta_d12_vwa = 0.0; }, true,
+         true},
+        {"family state (read by no computation)", [](ProjectData& p) { p.reference_families.GetAt(1)->state = 0; },
+         true, true},
         {"match limit (only filters the list)", [](ProjectData& p) { p.dvi_match_limit = 3.0; }, true, true},
         {"pedigree prior parameters (the search weighs by its own priors)",
          [](ProjectData& p) {
@@ -143,6 +151,44 @@ TEST(DviRecordStamp, EveryKindOfEditMakesTheRecordsItTouchesStale) {
         auto project = ExampleProject();
         Search(*project);
         ASSERT_GT(project->dvi_matches.GetCount(), 3);
+        EXPECT_EQ(CurrentByFamily(*project), std::make_pair(true, true));
+        edit.apply(*project);
+        EXPECT_EQ(CurrentByFamily(*project), std::make_pair(edit.family1_current, edit.family2_current));
+    }
+}
+
+// The observation errors are read where a template marks a direct reference of the missing person
+// (its direct-reference factors), the logistic dropout model where an unidentified person is weighed
+// under dropout: each stales the records that read it and no others.
+TEST(DviRecordStamp, InputsReadOnSomePathsStaleTheRecordsThatReadThem) {
+    const std::vector<Edit> edits = {
+        {"typing error", [](ProjectData& p) { p.GetParameters()->typing_error = 0.05; }, false, true},
+        {"dropout", [](ProjectData& p) { p.GetParameters()->dropout = 0.3; }, false, true},
+        {"drop-in", [](ProjectData& p) { p.GetParameters()->drop_in = 0.05; }, false, true},
+        {"logistic dropout switch", [](ProjectData& p) { p.logistic_dropout = true; }, false, false},
+        {"logistic beta0", [](ProjectData& p) { p.beta0 = 10.0; }, false, false},
+        {"logistic beta1", [](ProjectData& p) { p.beta1 = -2.0; }, false, false},
+        {"theta of D12 and vWA", [](ProjectData& p) { p.GetParameters()->theta_d12_vwa = 0.02; }, true, true},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.what);
+        auto project = ExampleProject();
+        // F1 gains a toothbrush and a template in which it is a sample of the missing person; V1 is
+        // weighed under dropout at a system that has a dropout probability.
+        ReferenceFamily& f1 = *project->reference_families.GetAt(1);
+        auto toothbrush = std::make_unique<PersonRecord>("Toothbrush", 1, false, 1, -1, -1);
+        toothbrush->dna.Append(std::make_unique<DnaObservation>(1, 1, 3));
+        f1.persons.Append(std::move(toothbrush));
+        f1.pedigrees.Append(std::make_unique<PedigreeRecord>("Sample of the missing person"));
+        f1.pedigrees.GetAt(3)->relations.Append(std::make_unique<RelationRecord>(RelationRecord{1, -1, 0}));
+        f1.pedigrees.GetAt(3)->relations.Append(std::make_unique<RelationRecord>(RelationRecord{2, -1, 1}));
+        System(*project).dropout_probability = 0.05;
+        project->unidentified_persons.GetAt(1)->consider_dropout = true;
+        Search(*project);
+        int by_family[2] = {0, 0};
+        for (const PedigreeRecord& r : project->dvi_matches) ++by_family[r.family_position == 1 ? 0 : 1];
+        ASSERT_GT(by_family[0], 0);
+        ASSERT_GT(by_family[1], 0);
         EXPECT_EQ(CurrentByFamily(*project), std::make_pair(true, true));
         edit.apply(*project);
         EXPECT_EQ(CurrentByFamily(*project), std::make_pair(edit.family1_current, edit.family2_current));
@@ -180,6 +226,13 @@ TEST(DviRecordStamp, QuickScanRecordsFollowTheirPairAndTheSettings) {
         {"scale versus", [](ProjectData& p) { p.versus_code = 4; }, false, false},
         {"new victim (the prior)", [](ProjectData& p) { AddUnidentified(p, "V4", 1, {}); }, false, false},
         {"allele frequency", [](ProjectData& p) { System(p).alleles.GetAt(3)->frequency = 0.2; System(p).alleles.GetAt(4)->frequency = 0.05; }, false, false},
+        {"typing error", [](ProjectData& p) { p.GetParameters()->typing_error = 0.05; }, false, false},
+        {"dropout", [](ProjectData& p) { p.GetParameters()->dropout = 0.3; }, false, false},
+        {"drop-in", [](ProjectData& p) { p.GetParameters()->drop_in = 0.05; }, false, false},
+        // Read by no pairwise table.
+        {"theta of D12 and vWA", [](ProjectData& p) { p.GetParameters()->theta_d12_vwa = 0.02; }, true, true},
+        {"logistic beta0", [](ProjectData& p) { p.beta0 = 10.0; }, true, true},
+        {"match limit", [](ProjectData& p) { p.dvi_match_limit = 3.0; }, true, true},
     };
     for (const Edit& edit : edits) {
         SCOPED_TRACE(edit.what);

@@ -348,8 +348,12 @@ std::string TemplateFile(const std::vector<Relation>& relations, int females, in
     return text;
 }
 
-std::string Refusal(const std::string& text) {
+// The parser's answer: "" when the file reads, else its message; `told` gathers what reading tells.
+std::string Refusal(const std::string& text, std::string* told = nullptr) {
     project_file::ReaderDialogs dialogs;
+    dialogs.tell = [told](const std::string& message) {
+        if (told) *told += message;
+    };
     project_file::Content content;
     const project_file::ParseResult result = project_file::ParseProjectFile(text, dialogs, content);
     return result.code == 1 ? std::string() : result.message;
@@ -357,13 +361,13 @@ std::string Refusal(const std::string& text) {
 
 }  // namespace
 
-TEST(TemplateExtraPersons, TemplatesNoPedigreeCanHoldAreRefusedWithTheirLine) {
+TEST(TemplateExtraPersons, TemplatesNoPedigreeCanHoldAreToldWithTheirLineAndKept) {
     struct Case {
         const char* what;
         std::vector<Relation> relations;
         int females, males;
         std::size_t mark;     // the relation refused
-        const char* reason;   // empty: the file reads
+        const char* reason;   // empty: the file reads telling nothing
     };
     const Case cases[] = {
         {"two member fathers", {{1, -1}, {2, -1}}, 0, 0, 1, "the child has another father"},
@@ -381,23 +385,29 @@ TEST(TemplateExtraPersons, TemplatesNoPedigreeCanHoldAreRefusedWithTheirLine) {
         SCOPED_TRACE(c.what);
         int line = 0;
         const std::string text = TemplateFile(c.relations, c.females, c.males, c.mark, line);
-        const std::string told = Refusal(text);
+        std::string told;
+        EXPECT_EQ(Refusal(text, &told), "");
         if (std::string(c.reason).empty()) {
             EXPECT_EQ(told, "");
             continue;
         }
-        EXPECT_NE(told.find("line " + std::to_string(line) + ": " + c.reason + " in pedigree \"T\" of family \"F\""),
-                  std::string::npos)
-            << told;
-        // File > Open leaves the project empty.
+        const std::string notice = std::string(project_file::kUnbuildableTemplatesNotice) + "\nline " +
+                                   std::to_string(line) + ": " + c.reason + " in pedigree \"T\" of family \"F\"";
+        EXPECT_EQ(told, notice);
+        // File > Open tells it and keeps the template as the file holds it.
         ui::headless::HeadlessHost host;
-        host.script().message(told);
+        host.script().message(notice);
         std::istringstream in(text);
         ProjectData loaded;
         bool dvi = false;
-        EXPECT_EQ(ReadProjectFile(in, dvi, loaded), -1);
-        EXPECT_EQ(loaded.reference_families.GetCount(), 0);
+        EXPECT_EQ(ReadProjectFile(in, dvi, loaded), 1);
         host.Finish();
+        ASSERT_EQ(loaded.reference_families.GetCount(), 1);
+        const PedigreeRecord& kept = *loaded.reference_families.GetAt(1)->pedigrees.GetAt(2);
+        std::vector<std::vector<int>> relations;
+        for (const Relation& r : c.relations) relations.push_back({r.parent, r.child, r.direct});
+        EXPECT_EQ(wizard_test::Relations(kept), relations);
+        EXPECT_EQ(ProjectFileText(loaded), text);
     }
 }
 

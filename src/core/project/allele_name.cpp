@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/project/decimal_text.h"
+#include "core/project/message_name.h"
 
 namespace {
 
@@ -17,26 +18,8 @@ std::string SixDigits(double value) {
 }
 
 constexpr std::size_t kListedChanges = 20;
-// A name is quoted in a message up to this many characters: a file can hold a name of any length.
-constexpr std::size_t kQuotedCharacters = 40;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
-
-// The text in double quotes for a message: control characters shown as '?', and cut after
-// kQuotedCharacters characters (never inside a UTF-8 sequence), "..." saying so.
-std::string Quote(std::string_view text) {
-    std::string out = "\"";
-    std::size_t characters = 0;
-    std::size_t i = 0;
-    for (; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const bool continues = (c & 0xC0) == 0x80;  // a UTF-8 continuation byte ends no character
-        if (!continues && characters++ == kQuotedCharacters) break;
-        out += (c < 0x20 || c == 0x7F) ? '?' : static_cast<char>(c);
-    }
-    if (i < text.size()) out += "...";
-    return out + "\"";
-}
 
 }  // namespace
 
@@ -71,7 +54,7 @@ std::string AlleleKey(std::string_view name) {
 void AlleleNameChanges::Note(const std::string& where, const std::string& system, const std::string& read,
                              const std::string& held) {
     if (count_ < kListedChanges)
-        Add(where + ": allele " + Quote(read) + " of " + Quote(system) + " is held as " + Quote(held));
+        Add(where + ": allele " + QuotedMessageName(read) + " of " + QuotedMessageName(system) + " is held as " + QuotedMessageName(held));
     else
         ++count_;
 }
@@ -79,7 +62,7 @@ void AlleleNameChanges::Note(const std::string& where, const std::string& system
 void AlleleNameChanges::NoteKept(const std::string& where, const std::string& system, const std::string& read,
                                  const std::string& held) {
     if (count_ < kListedChanges)
-        Add(where + ": allele " + Quote(read) + " of " + Quote(system) + " is kept as written: " + Quote(held) +
+        Add(where + ": allele " + QuotedMessageName(read) + " of " + QuotedMessageName(system) + " is kept as written: " + QuotedMessageName(held) +
             " is another allele read with it");
     else
         ++count_;
@@ -103,7 +86,7 @@ std::string FileLine(const std::string& file, long long line) {
 
 std::string CollapsedAlleleMessage(const std::string& where, const std::string& system, const std::string& read,
                                    const std::string& held) {
-    std::string text = where + ": allele " + Quote(read) + " of " + Quote(system);
-    if (read != held) text += " is held as " + Quote(held) + ", which";
+    std::string text = where + ": allele " + QuotedMessageName(read) + " of " + QuotedMessageName(system);
+    if (read != held) text += " is held as " + QuotedMessageName(held) + ", which";
     return text + " is already an allele of that system; nothing was changed.";
 }

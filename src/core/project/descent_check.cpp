@@ -34,3 +34,15 @@ std::optional<DescentProblem> FirstDescentProblem(const std::vector<DescentLink>
     }
     return std::nullopt;
 }
+
+std::string DescentProblemText(const DescentProblem& problem) {
+    switch (problem.fault) {
+    case DescentFault::kSecondParentOfOneSex:
+        return std::string("the child has another ") + (problem.parent_sex == 1 ? "father" : "mother");
+    case DescentFault::kThirdParent:
+        return "the child has two parents already";
+    case DescentFault::kOwnAncestor:
+        break;
+    }
+    return "the child is an ancestor of the parent";
+}

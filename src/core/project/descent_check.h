@@ -1,11 +1,13 @@
 #pragma once
 // Whether a pedigree's links of descent can be built: every child has at most two parents, never
-// two of one known sex, and no one is his or her own ancestor. The DVI template readers and the
-// imports that write templates ask the same question, so that nothing writes what reading refuses.
+// two of one known sex, and no one is his or her own ancestor. The DVI template reader (which keeps
+// such a template and tells it), the search (which leaves its family out) and the imports that write
+// templates ask the same question, so that no import writes a template no search can build.
 
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 struct DescentLink {
@@ -25,3 +27,7 @@ struct DescentProblem {
 // given twice counts once.
 std::optional<DescentProblem> FirstDescentProblem(const std::vector<DescentLink>& links,
                                                   const std::function<int(int)>& sex);
+
+// What is wrong, in the words the project file's reader and the search use: "the child has another
+// father", "the child has two parents already", "the child is an ancestor of the parent".
+std::string DescentProblemText(const DescentProblem& problem);

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "core/project/message_name.h"
+
 std::vector<std::string> SplitImportLines(std::string_view text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -186,14 +188,4 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::string QuoteForMessage(std::string_view text) {
-    constexpr std::size_t kMax = 40;
-    std::string out = "\"";
-    for (std::size_t i = 0; i < text.size() && i < kMax; ++i) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        out += (c < 0x20 || c == 0x7F) ? '?' : static_cast<char>(c);
-    }
-    if (text.size() > kMax) out += "...";
-    out += '"';
-    return out;
-}
+std::string QuoteForMessage(std::string_view text) { return QuotedMessageName(text); }

@@ -42,6 +42,7 @@ std::string DecodeXmlEntities(std::string_view text);
 // Equality ignoring ASCII letter case.
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 
-// Text for messages: the value in double quotes, control characters shown as '?', and cut
-// after 40 characters so that a binary file cannot flood a message box.
+// Text for messages: the value in double quotes, as every message quotes a name (QuotedMessageName:
+// control characters shown as '?', cut after 40 characters between two characters) so that a binary
+// file cannot flood a message box.
 std::string QuoteForMessage(std::string_view text);

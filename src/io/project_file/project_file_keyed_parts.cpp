@@ -2,6 +2,7 @@
 
 #include "core/project/descent_check.h"
 #include "core/project/person_name.h"
+#include "io/project_file/project_file_parser.h"
 
 namespace project_file::parsing {
 
@@ -202,13 +203,17 @@ void Parser::Dvi() {
             NeedKey("the key nRelations=");
             const long long relations = NeedCountLine("the number of relations");
             for (long long r = 0; r < relations; ++r) {
+                // Only the keys the writer writes are read: another key ("Sibling=") says a relation
+                // this reader does not know, and reading it as a link of descent would change its meaning.
                 const int relation_line = in_.LineNumber();
-                NeedWord("the key Parent=");
+                const std::string parent_key = NeedWord("the key Parent=");
                 const int parent_line = in_.LineNumber();
+                if (parent_key != "Parent=") MalformedAt(parent_line, "the key Parent=", parent_key);
                 const std::string parent_name(ValueText(NeedLine("a parent's name")));
                 const int parent = person_index(parent_name, pedigree, extra_persons, parent_line);
                 const std::string key = NeedWord("the key Child= or DirectRef=");
                 const int child_line = in_.LineNumber();
+                if (key != "Child=" && key != "DirectRef=") MalformedAt(child_line, "the key Child= or DirectRef=", key);
                 const std::string child_name(ValueText(NeedLine("a child's name")));
                 const int child = person_index(child_name, pedigree, extra_persons, child_line);
                 // A person is never its own parent, nor a direct reference of itself.
@@ -239,11 +244,13 @@ int Parser::NeedExtraCount(std::string_view key, const char* what) {
     return static_cast<int>(n);
 }
 
-// A template the search cannot build is refused where its relation stands: a child with two fathers or
-// two mothers (members by their sex, extra persons by theirs; the missing person has no sex of its own
-// and is never compared), a third parent, or a person who would be his or her own ancestor. Direct
-// relations say that two persons are one and are no links of descent.
-void Parser::CheckTemplateRelations(const Family& family, const Pedigree& pedigree) const {
+// A template the search cannot build is told with the line of its relation and kept as it stands: a
+// child with two fathers or two mothers (members by their sex, extra persons by theirs; the missing
+// person has no sex of its own and is never compared), a third parent, or a person who would be his or
+// her own ancestor. Such a template reads unambiguously, and the template editor can mend it only in a
+// project that opened; refusing the file would close every family with it. Direct relations say that
+// two persons are one and are no links of descent.
+void Parser::CheckTemplateRelations(const Family& family, const Pedigree& pedigree) {
     const int members = static_cast<int>(family.persons.size());
     auto sex = [&](int position) {
         if (position >= 1 && position <= members) return family.persons[static_cast<std::size_t>(position - 1)].sex != 0 ? 1 : 0;
@@ -262,16 +269,20 @@ void Parser::CheckTemplateRelations(const Family& family, const Pedigree& pedigr
     }
     const std::optional<DescentProblem> problem = FirstDescentProblem(links, sex);
     if (!problem) return;
-    const std::string where = " in pedigree \"" + Shorten(pedigree.name) + "\" of family \"" + Shorten(family.name) + "\"";
-    const int line = lines[problem->link];
-    switch (problem->fault) {
-    case DescentFault::kSecondParentOfOneSex:
-        RefuseAt(line, std::string("the child has another ") + (problem->parent_sex == 1 ? "father" : "mother") + where);
-    case DescentFault::kThirdParent:
-        RefuseAt(line, "the child has two parents already" + where);
-    case DescentFault::kOwnAncestor:
-        RefuseAt(line, "the child is an ancestor of the parent" + where);
-    }
+    ++template_note_count_;
+    if (template_notes_.size() >= kMemberNotesListed) return;
+    template_notes_.push_back(FileLine(dialogs_.file_name, lines[problem->link]) + ": " + DescentProblemText(*problem) +
+                              " in pedigree \"" + Shorten(pedigree.name) + "\" of family \"" + Shorten(family.name) +
+                              "\"");
+}
+
+std::string Parser::UnbuildableTemplatesMessage() const {
+    if (template_note_count_ == 0) return {};
+    std::string text = kUnbuildableTemplatesNotice;
+    for (const std::string& line : template_notes_) text += "\n" + line;
+    if (template_note_count_ > template_notes_.size())
+        text += "\n... and " + std::to_string(template_note_count_ - template_notes_.size()) + " more";
+    return text;
 }
 
 // The section repeats the person block by name and is not read back; its count must be that of the

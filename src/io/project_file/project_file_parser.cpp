@@ -194,6 +194,8 @@ ParseResult Parse(TextCursor& in, std::size_t size_hint, const ReaderDialogs& di
         dialogs.tell(members);
     if (const std::string systems = parser.SystemNamesMessage(); !systems.empty() && dialogs.tell)
         dialogs.tell(systems);
+    if (const std::string templates = parser.UnbuildableTemplatesMessage(); !templates.empty() && dialogs.tell)
+        dialogs.tell(templates);
     return result;
 }
 

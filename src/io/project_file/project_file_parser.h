@@ -22,6 +22,13 @@ struct ParseResult {
     // Position maps and raw file indices are resolved by the parser; nothing else is pending.
 };
 
+// How the notice on DVI templates that no search can build begins. Such a template is kept as the
+// file holds it, so that one bad template (older builds' editors allowed them) does not close every
+// family of the project; the search leaves its family out until the template editor mends it.
+inline constexpr char kUnbuildableTemplatesNotice[] =
+    "These templates cannot be built as pedigrees. They are kept as they were read, and their families are "
+    "not searched until the templates are mended in the template editor:";
+
 ParseResult ParseProjectFile(std::string_view text, const ReaderDialogs& dialogs, Content& content);
 // The same, reading the text from `in` in pieces of `piece` characters (0: the reader's usual size),
 // so that the text is never held whole. size_hint: the text's size when known (0 when not), which only

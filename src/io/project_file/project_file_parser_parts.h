@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/project/allele_name.h"
+#include "core/project/message_name.h"
 #include "core/project/packed_typings.h"
 #include "io/project_file/project_file_allele_order.h"
 #include "io/project_file/project_file_content.h"
@@ -61,12 +62,8 @@ inline bool EqualNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-inline std::string Shorten(std::string_view s) {
-    std::string out;
-    for (char c : s.substr(0, 40)) out += (static_cast<unsigned char>(c) < 0x20) ? '?' : c;
-    if (s.size() > 40) out += "...";
-    return out;
-}
+// A name or a line as the reader's messages show it (MessageName: cut after 40 characters).
+inline std::string Shorten(std::string_view s) { return MessageName(s); }
 
 inline std::string LowerText(std::string_view s) {
     std::string out(s);
@@ -179,6 +176,8 @@ public:
     // The message on family members renamed because another member holds their name in some letter case,
     // and on relations naming more than one member; empty when none.
     std::string MemberNamesMessage() const;
+    // The message on templates no search can build, kept as they were read; empty when none.
+    std::string UnbuildableTemplatesMessage() const;
     // The message on allele systems renamed because another system of their database holds their name in
     // some letter case; empty when none.
     std::string SystemNamesMessage() const;
@@ -393,7 +392,7 @@ private:
     // A number of extra persons of a family pedigree after its key, alone on its line.
     int NeedExtraCount(std::string_view key, const char* what);
     // Refuses a template pedigree that no pedigree can be built from.
-    void CheckTemplateRelations(const Family& family, const Pedigree& pedigree) const;
+    void CheckTemplateRelations(const Family& family, const Pedigree& pedigree);
     // The "[[Unidentified persons]]" block of "[DVI]", which repeats the person block by name.
     void UnidentifiedPersons();
     // After the families: "[Prior]" when the file holds it.
@@ -469,6 +468,8 @@ private:
     std::size_t member_note_count_ = 0;
     std::vector<std::string> system_notes_;
     std::size_t system_note_count_ = 0;
+    std::vector<std::string> template_notes_;           // the first few, in the order met
+    std::size_t template_note_count_ = 0;
     std::vector<std::size_t> typed_in_profile_;         // per system: the serial of the profile that last typed it
     std::size_t profile_serial_ = 0;
 };
