@@ -64,6 +64,12 @@ void ForgetReferenceFamily(ItemList<PedigreeRecord>& matches, int f) {
         if (r.family_position > f) --r.family_position;
 }
 
+void ForgetFamilyPedigree(ItemList<PedigreeRecord>& matches, int f, int p) {
+    matches.RemoveIf([f, p](const PedigreeRecord& r) { return r.family_position == f && r.template_position == p; });
+    for (PedigreeRecord& r : matches)
+        if (r.family_position == f && r.template_position > p) --r.template_position;
+}
+
 void ForgetFamilyMember(ItemList<PedigreeRecord>& matches, int f, int p) {
     matches.RemoveIf([f, p](const PedigreeRecord& r) { return r.quick_scan_match && r.family_position == f && r.index == p; });
     for (PedigreeRecord& r : matches)
