@@ -262,4 +262,81 @@ TEST_F(ConfirmTest, IntoAMemberNotNextToTheMissingPersonPlacesOrRefuses) {
   EXPECT_EQ(RoundTripDifference(*project), "");
 }
 
+// The relationship list builds the chosen relationship between the chosen persons through the same
+// edit: it blanks the template (and the reference links only it held), refuses what the reference
+// pedigree could not hold, naming persons by name, and removing the template gives the reference
+// back what it took. The family stays searchable throughout.
+TEST_F(FamilyModelTest, RelationshipListBuildsBetweenTheChosenPersonsAndKeepsTheFamilySearchable) {
+  ReferenceFamily& family = Family({{"Mother", 0}, {"Half-brother", 1}}, {"Missing daughter"});
+  for (int p : {1, 2}) {
+    Relate(*family.pedigrees.GetAt(p), 1, -1);
+    Relate(*family.pedigrees.GetAt(p), 1, 2);
+  }
+  project->unidentified_persons.Append(wizard_test::Typed("PM-06", 0, 1, 5));
+  const Triples reference_before = Relations(*family.pedigrees.GetAt(1));
+  const std::string question =
+      "This action will blank all existing relationships in the pedigree (and reference pedigreee), continue?";
+  EditFamily([&](Driver& e) {
+    host.script().dialog("Add new template pedigree", [&](Driver& t) {
+      // Entries: 1 the missing person, 2 Mother, 3 Half-brother.
+      t.select(res::IDC_TEMPLATE_PARENT, 1);
+      t.select(res::IDC_TEMPLATE_CHILD, 2);
+      t.click(res::IDC_TEMPLATE_ADD);  // the missing person the mother's parent: blanked below
+      // Full siblings of the half-brother and the missing person would give the missing person a
+      // third parent in the reference pedigree: refused, nothing added.
+      t.select(res::IDC_TEMPLATE_PARENT, 3);
+      t.select(res::IDC_TEMPLATE_CHILD, 1);
+      host.script().message(question).answer(ui::IDYES);
+      host.script()
+          .message("\"Mother 2\" -> \"Virtual person\": the child has another mother in pedigree \"Reference "
+                   "pedigree\" of family \"F\"")
+          .expect_caption("Error");
+      t.select(res::IDC_TEMPLATE_RELATIONSHIP, 3);
+      EXPECT_EQ(t.row_count(res::IDC_TEMPLATE_RELATIONS), 1);
+      // Parent/child between the chosen persons: the half-brother a parent of the missing person.
+      t.select(res::IDC_TEMPLATE_PARENT, 3);
+      t.select(res::IDC_TEMPLATE_CHILD, 1);
+      host.script().message(question).answer(ui::IDYES);
+      t.select(res::IDC_TEMPLATE_RELATIONSHIP, 1);
+      EXPECT_EQ(t.text(res::IDC_TEMPLATE_NAME), "Parent/child");
+      EXPECT_EQ(t.row_count(res::IDC_TEMPLATE_RELATIONS), 1);
+      EXPECT_EQ(t.cell(res::IDC_TEMPLATE_RELATIONS, 0, 0), "Half-brother");
+      EXPECT_EQ(t.cell(res::IDC_TEMPLATE_RELATIONS, 0, 1), "Missing person");
+      t.click(res::IDC_TEMPLATE_CLOSE);
+    });
+    e.click(res::IDC_FAMILY_PED_ADD);
+    e.click(res::IDC_FAMILY_CLOSE);
+  });
+  ASSERT_EQ(family.persons.GetCount(), 2);
+  EXPECT_EQ(Relations(*family.pedigrees.GetAt(3)), (Triples{{2, -1, 0}}));
+  EXPECT_EQ(Relations(*family.pedigrees.GetAt(1)), (Triples{{1, -1, 0}, {1, 2, 0}, {2, -1, 0}}));
+  EXPECT_EQ(RoundTripDifference(*project), "");
+  project->dvi_match_limit = 0.0;
+  DviSearchOutcome searched = DviSearch(*project, ReadDviSearchSettings(*project), 1);
+  EXPECT_TRUE(searched.problems.empty()) << searched.problems.front();
+  EXPECT_EQ(searched.records.size(), 2u);
+
+  // Removing the template gives the reference pedigree back as it was.
+  EditFamily([&](Driver& e) {
+    e.row_click(res::IDC_FAMILY_PEDIGREES, 2);
+    e.click(res::IDC_FAMILY_PED_REMOVE);
+    e.click(res::IDC_FAMILY_CLOSE);
+  });
+  EXPECT_EQ(Relations(*family.pedigrees.GetAt(1)), reference_before);
+}
+
+// A reference pedigree no search can build is named by its persons' names.
+TEST_F(FamilyModelTest, SearchNamesTheRefusedRelationsPersons) {
+  ReferenceFamily& family = Family({{"Mother", 0}, {"Father", 1}, {"Mother 2", 0}}, {"T"});
+  for (int p : {1, 2}) Relate(*family.pedigrees.GetAt(p), 1, -1);
+  Relate(*family.pedigrees.GetAt(1), 2, -1);
+  Relate(*family.pedigrees.GetAt(1), 3, -1);
+  project->unidentified_persons.Append(wizard_test::Typed("U", 0, 1, 5));
+  DviSearchOutcome searched = DviSearch(*project, ReadDviSearchSettings(*project), 1);
+  ASSERT_EQ(searched.problems.size(), 1u);
+  EXPECT_NE(searched.problems.front().find("the relation \"Mother 2\" -> \"Virtual person\" is refused"),
+            std::string::npos)
+      << searched.problems.front();
+}
+
 }  // namespace
