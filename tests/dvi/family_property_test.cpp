@@ -149,11 +149,15 @@ TEST(FamilyProperty, RandomEditsAndImportsKeepTheFamilyReadableAndMeaningful) {
               TemplateAddResult::kAdded);  // member "Extra Male 1" a direct reference
 
     int sample = 0;
-    for (int step = 0; step < 160; ++step) {
+    for (int step = 0; step < 400; ++step) {
         const auto before = TemplateLinks(family);
         const int members = family.persons.GetCount();
         const int pedigrees = family.pedigrees.GetCount();
-        const int op = draw(11);
+        // Links are added most often, and the family stays small enough for them to meet.
+        static const int kOperations[20] = {0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 8, 9, 9, 10, 10};
+        int op = kOperations[draw(20)];
+        if (members >= 8 && (op == 2 || op == 8 || op == 9 || op == 10)) op = 7;
+        if (op == 6 && pedigrees <= 3) op = 5;
         SCOPED_TRACE("step " + std::to_string(step) + ", operation " + std::to_string(op));
         const PedigreeRecord* touched = nullptr;  // the template the step may change as it likes
         const PersonRecord* removed = nullptr;    // a member whose links go everywhere
@@ -163,14 +167,16 @@ TEST(FamilyProperty, RandomEditsAndImportsKeepTheFamilyReadableAndMeaningful) {
                 const int t = 2 + draw(pedigrees - 1);
                 const PedigreeRecord* pedigree = family.pedigrees.GetAt(t);
                 if (pedigree == nullptr) break;
-                const int people = members + pedigree->extra_females + pedigree->extra_males + 1;
-                const int parent = draw(people);
-                const int child = draw(people);
+                // The missing person, the first members, and the pedigree's extra persons.
+                std::vector<int> people{-1};
+                for (int p = 1; p <= std::min(members, 5); ++p) people.push_back(p);
+                for (int x = 1; x <= pedigree->extra_females + pedigree->extra_males; ++x) people.push_back(members + x);
+                const int parent = people[static_cast<std::size_t>(draw(static_cast<int>(people.size())))];
+                const int child = people[static_cast<std::size_t>(draw(static_cast<int>(people.size())))];
                 const bool direct = draw(5) == 0;
                 const auto links = LinksOf(family, *pedigree);
                 const TemplateAddResult result =
-                    AddTemplateRelation(family.persons, family.pedigrees, t, parent == 0 ? -1 : parent,
-                                        child == 0 ? -1 : child, direct, true, nullptr, "F");
+                    AddTemplateRelation(family.persons, family.pedigrees, t, parent, child, direct, true, nullptr, "F");
                 if (result == TemplateAddResult::kAdded) {
                     Links grown = LinksOf(family, *pedigree);
                     EXPECT_EQ(grown.size(), links.size() + 1);
@@ -310,6 +316,7 @@ TEST(FamilyProperty, RandomEditsAndImportsKeepTheFamilyReadableAndMeaningful) {
         // A search gives the LRs of the same family built afresh by name.
         EXPECT_EQ(SearchResults(*project), SearchResults(*BuiltByName(*project)));
         if (HasFatalFailure() || HasFailure()) break;
+
     }
     std::filesystem::remove_all(dir);
 }
