@@ -1,7 +1,9 @@
 #include "dvi/confirm_match_dlg.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "core/project/family_edit.h"
 #include "core/project/person_copy.h"
 #include "core/project/project_data.h"
 #include "core/project/reference_links.h"
@@ -134,35 +136,59 @@ void CConfirmMatchDlg::OnConfirm() {
             return;
     }
 
+    // One family edit, checked whole before anything changes: the person joins under a name no other
+    // member holds (ignoring letter case), and in the tested template every link of the missing
+    // person becomes a link of that member. A link that cannot stand there (the member would be his
+    // or her own ancestor, or a child would get a third parent or two of one sex) refuses the whole
+    // confirmation and says why.
+    FamilyEdit edit(*family);
+    std::unique_ptr<PersonRecord> added;
     if (member == nullptr) {
         // A new member: U whole. It takes number k + 1, which the pedigrees used for their first
-        // extra person: every extra person's number moves up by one first.
-        MakeRoomForMember(family->pedigrees, k);
-        auto added = std::make_unique<PersonRecord>(u->name, u->sex, false, 1, 0, u->year_of_birth);
+        // extra person: every extra person's number moves up by one.
+        added = std::make_unique<PersonRecord>(u->name, u->sex, false, 1, 0, u->year_of_birth);
         added->consider_dropout = u->consider_dropout;
         added->mixture = u->mixture;
-        member = added.get();
-        family->persons.Append(std::move(added));
-    } else {
-        member->dna.RemoveAll();
-        member->name = u->name;
+        for (const DnaObservation& obs : u->dna) added->dna.Append(std::make_unique<DnaObservation>(obs));
+        m = edit.AddMember(std::move(added));
     }
-    for (const DnaObservation& obs : u->dna) member->dna.Append(std::make_unique<DnaObservation>(obs));
-
     if (action == 2) {
-        PedigreeRecord* pedigree = family->pedigrees.GetAt(pedigree_);
-        pedigree->confirmed_template = true;
-        // A direct reference of the missing person that U is merged into is U itself now: the
-        // link would relate the person to itself.
-        if (member != nullptr)
-            pedigree->relations.RemoveIf([m](const RelationRecord& r) { return r.direct && LinksToMissingPerson(r, m); });
-        for (RelationRecord& r : pedigree->relations) {
-            if (r.parent == -1)
-                r.parent = m;
-            else if (r.child == -1)
-                r.child = m;
+        std::vector<RelationRecord> placed;
+        for (RelationRecord r : edit.Relations(pedigree_)) {
+            // A direct reference of the missing person that U is merged into is U itself now: the
+            // link would relate the person to itself.
+            if (r.direct && LinksToMissingPerson(r, m)) continue;
+            if (r.parent == -1) r.parent = m;
+            if (r.child == -1) r.child = m;
+            if (!r.direct) r.direct = 0;
+            const bool repeated = std::any_of(placed.begin(), placed.end(), [&r](const RelationRecord& x) {
+                return x.parent == r.parent && x.child == r.child;
+            });
+            if (!repeated) placed.push_back(r);
         }
+        edit.SetRelations(pedigree_, placed, false);
     }
+    if (const std::string refusal = edit.Apply(); !refusal.empty()) {
+        MessageBox("The match cannot be confirmed into family \"" + family->name + "\": " + refusal);
+        return;
+    }
+    // A merged member takes U's name, made free among the other members; the refusals above name
+    // the member as the user knows it.
+    if (chosen > 0) {
+        FamilyEdit rename(*family);
+        rename.RenameMember(m, rename.FreeName(u->name, m));
+        rename.Apply();
+    }
+    const std::string joined = family->persons.GetAt(m)->name;
+    member = family->persons.GetAt(m);
+    if (chosen > 0) {
+        member->dna.RemoveAll();
+        for (const DnaObservation& obs : u->dna) member->dna.Append(std::make_unique<DnaObservation>(obs));
+    }
+    if (joined != u->name)
+        MessageBox("The unidentified person \"" + u->name + "\" joins family \"" + family->name + "\" as \"" + joined +
+                   "\": another member has that name");
+    if (action == 2) family->pedigrees.GetAt(pedigree_)->confirmed_template = true;
 
     // The confirmed record names U, so it goes with every other record that does.
     RemoveUnidentifiedPerson(*project_, person_);

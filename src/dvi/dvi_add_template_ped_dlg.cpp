@@ -1,5 +1,6 @@
 #include "dvi/dvi_add_template_ped_dlg.h"
 
+#include "core/project/family_edit.h"
 #include "core/project/pedigree_record.h"
 #include "core/project/reference_links.h"
 #include "dvi/template_edits.h"
@@ -112,9 +113,10 @@ void CDVIAddTemplatePedDlg::OnAdd() {
   // Entry 1 is the missing person, entry e >= 2 position e - 1.
   const int parent = parent_entry == 1 ? kMissingPerson : parent_entry - 1;
   const int child = child_entry == 1 ? kMissingPerson : child_entry - 1;
-  const TemplateAddResult result =
-      AddTemplateRelation(*persons_, *pedigrees_, position_, parent, child, direct_ != 0, !without_reference_);
-  if (result != TemplateAddResult::kAdded) MessageBox(TemplateAddMessage(result), "Error");
+  std::string refusal;
+  const TemplateAddResult result = AddTemplateRelation(*persons_, *pedigrees_, position_, parent, child, direct_ != 0,
+                                                       !without_reference_, &refusal, family_name_);
+  if (result != TemplateAddResult::kAdded) MessageBox(TemplateAddMessage(result, refusal), "Error");
   FillLists();
 }
 
@@ -124,8 +126,9 @@ void CDVIAddTemplatePedDlg::RemoveRow(int row) {
   if (relation == nullptr) return;
   const int parent = relation->parent;
   const int child = relation->child;
-  GetListView(res::IDC_TEMPLATE_RELATIONS).DeleteItem(row);
-  pedigree->relations.RemoveAt(row + 1);
+  // One family edit: the reference pedigree keeps the link while some template still holds it.
+  FamilyEdit edit(family_name_, *persons_, *pedigrees_, !without_reference_);
+  edit.RemoveRelation(position_, row + 1);
   // The same relation in the other templates goes only where the user says so.
   int position = 0;
   for (PedigreeRecord& other : *pedigrees_) {
@@ -144,10 +147,11 @@ void CDVIAddTemplatePedDlg::RemoveRow(int row) {
     if (MessageBox("Relation also exists in pedigree: " + other.name +
                        "\nRemove relation in the indicated pedigree as well?",
                    "Notification", ui::MB_YESNO) == ui::IDYES)
-      other.relations.RemoveAt(at);
+      edit.RemoveRelation(position, at);
   }
-  // The reference pedigree keeps the link while some template still holds it.
-  if (!without_reference_) DropUnheldReferenceRelation(*pedigrees_, persons_->GetCount(), *pedigree, parent, child);
+  const std::string refusal = edit.Apply();
+  if (!refusal.empty()) MessageBox(refusal, "Error");
+  GetListView(res::IDC_TEMPLATE_RELATIONS).DeleteAllItems();
 }
 
 void CDVIAddTemplatePedDlg::OnRemove() {
@@ -187,8 +191,15 @@ void CDVIAddTemplatePedDlg::OnRelationshipChosen() {
                  "continue?",
                  "Notification", ui::MB_YESNO) != ui::IDYES)
     return;
-  const std::string name = ApplyRelationshipPreset(*persons_, *pedigrees_, position_, preset, !without_reference_);
+  // Between the persons the combos show (on their prompts: member 1 and the missing person).
+  auto position_of = [](int entry) { return entry <= 0 ? 0 : entry == 1 ? kMissingPerson : entry - 1; };
+  const int first = position_of(GetComboBox(res::IDC_TEMPLATE_PARENT).GetCurSel());
+  const int second = position_of(GetComboBox(res::IDC_TEMPLATE_CHILD).GetCurSel());
+  std::string refusal;
+  const std::string name = ApplyRelationshipPreset(*persons_, *pedigrees_, position_, preset, !without_reference_,
+                                                   first, second, &refusal, family_name_);
   if (!name.empty()) name_ = name;
+  if (!refusal.empty()) MessageBox(refusal, "Error");
   UpdateData(false);
   FillLists();
 }

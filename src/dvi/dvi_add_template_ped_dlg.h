@@ -27,6 +27,8 @@ class CDVIAddTemplatePedDlg : public ui::Dialog {
   // pedigree of the list is editable and an edit changes no other pedigree but by the user's
   // answer. Set before RunForPedigree; it stays for the editor object's life.
   void SetWithoutReference(bool without) { without_reference_ = without; }
+  // The family's name, for the refusals of an edit that the family's rules forbid.
+  void SetFamilyName(std::string name) { family_name_ = std::move(name); }
 
   // Refills both person combos (on their prompts) and the relations list.
   void FillLists();
@@ -56,4 +58,5 @@ class CDVIAddTemplatePedDlg : public ui::Dialog {
   std::string name_;
   int direct_ = 0;
   bool without_reference_ = false;
+  std::string family_name_;
 };

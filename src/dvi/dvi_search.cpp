@@ -10,6 +10,7 @@
 #include "core/engine/engine.h"
 #include "core/project/descent_check.h"
 #include "core/project/dropout_likelihood.h"
+#include "core/project/family_edit.h"
 #include "core/project/engine_wrappers.h"
 #include "core/project/lr_value.h"
 #include "core/project/person_typings.h"
@@ -94,9 +95,11 @@ int EnginePosition(int r, int k, int named, int missing_position, const Pedigree
     return -1;
 }
 
-// Adds a pedigree with the relations that are not direct to both engines; false on a refusal.
+// Adds a pedigree with the relations that are not direct to both engines; false on a refusal, which
+// names the refused relation's persons as the family's windows do (`reference`: the missing person
+// reads "Virtual person").
 bool AddPedigree(const EnginePair& engines, const PedigreeRecord& pedigree, int k, int missing_position,
-                 std::string& why) {
+                 std::string& why, const ItemList<PersonRecord>& persons, bool reference) {
     for (kinship_engine* e : engines.both) {
         const int named = e->person_count;
         const int n = pedigree_set_add_pedigree(&e->pedigrees, pedigree.extra_females, pedigree.extra_males);
@@ -111,7 +114,8 @@ bool AddPedigree(const EnginePair& engines, const PedigreeRecord& pedigree, int 
             int code = 1;
             if (parent >= 0 && child >= 0) engine_add_pedigree_relation(e, n, parent, child, &code);
             if (code != 0) {
-                why = "the relation " + std::to_string(r.parent) + " -> " + std::to_string(r.child) + " is refused";
+                why = "the relation \"" + FamilyPositionName(persons, pedigree, r.parent, reference) + "\" -> \"" +
+                      FamilyPositionName(persons, pedigree, r.child, reference) + "\" is refused";
                 return false;
             }
         }
@@ -353,7 +357,7 @@ Hypothesis HypothesisSearch::Run(SearchWorker& worker, const FamilyPlan& family,
     if (worker.built_for_member != plan.direct_member) {
         std::string why;
         const int in_place = plan.direct_member > 0 ? plan.direct_member - 1 : family.members;
-        if (!AddPedigree(worker.engines, *family.reference, family.members, in_place, why)) {
+        if (!AddPedigree(worker.engines, *family.reference, family.members, in_place, why, family.family->persons, true)) {
             h.kind = Hypothesis::Kind::kFamilyStops;
             h.problem = Where(*family.family, family.reference, nullptr) + " cannot be built (" + why +
                         "): the family is not searched.";
@@ -392,7 +396,7 @@ void HypothesisSearch::ComputeReference(SearchWorker& worker, const FamilyPlan& 
     if (!worker.family_problem.empty()) return;
     std::string why;
     const int in_place = out.direct_member > 0 ? out.direct_member - 1 : family.members;
-    const bool built = AddPedigree(worker.engines, *family.reference, family.members, in_place, why);
+    const bool built = AddPedigree(worker.engines, *family.reference, family.members, in_place, why, family.family->persons, true);
     const int S = worker.engines.search->system_count;
     std::vector<double> free(static_cast<size_t>(S)), search(static_cast<size_t>(S));
     std::vector<double> priors(1, 0.0);
@@ -460,7 +464,7 @@ bool HypothesisSearch::EnterHypothesis(EnginePair& engines, const FamilyPlan& fa
     if (add_reference) {
         // The reference pedigree for this hypothesis only, entered before u as when it is held.
         const int in_place = plan.direct_member > 0 ? plan.direct_member - 1 : k;
-        if (!AddPedigree(engines, *family_plan.reference, k, in_place, why)) return false;
+        if (!AddPedigree(engines, *family_plan.reference, k, in_place, why, family_plan.family->persons, true)) return false;
     }
 
     for (kinship_engine* e : engines.both) {
@@ -472,7 +476,7 @@ bool HypothesisSearch::EnterHypothesis(EnginePair& engines, const FamilyPlan& fa
         }
     }
 
-    if (!AddPedigree(engines, *plan.pedigree, k, u_position, why)) return false;
+    if (!AddPedigree(engines, *plan.pedigree, k, u_position, why, family_plan.family->persons, false)) return false;
     // As EnterCountedTypings enters them: every typing into both engines, the first refused named.
     int failed = 0;
     for (const CountedTyping& t : facts.typings)

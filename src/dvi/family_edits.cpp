@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/project/family_edit.h"
+#include "core/project/person_name.h"
 #include "core/project/person_removal.h"
 #include "core/project/project_data.h"
 #include "core/project/reference_family.h"
@@ -64,6 +66,12 @@ void ForgetReferenceFamily(ItemList<PedigreeRecord>& matches, int f) {
         if (r.family_position > f) --r.family_position;
 }
 
+void ForgetFamilyPedigree(ItemList<PedigreeRecord>& matches, int f, int p) {
+    matches.RemoveIf([f, p](const PedigreeRecord& r) { return r.family_position == f && r.template_position == p; });
+    for (PedigreeRecord& r : matches)
+        if (r.family_position == f && r.template_position > p) --r.template_position;
+}
+
 void ForgetFamilyMember(ItemList<PedigreeRecord>& matches, int f, int p) {
     matches.RemoveIf([f, p](const PedigreeRecord& r) { return r.quick_scan_match && r.family_position == f && r.index == p; });
     for (PedigreeRecord& r : matches)
@@ -87,13 +95,15 @@ int MoveSamplesToFamily(ProjectData& project, const std::vector<int>& positions,
         // The DVI matches follow their persons: the moved sample's go, later ones move down.
         taken.emplace_back(position, ReleaseUnidentifiedPerson(project, position + 1));
     }
+    // One family edit: each sample joins under a free name, and the extra persons move up for it.
+    FamilyEdit edit(*family);
     for (int position : order) {
         auto it = std::find_if(taken.begin(), taken.end(), [position](const auto& t) { return t.first == position; });
-        std::unique_ptr<PersonRecord> sample = std::move(it->second);
-        sample->name = FreeMemberName(*family, sample->name);
-        MakeRoomForMember(family->pedigrees, family->persons.GetCount());  // the extra persons keep who they are
-        family->persons.Append(std::move(sample));
+        // A member needs a name: a sample without one (blanks only) joins as "Sample", made free.
+        if (!IsUsablePersonName(it->second->name)) it->second->name = "Sample";
+        edit.AddMember(std::move(it->second));
     }
+    edit.Apply();  // members that no relation names yet break no rule
     if (!order.empty()) project.InvalidateResults();
     return static_cast<int>(order.size());
 }

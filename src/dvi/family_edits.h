@@ -38,6 +38,10 @@ void DropMemberFromRelations(ItemList<RelationRecord>& relations, int p);
 // later families' records follow their families.
 void ForgetReferenceFamily(ItemList<PedigreeRecord>& matches, int f);
 
+// After template pedigree p of family f has left it: the DVI match records that tested it go and
+// those of later templates follow them.
+void ForgetFamilyPedigree(ItemList<PedigreeRecord>& matches, int f, int p);
+
 // After member p of family f has left it: the quick-scan records that named that member go and
 // those naming later members follow them.
 void ForgetFamilyMember(ItemList<PedigreeRecord>& matches, int f, int p);

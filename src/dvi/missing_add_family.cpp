@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "case/dialog_import_questions.h"
+#include "core/project/family_edit.h"
 #include "core/project/person_name.h"
 #include "core/project/project_data.h"
 #include "core/project/reference_family.h"
@@ -118,17 +119,23 @@ void CMissingAddFamily::OnAddPerson() {
     MessageBox("Name already exists, please choose another one", "Error");
     return;
   }
-  PersonRecord* edited = editing_person_ ? family->persons.GetAt(edited_ + 1) : nullptr;
-  if (edited != nullptr) {
-    edited->name = person_name_;
-    edited->sex = sex_;
-  } else if (!editing_person_) {
+  // Through the family's edit: a sex change that would give a child two fathers or two mothers in
+  // some pedigree is refused, in the words reading the saved project would use, and changes nothing.
+  FamilyEdit edit(*family);
+  if (editing_person_) {
+    if (family->persons.GetAt(edited_ + 1) == nullptr) return;
+    edit.RenameMember(edited_ + 1, person_name_);
+    edit.SetMemberSex(edited_ + 1, sex_);
+  } else {
     auto person = std::make_unique<PersonRecord>(person_name_);
     person->sex = sex_;
     // Typed against the database the DVI search reads, so DNA entry offers its systems.
     if (project_->GetActiveDatabase() != nullptr) person->database = project_->active_database;
-    MakeRoomForMember(family->pedigrees, family->persons.GetCount());  // the extra persons keep who they are
-    family->persons.Append(std::move(person));
+    edit.AddMember(std::move(person));  // the extra persons keep who they are
+  }
+  if (const std::string refusal = edit.Apply(); !refusal.empty()) {
+    MessageBox(refusal, "Error");
+    return;
   }
   project_->SetModified();
   FillLists();
@@ -191,6 +198,7 @@ void CMissingAddFamily::OnAddPedigree() {
   if (family == nullptr) return;
   family->pedigrees.Append(std::make_unique<PedigreeRecord>("Family tree"));
   CDVIAddTemplatePedDlg editor(this);
+  editor.SetFamilyName(family->name);
   CDVIAddTemplatePedDlg::RunForPedigree(false, &family->persons, family->pedigrees.GetCount(), &family->pedigrees,
                                         &editor);
   project_->SetModified();
@@ -202,6 +210,7 @@ void CMissingAddFamily::OnEditPedigree() {
   const int row = GetListView(res::IDC_FAMILY_PEDIGREES).GetSelectionMark();
   if (family == nullptr || row < 0 || family->pedigrees.GetAt(row + 1) == nullptr) return;
   CDVIAddTemplatePedDlg editor(this);
+  editor.SetFamilyName(family->name);
   CDVIAddTemplatePedDlg::RunForPedigree(true, &family->persons, row + 1, &family->pedigrees, &editor);
   project_->SetModified();
   FillLists();
@@ -215,7 +224,14 @@ void CMissingAddFamily::OnRemovePedigree() {
     MessageBox("Cannot remove Reference pedigree", "Notification");
     return;
   }
-  family->pedigrees.RemoveAt(row + 1);
+  // The reference pedigree gives up the links only this template held.
+  FamilyEdit edit(*family);
+  edit.RemovePedigree(row + 1);
+  if (const std::string refusal = edit.Apply(); !refusal.empty()) {
+    MessageBox(refusal, "Error");
+    return;
+  }
+  ForgetFamilyPedigree(project_->dvi_matches, position_, row + 1);
   project_->InvalidateResults();
   FillLists();
 }

@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "core/project/family_edit.h"
 #include "core/project/pedigree_record.h"
 #include "core/project/reference_family.h"
 #include "core/project/reference_links.h"
@@ -40,17 +41,12 @@ bool IsAncestor(const PedigreeRecord& pedigree, int a, int of) {
 
 std::string TemplatePositionName(const ItemList<PersonRecord>& persons, const PedigreeRecord& pedigree, int position,
                                  bool reference) {
-    const int n = persons.GetCount();
-    if (position == kMissingPerson) return reference ? "Virtual person" : "Missing person";
-    if (position > n + pedigree.extra_females) return "Extra Male " + std::to_string(position - n - pedigree.extra_females);
-    if (position > n) return "Extra Female " + std::to_string(position - n);
-    const PersonRecord* person = persons.GetAt(position);
-    return person ? person->name : "-";
+    return FamilyPositionName(persons, pedigree, position, reference);
 }
 
-TemplateAddResult AddTemplateRelation(const ItemList<PersonRecord>& persons, ItemList<PedigreeRecord>& pedigrees,
-                                      int pedigree_position, int parent, int child, bool direct,
-                                      bool with_reference) {
+TemplateAddResult AddTemplateRelation(ItemList<PersonRecord>& persons, ItemList<PedigreeRecord>& pedigrees,
+                                      int pedigree_position, int parent, int child, bool direct, bool with_reference,
+                                      std::string* refusal, const std::string& family_name) {
     const int first_template = with_reference ? 2 : 1;
     PedigreeRecord* pedigree = pedigree_position >= first_template ? pedigrees.GetAt(pedigree_position) : nullptr;
     if (pedigree == nullptr) return TemplateAddResult::kNotTemplate;
@@ -60,17 +56,23 @@ TemplateAddResult AddTemplateRelation(const ItemList<PersonRecord>& persons, Ite
     const int n = persons.GetCount();
     if (direct && (parent > n || child > n)) return TemplateAddResult::kDirectToExtra;
     const int sex = SexAt(persons, *pedigree, parent);
-    if (sex >= 0) {
+    if (sex >= 0 && !direct) {
         for (const RelationRecord& r : pedigree->relations)
-            if (r.child == child && SexAt(persons, *pedigree, r.parent) == sex) return TemplateAddResult::kSameSexParents;
+            if (r.direct == 0 && r.child == child && SexAt(persons, *pedigree, r.parent) == sex)
+                return TemplateAddResult::kSameSexParents;
     }
     if (!direct && IsAncestor(*pedigree, child, parent)) return TemplateAddResult::kOwnAncestor;
-    pedigree->relations.Append(std::make_unique<RelationRecord>(RelationRecord{parent, child, direct ? 1 : 0}));
-    if (with_reference) AddTemplateLinkToReference(pedigrees, n, *pedigree, parent, child, direct ? 1 : 0);
-    return TemplateAddResult::kAdded;
+    // The rest of the reader's rules (a third parent beside the missing person, the reference
+    // pedigree that gathers the link) are the family edit's.
+    FamilyEdit edit(family_name, persons, pedigrees, with_reference);
+    edit.AddRelation(pedigree_position, parent, child, direct);
+    const std::string why = edit.Apply();
+    if (why.empty()) return TemplateAddResult::kAdded;
+    if (refusal != nullptr) *refusal = why;
+    return TemplateAddResult::kRefused;
 }
 
-std::string TemplateAddMessage(TemplateAddResult result) {
+std::string TemplateAddMessage(TemplateAddResult result, const std::string& refusal) {
     switch (result) {
         case TemplateAddResult::kOwnParent: return "Illegal relationship, child cannot be its own parent!";
         case TemplateAddResult::kExists: return "Relationship already exists";
@@ -80,6 +82,7 @@ std::string TemplateAddMessage(TemplateAddResult result) {
             return "A direct match links a family member or the missing person, never an extra person";
         case TemplateAddResult::kOwnAncestor:
             return "Illegal relationship, a person cannot be his or her own ancestor";
+        case TemplateAddResult::kRefused: return refusal;
         case TemplateAddResult::kAdded:
         case TemplateAddResult::kNotTemplate: break;
     }
@@ -104,58 +107,72 @@ void DropUnheldReferenceRelation(ItemList<PedigreeRecord>& pedigrees, int member
 }
 
 std::string ApplyRelationshipPreset(ItemList<PersonRecord>& persons, ItemList<PedigreeRecord>& pedigrees,
-                                    int pedigree_position, int preset, bool with_reference) {
+                                    int pedigree_position, int preset, bool with_reference, int first, int second,
+                                    std::string* refusal, const std::string& family_name) {
     const int first_template = with_reference ? 2 : 1;
     PedigreeRecord* pedigree = pedigree_position >= first_template ? pedigrees.GetAt(pedigree_position) : nullptr;
     if (pedigree == nullptr || preset < 1 || preset > 4) return {};
-    // Blank the template, from its last relation to its first; the reference pedigree loses a copy
-    // only when no other template still holds that link.
-    while (!pedigree->relations.IsEmpty()) {
-        const RelationRecord r = *pedigree->relations.GetAt(pedigree->relations.GetCount());
-        pedigree->relations.RemoveAt(pedigree->relations.GetCount());
-        if (with_reference) DropUnheldReferenceRelation(pedigrees, persons.GetCount(), *pedigree, r.parent, r.child);
+    FamilyEdit edit(family_name, persons, pedigrees, with_reference);
+    // Blank the template; the reference pedigree loses a link only when no other template holds it.
+    edit.SetRelations(pedigree_position, {});
+    auto add_member = [&edit](const std::string& name, int sex) {
+        return edit.AddMember(std::make_unique<PersonRecord>(name, sex, false, 1, 0, -1));
+    };
+    static const char* const kFirstMember[] = {"Parent", "Child", "Sibling", "Sibling"};
+    auto member_one = [&]() { return edit.MemberCount() > 0 ? 1 : add_member(kFirstMember[preset - 1], 0); };
+    if (first == 0 && second == 0) {
+        first = member_one();
+        second = kMissingPerson;
+    } else if (first == 0) {
+        first = second == kMissingPerson ? member_one() : kMissingPerson;
+    } else if (second == 0) {
+        second = first == kMissingPerson ? member_one() : kMissingPerson;
     }
-    auto add_member = [&persons, &pedigrees](const std::string& name, int sex) {
-        MakeRoomForMember(pedigrees, persons.GetCount());  // the extra persons keep who they are
-        persons.Append(std::make_unique<PersonRecord>(FreeMemberName(persons, name), sex, false, 1, 0, -1));
+    if (first == second) {
+        if (refusal != nullptr) *refusal = TemplateAddMessage(TemplateAddResult::kOwnParent);
+        return {};
+    }
+    // Members added from here take positions after the chosen ones; the extra persons move up.
+    auto moved = [&edit](int position, int members_before) {
+        return position > members_before ? position + (edit.MemberCount() - members_before) : position;
     };
-    auto relate = [&](int parent, int child) {
-        pedigree->relations.Append(std::make_unique<RelationRecord>(RelationRecord{parent, child, 0}));
-        if (with_reference) AddTemplateLinkToReference(pedigrees, persons.GetCount(), *pedigree, parent, child, 0);
-    };
+    auto relate = [&](int parent, int child) { edit.AddRelation(pedigree_position, parent, child, false); };
     std::string name;
     switch (preset) {
         case 1:
-            if (persons.IsEmpty()) add_member("Parent", 0);
-            relate(1, kMissingPerson);
+            relate(first, second);
             name = "Parent/child";
             break;
         case 2:
-            if (persons.IsEmpty()) add_member("Child", 0);
-            relate(kMissingPerson, 1);
+            relate(second, first);
             name = "Child/Parent";
             break;
         case 3: {
-            if (persons.IsEmpty()) add_member("Sibling", 0);
-            add_member("Father", 1);
-            add_member("Mother", 0);
-            const int c = persons.GetCount();
-            relate(c - 1, kMissingPerson);
-            relate(c - 1, 1);
-            relate(c, kMissingPerson);
-            relate(c, 1);
+            const int before = edit.MemberCount();
+            const int father = add_member("Father", 1);
+            const int mother = add_member("Mother", 0);
+            first = moved(first, before);
+            second = moved(second, before);
+            relate(father, second);
+            relate(father, first);
+            relate(mother, second);
+            relate(mother, first);
             name = "Full siblings";
             break;
         }
         case 4: {
-            if (persons.IsEmpty()) add_member("Sibling", 0);
-            add_member("Parent", 0);
-            const int c = persons.GetCount();
-            relate(c, kMissingPerson);
-            relate(c, 1);
+            const int before = edit.MemberCount();
+            const int parent = add_member("Parent", 0);
+            first = moved(first, before);
+            second = moved(second, before);
+            relate(parent, second);
+            relate(parent, first);
             name = "Half siblings";
             break;
         }
     }
-    return name;
+    const std::string why = edit.Apply();
+    if (why.empty()) return name;
+    if (refusal != nullptr) *refusal = why;
+    return {};
 }

@@ -28,18 +28,22 @@ enum class TemplateAddResult {
     kDirectToExtra,   // a direct match names an extra person, who has no DNA to match
     kOwnAncestor,     // the child is already an ancestor of the parent: no pedigree holds the link
     kNotTemplate,     // the pedigree is the reference pedigree or none
+    kRefused,         // the family would break a rule of reading (a third parent, the reference pedigree)
 };
 
 // Appends {parent, child, direct} to template `pedigree_position` (2 on) and, unless it holds the
 // link already, to the reference pedigree. Nothing changes unless kAdded. Without a reference
 // (the older wizard's hypotheses) every position from 1 is a template and no other pedigree
 // changes.
-TemplateAddResult AddTemplateRelation(const ItemList<PersonRecord>& persons, ItemList<PedigreeRecord>& pedigrees,
+// kRefused sets `refusal` to the reader's words (see FamilyEdit); `family_name` names the family there.
+TemplateAddResult AddTemplateRelation(ItemList<PersonRecord>& persons, ItemList<PedigreeRecord>& pedigrees,
                                       int pedigree_position, int parent, int child, bool direct,
-                                      bool with_reference = true);
+                                      bool with_reference = true, std::string* refusal = nullptr,
+                                      const std::string& family_name = {});
 
-// The message a refused add shows (caption "Error"); empty for kAdded and kNotTemplate.
-std::string TemplateAddMessage(TemplateAddResult result);
+// The message a refused add shows (caption "Error"); empty for kAdded and kNotTemplate; for kRefused
+// the refusal the add gave.
+std::string TemplateAddMessage(TemplateAddResult result, const std::string& refusal = {});
 
 // Removes the reference pedigree's copy of the link parent-child of template `from` (its positions,
 // same direction) unless some template still holds the link; call after the templates' own
@@ -48,8 +52,15 @@ void DropUnheldReferenceRelation(ItemList<PedigreeRecord>& pedigrees, int member
                                  int parent, int child);
 
 // The relationship presets of the editor's combo: 1 "Parent/child", 2 "Child/parent", 3 "Siblings",
-// 4 "Half-siblings". Blanks the template (the reference pedigree keeps links other templates
-// hold), adds the members the preset needs under free names and the preset's relations; returns
-// the pedigree's new name ("Parent/child", "Child/Parent", "Full siblings", "Half siblings").
+// 4 "Half-siblings", between `first` and `second` (positions; 0 takes the default: member 1, added
+// when the family has none, and the missing person): "Parent/child" makes first a parent of second,
+// "Child/parent" first a child of second, "Siblings" gives both new parents "Father" and "Mother",
+// "Half-siblings" a new parent "Parent". Blanks the template (the reference pedigree loses the links
+// no other template holds), adds the members the preset needs under free names and the preset's
+// relations, as one edit: refused as a whole, with `refusal` set, when the family would break a rule
+// of reading. Returns the pedigree's new name ("Parent/child", "Child/Parent", "Full siblings", "Half
+// siblings"), empty when nothing changed.
 std::string ApplyRelationshipPreset(ItemList<PersonRecord>& persons, ItemList<PedigreeRecord>& pedigrees,
-                                    int pedigree_position, int preset, bool with_reference = true);
+                                    int pedigree_position, int preset, bool with_reference = true, int first = 0,
+                                    int second = 0, std::string* refusal = nullptr,
+                                    const std::string& family_name = {});

@@ -26,7 +26,9 @@ TEST(FamilyRoundTrip, PresetMembersWithFreeNamesKeepTheirLinksThroughSaveAndLoad
   family.pedigrees.Append(std::make_unique<PedigreeRecord>("T1"));
   family.pedigrees.Append(std::make_unique<PedigreeRecord>("T2"));
   ASSERT_EQ(ApplyRelationshipPreset(family.persons, family.pedigrees, 2, 3), "Full siblings");
-  ASSERT_EQ(AddTemplateRelation(family.persons, family.pedigrees, 3, 1, kMissingPerson, false),
+  // The sister a child of the missing person: a link the reference pedigree, which gathers T1's
+  // parents of the missing person too, can take.
+  ASSERT_EQ(AddTemplateRelation(family.persons, family.pedigrees, 3, kMissingPerson, 2, false),
             TemplateAddResult::kAdded);
   ASSERT_EQ(family.persons.GetAt(3)->name, "Father 2");  // "father" is taken, ignoring case
   project->unidentified_persons.Append(wizard_test::Typed("V1", 0, 1, 1));
@@ -45,7 +47,7 @@ TEST(FamilyRoundTrip, PresetMembersWithFreeNamesKeepTheirLinksThroughSaveAndLoad
     SCOPED_TRACE(p);
     EXPECT_EQ(Relations(*back.pedigrees.GetAt(p)), Relations(*family.pedigrees.GetAt(p)));
   }
-  EXPECT_EQ(Relations(*back.pedigrees.GetAt(3)), (std::vector<std::vector<int>>{{1, -1, 0}}));
+  EXPECT_EQ(Relations(*back.pedigrees.GetAt(3)), (std::vector<std::vector<int>>{{-1, 2, 0}}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/project/allele_system.h"
+#include "core/project/family_edit.h"
 #include "core/project/person_name.h"
 #include "core/project/project_data.h"
 #include "core/project/reference_links.h"
@@ -87,16 +88,16 @@ bool HoldsPedigree(const ReferenceFamily& family, const NamedRelations& wanted) 
     return false;
 }
 
-void AppendPedigree(ReferenceFamily& family, const std::vector<std::pair<int, int>>& relations) {
-    auto pedigree = std::make_unique<PedigreeRecord>(kMissingPedigree);
-    for (auto [parent, child] : relations) {
-        auto relation = std::make_unique<RelationRecord>();
-        relation->parent = parent;
-        relation->child = child;
-        relation->direct = 0;
-        pedigree->relations.Append(std::move(relation));
-    }
-    family.pedigrees.Append(std::move(pedigree));
+// Through the family's edit: a template that reading would refuse is not written. Returns the
+// refusal. The reference pedigree is left as these imports have always left it: each specimen's
+// template brings parents of its own, which one reference pedigree could not hold together.
+std::string AppendPedigree(ReferenceFamily& family, const std::vector<std::pair<int, int>>& relations) {
+    FamilyEdit edit(family);
+    const int pedigree = edit.AddPedigree(kMissingPedigree);
+    std::vector<RelationRecord> links;
+    for (auto [parent, child] : relations) links.push_back({parent, child, 0});
+    edit.SetRelations(pedigree, links, false);
+    return edit.Apply();
 }
 
 // Member names are unique in a family ignoring letter case (project files find members by name): a new
@@ -200,17 +201,19 @@ int AddCodisRelationPedigree(const std::string& relationship, ReferenceFamily& f
                              int specimen_position) {
     const CodisRelation relation = CodisRelationFor(relationship);
     const int base = family.persons.GetCount();
-    for (std::size_t k = 0; k < relation.new_persons.size(); ++k) {
-        MakeRoomForMember(family.pedigrees, family.persons.GetCount());  // the extra persons keep who they are
-        family.persons.Append(std::make_unique<PersonRecord>(FreeMemberName(family, relation.new_persons[k]),
-                                                             relation.new_person_sexes[k], false, 1, 0, -1));
-    }
+    FamilyEdit edit(family);
+    for (std::size_t k = 0; k < relation.new_persons.size(); ++k)  // the extra persons keep who they are
+        edit.AddMember(std::make_unique<PersonRecord>(relation.new_persons[k], relation.new_person_sexes[k], false, 1, 0, -1));
+    edit.Apply();  // members no relation names yet break no rule
     std::vector<std::pair<int, int>> relations;
     for (auto [parent, child] : relation.relations) {
         auto position = [&](int code) { return code == -1 ? -1 : code == 0 ? specimen_position : base + code; };
         relations.emplace_back(position(parent), position(child));
     }
-    AppendPedigree(family, relations);
+    if (const std::string refusal = AppendPedigree(family, relations); !refusal.empty()) {
+        questions.Tell("No relation added, " + relationship + ": " + refusal);
+        return 0;
+    }
     if (!relation.known) {
         questions.Tell("No relation added, " + relationship);
         return 0;
@@ -289,12 +292,12 @@ int ReadCodisReferenceFamilies(const std::string& path, ImportQuestions& questio
         }
         DnaImportStage members;
         for (StagedPerson& p : staged.member_updates) members.persons.push_back(std::move(p));
-        // The new members take the numbers the pedigrees gave their extra persons, who move up.
-        for (std::size_t k = 0; k < staged.new_members.size(); ++k)
-            MakeRoomForMember(target->pedigrees, staged.PresentCount() + static_cast<int>(k));
+        // New members move the pedigrees' extra persons up as they join (the family's edit).
         for (StagedPerson& p : staged.new_members) members.persons.push_back(std::move(p));
         CommitDnaImport(project, target->persons, members, false, MessagesOf(questions));
-        for (const StagedPedigree& pedigree : staged.pedigrees) AppendPedigree(*target, pedigree.relations);
+        for (const StagedPedigree& pedigree : staged.pedigrees)
+            if (const std::string refusal = AppendPedigree(*target, pedigree.relations); !refusal.empty())
+                questions.Tell(refusal);
         if (created) project.reference_families.Append(std::move(created));
         project.SetModified();
     }

@@ -4,6 +4,8 @@
 
 #include "core/project/allele_insertion.h"
 #include "core/project/allele_system.h"
+#include "core/project/family_edit.h"
+#include "core/project/reference_family.h"
 #include "core/project/project_data.h"
 #include "core/project/text_compare.h"
 #include "io/imports/dna_import_questions.h"
@@ -188,6 +190,19 @@ void CommitDnaImport(ProjectData& project, ItemList<PersonRecord>& target, DnaIm
     std::vector<std::string> replaced;  // existing persons whose stored typing of a system differed
     std::vector<std::string> renamed;   // new members named otherwise, as "where: read -> held"
     const bool members = IsMemberList(project, target);
+    // A reference family's members change through the family's edit: a new member moves the
+    // pedigrees' extra persons up, and a sex change that a pedigree cannot take is refused.
+    ReferenceFamily* family = nullptr;
+    for (ReferenceFamily& f : project.reference_families)
+        if (&f.persons == &target) family = &f;
+    auto position_of = [&target](const PersonRecord* person) {
+        int p = 0;
+        for (const PersonRecord& member : target) {
+            ++p;
+            if (&member == person) return p;
+        }
+        return 0;
+    };
     bool changed = CommitStagedAlleles(project, stage, user, ProjectWalksList(project, target) ? nullptr : &target);
 
     for (StagedPerson& staged : stage.persons) {
@@ -204,8 +219,17 @@ void CommitDnaImport(ProjectData& project, ItemList<PersonRecord>& target, DnaIm
             created = std::make_unique<PersonRecord>(name, staged.sex, false, 1, 0, -1);
             person = created.get();
         } else if (staged.sex_stated && person->sex != staged.sex) {
-            person->sex = staged.sex;
-            changed = true;
+            if (family != nullptr) {
+                FamilyEdit edit(*family);
+                edit.SetMemberSex(position_of(person), staged.sex);
+                if (const std::string refusal = edit.Apply(); !refusal.empty())
+                    user.Tell("The gender of " + QuoteForMessage(person->name) + " is kept: " + refusal);
+                else
+                    changed = true;
+            } else {
+                person->sex = staged.sex;
+                changed = true;
+            }
         }
         if (staged.category_stated) person->category = staged.category;
 
@@ -241,7 +265,13 @@ void CommitDnaImport(ProjectData& project, ItemList<PersonRecord>& target, DnaIm
 
         if (created) {
             if (pack) created->PackDnaData();
-            target.Append(std::move(created));
+            if (family != nullptr) {
+                FamilyEdit edit(*family);
+                edit.AddMember(std::move(created));
+                if (const std::string refusal = edit.Apply(); !refusal.empty()) user.Tell(refusal);
+            } else {
+                target.Append(std::move(created));
+            }
             changed = true;
         }
     }

@@ -58,9 +58,6 @@ void CommitReferenceFamilies(ProjectData& project, DnaImportStage& alleles, std:
             created->pedigrees.RemoveAll();  // the working copy brings the reference pedigree
             target = created.get();
         }
-        // The new members take the numbers the pedigrees gave their extra persons, who move up.
-        for (int m = staged.present_members; m < static_cast<int>(staged.members.size()); ++m)
-            MakeRoomForMember(target->pedigrees, m);
         DnaImportStage members;
         members.persons = std::move(staged.members);
         CommitDnaImport(project, target->persons, members, false, MessagesOf(questions));
@@ -69,11 +66,14 @@ void CommitReferenceFamilies(ProjectData& project, DnaImportStage& alleles, std:
         for (PedigreeRecord& pedigree : staged.work->pedigrees) {
             ++k;
             if (k <= static_cast<int>(staged.present_relations.size())) {
+                // The working copy made every change by person (new members moved the extra persons
+                // up, the reference gathered new links): it is what the pedigree now holds.
                 PedigreeRecord* present = target->pedigrees.GetAt(k);
-                int r = 0;
+                present->relations.RemoveAll();
                 for (const RelationRecord& relation : pedigree.relations)
-                    if (++r > staged.present_relations[static_cast<std::size_t>(k - 1)])
-                        present->relations.Append(std::make_unique<RelationRecord>(relation));
+                    present->relations.Append(std::make_unique<RelationRecord>(relation));
+                if (present->extra_females != pedigree.extra_females) present->SetExtraFemaleCount(pedigree.extra_females);
+                if (present->extra_males != pedigree.extra_males) present->SetExtraMaleCount(pedigree.extra_males);
                 continue;
             }
             target->pedigrees.Append(CopyPedigree(pedigree));

@@ -5,6 +5,7 @@
 
 #include "core/project/allele_system.h"
 #include "core/project/project_data.h"
+#include "core/project/reference_links.h"
 #include "io/imports/dna_import_questions.h"
 #include "io/imports/dna_import_text.h"
 #include "io/imports/dna_table_import.h"
@@ -217,19 +218,17 @@ bool FamilyTableReader::StageRow(const std::vector<std::string>& cells, int line
     }
     if (found != 0 || sample.empty()) return true;  // a row without a sample id adds no one
 
+    bool reserved = false;  // the keyword kept the sample's place among the members
     if (relations_) {
         ReferenceFamily& work = *family.work;
         const bool has_template = work.pedigrees.GetCount() >= 2;
-        std::unique_ptr<PedigreeRecord> created;
-        PedigreeRecord* pedigree = has_template ? work.pedigrees.GetAt(2) : nullptr;
-        if (!has_template) {
-            created = std::make_unique<PedigreeRecord>(kTemplateName);
-            pedigree = created.get();
-        }
+        if (!has_template) work.pedigrees.Append(std::make_unique<PedigreeRecord>(kTemplateName));
+        PedigreeRecord* pedigree = work.pedigrees.GetAt(2);
         int position = work.persons.GetCount() + 1;
         const bool taken = ApplyRelationKeyword(relation, position, *pedigree, work, fresh.sex);
-        if (taken && created) work.pedigrees.Append(std::move(created));
-        if (!taken && created) fresh.name = sample + " " + relation;
+        reserved = taken;
+        if (!taken && !has_template) work.pedigrees.RemoveAt(2);
+        if (!taken && !has_template) fresh.name = sample + " " + relation;
         if (!taken && !relation.empty())
             notes.Note("The relation " + QuoteForMessage(relation) + " of " + QuoteForMessage(sample) +
                            " is not understood or cannot be placed; the sample has no relation",
@@ -237,6 +236,8 @@ bool FamilyTableReader::StageRow(const std::vector<std::string>& cells, int line
         family.SyncMembers();
     }
     fresh.name = FreeMemberName(*family.work, fresh.name);
+    // A new member takes the number the pedigrees gave their first extra person, who moves up.
+    if (!reserved) MakeRoomForMember(family.work->pedigrees, family.work->persons.GetCount());
     family.work->persons.Append(std::make_unique<PersonRecord>(fresh.name, fresh.sex, false, 1, 0, -1));
     family.members.push_back(std::move(fresh));
     return true;

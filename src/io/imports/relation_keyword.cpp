@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/project/descent_check.h"
+#include "core/project/family_edit.h"
 #include "core/project/reference_family.h"
 #include "core/project/reference_links.h"
 #include "io/imports/dna_import_text.h"
@@ -188,41 +189,31 @@ bool ApplyRelationKeyword(const std::string& keyword, int& sample_position, Pedi
     if (template_pedigree.extra_females + template_pedigree.extra_males > 0) return false;
     KeywordPlan plan;
     if (!PlanKeyword(keyword, template_pedigree, family, plan)) return false;
-    const KeywordUndo before = KeywordUndoPoint(family, template_pedigree);
-    const int position_before = sample_position;
+    int template_position = 0;
+    for (int k = 2; k <= family.pedigrees.GetCount(); ++k)
+        if (family.pedigrees.GetAt(k) == &template_pedigree) template_position = k;
+    if (template_position == 0) return false;
 
-    const int first_new = family.persons.GetCount() + 1;
+    // One family edit: the linking persons join as members, the sample's place is kept for the caller
+    // to fill (the extra persons of every pedigree move up for each), and the links reach the
+    // reference pedigree by person. A keyword names a relation, not a sex: a "[Father]" read as a
+    // woman beside a mother, or a third "[Grandmother]", would leave a template that no search can
+    // build and no reading accepts; so would a link the reference pedigree cannot take.
+    FamilyEdit edit(family);
+    const int first_new = edit.MemberCount() + 1;
     for (const auto& [name, sex] : plan.linking)
-        family.persons.Append(std::make_unique<PersonRecord>(FreeMemberName(family, name), sex, false, 1, 0, -1));
-    sample_position += static_cast<int>(plan.linking.size());
-
+        edit.AddMember(std::make_unique<PersonRecord>(name, sex, false, 1, 0, -1));
+    const int sample = edit.ReserveMember(sample_sex);
     auto position = [&](int code) {
-        if (code == 0) return sample_position;
+        if (code == 0) return sample;
         if (code == kMissing) return kMissing;
         if (code >= kMemberBase) return code - kMemberBase;
         return first_new + code - 1;
     };
-    for (const KeywordPlan::Link& l : plan.links) {
-        auto relation = std::make_unique<RelationRecord>();
-        relation->parent = position(l.parent);
-        relation->child = position(l.child);
-        relation->direct = l.direct;
-        template_pedigree.relations.Append(std::move(relation));
-    }
-    // The reference keeps every relation it held and gains those of the template it lacks. The
-    // sample joins the members at its position, maybe after this call.
-    const int members = std::max(family.persons.GetCount(), sample_position);
-    if (&template_pedigree != family.pedigrees.GetAt(1))
-        for (const RelationRecord& r : template_pedigree.relations)
-            AddTemplateLinkToReference(family.pedigrees, members, template_pedigree, r.parent, r.child,
-                                       r.direct != 0 ? 1 : 0);
-    // The keyword names a relation, not a sex: a "[Father]" read as a woman beside a mother, or a third
-    // "[Grandmother]", would leave a template that no search can build and no reading accepts.
-    if (!TemplateCanBeBuilt(template_pedigree, family, sample_position, sample_sex)) {
-        UndoKeyword(before, family, template_pedigree);
-        sample_position = position_before;
-        return false;
-    }
+    for (const KeywordPlan::Link& l : plan.links)
+        edit.AddRelation(template_position, position(l.parent), position(l.child), l.direct != 0);
+    if (!edit.Apply().empty()) return false;
+    sample_position = sample;
     return true;
 }
 

@@ -151,9 +151,11 @@ TEST(CodisReferenceFamilies, NewMembersNeverShareANameWithAnother) {
               " pedigree Missing person: 4>-1 3>-1 4>1 3>1\n"
               "modified\n");
     EXPECT_EQ(RoundTripDifference(*project), "");
+    // The specimen is member 1: a relation of a person to itself is never written.
     ReferenceFamily twice("F");
+    twice.persons.Append(std::make_unique<PersonRecord>("Specimen", 0, false, 1, 0, -1));
     EXPECT_EQ(AddCodisRelationPedigree("Biological Sibling", twice, q), 1);
     EXPECT_EQ(AddCodisRelationPedigree("Biological Sibling", twice, q), 1);
-    EXPECT_EQ(twice.persons.GetAt(3)->name, "Father 2");
-    EXPECT_EQ(twice.persons.GetAt(4)->name, "Mother 2");
+    EXPECT_EQ(twice.persons.GetAt(4)->name, "Father 2");
+    EXPECT_EQ(twice.persons.GetAt(5)->name, "Mother 2");
 }

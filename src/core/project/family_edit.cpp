@@ -1,0 +1,353 @@
+#include "core/project/family_edit.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "core/project/descent_check.h"
+#include "core/project/person_name.h"
+#include "core/project/reference_family.h"
+
+std::string FamilyPositionName(const ItemList<PersonRecord>& persons, const PedigreeRecord& pedigree, int position,
+                               bool reference) {
+    const int n = persons.GetCount();
+    if (position == kFamilyMissingPerson) return reference ? "Virtual person" : "Missing person";
+    if (position > n + pedigree.extra_females) return "Extra Male " + std::to_string(position - n - pedigree.extra_females);
+    if (position > n) return "Extra Female " + std::to_string(position - n);
+    const PersonRecord* person = persons.GetAt(position);
+    return person ? person->name : "-";
+}
+
+FamilyEdit::FamilyEdit(std::string family_name, ItemList<PersonRecord>& members, ItemList<PedigreeRecord>& pedigrees,
+                       bool with_reference)
+    : family_name_(std::move(family_name)), members_(members), pedigrees_(pedigrees), with_reference_(with_reference) {
+    for (const PersonRecord& person : members) {
+        names_.push_back(person.name);
+        sexes_.push_back(person.sex != 0 ? 1 : 0);
+    }
+    for (const PedigreeRecord& pedigree : pedigrees) {
+        Draft draft;
+        draft.name = pedigree.name;
+        draft.extra_females = pedigree.extra_females;
+        draft.extra_males = pedigree.extra_males;
+        for (const RelationRecord& r : pedigree.relations) draft.relations.push_back(r);
+        drafts_.push_back(std::move(draft));
+    }
+    before_ = drafts_;
+    sexes_before_ = sexes_;
+    names_before_ = names_;
+    members_before_ = MemberCount();
+}
+
+FamilyEdit::FamilyEdit(ReferenceFamily& family) : FamilyEdit(family.name, family.persons, family.pedigrees) {}
+
+bool FamilyEdit::IsTemplate(int pedigree) const {
+    return pedigree >= (with_reference_ ? 2 : 1) && pedigree <= static_cast<int>(drafts_.size());
+}
+
+FamilyEdit::Draft* FamilyEdit::At(int pedigree) {
+    if (pedigree < 1 || pedigree > static_cast<int>(drafts_.size())) return nullptr;
+    return &drafts_[static_cast<std::size_t>(pedigree - 1)];
+}
+
+const std::vector<RelationRecord>& FamilyEdit::Relations(int pedigree) const {
+    return drafts_.at(static_cast<std::size_t>(pedigree - 1)).relations;
+}
+
+FamilyEdit::Person FamilyEdit::PersonAt(const Draft& pedigree, int position) const {
+    using Kind = Person::Kind;
+    const int members = MemberCount();
+    if (position == kFamilyMissingPerson || (position >= 1 && position <= members)) return {Kind::kNamed, position};
+    const int extra = position - members;
+    if (extra >= 1 && extra <= pedigree.extra_females) return {Kind::kExtraFemale, extra};
+    if (extra > pedigree.extra_females && extra <= pedigree.extra_females + pedigree.extra_males)
+        return {Kind::kExtraMale, extra - pedigree.extra_females};
+    return {Kind::kNone, position};
+}
+
+int FamilyEdit::PositionOf(const Draft& pedigree, const Person& person) const {
+    const int members = MemberCount();
+    switch (person.kind) {
+        case Person::Kind::kNamed:
+        case Person::Kind::kNone: return person.number;
+        case Person::Kind::kExtraFemale: return person.number <= pedigree.extra_females ? members + person.number : 0;
+        case Person::Kind::kExtraMale:
+            return person.number <= pedigree.extra_males ? members + pedigree.extra_females + person.number : 0;
+    }
+    return 0;
+}
+
+std::string FamilyEdit::FreeName(const std::string& wanted, int skip) const {
+    auto taken = [&](const std::string& name) {
+        for (std::size_t i = 0; i < names_.size(); ++i)
+            if (static_cast<int>(i) + 1 != skip && SameName(names_[i], name)) return true;
+        return false;
+    };
+    const std::string name = TrimmedName(wanted);
+    if (!taken(name)) return name;
+    for (int n = 2;; ++n) {
+        std::string candidate = name + " " + std::to_string(n);
+        if (!taken(candidate)) return candidate;
+    }
+}
+
+int FamilyEdit::AddMember(std::unique_ptr<PersonRecord> person) {
+    const int members = MemberCount();
+    // The new member takes number members + 1, which the pedigrees gave their first extra person.
+    for (Draft& draft : drafts_)
+        for (RelationRecord& r : draft.relations) {
+            if (r.parent > members) ++r.parent;
+            if (r.child > members) ++r.child;
+        }
+    person->name = FreeName(person->name);
+    names_.push_back(person->name);
+    sexes_.push_back(person->sex != 0 ? 1 : 0);
+    added_.push_back(std::move(person));
+    return MemberCount();
+}
+
+int FamilyEdit::ReserveMember(int sex) {
+    auto person = std::make_unique<PersonRecord>(std::string());
+    const int position = AddMember(std::move(person));
+    added_.back().reset();
+    names_.back().clear();
+    sexes_.back() = sex < 0 ? -1 : (sex != 0 ? 1 : 0);
+    return position;
+}
+
+int FamilyEdit::AddPedigree(const std::string& name) {
+    Draft draft;
+    draft.created = true;
+    draft.name = name;
+    drafts_.push_back(std::move(draft));
+    return static_cast<int>(drafts_.size());
+}
+
+void FamilyEdit::RenameMember(int p, const std::string& name) {
+    if (p >= 1 && p <= MemberCount()) names_[static_cast<std::size_t>(p - 1)] = TrimmedName(name);
+}
+
+void FamilyEdit::SetMemberSex(int p, int sex) {
+    if (p >= 1 && p <= MemberCount()) sexes_[static_cast<std::size_t>(p - 1)] = sex != 0 ? 1 : 0;
+}
+
+void FamilyEdit::AddToReference(const Draft& from, const RelationRecord& r) {
+    if (!with_reference_ || drafts_.empty()) return;
+    Draft& reference = drafts_.front();
+    const Person p = PersonAt(from, r.parent);
+    const Person c = PersonAt(from, r.child);
+    // The reference gains the extra persons the link names; a new extra female stands before the
+    // extra males, whose positions move up.
+    for (const Person& person : {p, c}) {
+        if (person.kind == Person::Kind::kExtraFemale && person.number > reference.extra_females) {
+            const int added = person.number - reference.extra_females;
+            const int first_male = MemberCount() + reference.extra_females + 1;
+            for (RelationRecord& x : reference.relations) {
+                if (x.parent >= first_male) x.parent += added;
+                if (x.child >= first_male) x.child += added;
+            }
+            reference.extra_females = person.number;
+        }
+        if (person.kind == Person::Kind::kExtraMale && person.number > reference.extra_males)
+            reference.extra_males = person.number;
+    }
+    const int rp = PositionOf(reference, p);
+    const int rc = PositionOf(reference, c);
+    for (const RelationRecord& x : reference.relations)
+        if ((x.parent == rp && x.child == rc) || (x.parent == rc && x.child == rp)) return;
+    reference.relations.push_back({rp, rc, r.direct});
+    reference.grown = true;
+}
+
+void FamilyEdit::DropFromReference(const Person& parent, const Person& child) {
+    if (!with_reference_ || drafts_.empty()) return;
+    for (std::size_t k = 1; k < drafts_.size(); ++k) {
+        if (drafts_[k].removed) continue;
+        for (const RelationRecord& r : drafts_[k].relations) {
+            const Person p = PersonAt(drafts_[k], r.parent), c = PersonAt(drafts_[k], r.child);
+            if ((p == parent && c == child) || (p == child && c == parent)) return;  // still held
+        }
+    }
+    Draft& reference = drafts_.front();
+    const auto found = std::find_if(reference.relations.begin(), reference.relations.end(), [&](const RelationRecord& x) {
+        return PersonAt(reference, x.parent) == parent && PersonAt(reference, x.child) == child;
+    });
+    if (found != reference.relations.end()) reference.relations.erase(found);
+}
+
+void FamilyEdit::AddRelation(int pedigree, int parent, int child, bool direct) {
+    if (!IsTemplate(pedigree)) return;
+    Draft& draft = *At(pedigree);
+    const RelationRecord r{parent, child, direct ? 1 : 0};
+    draft.relations.push_back(r);
+    draft.grown = true;
+    AddToReference(draft, r);
+}
+
+void FamilyEdit::RemoveRelation(int pedigree, int row) {
+    if (!IsTemplate(pedigree)) return;
+    Draft& draft = *At(pedigree);
+    if (row < 1 || row > static_cast<int>(draft.relations.size())) return;
+    const RelationRecord r = draft.relations[static_cast<std::size_t>(row - 1)];
+    draft.relations.erase(draft.relations.begin() + (row - 1));
+    DropFromReference(PersonAt(draft, r.parent), PersonAt(draft, r.child));
+}
+
+void FamilyEdit::SetRelations(int pedigree, const std::vector<RelationRecord>& relations, bool reference_follows) {
+    if (!IsTemplate(pedigree)) return;
+    if (!reference_follows) {
+        Draft& draft = *At(pedigree);
+        draft.relations = relations;
+        draft.grown = true;
+        return;
+    }
+    while (!At(pedigree)->relations.empty()) RemoveRelation(pedigree, static_cast<int>(At(pedigree)->relations.size()));
+    for (const RelationRecord& r : relations) AddRelation(pedigree, r.parent, r.child, r.direct != 0);
+}
+
+void FamilyEdit::RemovePedigree(int pedigree) {
+    if (!IsTemplate(pedigree)) return;
+    Draft& draft = *At(pedigree);
+    const std::vector<RelationRecord> relations = draft.relations;
+    draft.removed = true;
+    for (const RelationRecord& r : relations) DropFromReference(PersonAt(draft, r.parent), PersonAt(draft, r.child));
+}
+
+std::string FamilyEdit::PositionName(int pedigree, int position) const {
+    const Draft& draft = drafts_.at(static_cast<std::size_t>(pedigree - 1));
+    const bool reference = with_reference_ && pedigree == 1;
+    const Person person = PersonAt(draft, position);
+    switch (person.kind) {
+        case Person::Kind::kNamed:
+            return position == kFamilyMissingPerson ? (reference ? "Virtual person" : "Missing person")
+                                                    : names_[static_cast<std::size_t>(position - 1)];
+        case Person::Kind::kExtraFemale: return "Extra Female " + std::to_string(person.number);
+        case Person::Kind::kExtraMale: return "Extra Male " + std::to_string(person.number);
+        case Person::Kind::kNone: break;
+    }
+    return "person " + std::to_string(position);
+}
+
+namespace {
+
+std::optional<DescentProblem> ProblemOf(const std::vector<RelationRecord>& relations, int members, int extra_females,
+                                        int extra_males, const std::vector<int>& sexes) {
+    auto sex = [&](int position) {
+        if (position >= 1 && position <= members) return sexes[static_cast<std::size_t>(position - 1)];
+        if (position > members && position <= members + extra_females) return 0;
+        if (position > members + extra_females && position <= members + extra_females + extra_males) return 1;
+        return -1;
+    };
+    std::vector<DescentLink> links;
+    for (const RelationRecord& r : relations)
+        if (r.direct == 0) links.push_back({r.parent, r.child});
+    return FirstDescentProblem(links, sex);
+}
+
+// The index of the `n`-th (0-based) relation that is not direct.
+std::size_t NthDescentLink(const std::vector<RelationRecord>& relations, std::size_t n) {
+    for (std::size_t i = 0; i < relations.size(); ++i)
+        if (relations[i].direct == 0 && n-- == 0) return i;
+    return 0;
+}
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+}  // namespace
+
+std::string FamilyEdit::PedigreeProblem(const std::vector<Draft>& drafts, const std::vector<int>& sexes, int members,
+                                        std::size_t k, bool names) const {
+    const Draft& draft = drafts[k];
+    const std::optional<DescentProblem> problem =
+        ProblemOf(draft.relations, members, draft.extra_females, draft.extra_males, sexes);
+    if (!problem) return {};
+    if (!names) return "x";
+    const std::string where = " in pedigree " + Quoted(draft.name) + " of family " + Quoted(family_name_);
+    const RelationRecord& r = draft.relations[NthDescentLink(draft.relations, problem->link)];
+    const int pedigree = static_cast<int>(k) + 1;
+    const std::string link = Quoted(PositionName(pedigree, r.parent)) + " -> " + Quoted(PositionName(pedigree, r.child)) + ": ";
+    switch (problem->fault) {
+        case DescentFault::kSecondParentOfOneSex:
+            return link + "the child has another " + (problem->parent_sex == 1 ? "father" : "mother") + where;
+        case DescentFault::kThirdParent: return link + "the child has two parents already" + where;
+        case DescentFault::kOwnAncestor: return link + "the child is an ancestor of the parent" + where;
+    }
+    return {};
+}
+
+std::string FamilyEdit::Check() const {
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+        // Only names this edit gives are judged: an older file's stand as they were read.
+        if (i < names_before_.size() && names_[i] == names_before_[i]) continue;
+        if (i >= names_before_.size() && added_[i - names_before_.size()] == nullptr) continue;  // reserved
+        if (!IsUsablePersonName(names_[i])) return kPersonNameMissing;
+        for (std::size_t j = 0; j < names_.size(); ++j)
+            if (j != i && SameName(names_[i], names_[j]))
+                return "Members of a reference family must differ in more than letter case: " + Quoted(names_[i]) +
+                       " and " + Quoted(names_[j]) + " in family " + Quoted(family_name_);
+    }
+    const int members = MemberCount();
+    // The templates first: a link the reference pedigree cannot take is told there only when its own
+    // template can.
+    for (std::size_t step = 0; step < drafts_.size(); ++step) {
+        const std::size_t k = (step + 1) % drafts_.size();
+        const Draft& draft = drafts_[k];
+        if (draft.removed) continue;
+        const int last = members + draft.extra_females + draft.extra_males;
+        for (const RelationRecord& r : draft.relations) {
+            if (!draft.grown) break;  // only links this edit adds are judged one by one
+            const std::string where = " of pedigree " + Quoted(draft.name) + " of family " + Quoted(family_name_);
+            for (int position : {r.parent, r.child})
+                if (position != kFamilyMissingPerson && (position < 1 || position > last))
+                    return "A relation" + where + " names no person";
+            if (r.parent == r.child)
+                return "A relation between two different persons" + where + " is needed, not " +
+                       Quoted(PositionName(static_cast<int>(k) + 1, r.parent)) + " twice";
+            if (r.direct != 0 && (r.parent > members || r.child > members))
+                return "A direct match links a family member or the missing person, never an extra person";
+        }
+        // A pedigree that could be built before must still be; one that could not (an older file's)
+        // takes no further links.
+        if (PedigreeProblem(drafts_, sexes_, members, k, false).empty()) continue;
+        const bool was_sound = k >= before_.size() || PedigreeProblem(before_, sexes_before_, members_before_, k, false).empty();
+        if (was_sound || draft.grown) return PedigreeProblem(drafts_, sexes_, members, k, true);
+    }
+    return {};
+}
+
+std::string FamilyEdit::Apply() {
+    std::string refusal = Check();
+    if (!refusal.empty()) return refusal;
+    int p = 0;
+    for (PersonRecord& person : members_) {
+        person.name = names_[static_cast<std::size_t>(p)];
+        if ((person.sex != 0 ? 1 : 0) != sexes_[static_cast<std::size_t>(p)]) person.sex = sexes_[static_cast<std::size_t>(p)];
+        ++p;
+    }
+    for (std::unique_ptr<PersonRecord>& person : added_) {
+        const int sex = sexes_[static_cast<std::size_t>(p++)];
+        if (person == nullptr) continue;  // a reserved place: the caller appends its person
+        person->sex = sex;
+        members_.Append(std::move(person));
+    }
+    added_.clear();
+    for (std::size_t k = 0; k < drafts_.size(); ++k) {
+        if (drafts_[k].created) pedigrees_.Append(std::make_unique<PedigreeRecord>(drafts_[k].name));
+        PedigreeRecord* pedigree = pedigrees_.GetAt(static_cast<int>(k) + 1);
+        Draft& draft = drafts_[k];
+        draft.created = false;
+        if (pedigree->extra_females != draft.extra_females) pedigree->SetExtraFemaleCount(draft.extra_females);
+        if (pedigree->extra_males != draft.extra_males) pedigree->SetExtraMaleCount(draft.extra_males);
+        pedigree->relations.RemoveAll();
+        for (const RelationRecord& r : draft.relations) pedigree->relations.Append(new RelationRecord(r));
+    }
+    for (std::size_t k = drafts_.size(); k-- > 0;)
+        if (drafts_[k].removed) pedigrees_.RemoveAt(static_cast<int>(k) + 1);
+    // The draft now stands as the family: a further Apply starts from it.
+    for (Draft& draft : drafts_) draft.grown = false;
+    drafts_.erase(std::remove_if(drafts_.begin(), drafts_.end(), [](const Draft& d) { return d.removed; }), drafts_.end());
+    before_ = drafts_;
+    sexes_before_ = sexes_;
+    names_before_ = names_;
+    members_before_ = MemberCount();
+    return {};
+}

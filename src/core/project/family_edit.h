@@ -1,0 +1,126 @@
+#pragma once
+// FamilyEdit: one change of a DVI reference family (its members and its pedigrees), as every window
+// and every import makes it. The steps of an edit are made on a draft; Apply checks the whole draft
+// with the rules a project file's reader holds a family to, and writes it to the family only when it
+// passes, so a refused edit leaves the family exactly as it was and no edit saves a project that
+// reading refuses.
+//
+// The rules: in every pedigree a child has at most two parents (the missing person, who has no sex,
+// counts as one), never two of one sex, and no one is his or her own ancestor; a relation links two
+// persons who exist; a direct match never names an extra person; member names differ ignoring letter
+// case (a new member takes the first free "Name 2"); the extra persons of a pedigree stand after the
+// members, so a new member moves them up. The reference pedigree (pedigree 1) holds the union of the
+// templates' links, compared by person (a member, the missing person, or the extra person of one
+// name), never by position: a template link joins it when added and leaves it when no template holds
+// it any more.
+//
+// Positions: 1..n the members, then the pedigree's extra females, then its extra males; -1 the missing
+// person.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/project/item_list.h"
+#include "core/project/pedigree_record.h"
+#include "core/project/person_record.h"
+
+struct ReferenceFamily;
+
+inline constexpr int kFamilyMissingPerson = -1;
+
+// How a position of a family pedigree reads: "Missing person" ("Virtual person" in the reference
+// pedigree), "Extra Female k", "Extra Male k", or the member's name.
+std::string FamilyPositionName(const ItemList<PersonRecord>& persons, const PedigreeRecord& pedigree, int position,
+                               bool reference);
+
+class FamilyEdit {
+public:
+    // `with_reference` false: every pedigree is a template (the older wizard's hypotheses), and no
+    // pedigree gathers the others' links.
+    FamilyEdit(std::string family_name, ItemList<PersonRecord>& members, ItemList<PedigreeRecord>& pedigrees,
+               bool with_reference = true);
+    explicit FamilyEdit(ReferenceFamily& family);
+
+    // Steps, on the draft. Pedigree and member positions are 1-based.
+
+    // Appends `person` (its name made free ignoring letter case) and returns its position; the extra
+    // persons of every pedigree move up by one.
+    int AddMember(std::unique_ptr<PersonRecord> person);
+    // The name `wanted` made free among the draft's members (skipping member `skip`).
+    std::string FreeName(const std::string& wanted, int skip = 0) const;
+    // A member's place kept for a person the caller appends to the member list after Apply (an
+    // import's sample read after its relation keyword): the pedigrees make room for it as for a new
+    // member, and its sex (-1 not known yet) counts in the checks. Returns its position.
+    int ReserveMember(int sex);
+    // Appends an empty template pedigree named `name`; returns its position.
+    int AddPedigree(const std::string& name);
+    void RenameMember(int p, const std::string& name);
+    void SetMemberSex(int p, int sex);
+    // Appends the relation to template `pedigree` and, by person, to the reference pedigree unless it
+    // holds that link in either direction.
+    void AddRelation(int pedigree, int parent, int child, bool direct);
+    // Removes relation `row` (1-based) of template `pedigree`; the reference pedigree loses the link
+    // when no template holds it any more.
+    void RemoveRelation(int pedigree, int row);
+    // Replaces every relation of template `pedigree`; the reference follows as above unless
+    // `reference_follows` is false (a confirmed template, which the searches pass by, settles the
+    // missing person without changing what the other templates are weighed against).
+    void SetRelations(int pedigree, const std::vector<RelationRecord>& relations, bool reference_follows = true);
+    // Removes template `pedigree` with the reference links only it held.
+    void RemovePedigree(int pedigree);
+
+    int MemberCount() const { return static_cast<int>(names_.size()); }
+    int MemberSex(int p) const { return sexes_[static_cast<std::size_t>(p - 1)]; }
+    const std::string& MemberName(int p) const { return names_[static_cast<std::size_t>(p - 1)]; }
+    const std::vector<RelationRecord>& Relations(int pedigree) const;
+    // The draft's name of a position, as FamilyPositionName reads it.
+    std::string PositionName(int pedigree, int position) const;
+
+    // Why the draft cannot stand, in the project file reader's words ("the child has another father in
+    // pedigree "T" of family "F""), with the relation it concerns named by its persons; empty when it
+    // can. A pedigree that could not be built before the edit (an older file's) only stops an edit
+    // that adds links to it.
+    std::string Check() const;
+    // Check, then write the draft to the family: nothing changes when it refuses. Returns the refusal.
+    std::string Apply();
+
+private:
+    struct Draft {
+        int extra_females = 0;
+        int extra_males = 0;
+        std::vector<RelationRecord> relations;
+        bool removed = false;
+        bool grown = false;  // the edit added links to it
+        bool created = false;  // the edit appends it
+        std::string name;
+    };
+    struct Person {
+        enum class Kind { kNone, kNamed, kExtraFemale, kExtraMale };
+        Kind kind = Kind::kNone;
+        int number = 0;
+        bool operator==(const Person&) const = default;
+    };
+    Person PersonAt(const Draft& pedigree, int position) const;
+    int PositionOf(const Draft& pedigree, const Person& person) const;
+    bool IsTemplate(int pedigree) const;
+    Draft* At(int pedigree);
+    void AddToReference(const Draft& from, const RelationRecord& r);
+    void DropFromReference(const Person& parent, const Person& child);
+    std::string PedigreeProblem(const std::vector<Draft>& drafts, const std::vector<int>& sexes, int members,
+                                std::size_t k, bool names) const;
+
+    std::string family_name_;
+    ItemList<PersonRecord>& members_;
+    ItemList<PedigreeRecord>& pedigrees_;
+    bool with_reference_ = true;
+    std::vector<std::string> names_;
+    std::vector<int> sexes_;
+    std::vector<std::unique_ptr<PersonRecord>> added_;  // null: a reserved place
+    std::vector<Draft> drafts_;
+    // As the family stood when the edit began.
+    std::vector<Draft> before_;
+    std::vector<int> sexes_before_;
+    std::vector<std::string> names_before_;
+    int members_before_ = 0;
+};

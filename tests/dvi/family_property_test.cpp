@@ -1,0 +1,324 @@
+// Random sequences of every family edit and import a user can make (fixed seed, one draw after
+// another): after each step the project saves and reopens as it was, telling nothing; each template's
+// links, compared by person, changed only as the step said; the reference pedigree holds every
+// template link; and a DVI search gives the LRs of a project built afresh by name from the same
+// members and relations.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <set>
+
+#include "core/project/family_edit.h"
+#include "core/project/person_name.h"
+#include "dvi/dvi_search.h"
+#include "dvi/dvi_search_settings.h"
+#include "dvi/family_edits.h"
+#include "dvi/template_edits.h"
+#include "io/imports/dna_import.h"
+#include "io/imports/dna_import_questions.h"
+#include "io/imports/reference_family_table.h"
+#include "project_round_trip.h"
+#include "wizard_test_support.h"
+
+namespace {
+
+// Answers every question yes and keeps what it is told.
+class QuietQuestions : public ImportQuestions {
+public:
+    bool AskYesNo(const std::string&) override { return true; }
+    bool AskOkCancel(const std::string&) override { return true; }
+    void Tell(const std::string&) override {}
+    std::optional<double> NewAllele(const NewAlleleQuery&) override { return std::nullopt; }
+    std::vector<int> PickSamples(const std::vector<std::string>& names) override {
+        std::vector<int> all;
+        for (std::size_t k = 0; k < names.size(); ++k) all.push_back(static_cast<int>(k));
+        return all;
+    }
+};
+
+// A person of a family pedigree, whoever its position: a member (by record), the missing person, or
+// an extra person by its label.
+std::string Key(const ReferenceFamily& family, const PedigreeRecord& pedigree, int position) {
+    const int n = family.persons.GetCount();
+    if (position >= 1 && position <= n) {
+        char text[32];
+        std::snprintf(text, sizeof text, "member@%p", static_cast<const void*>(family.persons.GetAt(position)));
+        return text;
+    }
+    return "label:" + FamilyPositionName(family.persons, pedigree, position, false);
+}
+
+using Links = std::multiset<std::string>;
+
+Links LinksOf(const ReferenceFamily& family, const PedigreeRecord& pedigree) {
+    Links links;
+    for (const RelationRecord& r : pedigree.relations)
+        links.insert(Key(family, pedigree, r.parent) + (r.direct ? " = " : " > ") + Key(family, pedigree, r.child));
+    return links;
+}
+
+std::map<const PedigreeRecord*, Links> TemplateLinks(const ReferenceFamily& family) {
+    std::map<const PedigreeRecord*, Links> out;
+    int k = 0;
+    for (const PedigreeRecord& pedigree : family.pedigrees)
+        if (++k > 1) out[&pedigree] = LinksOf(family, pedigree);
+    return out;
+}
+
+std::unique_ptr<PersonRecord> CopyWithDna(const PersonRecord& person) {
+    auto copy = std::make_unique<PersonRecord>(person.name, person.sex, false, 1, 0, -1);
+    for (const DnaObservation& obs : person.dna) copy->dna.Append(std::make_unique<DnaObservation>(obs));
+    return copy;
+}
+
+// The same family built afresh: members by name, relations naming members by name.
+std::unique_ptr<ProjectData> BuiltByName(const ProjectData& project) {
+    auto fresh = wizard_test::TenAlleleProject();
+    fresh->SetMode(2);
+    fresh->dvi_match_limit = 0.0;
+    for (const PersonRecord& u : project.unidentified_persons) fresh->unidentified_persons.Append(CopyWithDna(u));
+    for (const ReferenceFamily& family : project.reference_families) {
+        ReferenceFamily& copy = wizard_test::AddFamily(*fresh, family.name);
+        copy.pedigrees.RemoveAll();
+        for (const PersonRecord& member : family.persons) copy.persons.Append(CopyWithDna(member));
+        const int n = family.persons.GetCount();
+        for (const PedigreeRecord& pedigree : family.pedigrees) {
+            auto made = std::make_unique<PedigreeRecord>(pedigree.name);
+            made->SetExtraFemaleCount(pedigree.extra_females);
+            made->SetExtraMaleCount(pedigree.extra_males);
+            made->confirmed_template = pedigree.confirmed_template;
+            auto by_name = [&](int position) {
+                if (position < 1 || position > n) return position;
+                return FindSameName(copy.persons, family.persons.GetAt(position)->name);
+            };
+            for (const RelationRecord& r : pedigree.relations)
+                made->relations.Append(new RelationRecord{by_name(r.parent), by_name(r.child), r.direct});
+            copy.pedigrees.Append(std::move(made));
+        }
+    }
+    return fresh;
+}
+
+std::vector<std::string> SearchResults(const ProjectData& project) {
+    DviSearchOutcome outcome = DviSearch(project, ReadDviSearchSettings(project), 1);
+    std::vector<std::string> out = outcome.problems;
+    for (const auto& r : outcome.records) {
+        char lr[64];
+        std::snprintf(lr, sizeof lr, "%.17g", r->lr);
+        out.push_back(std::to_string(r->family_position) + "/" + std::to_string(r->template_position) + "/" +
+                      std::to_string(r->unidentified_position) + " " + lr);
+    }
+    return out;
+}
+
+const std::vector<std::string> kNames = {"Mother", "Father", "Extra Male 1", "Missing person", "Extra Female 1",
+                                         "mother", "Sister Lind", "Kai"};
+const std::vector<std::string> kKeywords = {"[Mother]", "[Father]", "[Son]", "[Sister]", "[Brother]",
+                                            "[Half-Sister]", "[Uncle]", "[Niece]", "[Direct]"};
+
+TEST(FamilyProperty, RandomEditsAndImportsKeepTheFamilyReadableAndMeaningful) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "genarium_family_property";
+    std::filesystem::create_directories(dir);
+    std::mt19937 rng(4917);
+    auto draw = [&rng](int n) { return n <= 0 ? 0 : static_cast<int>(rng() % static_cast<unsigned>(n)); };
+
+    auto project = wizard_test::TenAlleleProject();
+    project->SetMode(2);
+    project->dvi_match_limit = 0.0;
+    project->unidentified_persons.Append(wizard_test::Typed("U1", 0, 1, 2));
+    project->unidentified_persons.Append(wizard_test::Typed("U2", 1, 3, 3));
+    ReferenceFamily& family = wizard_test::AddFamily(*project, "F");
+    family.persons.Append(wizard_test::Typed("Father", 1, 1, 3));
+    family.persons.Append(wizard_test::Typed("Mother", 0, 2, 4));
+    family.persons.Append(wizard_test::Typed("Extra Male 1", 1, 1, 2));
+    auto with_extras = std::make_unique<PedigreeRecord>("Grandchild");
+    with_extras->SetExtraFemaleCount(1);
+    with_extras->SetExtraMaleCount(1);
+    family.pedigrees.Append(std::move(with_extras));
+    family.pedigrees.Append(std::make_unique<PedigreeRecord>("Direct"));
+    ASSERT_EQ(AddTemplateRelation(family.persons, family.pedigrees, 2, 4, -1, false, true, nullptr, "F"),
+              TemplateAddResult::kAdded);  // Extra Female 1 the mother
+    ASSERT_EQ(AddTemplateRelation(family.persons, family.pedigrees, 2, 1, 5, false, true, nullptr, "F"),
+              TemplateAddResult::kAdded);  // Father the father of Extra Male 1
+    ASSERT_EQ(AddTemplateRelation(family.persons, family.pedigrees, 3, 3, -1, true, true, nullptr, "F"),
+              TemplateAddResult::kAdded);  // member "Extra Male 1" a direct reference
+
+    int sample = 0;
+    for (int step = 0; step < 400; ++step) {
+        const auto before = TemplateLinks(family);
+        const int members = family.persons.GetCount();
+        const int pedigrees = family.pedigrees.GetCount();
+        // Links are added most often, and the family stays small enough for them to meet.
+        static const int kOperations[20] = {0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 8, 9, 9, 10, 10};
+        int op = kOperations[draw(20)];
+        if (members >= 8 && (op == 2 || op == 8 || op == 9 || op == 10)) op = 7;
+        if (op == 6 && pedigrees <= 3) op = 5;
+        SCOPED_TRACE("step " + std::to_string(step) + ", operation " + std::to_string(op));
+        const PedigreeRecord* touched = nullptr;  // the template the step may change as it likes
+        const PersonRecord* removed = nullptr;    // a member whose links go everywhere
+        bool keyword = false;
+        switch (op) {
+            case 0: {  // template editor: add a relation
+                const int t = 2 + draw(pedigrees - 1);
+                const PedigreeRecord* pedigree = family.pedigrees.GetAt(t);
+                if (pedigree == nullptr) break;
+                // The missing person, the first members, and the pedigree's extra persons.
+                std::vector<int> people{-1};
+                for (int p = 1; p <= std::min(members, 5); ++p) people.push_back(p);
+                for (int x = 1; x <= pedigree->extra_females + pedigree->extra_males; ++x) people.push_back(members + x);
+                const int parent = people[static_cast<std::size_t>(draw(static_cast<int>(people.size())))];
+                const int child = people[static_cast<std::size_t>(draw(static_cast<int>(people.size())))];
+                const bool direct = draw(5) == 0;
+                const auto links = LinksOf(family, *pedigree);
+                const TemplateAddResult result =
+                    AddTemplateRelation(family.persons, family.pedigrees, t, parent, child, direct, true, nullptr, "F");
+                if (result == TemplateAddResult::kAdded) {
+                    Links grown = LinksOf(family, *pedigree);
+                    EXPECT_EQ(grown.size(), links.size() + 1);
+                    EXPECT_TRUE(std::includes(grown.begin(), grown.end(), links.begin(), links.end()));
+                }
+                touched = pedigree;
+                break;
+            }
+            case 1: {  // template editor: remove a relation
+                const int t = 2 + draw(pedigrees - 1);
+                const PedigreeRecord* pedigree = family.pedigrees.GetAt(t);
+                if (pedigree == nullptr || pedigree->relations.IsEmpty()) break;
+                const int row = 1 + draw(pedigree->relations.GetCount());
+                FamilyEdit edit(family);
+                edit.RemoveRelation(t, row);
+                EXPECT_EQ(edit.Apply(), "");
+                touched = pedigree;
+                break;
+            }
+            case 2: {  // family editor: add a member, with or without a sex
+                FamilyEdit edit(family);
+                edit.AddMember(wizard_test::Typed(kNames[static_cast<std::size_t>(draw(8))], draw(2), 1 + draw(10), 1 + draw(10)));
+                EXPECT_EQ(edit.Apply(), "");
+                break;
+            }
+            case 3: {  // family editor: rename (refused when the name is taken) or change the sex
+                if (members == 0) break;
+                const int p = 1 + draw(members);
+                FamilyEdit edit(family);
+                const std::string name = kNames[static_cast<std::size_t>(draw(8))];
+                const int sex = draw(2);
+                if (draw(2) == 0) edit.RenameMember(p, name);
+                else edit.SetMemberSex(p, sex);
+                edit.Apply();
+                break;
+            }
+            case 4: {  // the relationship list between chosen persons
+                const int t = 2 + draw(pedigrees - 1);
+                const PedigreeRecord* pedigree = family.pedigrees.GetAt(t);
+                if (pedigree == nullptr) break;
+                const int preset = 1 + draw(4);
+                const int first = draw(members + 2) - 1;
+                const int second = draw(members + 2) - 1;
+                ApplyRelationshipPreset(family.persons, family.pedigrees, t, preset, true, first, second, nullptr, "F");
+                touched = pedigree;
+                break;
+            }
+            case 5: {  // a new template, maybe with extra persons
+                auto pedigree = std::make_unique<PedigreeRecord>("T" + std::to_string(step));
+                pedigree->SetExtraFemaleCount(draw(2));
+                pedigree->SetExtraMaleCount(draw(2));
+                family.pedigrees.Append(std::move(pedigree));
+                break;
+            }
+            case 6: {  // remove a template
+                if (pedigrees < 3) break;
+                const int t = 2 + draw(pedigrees - 1);
+                touched = family.pedigrees.GetAt(t);
+                FamilyEdit edit(family);
+                edit.RemovePedigree(t);
+                EXPECT_EQ(edit.Apply(), "");
+                break;
+            }
+            case 7: {  // remove a member
+                if (members < 2) break;
+                const int p = 1 + draw(members);
+                removed = family.persons.GetAt(p);
+                RemoveFamilyMember(family.persons, family.pedigrees, p);
+                break;
+            }
+            case 8: {  // Move samples
+                const std::string name = kNames[static_cast<std::size_t>(draw(8))];
+                const int sex = draw(2);
+                project->unidentified_persons.Append(wizard_test::Typed(name, sex, 1 + draw(10), 1 + draw(10)));
+                MoveSamplesToFamily(*project, {project->unidentified_persons.GetCount() - 1}, 1);
+                break;
+            }
+            case 9: {  // the family page's DNA import
+                const std::string path = (dir / "dna.txt").string();
+                std::ofstream(path) << "Sample\tM 1\tM 2\n"
+                                    << kNames[static_cast<std::size_t>(draw(8))] << " " << ++sample << "\t"
+                                    << 1 + draw(10) << "\t" << 1 + draw(10) << "\n";
+                QuietQuestions q;
+                ImportDnaFile(path, q, 8, *project);
+                break;
+            }
+            case 10: {  // a reference-family table with a relation keyword
+                const std::string path = (dir / "table.txt").string();
+                const std::string word = kKeywords[static_cast<std::size_t>(draw(9))];
+                const std::string name = kNames[static_cast<std::size_t>(draw(8))];
+                std::ofstream(path) << "Family id\t[Relation]\tSample id\tM 1\tM 2\nF\t" << word << "\t" << name << "\t"
+                                    << 1 + draw(10) << "\t" << 1 + draw(10) << "\n";
+                QuietQuestions q;
+                ReadReferenceFamilyRelationTable(*project, path, q);
+                keyword = true;
+                break;
+            }
+        }
+        ASSERT_EQ(project->reference_families.GetCount(), 1);
+
+        // Each template changed only as the step said.
+        const auto after = TemplateLinks(family);
+        for (const auto& [pedigree, links] : before) {
+            if (pedigree == touched) continue;
+            const auto now = after.find(pedigree);
+            if (now == after.end()) continue;  // removed
+            if (removed != nullptr) {
+                char text[32];
+                std::snprintf(text, sizeof text, "member@%p", static_cast<const void*>(removed));
+                Links kept;
+                for (const std::string& link : links)
+                    if (link.find(text) == std::string::npos) kept.insert(link);
+                EXPECT_EQ(now->second, kept) << pedigree->name;
+            } else if (keyword && pedigree == family.pedigrees.GetAt(2)) {
+                EXPECT_TRUE(std::includes(now->second.begin(), now->second.end(), links.begin(), links.end()));
+            } else {
+                EXPECT_EQ(now->second, links) << pedigree->name;
+            }
+        }
+        // The reference pedigree holds every template link, by person, in one direction or the other.
+        const PedigreeRecord& reference = *family.pedigrees.GetAt(1);
+        std::set<std::pair<std::string, std::string>> held;
+        for (const RelationRecord& r : reference.relations) {
+            held.insert({Key(family, reference, r.parent), Key(family, reference, r.child)});
+            held.insert({Key(family, reference, r.child), Key(family, reference, r.parent)});
+        }
+        int k = 0;
+        for (const PedigreeRecord& pedigree : family.pedigrees) {
+            if (++k == 1) continue;
+            for (const RelationRecord& r : pedigree.relations)
+                EXPECT_TRUE(held.count({Key(family, pedigree, r.parent), Key(family, pedigree, r.child)}))
+                    << pedigree.name << ": " << r.parent << " -> " << r.child;
+        }
+        // Saved, the project opens as it was, telling nothing.
+        const std::string difference = RoundTripDifference(*project);
+        ASSERT_EQ(difference, "");
+        // A search gives the LRs of the same family built afresh by name.
+        EXPECT_EQ(SearchResults(*project), SearchResults(*BuiltByName(*project)));
+        if (HasFatalFailure() || HasFailure()) break;
+
+    }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
