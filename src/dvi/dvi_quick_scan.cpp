@@ -42,7 +42,7 @@ struct Scanner {
                             lr.Multiply(model.MarkerValue(relationship, female, j, a[static_cast<size_t>(j)],
                                                           b[static_cast<size_t>(j)]));
                     // inf beyond the range is above every threshold; not a number is dropped too
-                    if (!(lr.Value() > settings.threshold)) continue;
+                    if (!LrExceedsLimit(lr.Value(), settings.threshold)) continue;
                     out.push_back(MakeRecord(u, person, f, family, m, member, relationship, a, b, female, lr, prior));
                 }
             }

@@ -2,7 +2,8 @@
 // The DVI quick scan: every unidentified person compared directly with every member of every
 // reference family, for each chosen relationship, with the blind search's pairwise values (each
 // marker's likelihood over that of the scale-versus relationship). A pair is kept when the product
-// of its marker values is strictly above the threshold; its record carries the quick-scan mark.
+// of its marker values is strictly above the threshold beyond rounding (LrExceedsLimit); its record
+// carries the quick-scan mark.
 //
 // The direct match always takes the exact form, whatever the number of families: a pair's LR must
 // not depend on how many others were scanned with it. The unidentified persons are the items of a

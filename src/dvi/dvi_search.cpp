@@ -648,7 +648,7 @@ bool HypothesisSearch::MakeRecord(const FamilyPlan& family_plan, const TemplateP
     record->systems_used = systems_used;
     out.ln_lr = lr.Log();
     // Below the limit only the log LR is needed, for the family's posteriors.
-    if (!LrBelow(record->lr, record->ln_lr, settings_.limit)) out.record = std::move(record);
+    if (LrMeetsLimit(record->lr, record->ln_lr, settings_.limit)) out.record = std::move(record);
     return true;
 }
 

@@ -386,7 +386,10 @@ void CMissingResultsDlg::OnApplyThreshold() {
     const int kind = project_->dvi_limit_kind;
     // One pass over the list: removing by position would walk it again for every record.
     project_->dvi_matches.RemoveIf([&](const PedigreeRecord& record) {
-        return kind == 1 ? record.posterior < limit : kind == 0 ? LrBelow(record.lr, record.ln_lr, limit) : false;
+        // Below the limit beyond rounding: a value that equals it up to the last bits stays.
+        return kind == 1   ? !LrMeetsLimit(record.posterior, limit)
+               : kind == 0 ? !LrMeetsLimit(record.lr, record.ln_lr, limit)
+                           : false;
     });
     FillMatchList();
 }

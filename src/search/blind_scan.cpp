@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "core/project/allele_system.h"
+#include "core/project/lr_value.h"
 #include "core/project/memory_budget.h"
 #include "core/project/mutation_matrix.h"
 #include "core/project/person_typings.h"
@@ -303,7 +304,7 @@ public:
                 const LrProduct lr =
                     LrProduct::FromParts(mantissa[static_cast<size_t>(r)], exponent[static_cast<size_t>(r)]);
                 // inf beyond the range is above every threshold, 0 below every one
-                if (threshold_ < lr.Value()) {
+                if (LrExceedsLimit(lr.Value(), threshold_)) {
                     BlindMatch match;
                     match.SetLr(lr);
                     match.person1 = static_cast<std::uint32_t>(i + 1);

@@ -2,7 +2,7 @@
 // The blind-search scan: every unordered pair of a data set scored for each chosen relationship,
 // the per-marker value being the relationship's pairwise likelihood divided by that of the
 // scale-versus relationship, and the pairs whose product of marker values is strictly above the
-// threshold kept as matches.
+// threshold beyond rounding (LrExceedsLimit) kept as matches.
 //
 // The marker values of two ordinary typings depend only on the two genotypes, so the model holds,
 // per marker, one table of values per relationship (pairwise_table.h; typings taken in ascending
@@ -40,7 +40,7 @@ struct PersonRecord;
 struct BlindScanSettings {
     std::vector<BlindRelationship> relationships;  // in the chosen order
     int versus_code = 1;                           // 1 Unrelated, 4 Siblings, 5 Cousins, 6 2nd cousins
-    double threshold = 1.0;                        // a pair is kept when its LR is strictly above
+    double threshold = 1.0;                        // a pair is kept when its LR is strictly above (LrExceedsLimit)
 };
 // The project's stored search settings; a stored name that is no relationship is left out.
 BlindScanSettings ReadBlindScanSettings(const ProjectData& project);

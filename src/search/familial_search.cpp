@@ -13,6 +13,7 @@
 #include <type_traits>
 
 #include "core/project/allele_system.h"
+#include "core/project/lr_value.h"
 #include "core/project/memory_budget.h"
 #include "core/project/mutation_matrix.h"
 #include "core/project/packed_dna.h"
@@ -344,7 +345,7 @@ void FamilialProfileRows::VisitSpecial(const FamilialCandidates& candidates, int
     for (size_t r = 0; r < relationships_.size(); ++r) {
         const FamilialRelationship relationship = relationships_[r];
         const MatchDetail detail = ScoreMarkers(model_, relationship, alleles_, s->alleles, mixture_, s->mixture, female_);
-        if (!(detail.lr >= threshold)) continue;  // inf above every threshold, 0 below
+        if (!LrMeetsLimit(detail.lr, threshold)) continue;  // inf above every threshold, 0 below
         keep([&] {
             FamilialMatch match;
             if (LrFits(detail.lr, detail.ln_lr)) {
@@ -388,7 +389,7 @@ void FamilialProfileRows::VisitFixed(const FamilialCandidates& candidates, const
         for (int r = 0; r < R; ++r) {
             const LrProduct lr =
                 LrProduct::FromParts(mantissa[static_cast<size_t>(r)], exponent[static_cast<size_t>(r)]);
-            if (lr.Value() >= threshold) {
+            if (LrMeetsLimit(lr.Value(), threshold)) {
                 const Code* code = codes + static_cast<size_t>(c) * markers;
                 keep([&] { return Make(candidates, code, c, r, lr, profile); });
             }
@@ -491,7 +492,7 @@ void FamilialProfileRows::VisitCodes(const FamilialCandidates& candidates, const
         for (int r = 0; r < relationship_count; ++r) {
             const LrProduct lr =
                 LrProduct::FromParts(mantissa[static_cast<size_t>(r)], exponent[static_cast<size_t>(r)]);
-            if (lr.Value() >= threshold) keep([&] { return Make(candidates, code, c, r, lr, profile); });
+            if (LrMeetsLimit(lr.Value(), threshold)) keep([&] { return Make(candidates, code, c, r, lr, profile); });
         }
     }
 }
@@ -659,7 +660,8 @@ bool SearchFamilialDatabase(const FamilialSearchModel& model, const FamilialCand
 }
 
 void SortFamilialMatches(std::vector<FamilialMatch>& matches, double threshold) {
-    std::erase_if(matches, [threshold](const FamilialMatch& m) { return !(m.Lr() >= threshold); });
+    std::erase_if(matches,
+                  [threshold](const FamilialMatch& m) { return !LrMeetsLimit(m.Lr(), m.KeptLog(), threshold); });
     std::stable_sort(matches.begin(), matches.end(), [](const FamilialMatch& a, const FamilialMatch& b) {
         return LrGreater(a.Lr(), a.KeptLog(), b.Lr(), b.KeptLog());
     });

@@ -3,7 +3,7 @@
 // database (the candidates) under each chosen relationship. A marker's value is the
 // relationship's pairwise likelihood divided by that of the scale-versus relationship, the LR is
 // the product over the markers in order, and a comparison whose LR is at or above the threshold
-// becomes a match.
+// (up to rounding, LrMeetsLimit) becomes a match.
 //
 // A profile's values against an ordinary candidate typing depend only on the candidate's genotype,
 // so each profile gets, per marker, one table row per relationship (PairwiseTable::BuildRow) and a

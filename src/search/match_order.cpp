@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/project/decimal_text.h"
+#include "core/project/lr_value.h"
 #include "core/project/person_record.h"
 
 namespace {
@@ -47,7 +48,8 @@ int CompareNames(const NameKey& a, const NameKey& b) {
 
 void SortBlindMatches(std::vector<BlindMatch>& matches, const std::vector<std::string>& names, double threshold,
                       int primary, int secondary) {
-    std::erase_if(matches, [threshold](const BlindMatch& m) { return !(m.Lr() >= threshold); });
+    std::erase_if(matches,
+                  [threshold](const BlindMatch& m) { return !LrMeetsLimit(m.Lr(), m.KeptLog(), threshold); });
     std::vector<NameKey> keys;
     keys.reserve(names.size());
     for (const std::string& name : names) keys.push_back(MakeNameKey(name));

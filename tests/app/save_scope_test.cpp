@@ -11,7 +11,9 @@
 #include "core/project/project_data.h"
 #include "io/project_file/project_file_scope.h"
 #include "project_snapshot.h"
+#include "resources/case_templates.h"
 #include "resources/command_ids.h"
+#include "ui/headless/driver.h"
 
 namespace {
 
@@ -119,6 +121,55 @@ TEST_F(AppTest, SaveNamesDirectMatchSettingsThatTheFileWillNotGiveBack) {
   EXPECT_EQ(app.Project().persons.GetCount(), 1);
   EXPECT_EQ(app.Project().GetParameters()->typing_error, 0.001);
   EXPECT_EQ(app.Project().GetParameters()->drop_in, 0.01);
+  host.Finish();
+}
+
+// File > Advanced's Quick search has no place in a project file either, and it changes what the
+// DVI search lists: a save with it unticked names it in the same question as the direct-match
+// settings, and the file indeed opens with it ticked again.
+TEST_F(AppTest, SaveNamesAnUntickedQuickSearchWithTheOtherSettings) {
+  ASSERT_EQ(AddCasePerson(app.Project(), "Mother", 0, -1, false), 0);
+  ASSERT_TRUE(app.Project().quick_search);
+  host.script().dialog("Advanced", [](ui::headless::Driver& d) {
+    d.click(res::IDC_ADV_QUICK_SEARCH);
+    d.click(res::IDC_ADV_SAVE);
+  });
+  Run(res::ID_ADVANCED);
+  ASSERT_FALSE(app.Project().quick_search);
+  const std::string quick = "- File > Advanced's Quick search unticked (opening the file gives it ticked)\n";
+  const std::string question = "A project file saved now will not hold:\n" + quick +
+                               "They will be missing when the file is opened again. Save anyway?";
+  host.script().message(question).expect_caption("Warning").answer(IDNO);
+  Run(res::ID_FILE_SAVE);
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+
+  // With the direct-match settings changed too, both in one question; with data the mode leaves
+  // out, still one question that begins with the mode.
+  app.Project().GetParameters()->dropout = 0.2;
+  EXPECT_EQ(LeftOutOfProjectFileQuestion(app.Project()),
+            "A project file saved now will not hold:\n"
+            "- File > Advanced's typing error 0.001, dropout probability 0.2 and dropin parameter 0.01 (opening the "
+            "file gives 0.001, 0.1 and 0.01)\n" +
+                quick + "They will be missing when the file is opened again. Save anyway?");
+  app.Project().unidentified_persons.Append(std::make_unique<PersonRecord>("Body 1"));
+  app.Project().SetMode(1);
+  const std::string with_mode = LeftOutOfProjectFileQuestion(app.Project());
+  EXPECT_EQ(with_mode.find("The project is in casework mode; a project file saved now will not hold:\n"
+                           "- the 1 unidentified person\n"),
+            0u);
+  EXPECT_NE(with_mode.find(quick), std::string::npos);
+  app.Project().unidentified_persons.RemoveAll();
+  app.Project().GetParameters()->dropout = 0.1;
+
+  const std::string path = folder.File("quick.gnr");
+  host.script().message(question).answer(IDYES).file().choose(path);
+  Run(res::ID_FILE_SAVE);
+  ASSERT_TRUE(std::filesystem::exists(path));
+  host.script().file().choose(path);
+  Run(res::ID_FILE_OPEN);
+  EXPECT_EQ(app.Project().persons.GetCount(), 1);
+  EXPECT_TRUE(app.Project().quick_search);
+  EXPECT_TRUE(DataLeftOutOfProjectFile(app.Project()).empty());
   host.Finish();
 }
 

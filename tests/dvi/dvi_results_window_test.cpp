@@ -557,6 +557,23 @@ TEST(DviResultsWindow, QuickScanKeepsPairsAboveTheThreshold) {
     host.Finish();
 }
 
+// The quick scan's threshold is strict, with the blind search's rule: an LR equal to it up to the
+// rounding of the last bits is equal to it. V (3/3) and the family's mother (1/1) share no allele at
+// S1 (0.1, 0.2, 0.3, 0.4), so as cousins their LR is k0 = 0.75 exactly, computed a unit in the last
+// place above it: no record at threshold 0.75, one a millionth lower.
+TEST(DviQuickScan, AnLrEqualToTheThresholdUpToRoundingIsNotAbove) {
+    auto project = MakeDviProject({{"S1", {{"1", 0.1}, {"2", 0.2}, {"3", 0.3}, {"4", 0.4}}}});
+    AddUnidentified(*project, "V", 1, {{1, 3, 3}});
+    AddFamily(*project, "F", {{"Mother", 0, {{1, 1, 1}}}}, {{1, -1}}, {{"Child", {{1, -1}}}});
+    project->relation_names = {"Cousins"};
+    project->lr_threshold = 0.75;
+    EXPECT_TRUE(DviQuickScan(*project, 1).records.empty());
+    project->lr_threshold = 0.749999;
+    const DviQuickScanOutcome outcome = DviQuickScan(*project, 1);
+    ASSERT_EQ(outcome.records.size(), 1u);
+    EXPECT_NEAR(outcome.records[0]->lr, 0.75, 1e-12);
+}
+
 TEST(DviQuickScan, ThreadsGiveTheSameRecordsInOrder) {
     auto project = ExampleProject();
     project->relation_names = {"Parent-Child", "Siblings", "Half-siblings", "Direct-match", "Cousins", "2nd Cousins"};

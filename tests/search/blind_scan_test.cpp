@@ -9,6 +9,7 @@
 #include "core/project/mutation_matrix.h"
 #include "core/project/pairwise_likelihood.h"
 #include "core/project/system_mutation_matrix.h"
+#include "search/match_order.h"
 #include "search_test_support.h"
 
 using namespace search_test;
@@ -96,6 +97,23 @@ TEST(BlindScan, TableOfFurtherCases) {
             ExpectNear(matches[k].lr, std::get<2>(c.expected[k]));
         }
     }
+}
+
+// The threshold is strict, and an LR equal to it up to the rounding of the last bits is equal to
+// it. Two persons who share no allele (3/3 and 1/1 at M1, 0.1, 0.2, 0.3, 0.4) are cousins with
+// probability k0 = 0.75 of sharing nothing by descent, so their LR is 0.75 exactly; the table's
+// ratio comes out a unit in the last place above it. At threshold 0.75 the pair is not listed; a
+// millionth lower, it is. The blind list's sort keeps what reaches the threshold.
+TEST(BlindScan, AnLrEqualToTheThresholdUpToRoundingIsNotAbove) {
+    auto project = MakeProject({{"M1", {{"1", 0.1}, {"2", 0.2}, {"3", 0.3}, {"4", 0.4}}}});
+    AddPerson(*project, "P1", 1, {{1, 3, 3}});
+    AddPerson(*project, "P2", 1, {{1, 1, 1}});
+    EXPECT_TRUE(Scan(*project, project->persons, {BlindRelationship::Cousins}, 1, 0.75).empty());
+    std::vector<BlindMatch> matches = Scan(*project, project->persons, {BlindRelationship::Cousins}, 1, 0.749999);
+    ASSERT_EQ(matches.size(), 1u);
+    ExpectNear(matches[0].Lr(), 0.75);
+    SortBlindMatches(matches, {"P1", "P2"}, 0.75, kSortLr, kSortNone);
+    EXPECT_EQ(matches.size(), 1u);
 }
 
 TEST(BlindScan, DirectMatchWithDropoutDoesNotDependOnTheSizeOfTheDataSet) {

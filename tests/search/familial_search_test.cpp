@@ -14,6 +14,7 @@
 #include "familial_test_support.h"
 #include "search/blind_scan.h"
 #include "search/familial_search_dlg.h"
+#include "search/familial_subset.h"
 
 using namespace search_test;
 using namespace familial_test;
@@ -279,6 +280,32 @@ TEST(FamilialSearch, SystemsOfMoreThan361AllelesKeepTheirGenotypes) {
                 << candidate.name;
         }
     }
+}
+
+// A threshold keeps every LR that reaches it up to the rounding of the last bits. As siblings, a
+// profile 1/3 and a candidate 1/2 at M1 (0.1, 0.2, 0.3, 0.4) give 1/4 + 1/2 x (p2 / 2) / (2 p1 p2)
+// = 3/2, and a profile 1/2 and a candidate 1/3 at M2 (0.3, 0.3, 0.4) give 1/4 + 1/2 x (p3 / 2) /
+// (2 p1 p3) = 2/3: the LR is 1 exactly, and the product of the two computed ratios falls a unit in
+// the last place under it. The search, the page's sort and the "LR threshold" subset at 1 all keep
+// it; a real difference (a threshold a millionth above) still drops it.
+TEST(FamilialSearch, AThresholdKeepsAnLrThatReachesItUpToRounding) {
+    auto project = search_test::MakeProject({{"M1", {{"1", 0.1}, {"2", 0.2}, {"3", 0.3}, {"4", 0.4}}},
+                                             {"M2", {{"1", 0.3}, {"2", 0.3}, {"3", 0.4}}}});
+    AddTo(project->fs_profiles, "R", 0, {{1, 1, 3}, {2, 1, 2}});
+    AddTo(project->fs_database, "C", 1, {{1, 1, 2}, {2, 1, 3}});
+    for (PersonRecord& p : project->fs_database) p.PackDnaData();
+
+    std::vector<FamilialMatch> matches = Search(*project, {FamilialRelationship::Siblings}, 1, 1.0);
+    ASSERT_EQ(matches.size(), 1u);
+    ExpectNear(matches[0].Lr(), 1.0);
+    SortFamilialMatches(matches, 1.0);
+    EXPECT_EQ(matches.size(), 1u);
+    SelectByThreshold(matches, 1.0);
+    EXPECT_EQ(matches.size(), 1u);
+
+    EXPECT_TRUE(Search(*project, {FamilialRelationship::Siblings}, 1, 1.000001).empty());
+    SelectByThreshold(matches, 1.000001);
+    EXPECT_TRUE(matches.empty());
 }
 
 TEST(FamilialSearch, EdgeSettings) {

@@ -53,10 +53,20 @@ bool LrFits(double lr, double ln_lr) {
 
 double LrLog(double lr, double ln_lr) { return LrFits(lr, ln_lr) ? std::log(lr) : ln_lr; }
 
-bool LrBelow(double lr, double ln_lr, double bound) {
-    if (LrFits(lr, ln_lr)) return lr < bound;
-    if (!(bound > 0.0)) return false;
-    return ln_lr < std::log(bound);
+bool LrMeetsLimit(double lr, double ln_lr, double limit) {
+    if (LrFits(lr, ln_lr)) return LrMeetsLimit(lr, limit);
+    if (std::isnan(limit)) return false;
+    // ln_lr is a number here (LrFits holds for NaN): a positive LR or 0 (-inf).
+    if (!(limit > 0.0)) return true;
+    return ln_lr >= std::log(limit) - kLrLimitTolerance;
+}
+
+bool LrExceedsLimit(double lr, double ln_lr, double limit) {
+    if (LrFits(lr, ln_lr)) return LrExceedsLimit(lr, limit);
+    if (std::isnan(limit)) return false;
+    if (limit < 0.0) return true;
+    if (limit == 0.0) return ln_lr > -std::numeric_limits<double>::infinity();
+    return ln_lr > std::log(limit) + kLrLimitTolerance;
 }
 
 bool LrGreater(double lr_a, double ln_a, double lr_b, double ln_b) {

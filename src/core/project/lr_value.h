@@ -65,8 +65,35 @@ private:
 bool LrFits(double lr, double ln_lr);
 // ln LR from the pair (lr, ln_lr) a record keeps.
 double LrLog(double lr, double ln_lr);
-// True when the LR is strictly below bound.
-bool LrBelow(double lr, double ln_lr, double bound);
+
+// The limits and thresholds of the searches (DVI match limit and Apply threshold, blind search,
+// familial searching and its subsets, the DVI quick scan) compare an LR with a typed number. An
+// LR that equals the number in exact arithmetic often comes out a few units in the last place off
+// it: two equal likelihoods computed along different paths give a ratio of 1 - 2^-52, a product
+// over markers carries one rounding per factor. So every such test counts an LR within a relative
+// kLrLimitTolerance of the limit as equal to it. 1e-12 lies far above the rounding of any product
+// or ratio the searches form (a few hundred roundings of 1.1e-16 each) and far below any difference
+// that the six digits of a list show, so no LR that is meant to differ from the limit is moved
+// across it.
+inline constexpr double kLrLimitTolerance = 1e-12;
+
+// The lowest and highest values a double LR may take and still count as equal to `limit`.
+inline double LrLimitFloor(double limit) {
+    return limit > 0.0 ? limit * (1.0 - kLrLimitTolerance) : limit * (1.0 + kLrLimitTolerance);
+}
+inline double LrLimitCeiling(double limit) {
+    return limit > 0.0 ? limit * (1.0 + kLrLimitTolerance) : limit * (1.0 - kLrLimitTolerance);
+}
+// An LR at or above the limit, up to rounding (DVI match limit, familial searching). inf meets every
+// finite limit; NaN meets none.
+inline bool LrMeetsLimit(double lr, double limit) { return lr >= LrLimitFloor(limit); }
+// An LR strictly above the limit, beyond rounding (blind search, the DVI quick scan): an LR that
+// equals the limit up to rounding does not exceed it.
+inline bool LrExceedsLimit(double lr, double limit) { return lr > LrLimitCeiling(limit); }
+// The same for an LR kept as the pair (lr, ln_lr) of a record: where lr does not hold the LR, its
+// log is compared with the limit's, the tolerance then being absolute on the log scale.
+bool LrMeetsLimit(double lr, double ln_lr, double limit);
+bool LrExceedsLimit(double lr, double ln_lr, double limit);
 // True when LR a is strictly above LR b.
 bool LrGreater(double lr_a, double ln_a, double lr_b, double ln_b);
 

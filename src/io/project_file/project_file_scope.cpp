@@ -25,6 +25,14 @@ bool DirectMatchSettingsLeftOut(const ProjectData& project) {
     return p != nullptr && !HasDefaultDirectMatchSettings(*p);
 }
 
+// Every project starts with Quick search ticked, and so does every file opened: an unticked
+// switch, which changes what the DVI search lists, is lost.
+bool QuickSearchLeftOut(const ProjectData& project) { return !project.quick_search; }
+
+int SettingsLeftOut(const ProjectData& project) {
+    return (DirectMatchSettingsLeftOut(project) ? 1 : 0) + (QuickSearchLeftOut(project) ? 1 : 0);
+}
+
 }  // namespace
 
 std::vector<std::string> DataLeftOutOfProjectFile(const ProjectData& project) {
@@ -64,6 +72,8 @@ std::vector<std::string> DataLeftOutOfProjectFile(const ProjectData& project) {
                        FormatReal(DirectMatchDefaults::kDropout) + " and " +
                        FormatReal(DirectMatchDefaults::kDropIn) + ")");
     }
+    if (QuickSearchLeftOut(project))
+        lost.push_back("File > Advanced's Quick search unticked (opening the file gives it ticked)");
     return lost;
 }
 
@@ -71,7 +81,7 @@ std::string LeftOutOfProjectFileQuestion(const ProjectData& project) {
     const std::vector<std::string> lost = DataLeftOutOfProjectFile(project);
     if (lost.empty()) return {};
     // The mode decides every other item; settings alone are left out in every mode.
-    const bool by_mode = lost.size() > (DirectMatchSettingsLeftOut(project) ? 1u : 0u);
+    const bool by_mode = lost.size() > static_cast<std::size_t>(SettingsLeftOut(project));
     std::string text = by_mode ? std::string("The project is in ") + ModeName(project.GetMode()) +
                                      " mode; a project file saved now will not hold:\n"
                                : std::string("A project file saved now will not hold:\n");

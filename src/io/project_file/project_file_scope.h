@@ -11,8 +11,9 @@ class ProjectData;
 
 // The data the project holds that a file written in its present mode would not hold, one phrase
 // per kind ("the 3 case persons", "the familial-search database (120 persons)"), and File >
-// Advanced's direct-match settings when they are not the defaults that opening a file gives;
-// empty when the file holds everything.
+// Advanced's direct-match settings when they are not the defaults that opening a file gives, and
+// its Quick search switch when unticked (a file opens with it ticked); empty when the file holds
+// everything.
 std::vector<std::string> DataLeftOutOfProjectFile(const ProjectData& project);
 
 // The question before such a save (Yes saves anyway); empty when nothing is left out.

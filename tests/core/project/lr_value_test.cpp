@@ -100,10 +100,50 @@ TEST(LrText, ComparisonsReadTheLogBeyondTheRange) {
     EXPECT_TRUE(LrGreater(kInf, 400 * ln10, 1e300, kNoLog));
     EXPECT_TRUE(LrGreater(1e-300, kNoLog, 0.0, -400 * ln10));
     EXPECT_TRUE(LrGreater(0.0, -400 * ln10, 0.0, -kInf));
-    EXPECT_FALSE(LrBelow(kInf, 400 * ln10, 1e300));
-    EXPECT_TRUE(LrBelow(0.0, -400 * ln10, 1e-300));
-    EXPECT_FALSE(LrBelow(0.0, -400 * ln10, 0.0));
-    EXPECT_TRUE(LrBelow(0.5, kNoLog, 1.0));
+    EXPECT_TRUE(LrMeetsLimit(kInf, 400 * ln10, 1e300));
+    EXPECT_FALSE(LrMeetsLimit(0.0, -400 * ln10, 1e-300));
+    EXPECT_TRUE(LrMeetsLimit(0.0, -400 * ln10, 0.0));
+    EXPECT_FALSE(LrMeetsLimit(0.5, kNoLog, 1.0));
+    EXPECT_TRUE(LrExceedsLimit(kInf, 400 * ln10, 1e300));
+    EXPECT_FALSE(LrExceedsLimit(0.0, -400 * ln10, 1e-300));
+    EXPECT_TRUE(LrExceedsLimit(0.0, -400 * ln10, 0.0));  // 10^-400 is above 0
+    EXPECT_FALSE(LrExceedsLimit(0.0, -kInf, 0.0));
+}
+
+// A limit holds every LR equal to it up to the rounding of the last bits: the ratio of two equal
+// likelihoods may come out 1 - 2^-53 or 1 + 2^-52. "At or above" keeps both, "strictly above"
+// drops both; anything a printed digit could show stays on its side.
+TEST(LrText, LimitsCountAnLrWithinRoundingAsEqual) {
+    const double below = std::nextafter(1.0, 0.0), above = std::nextafter(1.0, 2.0);
+    const double ln10 = std::log(10.0);
+    struct Case {
+        double lr, ln_lr, limit;
+        bool meets, exceeds;
+    } cases[] = {
+        {1.0, kNoLog, 1.0, true, false},
+        {below, kNoLog, 1.0, true, false},
+        {above, kNoLog, 1.0, true, false},
+        {0.3 * (1 - 4e-16), kNoLog, 0.3, true, false},
+        {1.0 - 1e-9, kNoLog, 1.0, false, false},
+        {1.0 + 1e-9, kNoLog, 1.0, true, true},
+        {0.999999, kNoLog, 1.0, false, false},
+        {0.0, kNoLog, 0.0, true, false},
+        {1e-300, kNoLog, 0.0, true, true},
+        {kInf, kNoLog, 1e6, true, true},
+        {std::nan(""), kNoLog, 0.0, false, false},
+        // Beyond the range the logs are compared, within the same tolerance.
+        {kInf, 400 * ln10, 1e300, true, true},
+        {0.0, -400 * ln10, 1e-300, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lr << " / " << c.limit);
+        EXPECT_EQ(LrMeetsLimit(c.lr, c.ln_lr, c.limit), c.meets);
+        EXPECT_EQ(LrExceedsLimit(c.lr, c.ln_lr, c.limit), c.exceeds);
+        if (std::isnan(c.ln_lr)) {
+            EXPECT_EQ(LrMeetsLimit(c.lr, c.limit), c.meets);
+            EXPECT_EQ(LrExceedsLimit(c.lr, c.limit), c.exceeds);
+        }
+    }
 }
 
 TEST(LrText, LogSumExpGivesPosteriorsOfHugeWeights) {
