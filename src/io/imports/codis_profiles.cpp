@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <filesystem>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -95,12 +94,12 @@ std::vector<StagedPerson> ReadSpecimens(const std::vector<std::string>& lines, c
     return read;
 }
 
-// The persons read, placed into the case: a specimen whose name a case person bears (the Persons
+// Where the specimens read go in the case: a specimen whose name a case person bears (the Persons
 // window's rule) is that person once the user agrees to append to her, and her sex changes only
 // after the sex question; a specimen refused at either question is left out whole. A second
 // specimen of a name new to the case adds to the person of the first. The decisions are taken on the
 // names and sexes alone, before any allele is read, so that a specimen left out asks nothing about
-// its alleles. Returns the specimens to leave out.
+// its alleles.
 struct CasePlacement {
     std::vector<PersonRecord*> held;    // per specimen: the case person it is, or null
     std::vector<std::size_t> same_as;   // per specimen: the earlier new specimen it adds to, or its own index
