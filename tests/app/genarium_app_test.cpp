@@ -497,11 +497,18 @@ TEST_F(AppTest, ImportDnaAsksBeforeChangingASexAndNoChangesNothing) {
       picker.click(IDC_GENEMAPPER_IMPORT);
     });
     host.script()
+        .message("Person already exists, append new data?\nThe sample \"Mother\" (file gm.txt, line 2) is Mother.")
+        .answer(ui::IDOK);
+    host.script()
         .message("The file gives Mother the sex male (file gm.txt, line 2); the project holds Mother as female.\n"
                  "The change makes these relations inconsistent; they will be removed:\n"
                  "Pedigree Paternity (deleted)\n\n"
                  "Do you want to make the change?")
         .answer(yes ? ui::IDYES : ui::IDNO);
+    if (!yes)
+      host.script().message(
+          "Not understood or not imported:\n\"Mother\" was not imported: the file gives the sex male, and Mother "
+          "stays female (file gm.txt, line 2)");
     if (yes)
       host.script().message("The change made these relations inconsistent; they were removed:\n"
                             "Pedigree Paternity (deleted)");
@@ -517,6 +524,68 @@ TEST_F(AppTest, ImportDnaAsksBeforeChangingASexAndNoChangesNothing) {
     EXPECT_NE(app.Project().pedigrees.GetAt(1)->GetName(), "Paternity");
     EXPECT_TRUE(app.Project().IsModified());
   }
+}
+
+// File > Import data > DNA observations finds the example's persons as the Persons window names them:
+// " mother " and "alleged FATHER" are Mother and Alleged father, asked about by name, and no person
+// is added. The table types the alleged father X/X: No leaves him and the pedigrees as they were and
+// lists the row after the import. A CODIS file typing him X/X, answered Yes, makes him female and
+// takes his link to the child out of the pedigree that made him the father.
+TEST_F(AppTest, ImportDnaFindsCasePersonsByNameAndAsksBeforeChangingTheirSex) {
+  host.script().file().choose(ExampleCasePath());
+  Run(res::ID_FILE_OPEN);
+  const std::string before = WholeProjectSnapshot(app.Project());
+  const std::string table = folder.Write("names.txt",
+                                         "Sample id\tAMEL 1\tAMEL 2\tD3S1358 1\tD3S1358 2\n"
+                                         " mother \tX\tX\t \t \n"
+                                         "alleged FATHER\tX\tX\t \t \n");
+  const std::string removed =
+      "The change makes these relations inconsistent; they will be removed:\nPedigree Paternity: Alleged father -> "
+      "Child\n\nDo you want to make the change?";
+  host.script().file().choose(table);
+  host.script()
+      .message("Person already exists, append new data?\nThe sample \" mother \" (file names.txt, line 2) is Mother.")
+      .answer(ui::IDOK);
+  host.script()
+      .message("Person already exists, append new data?\nThe sample \"alleged FATHER\" (file names.txt, line 3) is "
+               "Alleged father.")
+      .answer(ui::IDOK);
+  host.script()
+      .message("The file gives Alleged father the sex female (file names.txt, line 3); the project holds Alleged father "
+               "as male.\n" + removed)
+      .answer(ui::IDNO);
+  host.script().message(
+      "Not understood or not imported:\n\"alleged FATHER\" was not imported: the file gives the sex female, and "
+      "Alleged father stays male (file names.txt, line 3)");
+  Run(res::ID_IMPORT_DNA);
+  EXPECT_EQ(WholeProjectSnapshot(app.Project()), before);
+
+  const std::string codis = folder.Write("codis.xml",
+                                         "<?xml version=\"1.0\"?>\n<SPECIMEN>\n<SPECIMENID>Alleged father</SPECIMENID>\n"
+                                         "<LOCUS>\n<LOCUSNAME>AMEL</LOCUSNAME>\n<ALLELEVALUE>X</ALLELEVALUE>\n"
+                                         "<ALLELEVALUE>X</ALLELEVALUE>\n</LOCUS>\n</SPECIMEN>\n");
+  host.script().file().choose(codis);
+  host.script().message("Is the file in CODIS xml format?").answer(ui::IDYES);
+  host.script()
+      .message("Person already exists, append new data?\nThe sample \"Alleged father\" (file codis.xml, line 3) is "
+               "Alleged father.")
+      .answer(ui::IDOK);
+  host.script()
+      .message("The file gives Alleged father the sex female (file codis.xml, line 7); the project holds Alleged father "
+               "as male.\n" + removed)
+      .answer(ui::IDYES);
+  host.script().message("The change made these relations inconsistent; they were removed:\n"
+                        "Pedigree Paternity: Alleged father -> Child");
+  Run(res::ID_IMPORT_DNA);
+  host.Finish();
+  ProjectData& project = app.Project();
+  ASSERT_EQ(project.persons.GetCount(), 3);
+  EXPECT_EQ(project.persons.GetAt(3)->sex, 0);
+  EXPECT_EQ(project.GetEngine(0)->person_sex[2], 0);
+  ASSERT_EQ(project.pedigrees.GetCount(), 2);
+  EXPECT_EQ(project.pedigrees.GetAt(1)->GetName(), "Paternity");
+  EXPECT_TRUE(project.pedigrees.GetAt(1)->relations.IsEmpty());
+  EXPECT_TRUE(project.IsModified());
 }
 
 TEST_F(AppTest, ImportDnaCancelledChangesNothing) {

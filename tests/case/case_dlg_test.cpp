@@ -319,11 +319,18 @@ TEST(CaseDlgTest, AGenemapperSexChangeIsAskedForAndYesSavesAndReopensUnchanged) 
         picker.click(IDC_GENEMAPPER_IMPORT);
       });
       host.script()
+          .message("Person already exists, append new data?\nThe sample \"Mother\" (file run.txt, line 2) is Mother.")
+          .answer(ui::IDOK);
+      host.script()
           .message("The file gives Mother the sex male (file run.txt, line 3); the project holds Mother as female.\n"
                    "The change makes these relations inconsistent; they will be removed:\n"
                    "Pedigree Paternity (deleted)\n\n"
                    "Do you want to make the change?")
           .answer(yes ? ui::IDYES : ui::IDNO);
+      if (!yes)
+        host.script().message(
+            "Not understood or not imported:\n\"Mother\" was not imported: the file gives the sex male, and Mother "
+            "stays female (file run.txt, line 3)");
       if (yes)
         host.script()
             .message("The change made these relations inconsistent; they were removed:\n"

@@ -26,6 +26,13 @@ std::string TrimmedName(std::string_view name) { return std::string(Trimmed(name
 
 bool SameName(std::string_view a, std::string_view b) { return EqualIgnoringCase(Trimmed(a), Trimmed(b)); }
 
+std::string PersonNameKey(std::string_view name) {
+  std::string key(Trimmed(name));
+  for (char& c : key)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return key;
+}
+
 int FindSameName(const ItemList<PersonRecord>& persons, std::string_view name, int skip) {
   int position = 1;
   for (const PersonRecord& person : persons) {

@@ -26,6 +26,10 @@ std::string TrimmedName(std::string_view name);
 // "Mother" and "mother " are the same name.
 bool SameName(std::string_view a, std::string_view b);
 
+// The form in which names that SameName calls the same are equal, for finding a name among many
+// without comparing it with each: the name without its blanks around, ASCII letters in lower case.
+std::string PersonNameKey(std::string_view name);
+
 // The 1-based position of the first person of the list whose name is the same name as `name`
 // (above), 0 when there is none; the person at position `skip` (1-based, 0 none) is passed over.
 int FindSameName(const ItemList<PersonRecord>& persons, std::string_view name, int skip = 0);

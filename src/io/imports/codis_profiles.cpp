@@ -1,12 +1,13 @@
 #include "io/imports/codis_profiles.h"
 
 #include <algorithm>
-#include <filesystem>
+#include <limits>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "core/project/allele_system.h"
+#include "core/project/person_name.h"
 #include "core/project/project_data.h"
 #include "io/imports/codis_line_parser.h"
 #include "io/imports/codis_locus.h"
@@ -15,12 +16,132 @@
 #include "io/imports/dna_import_stage.h"
 #include "io/imports/dna_import_systems.h"
 #include "io/imports/dna_import_text.h"
+#include "io/imports/import_notes.h"
+#include "io/imports/imported_person_names.h"
 #include "io/text/file_names.h"
 #include "io/text/text_file.h"
 
 namespace {
 
 bool IsAmelogeninText(const std::string& t) { return t == "X" || t == "x" || t == "Y" || t == "y"; }
+
+// One reading of the specimens of a file. Without a stage only the names, categories and sexes are
+// read (no allele is looked at, nothing is asked); with one, the typings too, except for the
+// specimens that `left_out` marks (by their 0-based order), whose lines are passed over.
+struct SpecimenReading {
+    ItemList<AlleleSystem>& systems;
+    std::string file_name;
+    DnaImportStage* stage = nullptr;
+    const std::vector<bool>* left_out = nullptr;
+    UnimportedSystems* not_imported = nullptr;
+};
+
+std::vector<StagedPerson> ReadSpecimens(const std::vector<std::string>& lines, const SpecimenReading& how,
+                                        ImportQuestions& questions) {
+    std::vector<StagedPerson> read;
+    std::string specimen;
+    CodisLocus locus;
+    bool skipped = false;
+    for (std::size_t n = 1; n < lines.size(); ++n) {
+        const CodisLine line = ParseCodisLine(lines[n]);
+        if (!line.has_tag) continue;
+        const int line_number = static_cast<int>(std::min<std::size_t>(n + 1, std::numeric_limits<int>::max()));
+        if (line.tag == "SPECIMENID") {
+            locus = CodisLocus();
+            specimen = line.value;
+            skipped = how.left_out != nullptr && read.size() < how.left_out->size() && (*how.left_out)[read.size()];
+            read.emplace_back();
+            read.back().name = line.value;
+            read.back().where = FileLine(how.file_name, static_cast<long long>(n) + 1);
+            read.back().line = line_number;
+            continue;
+        }
+        if (read.empty() || skipped) continue;  // nothing acts before the first specimen
+        StagedPerson& person = read.back();
+        if (line.tag == "SPECIMENCATHEGORY") {
+            person.name += " (" + line.value + ")";
+            person.category = line.value;
+            person.category_stated = true;
+        } else if (line.tag == "SPECIMENCATEGORY") {
+            person.category = line.value;
+            person.category_stated = true;
+        } else if (line.tag == "LOCUSNAME") {
+            locus.Start(line.value, FindSystemIgnoringCase(how.systems, line.value));
+        } else if (line.tag == "ALLELEVALUE" && locus.open) {
+            const std::string value = CodisAlleleValue(lines[n]);
+            if (locus.system > 0) {
+                if (how.stage != nullptr)
+                    AddCodisAllele(locus, *how.systems.GetAt(locus.system), value, specimen, *how.stage, questions,
+                                   how.file_name, static_cast<long long>(n) + 1);
+                continue;
+            }
+            (locus.first_set ? locus.second_text : locus.first_text) = value;
+            if (IsAmelogeninText(locus.first_text)) {
+                locus.first_set = true;
+                person.sex = (IsCodisY(locus.first_text) || IsCodisY(locus.second_text)) ? 1 : 0;
+                person.sex_stated = true;
+                person.sex_line = line_number;
+            } else if (how.not_imported != nullptr) {
+                how.not_imported->Note(locus.name, static_cast<long long>(n) + 1);
+            }
+        } else if (line.tag == "/LOCUS" && locus.open) {
+            StagedTyping typing;
+            if (how.stage != nullptr && locus.system > 0 && FinishCodisLocus(locus, true, typing))
+                person.typings.push_back(std::move(typing));
+            locus = CodisLocus();
+        }
+    }
+    return read;
+}
+
+// Where the specimens read go in the case: a specimen whose name a case person bears (the Persons
+// window's rule) is that person once the user agrees to append to her, and her sex changes only
+// after the sex question; a specimen refused at either question is left out whole. A second
+// specimen of a name new to the case adds to the person of the first. The decisions are taken on the
+// names and sexes alone, before any allele is read, so that a specimen left out asks nothing about
+// its alleles.
+struct CasePlacement {
+    std::vector<PersonRecord*> held;    // per specimen: the case person it is, or null
+    std::vector<std::size_t> same_as;   // per specimen: the earlier new specimen it adds to, or its own index
+    std::vector<bool> left_out;
+};
+
+CasePlacement PlaceInCase(const ProjectData& project, const std::vector<StagedPerson>& specimens,
+                          const ImportedNames& names, const std::string& file_name, ImportQuestions& questions,
+                          ImportNotes& notes) {
+    CasePlacement placement;
+    std::unordered_map<std::string, std::size_t> first_new;  // name key -> first new specimen of that name
+    for (std::size_t k = 0; k < specimens.size(); ++k) {
+        const StagedPerson& specimen = specimens[k];
+        bool refused = false;
+        PersonRecord* held =
+            AskHeldPerson(names, specimen.name, file_name, specimen.line, questions, notes, refused);
+        if (held != nullptr && specimen.sex_stated &&
+            !AcceptImportedSex(project, kCaseImportKind, *held, specimen.name, specimen.sex, file_name,
+                               specimen.sex_line, questions, notes))
+            refused = true;
+        std::size_t same = k;
+        if (held == nullptr && !refused && !TrimmedName(specimen.name).empty()) {
+            const auto [at, first] = first_new.try_emplace(names.Key(specimen.name), k);
+            same = at->second;
+            if (!first && (specimens[same].sex != 0) != (specimen.sex != 0) && specimen.sex_stated) {
+                notes.Note(QuoteForMessage(specimen.name) + " was not imported: the specimen of line " +
+                               std::to_string(specimens[same].line) + " gives that person the other sex",
+                           specimen.line);
+                refused = true;
+            } else if (!first) {
+                notes.Note(QuoteForMessage(specimen.name) + " is the person " + QuoteForMessage(specimens[same].name) +
+                               " of line " + std::to_string(specimens[same].line) +
+                               "; only the systems that person lacks were imported from this specimen",
+                           specimen.line);
+            }
+        }
+        placement.held.push_back(refused ? nullptr : held);
+        placement.same_as.push_back(same);
+        placement.left_out.push_back(refused);
+    }
+    return placement;
+}
 
 }  // namespace
 
@@ -33,77 +154,54 @@ int ReadCodisProfiles(ProjectData& project, const std::string& path, ImportQuest
     if (target == nullptr) return -1;
 
     const std::vector<std::string> lines = SplitImportLines(text);
-    if (const std::string problem = CodisStructureProblem(lines, FileNameOfPath(path), false); !problem.empty()) {
+    const std::string file_name = FileNameOfPath(path);
+    if (const std::string problem = CodisStructureProblem(lines, file_name, false); !problem.empty()) {
         questions.Tell(problem);
         return kCodisRefused;
     }
     DnaImportStage stage;
-    std::vector<StagedPerson> read;
-    std::string specimen;
-    CodisLocus locus;
     UnimportedSystems not_imported;
+    ImportNotes notes(file_name);
+    const ImportedNames names(*target, kind);
 
-    for (std::size_t n = 1; n < lines.size(); ++n) {
-        const CodisLine line = ParseCodisLine(lines[n]);
-        if (!line.has_tag) continue;
-        if (line.tag == "SPECIMENID") {
-            locus = CodisLocus();
-            specimen = line.value;
-            read.emplace_back();
-            read.back().name = line.value;
-            read.back().where = FileLine(FileNameOfPath(path), static_cast<long long>(n) + 1);
-            continue;
-        }
-        if (read.empty()) continue;  // nothing acts before the first specimen
-        StagedPerson& person = read.back();
-        if (line.tag == "SPECIMENCATHEGORY") {
-            person.name += " (" + line.value + ")";
-            person.category = line.value;
-            person.category_stated = true;
-        } else if (line.tag == "SPECIMENCATEGORY") {
-            person.category = line.value;
-            person.category_stated = true;
-        } else if (line.tag == "LOCUSNAME") {
-            locus.Start(line.value, FindSystemIgnoringCase(*systems, line.value));
-        } else if (line.tag == "ALLELEVALUE" && locus.open) {
-            const std::string value = CodisAlleleValue(lines[n]);
-            if (locus.system > 0) {
-                AddCodisAllele(locus, *systems->GetAt(locus.system), value, specimen, stage, questions,
-                               std::filesystem::path(path).filename().string(), static_cast<long long>(n) + 1);
+    if (names.CaseRule()) {
+        // The case never holds two persons of one name: every specimen is looked for among its persons
+        // (by name, so that the cost does not grow with the case).
+        std::vector<StagedPerson> specimens = ReadSpecimens(lines, {*systems, file_name}, questions);
+        const CasePlacement placement = PlaceInCase(project, specimens, names, file_name, questions, notes);
+        specimens = ReadSpecimens(lines, {*systems, file_name, &stage, &placement.left_out, &not_imported}, questions);
+        std::vector<std::size_t> staged_at(specimens.size(), 0);
+        for (std::size_t k = 0; k < specimens.size(); ++k) {
+            if (placement.left_out[k]) continue;
+            StagedPerson& specimen = specimens[k];
+            if (PersonRecord* held = placement.held[k]) {
+                specimen.existing = held;
+                specimen.name = held->name;
+                specimen.category_stated = false;  // a held person keeps her category
+            } else if (const std::size_t same = placement.same_as[k]; same != k) {
+                StagedPerson& first = stage.persons[staged_at[same]];
+                for (StagedTyping& typing : specimen.typings)
+                    if (!first.HasTypingOf(typing.system)) first.typings.push_back(std::move(typing));
                 continue;
-            }
-            (locus.first_set ? locus.second_text : locus.first_text) = value;
-            if (IsAmelogeninText(locus.first_text)) {
-                locus.first_set = true;
-                person.sex = (IsCodisY(locus.first_text) || IsCodisY(locus.second_text)) ? 1 : 0;
-                person.sex_stated = true;
             } else {
-                not_imported.Note(locus.name, static_cast<long long>(n) + 1);
+                specimen.name = names.NewName(specimen.name);
             }
-        } else if (line.tag == "/LOCUS" && locus.open) {
-            StagedTyping typing;
-            if (locus.system > 0 && FinishCodisLocus(locus, true, typing)) person.typings.push_back(std::move(typing));
-            locus = CodisLocus();
+            staged_at[k] = stage.persons.size();
+            stage.persons.push_back(std::move(specimen));
         }
-    }
-
-    // Merge: a person read whose name and sex equal those of a person already held adds its
-    // typings to that person.
-    const long long held = target->GetCount();
-    bool check = true;
-    if (static_cast<long long>(read.size()) * held > kCodisDuplicateCheckLimit)
-        check = questions.AskYesNo(
-            "Due to the size of the database, duplicates will not be checked for, unless you explicitly press Yes");
-    // The persons held before this import, by name (in list order), so that each person read is
-    // looked up in constant time rather than by a scan of the whole list.
-    std::unordered_map<std::string, std::vector<PersonRecord*>> original;
-    if (check)
-        for (PersonRecord& p : *target) original[p.name].push_back(&p);
-    for (StagedPerson& person : read) {
-        if (check) {
-            const auto named = original.find(person.name);
-            if (named != original.end()) {
-                for (PersonRecord* p : named->second) {
+    } else {
+        std::vector<StagedPerson> read =
+            ReadSpecimens(lines, {*systems, file_name, &stage, nullptr, &not_imported}, questions);
+        // Merge: a person read whose name and sex equal those of a person already held adds its
+        // typings to that person.
+        const long long held = target->GetCount();
+        bool check = true;
+        if (static_cast<long long>(read.size()) * held > kCodisDuplicateCheckLimit)
+            check = questions.AskYesNo(
+                "Due to the size of the database, duplicates will not be checked for, unless you explicitly press Yes");
+        for (StagedPerson& person : read) {
+            if (check) {
+                for (PersonRecord* p : names.Held(person.name)) {
                     if (p->GetSex(1) == (person.sex ? 1 : 2)) {
                         person.existing = p;
                         person.sex_stated = false;
@@ -112,11 +210,12 @@ int ReadCodisProfiles(ProjectData& project, const std::string& path, ImportQuest
                     }
                 }
             }
+            stage.persons.push_back(std::move(person));
         }
-        stage.persons.push_back(std::move(person));
     }
     CommitDnaImport(project, *target, stage, kind == 4, MessagesOf(questions));
 
-    not_imported.Tell(questions, "Data for the following systems were not imported: \n", FileNameOfPath(path));
+    not_imported.Tell(questions, "Data for the following systems were not imported: \n", file_name);
+    notes.Tell(questions);
     return 1;
 }

@@ -39,6 +39,8 @@ struct StagedPerson {
     bool category_stated = false;
     std::vector<StagedTyping> typings;
     std::string where;                    // "file, line n": where the name was read, for messages
+    int line = 0;                         // that line
+    int sex_line = 0;                     // the line that states the sex, when stated
 
     bool HasTypingOf(int system) const;
 };

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "core/project/allele_system.h"
+#include "core/project/person_name.h"
 #include "core/project/project_data.h"
 #include "io/imports/dna_import_questions.h"
 #include "io/imports/dna_import_stage.h"
@@ -11,6 +12,7 @@
 #include "io/imports/dna_table_parser.h"
 #include "io/text/file_place.h"
 #include "io/imports/import_notes.h"
+#include "io/imports/imported_person_names.h"
 #include "io/imports/system_columns.h"
 
 namespace {
@@ -24,17 +26,28 @@ bool IsPenta(const std::string& name, char letter) {
     return EqualsIgnoreCase(name, blank) || EqualsIgnoreCase(name, underscore);
 }
 
+// The sex a gender cell states: 1 for X with Y (either order), 0 for another pair holding a capital
+// X, -1 for a pair that is no gender entry. Only a capital X vouches for the pair: a lower-case x is
+// the no-allele mark, so a pair such as "x" and "Y" is no gender entry (and must not make a female).
+int StatedSex(const DnaTableCell& cell) {
+    const std::string& a = cell.first;
+    const std::string& b = cell.second;
+    if ((a == "Y" && b == "X") || (a == "X" && b == "Y")) return 1;
+    if (a == "X" || b == "X") return 0;
+    return -1;
+}
+
 class TableReader {
 public:
-    TableReader(ItemList<AlleleSystem>& systems, ImportQuestions& questions, const std::string& file_name)
-        : notes(file_name), systems_(systems), questions_(questions), file_name_(file_name) {}
+    TableReader(const ProjectData& project, int kind, ItemList<AlleleSystem>& systems, ImportQuestions& questions,
+                const std::string& file_name)
+        : notes(file_name), project_(project), kind_(kind), systems_(systems), questions_(questions),
+          file_name_(file_name) {}
 
     // Stages one data row; false (and `error` set, `result` the code) when the row holds a gender pair
-    // without X or a cell that cannot be read.
-    // held: the target list's persons before the import, by name, each name's in list order.
-    using HeldPersons = std::unordered_map<std::string, std::vector<PersonRecord*>>;
+    // without X or a cell that cannot be read. `names` finds the persons the target list held before.
     bool StageRow(const std::vector<std::string>& fields, int line_number, const DnaTableLayout& layout,
-                  const std::vector<int>& column_map, const HeldPersons& held);
+                  const std::vector<int>& column_map, const ImportedNames& names);
 
     DnaImportStage stage;
     std::string error;
@@ -44,12 +57,20 @@ public:
 private:
     // The new-allele question for one text; nothing when cancelled.
     bool ResolveAllele(int s, const std::string& text, const std::string& sample, StagedAlleleName& out);
+    // False when the row states another sex for the held person than the one it keeps: the user
+    // refused the change now or on an earlier row of that person. Asks at most once per person.
+    bool TakesStatedSex(PersonRecord& held, const std::string& sample, const std::vector<std::string>& fields,
+                        const DnaTableLayout& layout);
 
+    const ProjectData& project_;
+    int kind_;
     ItemList<AlleleSystem>& systems_;
     ImportQuestions& questions_;
     std::string file_name_;
-    std::map<PersonRecord*, std::size_t> existing_;  // staged entry of each existing person
-    int line_number_ = 0;                            // the row being staged
+    std::map<PersonRecord*, std::size_t> existing_;       // staged entry of each existing person
+    std::map<PersonRecord*, int> sex_answers_;            // the sex each held person keeps or was given
+    std::unordered_map<std::string, std::size_t> added_;  // case: staged entry of each new person, by name key
+    int line_number_ = 0;                                 // the row being staged
 };
 
 bool TableReader::ResolveAllele(int s, const std::string& read, const std::string& sample, StagedAlleleName& out) {
@@ -69,25 +90,38 @@ bool TableReader::ResolveAllele(int s, const std::string& read, const std::strin
     return true;
 }
 
+bool TableReader::TakesStatedSex(PersonRecord& held, const std::string& sample,
+                                 const std::vector<std::string>& fields, const DnaTableLayout& layout) {
+    if (layout.gender_column == kNoGenderColumn) return true;
+    const DnaTableCell cell = DnaTableCellAt(fields, layout.mode, static_cast<std::size_t>(layout.gender_column));
+    const int sex = StatedSex(cell);
+    if (sex < 0) return true;  // states no sex
+    const auto [answer, first] = sex_answers_.try_emplace(&held, held.sex != 0 ? 1 : 0);
+    if (answer->second == sex) return true;
+    if (!first) {  // refused on an earlier row, or changed there to the other sex: this row is left out
+        notes.Note(QuoteForMessage(sample) + " was not imported: an earlier row gives " + held.name + " the other sex",
+                   line_number_);
+        return false;
+    }
+    if (!AcceptImportedSex(project_, kind_, held, sample, sex, file_name_, line_number_, questions_, notes)) return false;
+    answer->second = sex;
+    return true;
+}
+
 bool TableReader::StageRow(const std::vector<std::string>& fields, int line_number, const DnaTableLayout& layout,
-                           const std::vector<int>& column_map, const HeldPersons& held) {
+                           const std::vector<int>& column_map, const ImportedNames& names) {
     const std::string sample = fields.empty() ? std::string() : fields[0];
     line_number_ = line_number;
 
-    PersonRecord* existing = nullptr;
-    bool asked_any = false;
-    static const std::vector<PersonRecord*> kNone;
-    const auto named = held.find(sample);
-    for (PersonRecord* person : named != held.end() ? named->second : kNone) {
-        asked_any = true;
-        if (questions_.AskOkCancel("Person already exists, append new data?")) {
-            existing = person;
-            break;
-        }
-    }
-    if (asked_any && existing == nullptr) return true;  // every equal name refused: row skipped
+    bool refused = false;
+    PersonRecord* existing = AskHeldPerson(names, sample, file_name_, line_number, questions_, notes, refused);
+    if (refused) return true;  // every held person of the name refused: row skipped
+    // A case person's sex changes only with the user's consent, and a row whose sex is refused is
+    // left out whole: its typings may not be hers.
+    if (existing != nullptr && names.CaseRule() && !TakesStatedSex(*existing, sample, fields, layout)) return true;
 
     StagedPerson* person;
+    bool append = existing != nullptr;
     if (existing != nullptr) {
         auto [it, inserted] = existing_.try_emplace(existing, stage.persons.size());
         if (inserted) {
@@ -96,11 +130,27 @@ bool TableReader::StageRow(const std::vector<std::string>& fields, int line_numb
             stage.persons.back().name = existing->name;
         }
         person = &stage.persons[it->second];
+        const auto answer = sex_answers_.find(existing);
+        if (answer != sex_answers_.end() && answer->second != (existing->sex != 0 ? 1 : 0)) {
+            person->sex = answer->second;
+            person->sex_stated = true;
+        }
+    } else if (const auto earlier = names.CaseRule() ? added_.find(names.Key(sample)) : added_.end();
+               earlier != added_.end()) {
+        // A second row of a new case person: the case holds one person of a name, so the row adds
+        // the systems that person still lacks.
+        person = &stage.persons[earlier->second];
+        append = true;
+        notes.Note(QuoteForMessage(sample) + " is the person " + QuoteForMessage(person->name) + " of line " +
+                       std::to_string(person->line) + "; only the systems that person lacks were imported from this row",
+                   line_number);
     } else {
+        if (names.CaseRule() && !TrimmedName(sample).empty()) added_.emplace(names.Key(sample), stage.persons.size());
         stage.persons.emplace_back();
         person = &stage.persons.back();
-        person->name = sample;
+        person->name = names.NewName(sample);
         person->where = FileLine(file_name_, line_number);
+        person->line = line_number;
     }
 
     for (std::size_t k = 0; k < column_map.size(); ++k) {
@@ -120,7 +170,8 @@ bool TableReader::StageRow(const std::vector<std::string>& fields, int line_numb
                            " holds one allele only; that typing was not imported",
                        line_number);
         if (IsSkippedDnaTableCell(cell)) continue;
-        if (s > 0 && existing != nullptr && (StoredTypingOf(*existing, s) || person->HasTypingOf(s))) continue;
+        if (s > 0 && existing != nullptr && StoredTypingOf(*existing, s)) continue;
+        if (s > 0 && append && person->HasTypingOf(s)) continue;
 
         if (s > 0) {
             StagedTyping typing;
@@ -139,24 +190,17 @@ bool TableReader::StageRow(const std::vector<std::string>& fields, int line_numb
             if (typing.allele1) person->typings.push_back(std::move(typing));
         }
 
-        if (static_cast<int>(k) == layout.gender_column && existing == nullptr) {
-            const std::string& a = cell.first;
-            const std::string& b = cell.second;
-            // Only a capital X vouches for the pair: a lower-case x is the no-allele mark, so a
-            // pair such as "x" and "Y" is no gender entry (and must not make a female).
-            if ((a == "Y" && b == "X") || (a == "X" && b == "Y")) {
-                person->sex = 1;
-                person->sex_stated = true;
-            } else if (a == "X" || b == "X") {
-                person->sex = 0;
-                person->sex_stated = true;
-            } else {
+        if (static_cast<int>(k) == layout.gender_column && !append) {
+            const int sex = StatedSex(cell);
+            if (sex < 0) {
                 error = file_name_ + ", line " + std::to_string(line_number) + ": the gender cell of " +
-                        QuoteForMessage(sample) + " holds " + QuoteForMessage(a) + " and " + QuoteForMessage(b) +
-                        ", expected X and X or X and Y. Nothing was imported.";
+                        QuoteForMessage(sample) + " holds " + QuoteForMessage(cell.first) + " and " +
+                        QuoteForMessage(cell.second) + ", expected X and X or X and Y. Nothing was imported.";
                 result = kDnaTableBadGender;
                 return false;
             }
+            person->sex = sex;
+            person->sex_stated = true;
         }
     }
     return true;
@@ -237,13 +281,12 @@ int ReadDnaTable(const std::vector<std::string>& lines, const std::string& file_
     }
 
     // Looked up by name, so that a row costs the same however many persons the list holds.
-    TableReader::HeldPersons held;
-    for (PersonRecord& person : *target) held[person.name].push_back(&person);
+    const ImportedNames names(*target, kind);
 
-    TableReader reader(*systems, questions, file_name);
+    TableReader reader(project, kind, *systems, questions, file_name);
     for (std::size_t n = 1; n < lines.size(); ++n) {
         if (lines[n].empty()) break;
-        if (!reader.StageRow(SplitTabFields(lines[n]), static_cast<int>(n + 1), layout, column_map, held)) {
+        if (!reader.StageRow(SplitTabFields(lines[n]), static_cast<int>(n + 1), layout, column_map, names)) {
             questions.Tell(reader.error);
             return reader.result;
         }

@@ -17,18 +17,18 @@
 #include "io/imports/dna_table_parser.h"
 #include "io/imports/genemapper_export_parser.h"
 #include "io/imports/import_notes.h"
-#include "io/imports/import_sex_change.h"
+#include "io/imports/imported_person_names.h"
 #include "io/text/text_file.h"
 #include "io/imports/typed_sample_reading.h"
 #include "io/imports/typed_sample_stage.h"
 
 namespace {
 
-// The staged person of that name, made at the end when there is none yet; `index` maps the names
+// The staged person of that name key, made at the end when there is none yet; `index` maps the keys
 // to their positions, so that every line is looked up in constant time.
 StagedPerson& PersonNamed(std::vector<StagedPerson>& persons, std::unordered_map<std::string, std::size_t>& index,
-                          const std::string& name) {
-    const auto [at, added] = index.try_emplace(name, persons.size());
+                          const std::string& key, const std::string& name) {
+    const auto [at, added] = index.try_emplace(key, persons.size());
     if (added) {
         persons.emplace_back();
         persons.back().name = name;
@@ -36,32 +36,28 @@ StagedPerson& PersonNamed(std::vector<StagedPerson>& persons, std::unordered_map
     return persons[at->second];
 }
 
-// The first person of the list with each name.
-std::unordered_map<std::string, PersonRecord*> FirstByName(ItemList<PersonRecord>& list) {
-    std::unordered_map<std::string, PersonRecord*> first;
-    for (PersonRecord& p : list) first.try_emplace(p.name, &p);
-    return first;
-}
-
-// The sex each picked sample's amelogenin lines state (the last such line holds) and that line.
+// The sex each picked sample's amelogenin lines state (the last such line holds) and that line, by
+// the sample's name key.
 struct StatedSex {
     int sex = 0;
     int line = 0;
 };
-std::vector<std::pair<std::string, StatedSex>> StatedSexes(const GenemapperExport& table,
-                                                            const std::set<std::string>& picked,
-                                                            ItemList<AlleleSystem>& systems) {
-    std::vector<std::pair<std::string, StatedSex>> stated;
-    std::unordered_map<std::string, std::size_t> index;
+std::unordered_map<std::string, StatedSex> StatedSexes(const GenemapperExport& table, const std::set<std::string>& picked,
+                                                       ItemList<AlleleSystem>& systems, const ImportedNames& names) {
+    std::unordered_map<std::string, StatedSex> stated;
     for (const GenemapperLine& line : table.lines) {
         if (picked.count(line.sample) == 0 || !(line.allele1 == "X" || line.allele1 == "x")) continue;
         if (FindSystemIgnoringCase(systems, line.marker) >= 0) continue;
-        const StatedSex sex{(line.allele2 == "Y" || line.allele2 == "y") ? 1 : 0, line.line};
-        const auto [at, added] = index.try_emplace(line.sample, stated.size());
-        if (added) stated.emplace_back(line.sample, sex);
-        else stated[at->second].second = sex;
+        stated[names.Key(line.sample)] = {(line.allele2 == "Y" || line.allele2 == "y") ? 1 : 0, line.line};
     }
     return stated;
+}
+
+// The first line of each sample.
+std::unordered_map<std::string, int> FirstLines(const GenemapperExport& table) {
+    std::unordered_map<std::string, int> first;
+    for (const GenemapperLine& line : table.lines) first.try_emplace(line.sample, line.line);
+    return first;
 }
 
 }  // namespace
@@ -187,27 +183,53 @@ int ReadGenemapperExport(int kind, ItemList<PersonRecord>* samples, ProjectData&
     ItemList<AlleleSystem>* marker_list = project.GetActiveSystems();
     if (target == nullptr || marker_list == nullptr) return -2;
 
-    // A picked sample whose name a held person bears, and whose amelogenin line gives another sex:
-    // the user is asked before anything is read, and No leaves that person as it was (none of its
-    // lines is read).
+    // The picked samples that name held persons, decided before anything is read: into the case the
+    // user is asked before new data are appended to a person, naming the person; a held person whose
+    // amelogenin line gives another sex changes only after a question. A sample refused at either
+    // question is left out whole (none of its lines is read) and listed after the import.
     const std::string file_name = std::filesystem::path(path).filename().string();
-    const std::unordered_map<std::string, PersonRecord*> existing = FirstByName(*target);
-    for (const auto& [sample, stated] : StatedSexes(table, picked, *marker_list)) {
-        const auto held = existing.find(sample);
-        if (held == existing.end()) continue;
-        if (!ConfirmImportedSex(project, kind, *held->second, stated.sex, file_name, stated.line, questions))
-            picked.erase(sample);
+    ImportNotes notes(file_name);
+    const ImportedNames names(*target, kind);
+    const std::unordered_map<std::string, StatedSex> stated = StatedSexes(table, picked, *marker_list, names);
+    const std::unordered_map<std::string, int> first_lines = FirstLines(table);
+    std::unordered_map<std::string, PersonRecord*> existing;  // name key -> the held person it is
+    std::set<std::string> refused;                            // name keys left out
+    for (const std::string& sample : table.samples) {
+        if (picked.count(sample) == 0) continue;
+        const std::string key = names.Key(sample);
+        if (existing.count(key) != 0 || refused.count(key) != 0) continue;  // decided for an earlier spelling
+        const int line = first_lines.at(sample);
+        PersonRecord* held = nullptr;
+        if (names.CaseRule()) {
+            bool declined = false;
+            held = AskHeldPerson(names, sample, file_name, line, questions, notes, declined);
+            if (declined) refused.insert(key);
+        } else if (!names.Held(sample).empty()) {
+            held = names.Held(sample).front();
+        }
+        if (held == nullptr) continue;
+        const auto sex = stated.find(key);
+        if (sex != stated.end() &&
+            !AcceptImportedSex(project, kind, *held, sample, sex->second.sex, file_name, sex->second.line, questions, notes)) {
+            refused.insert(key);
+            continue;
+        }
+        existing.emplace(key, held);
     }
 
     DnaImportStage stage;
     std::vector<StagedPerson> read;  // one per picked sample, in the order of its first line
     UnimportedSystems not_imported;
-    ImportNotes notes(file_name);
     std::unordered_map<std::string, std::size_t> read_index;
     for (const GenemapperLine& line : table.lines) {
         if (picked.count(line.sample) == 0) continue;
-        StagedPerson& person = PersonNamed(read, read_index, line.sample);
-        if (person.where.empty()) person.where = FileLine(file_name, line.line);
+        const std::string key = names.Key(line.sample);
+        if (refused.count(key) != 0) continue;
+        StagedPerson& person = PersonNamed(read, read_index, key, names.NewName(line.sample));
+        if (person.where.empty()) {
+            person.where = FileLine(file_name, line.line);
+            person.line = line.line;
+        }
         int s = FindSystemIgnoringCase(*marker_list, line.marker);
         if (s < 0) {
             if (line.allele1 == "X" || line.allele1 == "x") {
@@ -249,7 +271,10 @@ int ReadGenemapperExport(int kind, ItemList<PersonRecord>* samples, ProjectData&
     }
 
     for (StagedPerson& person : read) {
-        if (const auto found = existing.find(person.name); found != existing.end()) person.existing = found->second;
+        if (const auto found = existing.find(names.Key(person.name)); found != existing.end()) {
+            person.existing = found->second;
+            person.name = found->second->name;
+        }
         stage.persons.push_back(std::move(person));
     }
     CommitDnaImport(project, *target, stage, kind == 4, MessagesOf(questions));

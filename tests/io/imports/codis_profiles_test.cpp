@@ -41,7 +41,14 @@ TEST(CodisProfiles, SecondImportAddsNothing) {
     ImportProfiles(*project, 1);
     const std::string before = Snapshot(*project);
     ScriptedQuestions q;
+    // Into the case each specimen is the case person of its name once the user agrees.
+    q.Answer("Person already exists, append new data?\nThe sample \"P100\" (file codis_profiles.xml, line 4) is P100.",
+             true)
+        .Answer("Person already exists, append new data?\nThe sample \"Mix1 (Reference)\" (file codis_profiles.xml, "
+                "line 23) is Mix1 (Reference).",
+                true);
     EXPECT_EQ(ReadCodisProfiles(*project, Fixture("codis_profiles.xml"), q, 1), 1);
+    q.ExpectDone();
     EXPECT_EQ(Snapshot(*project), before);
 }
 
@@ -63,20 +70,27 @@ TEST(CodisProfiles, AMergedPersonHoldsOneTypingOfASystem) {
         list.Append(std::move(person));
         ScriptedQuestions q;
         q.NewAlleleAnswer("19", std::nullopt).NewAlleleAnswer("13", std::nullopt).NewAlleleAnswer("<5", std::nullopt);
+        if (kind == 1)
+            q.Answer("Person already exists, append new data?\nThe sample \"P100\" (file codis_profiles.xml, line 4) "
+                     "is P100.",
+                     true);
         ReadCodisProfiles(*project, Fixture("codis_profiles.xml"), q, kind);
+        q.ExpectDone();
         EXPECT_EQ(Describe(*project, *list.GetAt(1)), "P100 M: vWA 17/17, D8S1179 13/14");
         EXPECT_EQ(list.GetAt(1)->CopyDnaList()->GetCount(), 2);
         EXPECT_NE(std::find(q.told.begin(), q.told.end(), std::string(kTypingsReplacedNotice) + "\nP100"), q.told.end());
     }
 }
 
+// Outside the case (here the DVI unidentified persons) a person of the same name but the other sex is
+// another person; the case never holds two persons of one name (case_person_names_test.cpp).
 TEST(CodisProfiles, SameNameOtherSexIsANewPerson) {
     auto project = StandardProject();
-    project->persons.Append(std::make_unique<PersonRecord>("P100", 0, false, 1, 0, -1));
+    project->unidentified_persons.Append(std::make_unique<PersonRecord>("P100", 0, false, 1, 0, -1));
     ScriptedQuestions q;
     q.NewAlleleAnswer("19", std::nullopt).NewAlleleAnswer("13", std::nullopt).NewAlleleAnswer("<5", std::nullopt);
-    ReadCodisProfiles(*project, Fixture("codis_profiles.xml"), q, 1);
-    EXPECT_EQ(DescribeList(*project, project->persons),
+    ReadCodisProfiles(*project, Fixture("codis_profiles.xml"), q, 2);
+    EXPECT_EQ(DescribeList(*project, project->unidentified_persons),
               (V{"P100 F:", "P100 M <Forensic Unknown>: D8S1179 13/14, vWA 17/17",
                  "Mix1 (Reference) F <Reference>: D3S1358 15/15"}));
 }
@@ -102,19 +116,20 @@ TEST(CodisProfiles, DuplicateCheckOfLargeImportsIsAsked) {
             text += "<SPECIMENID>S" + std::to_string(i) + "</SPECIMENID>\n<LOCUSNAME>vWA</LOCUSNAME>\n</LOCUS>\n";
         return text;
     };
+    // A familial-search database; the case is always checked (case_person_names_test.cpp).
     auto project = StandardProject();
-    for (int i = 0; i < 300; ++i) project->persons.Append(std::make_unique<PersonRecord>("S" + std::to_string(i)));
+    for (int i = 0; i < 300; ++i) project->fs_database.Append(std::make_unique<PersonRecord>("S" + std::to_string(i)));
     TempFile small(make_file(300));
     ScriptedQuestions none;  // 300 x 300 is not above the limit: no question
-    ReadCodisProfiles(*project, small.path(), none, 1);
-    EXPECT_EQ(project->persons.GetCount(), 300);
+    ReadCodisProfiles(*project, small.path(), none, 4);
+    EXPECT_EQ(project->fs_database.GetCount(), 300);
     TempFile large(make_file(400));
     ScriptedQuestions ask;
     ask.Answer("Due to the size of the database, duplicates will not be checked for, unless you explicitly press Yes",
                false);
-    ReadCodisProfiles(*project, large.path(), ask, 1);
+    ReadCodisProfiles(*project, large.path(), ask, 4);
     ask.ExpectDone();
-    EXPECT_EQ(project->persons.GetCount(), 700);
+    EXPECT_EQ(project->fs_database.GetCount(), 700);
 }
 
 // A file that is no CODIS export, or a CODIS file cut short, is refused as a whole with one message

@@ -10,6 +10,7 @@
 #include "core/project/import_options.h"
 #include "case/new_allele_dlg.h"
 #include "io/imports/dna_import.h"
+#include "io/imports/import_notes.h"
 #include "import_temp_file.h"
 #include "import_test_support.h"
 #include "ui/headless/headless_host.h"
@@ -54,25 +55,34 @@ TEST(DnaTableImport, SecondImportAddsNothing) {
     ImportDnaFile(Fixture("dna_table_pairs.txt"), first, 1, *project);
     const std::string before = Snapshot(*project);
     ScriptedQuestions again;
-    for (int i = 0; i < 3; ++i) again.Answer("Person already exists, append new data?", true);
+    const char* names[] = {"Anna", "Bert", "Carl"};
+    for (int i = 0; i < 3; ++i)
+        again.Answer(std::string("Person already exists, append new data?\nThe sample \"") + names[i] +
+                         "\" (file dna_table_pairs.txt, line " + std::to_string(i + 2) + ") is " + names[i] + ".",
+                     true);
     ImportDnaFile(Fixture("dna_table_pairs.txt"), again, 1, *project);
     again.ExpectDone();
     EXPECT_EQ(Snapshot(*project), before);
 }
 
-TEST(DnaTableImport, ExistingPersonTakesOnlyTheSystemsItLacksAndKeepsItsSex) {
+TEST(DnaTableImport, ExistingPersonTakesOnlyTheSystemsItLacks) {
     auto project = StandardProject();
     auto anna = std::make_unique<PersonRecord>("Anna", 1, false, 1, 0, -1);
     anna->dna.Append(std::make_unique<DnaObservation>(1, 1, 2));  // D3S1358 14/15
     project->persons.Append(std::move(anna));
     TempFile file("Sample id\tAMEL 1\tAMEL 2\tD3S1358 1\tD3S1358 2\tvWA 1\tvWA 2\t\n"
-                  "Anna\tX\tX\t15\t16\t17\t18\t\n"
-                  "Anna\tX\tX\t15\t16\t17\t18\t\n");
+                  "Anna\tX\tY\t15\t16\t17\t18\t\n"
+                  "Anna\tX\tY\t15\t16\t17\t18\t\n",
+                  "anna.txt");
     ScriptedQuestions q;
-    q.Answer("Person already exists, append new data?", true).Answer("Person already exists, append new data?", false);
+    q.Answer("Person already exists, append new data?\nThe sample \"Anna\" (file anna.txt, line 2) is Anna.", true)
+        .Answer("Person already exists, append new data?\nThe sample \"Anna\" (file anna.txt, line 3) is Anna.", false);
     ImportDnaFile(file.path(), q, 1, *project);
     q.ExpectDone();
     EXPECT_EQ(DescribeList(*project, project->persons), V{"Anna M: D3S1358 14/15, vWA 17/18"});
+    // The refused row is listed after the import.
+    EXPECT_EQ(q.told, V{std::string(kImportNotesLead) +
+                        "\n\"Anna\" was not imported: no new data were appended to Anna (file anna.txt, line 3)"});
 }
 
 TEST(DnaTableImport, AlleleEdgeCases) {
@@ -282,12 +292,15 @@ TEST(DnaTableImport, QuestionsOnTheHeadlessHost) {
     project->unidentified_persons.Append(std::make_unique<PersonRecord>("Anna"));
     HeadlessHost host;
     host.script()
-        .message("Person already exists, append new data?").answer(ui::IDCANCEL)
+        .message("Person already exists, append new data?\nThe sample \"Anna\" (file dna_table_pairs.txt, line 2) is Anna.")
+        .answer(ui::IDCANCEL)
         .dialog("New allele found", [](Driver& d) {
             EXPECT_EQ(d.text(IDC_NEW_ALLELE_NAME), "Name: 20");
             d.type(IDC_NEW_ALLELE_FREQUENCY, "0,05");
             d.click(IDC_NEW_ALLELE_ADD);
-        });
+        })
+        .message(std::string(kImportNotesLead) +
+                 "\n\"Anna\" was not imported: no new data were appended to Anna (file dna_table_pairs.txt, line 2)");
     ImportOptions options;
     DialogImportQuestions questions(&options);
     EXPECT_EQ(ImportDnaFile(Fixture("dna_table_pairs.txt"), questions, 2, *project), kDnaTableSomeUnmatched);

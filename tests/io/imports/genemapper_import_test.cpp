@@ -44,11 +44,14 @@ TEST(GenemapperImport, SecondImportAddsNoTypingAndSexChangesOnlyWhenStated) {
     for (int round = 0; round < 2; ++round) {
         ScriptedQuestions q;
         q.Pick({1, 2});
-        // The first round asks before S1 changes; the second finds S1 male already.
+        // Each round asks before new data are appended to a case person; the first round asks before S1
+        // changes, the second finds S1 male already.
+        q.Answer("Person already exists, append new data?\nThe sample \"S1\" (file import.txt, line 2) is S1.", true);
         if (round == 0)
             q.Answer("The file gives S1 the sex male (file import.txt, line 3); the project holds S1 as female. "
                      "Change S1 to male?",
                      true);
+        q.Answer("Person already exists, append new data?\nThe sample \"S2\" (file import.txt, line 4) is S2.", true);
         EXPECT_EQ(ReadGenemapperExport(1, nullptr, *project, file.path(), q, nullptr, 4), 1);
         q.ExpectDone();
     }

@@ -4,6 +4,7 @@
 
 #include "core/project/case_edits.h"
 #include "io/imports/dna_import.h"
+#include "io/imports/import_notes.h"
 #include "import_temp_file.h"
 #include "import_test_support.h"
 #include "project_snapshot.h"
@@ -40,6 +41,7 @@ TEST(ImportSexChange, GenemapperAsksAndNoLeavesThePersonAsSheWas) {
                   "run.txt");
     ScriptedQuestions q;
     q.Answer("Is the file exported from Genemapper?", true).Pick({1});
+    q.Answer("Person already exists, append new data?\nThe sample \"Mother\" (file run.txt, line 2) is Mother.", true);
     q.Answer("The file gives Mother the sex male (file run.txt, line 3); the project holds Mother as female.\n"
              "The change makes these relations inconsistent; they will be removed:\n"
              "Pedigree Paternity (deleted)\n\n"
@@ -49,5 +51,8 @@ TEST(ImportSexChange, GenemapperAsksAndNoLeavesThePersonAsSheWas) {
     q.ExpectDone();
     EXPECT_TRUE(q.asked_alleles.empty());  // nothing of hers was read: no new-allele question for 99
     EXPECT_EQ(WholeProjectSnapshot(*project), before);
+    EXPECT_EQ(q.told, std::vector<std::string>{std::string(kImportNotesLead) +
+                                               "\n\"Mother\" was not imported: the file gives the sex male, and Mother "
+                                               "stays female (file run.txt, line 3)"});
 }
 

@@ -1,0 +1,60 @@
+#include "io/imports/imported_person_names.h"
+
+#include "core/project/person_name.h"
+#include "core/project/person_record.h"
+#include "io/imports/dna_import_questions.h"
+#include "io/imports/dna_import_text.h"
+#include "io/imports/import_notes.h"
+#include "io/imports/import_sex_change.h"
+#include "io/text/file_place.h"
+
+namespace {
+
+const char* SexName(int sex) { return sex != 0 ? "male" : "female"; }
+
+}  // namespace
+
+ImportedNames::ImportedNames(ItemList<PersonRecord>& held, int kind) : case_rule_(kind == kCaseImportKind) {
+    for (PersonRecord& person : held) held_[Key(person.name)].push_back(&person);
+}
+
+std::string ImportedNames::Key(const std::string& read) const { return case_rule_ ? PersonNameKey(read) : read; }
+
+std::string ImportedNames::NewName(const std::string& read) const { return case_rule_ ? TrimmedName(read) : read; }
+
+const std::vector<PersonRecord*>& ImportedNames::Held(const std::string& read) const {
+    static const std::vector<PersonRecord*> kNone;
+    const auto found = held_.find(Key(read));
+    return found != held_.end() ? found->second : kNone;
+}
+
+std::string AppendDataQuestion(const std::string& read, const PersonRecord& held, const std::string& file_name,
+                               int line) {
+    return "Person already exists, append new data?\nThe sample " + QuoteForMessage(read) +
+           AtFileLine(file_name, line) + " is " + held.name + ".";
+}
+
+PersonRecord* AskHeldPerson(const ImportedNames& names, const std::string& read, const std::string& file_name,
+                            int line, ImportQuestions& questions, ImportNotes& notes, bool& refused) {
+    const std::vector<PersonRecord*>& held = names.Held(read);
+    refused = !held.empty();
+    for (PersonRecord* person : held)
+        if (questions.AskOkCancel(AppendDataQuestion(read, *person, file_name, line))) {
+            refused = false;
+            return person;
+        }
+    if (refused)
+        notes.Note(QuoteForMessage(read) + " was not imported: no new data were appended to " + held.front()->name,
+                   line);
+    return nullptr;
+}
+
+bool AcceptImportedSex(const ProjectData& project, int kind, const PersonRecord& held, const std::string& read,
+                       int sex, const std::string& file_name, int line, ImportQuestions& questions,
+                       ImportNotes& notes) {
+    if (ConfirmImportedSex(project, kind, held, sex, file_name, line, questions)) return true;
+    notes.Note(QuoteForMessage(read) + " was not imported: the file gives the sex " + SexName(sex) + ", and " +
+                   held.name + " stays " + SexName(held.sex),
+               line);
+    return false;
+}

@@ -1,0 +1,60 @@
+#pragma once
+// Which person a DNA import's sample name is, among the persons the target list already holds.
+//
+// Into the case persons a name follows the Persons window's rule (core/project/person_name.h):
+// blanks around it are no part of it, and names that differ only in letter case are one person.
+// A file's " mother " is the case's Mother, never a second person beside her: the user is asked,
+// with the held person named, before new data are appended to her, and a sample refused there is
+// listed as not imported. Every reader of the case (DNA table, Genemapper, CODIS) finds its persons
+// here. The other lists (DVI, familial searching, reference families) keep finding a person by the
+// name exactly as written.
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/project/item_list.h"
+
+class ImportNotes;
+class ImportQuestions;
+class ProjectData;
+struct PersonRecord;
+
+inline constexpr int kCaseImportKind = 1;  // target kind of the case persons
+
+class ImportedNames {
+public:
+    // The persons `held` holds now, for an import into the list of target kind `kind`.
+    ImportedNames(ItemList<PersonRecord>& held, int kind);
+
+    // True for the case persons: names compare by the Persons window's rule.
+    bool CaseRule() const { return case_rule_; }
+    // The form under which the names of one person meet.
+    std::string Key(const std::string& read) const;
+    // The name a new person read as `read` is given: into the case without the blanks around it.
+    std::string NewName(const std::string& read) const;
+    // The held persons that `read` names, in list order; empty when none.
+    const std::vector<PersonRecord*>& Held(const std::string& read) const;
+
+private:
+    bool case_rule_;
+    std::unordered_map<std::string, std::vector<PersonRecord*>> held_;
+};
+
+// "Person already exists, append new data?" with the sample and the held person it names.
+std::string AppendDataQuestion(const std::string& read, const PersonRecord& held, const std::string& file_name,
+                               int line);
+
+// The held person the sample read as `read` (at `line` of `file_name`) is: the held persons of its
+// name are offered in list order with the append question until the user takes one. Null when none
+// is held (`refused` false) or every one was refused (`refused` true; the sample is noted as not
+// imported).
+PersonRecord* AskHeldPerson(const ImportedNames& names, const std::string& read, const std::string& file_name,
+                            int line, ImportQuestions& questions, ImportNotes& notes, bool& refused);
+
+// True when the held person takes the sex `sex` the file states for the sample `read` at `line`:
+// it has that sex already, or the user agrees (the question names the relations and pedigrees the
+// change removes). On No the sample is noted as not imported and the caller leaves it out.
+bool AcceptImportedSex(const ProjectData& project, int kind, const PersonRecord& held, const std::string& read,
+                       int sex, const std::string& file_name, int line, ImportQuestions& questions,
+                       ImportNotes& notes);
