@@ -158,8 +158,8 @@ void Parser::Dvi() {
         // A relation's person: the missing person, an extra person of the pedigree (only where the
         // pedigree gives their numbers: older files hold none), or a member by name, found as the file
         // names it before ignoring letter case. A name that more than one member answers to (older files
-        // could hold "Father" twice) takes the first, as it always did, and the user is told. `line`:
-        // where the name stands.
+        // could hold "Father" twice) is refused: which of them the relation means cannot be read from the
+        // file, and taking one would change the pedigree without a word. `line`: where the name stands.
         auto person_index = [&](const std::string& raw, const Pedigree& pedigree, bool extra_persons, int line) {
             if (raw == kMissingPerson) return -1;
             if (extra_persons) {
@@ -177,10 +177,8 @@ void Parser::Dvi() {
                     }
                 if (count == 0) continue;
                 if (count > 1)
-                    NoteMemberName(FileLine(dialogs_.file_name, line) + ": \"" + Shorten(name) +
-                                   "\" names " + std::to_string(count) + " members of family \"" +
-                                   Shorten(family.name) + "\"; the relation takes the first, now \"" +
-                                   Shorten(family.persons[static_cast<std::size_t>(first - 1)].name) + "\"");
+                    RefuseAt(line, "\"" + Shorten(name) + "\" names " + std::to_string(count) + " members of family \"" +
+                                       Shorten(family.name) + "\": the relation cannot be read unambiguously");
                 return first;
             }
             if (EqualNoCase(name, kMissingPerson)) return -1;

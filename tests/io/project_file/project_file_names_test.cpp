@@ -198,22 +198,40 @@ TEST(ProjectFileNames, FamilyMembersNamedAlikeAreHeldApartAndTheirRelationsKept)
     EXPECT_EQ(RoundTripDifference(project), "");
 }
 
-TEST(ProjectFileNames, ARelationNamingTwoMembersTakesTheFirstAndSaysSo) {
-    // An older file holding "Father" twice: its relations took the first, as they still do, and the user
-    // hears of it.
-    const std::string text = DviFileWithAlleles({"16"}) +
-                             DviSection({{"Father", "", ""}, {"Child", "", ""}, {"Father", "", ""}}, {{"Father", "Child"}});
-    ProjectData project;
-    V told;
-    ASSERT_EQ(Open(text, project, told), 1);
-    const ReferenceFamily& family = *project.reference_families.GetAt(1);
-    EXPECT_EQ(family.persons.GetAt(3)->name, "Father 2");
-    EXPECT_EQ(family.pedigrees.GetAt(1)->relations.GetAt(1)->parent, 1);
-    ASSERT_EQ(told.size(), 1u);
-    EXPECT_TRUE(Holds(told[0], "p.gnr, line " + std::to_string(LineOf(text, "Parent= Father")) +
-                                   ": \"Father\" names 2 members of family \"F\"; the relation takes the first"))
-        << told[0];
-    EXPECT_EQ(RoundTripDifference(project), "");
+TEST(ProjectFileNames, ARelationNamingTwoMembersIsRefusedAtItsLine) {
+    // An older file holding "Father" twice (in any letter case): which of them a relation means cannot be
+    // read, so the file is refused where the name stands rather than one of them being taken silently.
+    // A name only one member bears exactly is read, whatever the others are called.
+    struct Case {
+        std::vector<std::string> parent_names;  // as the file spells the two fathers
+        std::string relation_parent;
+        bool refused;
+    };
+    for (const Case& c : {Case{{"Father", "Father"}, "Father", true}, Case{{"Father", "FATHER"}, "father", true},
+                          Case{{"Father", "FATHER"}, "FATHER", false}}) {
+        const std::string text =
+            DviFileWithAlleles({"16"}) +
+            DviSection({{c.parent_names[0], "", ""}, {"Child", "", ""}, {c.parent_names[1], "", ""}},
+                       {{c.relation_parent, "Child"}});
+        ProjectData project;
+        V told;
+        const int code = Open(text, project, told);
+        if (!c.refused) {
+            ASSERT_EQ(code, 1) << c.relation_parent;
+            const ReferenceFamily& family = *project.reference_families.GetAt(1);
+            EXPECT_EQ(family.persons.GetAt(3)->name, "FATHER 2");
+            EXPECT_EQ(family.pedigrees.GetAt(1)->relations.GetAt(1)->parent, 3);
+            EXPECT_EQ(RoundTripDifference(project), "");
+            continue;
+        }
+        EXPECT_NE(code, 1) << c.relation_parent;
+        EXPECT_EQ(project.reference_families.GetCount(), 0);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_TRUE(Holds(told[0], "Malformed project file p.gnr, line " +
+                                       std::to_string(LineOf(text, "Parent= " + c.relation_parent)) + ": \"" +
+                                       c.relation_parent + "\" names 2 members of family \"F\""))
+            << told[0];
+    }
 }
 
 TEST(ProjectFileNames, AVeryLongNameIsQuotedShort) {
