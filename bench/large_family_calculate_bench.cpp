@@ -1,9 +1,9 @@
 // Calculate on a large family under theta: 20 persons of whom 8 are typed, 15 markers, theta 0.03,
 // and the two pedigrees "X is a son" (X the son of a dead father and his wife, in a family of
-// three generations with in-laws) and "Unrelated". The time goes to the engine's sums over the
-// founder alleles under theta. Measured through ComputeWithEngine with one worker thread (the
-// engine alone) and with one per processor (what Calculate does), and for one (pedigree, marker)
-// pair on one engine.
+// three generations with in-laws) and "Unrelated". Under theta the engine sums over the partitions
+// of the founder alleles, one elimination each (most of the time went to planning each one's order).
+// Measured through ComputeWithEngine with one worker thread (the engine alone) and with one per
+// processor (what Calculate does), and for one marker under both pedigrees on one engine.
 
 #include <benchmark/benchmark.h>
 
@@ -43,7 +43,7 @@ const std::vector<Member>& Family() {
       {"Cousin 1's husband", 1, nullptr, nullptr, false}, {"Cousin 3's wife", 0, nullptr, nullptr, false},
       {"Second cousin 1", 1, "Cousin 1's husband", "Cousin 1", true},
       {"Second cousin 2", 0, "Cousin 3", "Cousin 3's wife", false},
-      {"Half aunt", 0, "Grandfather", nullptr, false},   {"X", 1, nullptr, nullptr, true},
+      {"Aunt 2", 0, "Grandfather", "Grandmother", false},   {"X", 1, nullptr, nullptr, true},
   };
   return family;
 }
@@ -72,19 +72,33 @@ std::unique_ptr<ProjectData> LargeFamilyCase() {
   project->active_database = 1;
   project->ReloadSystems();
   project->GetParameters()->theta = 0.03;
+  project->GetParameters()->max_generations = -1;  // four generations from the grandparents down
   for (const Member& m : Family()) AddCasePerson(*project, m.name, m.sex, -1, false);
   for (const Member& m : Family()) {
     if (m.father) AddKnownRelation(*project, Position(m.father), Position(m.name));
     if (m.mother) AddKnownRelation(*project, Position(m.mother), Position(m.name));
   }
-  // Typings that a son of Father and Mother could have: every typed person shares alleles with X.
-  int n = 0;
-  for (const Member& m : Family()) {
-    ++n;
-    if (!m.typed) continue;
-    for (int s = 1; s <= kMarkers; ++s) {
-      const int a = 1 + (s + n) % kAlleles, b = 1 + (s * 3 + (n % 3)) % kAlleles;
-      SetCaseGenotype(*project, n, s, a, b);
+  // Typings dropped down the family from the founders, X a true son of Father and Mother: a fixed
+  // sequence of draws, so that every run computes the same case.
+  const std::vector<Member>& family = Family();
+  unsigned draw = 12345;
+  auto next = [&draw](unsigned range) {
+    draw = draw * 1103515245u + 12345u;
+    return (draw >> 16) % range;
+  };
+  for (int s = 1; s <= kMarkers; ++s) {
+    std::vector<std::pair<int, int>> alleles(family.size());
+    for (std::size_t i = 0; i < family.size(); ++i) {
+      const Member& m = family[i];
+      const char* father = std::string(m.name) == "X" ? "Father" : m.father;
+      const char* mother = std::string(m.name) == "X" ? "Mother" : m.mother;
+      auto from = [&](const char* parent) {
+        if (parent == nullptr) return 1 + static_cast<int>(next(kAlleles));
+        const std::pair<int, int>& p = alleles[static_cast<std::size_t>(Position(parent) - 1)];
+        return next(2) == 0 ? p.first : p.second;
+      };
+      alleles[i] = {from(father), from(mother)};
+      if (m.typed) SetCaseGenotype(*project, static_cast<int>(i) + 1, s, alleles[i].first, alleles[i].second);
     }
   }
   AddCasePedigree(*project, "X is a son", 0, 0);
@@ -113,7 +127,8 @@ void BM_LargeFamilyCalculate(benchmark::State& state) {
 // 1: the engine alone on one thread; 0: one worker per processor, as Calculate runs.
 BENCHMARK(BM_LargeFamilyCalculate)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// One marker of "X is a son" on the case engine: the theta sums over the founder alleles.
+// The first marker under "X is a son" and "Unrelated" on the case engine; the second pedigree also
+// makes the next pass compute again instead of reusing the stored value.
 void BM_LargeFamilyOneMarker(benchmark::State& state) {
   auto project = LargeFamilyCase();
   const double theta = project->GetParameters()->theta;
@@ -122,7 +137,6 @@ void BM_LargeFamilyOneMarker(benchmark::State& state) {
     int code = 0;
     engine_compute_pedigree_system(project->GetEngine(0), 0, static_cast<int>(state.range(0)), theta, &value, &code);
     if (code != 0) state.SkipWithError("the engine refused the marker");
-    // The next pass must compute again, not reuse the stored value.
     engine_compute_pedigree_system(project->GetEngine(0), 1, static_cast<int>(state.range(0)), theta, &value, &code);
   }
 }
