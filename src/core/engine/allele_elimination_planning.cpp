@@ -90,9 +90,12 @@ GENARIUM_POPCOUNT_CLONES std::vector<int> eliminator::plan_order_small(const fou
     }
     std::uint64_t first_done = 0;
     for (int v : first.order) first_done |= std::uint64_t{1} << v;
+    // The domain sizes at hand, not behind each domain's vector: the same products, read faster.
+    std::vector<double> domain_size(count);
+    for (std::size_t v = 0; v < count; ++v) domain_size[v] = static_cast<double>(w_.domain[v].size());
     auto table_size = [&](std::uint64_t mask) {
         double size = 1.0;
-        for (; mask != 0; mask &= mask - 1) size *= static_cast<double>(w_.domain[std::countr_zero(mask)].size());
+        for (; mask != 0; mask &= mask - 1) size *= domain_size[static_cast<std::size_t>(std::countr_zero(mask))];
         return size;
     };
     std::vector<int> best_order;
@@ -132,7 +135,7 @@ GENARIUM_POPCOUNT_CLONES std::vector<int> eliminator::plan_order_small(const fou
                 const std::size_t pairs_before = pairs_of[v];
                 const double union_size = table_size(merged);
                 const int members = std::popcount(merged);
-                const double left = merged == 0 ? 0.0 : union_size / static_cast<double>(w_.domain[v].size());
+                const double left = merged == 0 ? 0.0 : union_size / domain_size[v];
                 const double rest = static_cast<double>(merged == 0 ? 0 : members - 1);
                 const double fill = rest * (rest - 1) / 2 - static_cast<double>(pairs_before);
                 const double score = rule == 0 ? union_size : rule == 1 ? left : fill * 1e12 + union_size;
