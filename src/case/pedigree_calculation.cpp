@@ -196,14 +196,29 @@ std::vector<bool> DropoutSystems(const ProjectData& project) {
   return flags;
 }
 
-PedigreeComputation ComputeWithEngine(const ProjectData& project) {
+PedigreeComputation ComputeWithEngine(const ProjectData& project, int threads, const CalculationWatch& watch) {
   PedigreeComputation c = Prepare(project);
   if (!c.failure.empty() || c.pedigree_count == 0) return c;
   const CalculationParameters& p = *project.GetParameters();
+  kinship_engine* engine = project.GetEngine(0);
+  // The priors first (the engine checks every parameter there), then the likelihoods pair by pair
+  // on copies of the engine.
   int code = 1;
-  engine_compute_checked(project.GetEngine(0), p.use_case_dna ? 1 : 0, -1, p.generation_parameter, p.inbreeding,
-                         p.promiscuity, p.theta, p.max_generations, c.priors.data(),
-                         c.likelihoods.empty() ? nullptr : c.likelihoods.data(), &code);
+  engine_compute_checked(engine, 0, -1, p.generation_parameter, p.inbreeding, p.promiscuity, p.theta,
+                         p.max_generations, c.priors.data(), nullptr, &code);
+  if (code == 0 && p.use_case_dna && c.system_count > 0) {
+    const PairRunResult run = ComputePairLikelihoods(*engine, p.theta, threads, watch, c.likelihoods);
+    if (run.outcome == PairRunOutcome::kCancelled) {
+      c.cancelled = true;
+      return c;
+    }
+    if (run.outcome == PairRunOutcome::kFailed) {
+      c.failure = "The likelihood computation stopped. " + run.message;
+      return c;
+    }
+    for (double value : c.likelihoods)
+      if (std::isnan(value)) code = 2;
+  }
   if (code == 1) {
     c.failure = "The calculation was refused: the generation parameter, the inbreeding or promiscuity "
                 "parameter, theta or the maximum generations is out of range.";
@@ -217,14 +232,23 @@ PedigreeComputation ComputeWithEngine(const ProjectData& project) {
   return c;
 }
 
-PedigreeComputation ComputeUnderDropout(const ProjectData& project, const std::vector<int>& dropout_persons) {
+PedigreeComputation ComputeUnderDropout(const ProjectData& project, const std::vector<int>& dropout_persons,
+                                        const CalculationWatch& watch) {
   PedigreeComputation c = Prepare(project);
   if (!c.failure.empty() || c.pedigree_count == 0) return c;
   DropoutRequest request;
   request.dropout_systems = DropoutSystems(project);
   request.dropout_persons = dropout_persons;
+  if (watch.poll)
+    request.watch = [&watch](int, int system, long long done, long long total) {
+      return watch.poll(-1, system, done, total);
+    };
   std::string message;
   const int code = ComputePedigreeLikelihoods(project, request, c.likelihoods, c.priors, &message);
+  if (code == kDropoutCancelled) {
+    c.cancelled = true;
+    return c;
+  }
   if (code == kDropoutFileFailed) {
     // The sums are complete; only the sweep's table is missing. Say so, keep the results.
     c.warning = message.empty() ? "The LR table of the dropout sweep could not be written." : message;
@@ -444,4 +468,10 @@ void SortByPosterior(ProjectData& project) {
     }
     project.pedigrees.Append(std::move(record));
   }
+}
+
+std::string CalculationProgressText(const std::string& pedigree, const std::string& marker, long long done,
+                                    long long total) {
+  return "Pedigree: " + (pedigree.empty() ? std::string("all") : pedigree) + ", marker: " + marker + " (" + std::to_string(done) + " of " +
+         std::to_string(total) + " likelihoods computed)";
 }

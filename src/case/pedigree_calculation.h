@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "case/pedigree_likelihood_workers.h"
+
 class ProjectData;
 struct PedigreeRecord;
 
@@ -29,14 +31,22 @@ struct PedigreeComputation {
   int pedigree_count = 0;           // P
   std::string failure;              // empty when everything was delivered; else what failed
   std::string warning;              // delivered, but something to tell (the sweep's file)
+  bool cancelled = false;           // the user stopped it: nothing is delivered, nothing to tell
 };
 
-// The engine's priors and likelihoods for the case (without the computation under dropout).
+// The engine's priors and likelihoods for the case (without the computation under dropout), the
+// likelihoods on `threads` worker threads (0: one per processor), each with its own copy of the
+// case engine, which itself is only read: the values are those of one pass on one thread.
 // A refused or failed computation leaves failure set: the parameters it refused, no pedigree
-// with a prior above zero, or the pedigrees whose likelihood pass failed.
-PedigreeComputation ComputeWithEngine(const ProjectData& project);
+// with a prior above zero, or the pedigrees whose likelihood pass failed. `watch` follows the
+// run and may stop it (cancelled set, nothing delivered).
+PedigreeComputation ComputeWithEngine(const ProjectData& project, int threads = 0,
+                                      const CalculationWatch& watch = {});
 // The same through the likelihood computation under dropout, for the given dropout persons.
-PedigreeComputation ComputeUnderDropout(const ProjectData& project, const std::vector<int>& dropout_persons);
+// `watch` is asked on this thread before each system (pedigree -1: all pedigrees at once) and may
+// stop the computation (cancelled set, nothing delivered, no sweep table written).
+PedigreeComputation ComputeUnderDropout(const ProjectData& project, const std::vector<int>& dropout_persons,
+                                        const CalculationWatch& watch = {});
 
 // Stores a complete computation in the pedigree records: per-system likelihoods corrected for
 // the identity relations, ln likelihoods, priors, the reference pedigree, per-system LRs, LRs and
@@ -59,3 +69,7 @@ void SortByPosterior(ProjectData& project);
 
 // Results are shown only while there is a record and none carries the LR -1.0.
 bool ResultsAvailable(const ProjectData& project);
+
+// The progress window's status text while Calculate computes `pedigree` at `marker`.
+std::string CalculationProgressText(const std::string& pedigree, const std::string& marker, long long done,
+                                    long long total);

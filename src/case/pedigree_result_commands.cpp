@@ -1,11 +1,14 @@
 // The pedigrees window's commands on results: Calculate, Scale, Sort, View result, Save results.
 
+#include <algorithm>
 #include <string>
 
 #include "case/compare_dna_dlg.h"
 #include "case/dropout_dlg.h"
 #include "case/pedigree_calculation.h"
 #include "case/pedigrees_dlg.h"
+#include "case/progress_dlg.h"
+#include "resources/shell_ids.h"
 #include "core/engine/engine.h"
 #include "core/project/project_data.h"
 #include "io/reports/lr_file.h"
@@ -49,6 +52,38 @@ void CPedigreesDlg::RunDropoutDialog() {
   dialog.DoModal();
 }
 
+PedigreeComputation CPedigreesDlg::ComputeWithProgress(const std::vector<int>* dropout_persons) {
+  const kinship_engine* engine = project_->GetEngine(0);
+  const long long steps = static_cast<long long>(dropout_persons ? 1 : engine->pedigrees.pedigree_count) *
+                          engine->system_count;
+  int maximum = static_cast<int>(std::clamp<long long>(steps, 1, 1 << 30));
+  CProgressDlg progress("Calculate", 1, maximum, this, true);
+  progress.Open();
+  CalculationWatch watch;
+  // Runs on this thread while the likelihoods are computed. Cancel is looked at first: a run that
+  // ends while Cancel waits still counts as cancelled, as the user asked.
+  watch.poll = [&](int pedigree, int system, long long done, long long total) {
+    if (progress.CancelRequested()) return true;
+    const PedigreeRecord* record = pedigree >= 0 ? project_->pedigrees.GetAt(pedigree + 1) : nullptr;
+    const ItemList<AlleleSystem>* systems = project_->GetActiveSystems();
+    const AlleleSystem* marker = systems ? systems->GetAt(system + 1) : nullptr;
+    progress.SetStatusText(CalculationProgressText(record ? record->GetName() : std::string(),
+                                                   marker ? marker->GetName() : std::string(), done, total));
+    if (total > maximum) {  // a dropout sweep counts its values too
+      maximum = static_cast<int>(std::min<long long>(total, 1 << 30));
+      progress.GetProgressBar(res::IDC_PROGRESS_BAR).SetRange(1, maximum);
+    }
+    progress.GetProgressBar(res::IDC_PROGRESS_BAR).SetPos(static_cast<int>(std::min<long long>(done, maximum)));
+    progress.UpdateWindow();
+    return false;
+  };
+  PedigreeComputation computation = dropout_persons ? ComputeUnderDropout(*project_, *dropout_persons, watch)
+                                                    : ComputeWithEngine(*project_, threads_, watch);
+  if (!computation.cancelled && progress.CancelRequested()) computation.cancelled = true;
+  progress.DestroyWindow();
+  return computation;
+}
+
 void CPedigreesDlg::OnCalculate() {
   const std::vector<int> dropout_persons = DropoutPersons(*project_);
   if (!SaveBeforeCalculation()) return;
@@ -63,7 +98,9 @@ void CPedigreesDlg::OnCalculate() {
     if (project_->dropout_step != -1.0) RunDropoutDialog();
   }
   const PedigreeComputation computation =
-      under_dropout ? ComputeUnderDropout(*project_, dropout_persons) : ComputeWithEngine(*project_);
+      ComputeWithProgress(under_dropout ? &dropout_persons : nullptr);
+  // Cancelled: the earlier results and the case stay as they were.
+  if (computation.cancelled) return;
   if (!computation.failure.empty()) {
     // No partial or earlier value may stand as this calculation's result.
     project_->InvalidateResults();

@@ -8,8 +8,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "case/display_dlg.h"
+#include "case/pedigree_calculation.h"
 #include "ui/dialog.h"
 
 class ProjectData;
@@ -38,6 +40,8 @@ class CPedigreesDlg : public ui::Dialog, public ResultColumnsOwner {
   // its own handler) and refresh the list.
   void IncludedSystemsClosed();
   bool ResultsAvailableFlag() const { return results_available_; }
+  // Worker threads of Calculate (0: one per processor); tests choose.
+  void SetThreadCount(int threads) { threads_ = threads; }
   CIncludedSystemsDlg* IncludedSystemsWindow() const { return included_.get(); }
 
   // The result-columns dialog's view of the pedigree list.
@@ -72,6 +76,10 @@ class CPedigreesDlg : public ui::Dialog, public ResultColumnsOwner {
   bool SaveBeforeCalculation();
   // The sweep settings before a computation under dropout.
   void RunDropoutDialog();
+  // The computation (under dropout for the given persons, else the engine's) behind the progress
+  // window, which names the pedigree and marker being computed and whose Cancel stops it
+  // (cancelled set, nothing delivered).
+  PedigreeComputation ComputeWithProgress(const std::vector<int>* dropout_persons);
   void CloseIncludedSystems();
 
   ProjectData* project_;
@@ -79,4 +87,5 @@ class CPedigreesDlg : public ui::Dialog, public ResultColumnsOwner {
   std::unique_ptr<CIncludedSystemsDlg> included_;
   std::unique_ptr<CIncludedSystemsDlg> retired_;  // closed, awaiting destruction
   bool results_available_ = false;
+  int threads_ = 0;
 };

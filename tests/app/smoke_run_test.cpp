@@ -106,10 +106,20 @@ TEST(SmokeRunTest, OpensAndClosesEveryDialog) {
   // 19 steps of the progress window, one file of the import, the simulation's progress window
   // shown alone and in its run, one look of the pedigree generation; the blind search's scan and sort windows update their status as
   // fast as the scan goes; the older DVI search tells three steps each of its two runs.
+  // Calculate's window tells the pedigree and marker at each look, and how often it looks depends on
+  // how long the computation takes: its lines are only checked to name them.
   int statuses = 0;
-  for (const auto& entry : host.transcript().Entries())
-    if (entry.kind == "status" && entry.detail != "Generating pedigrees for data set" && entry.detail != "Sort")
+  int calculate_statuses = 0;
+  for (const auto& entry : host.transcript().Entries()) {
+    if (entry.kind == "status" && entry.detail == "Calculate") {
+      EXPECT_EQ(entry.text.rfind("Pedigree: ", 0), 0u) << entry.text;
+      EXPECT_NE(entry.text.find(", marker: "), std::string::npos) << entry.text;
+      ++calculate_statuses;
+    } else if (entry.kind == "status" && entry.detail != "Generating pedigrees for data set" && entry.detail != "Sort") {
       ++statuses;
+    }
+  }
+  EXPECT_GE(calculate_statuses, 1);
   // The example projects add four: their DVI search's two, their simulation and their typed-sample import.
   EXPECT_EQ(statuses, 35);  // and the DVI search's two: its work, then "Done!"
   EXPECT_TRUE(host.OpenWindows().empty());

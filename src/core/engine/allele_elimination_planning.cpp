@@ -90,15 +90,22 @@ GENARIUM_POPCOUNT_CLONES std::vector<int> eliminator::plan_order_small(const fou
     }
     std::uint64_t first_done = 0;
     for (int v : first.order) first_done |= std::uint64_t{1} << v;
+    // The domain sizes at hand, not behind each domain's vector: the same products, read faster.
+    std::vector<double> domain_size(count);
+    for (std::size_t v = 0; v < count; ++v) domain_size[v] = static_cast<double>(w_.domain[v].size());
     auto table_size = [&](std::uint64_t mask) {
         double size = 1.0;
-        for (; mask != 0; mask &= mask - 1) size *= static_cast<double>(w_.domain[std::countr_zero(mask)].size());
+        for (; mask != 0; mask &= mask - 1) size *= domain_size[static_cast<std::size_t>(std::countr_zero(mask))];
         return size;
     };
     std::vector<int> best_order;
     double best_work = std::numeric_limits<double>::infinity();
     largest = 0.0;
     std::vector<std::uint64_t> sets, kept;
+    // Per variable, the union of the sets holding it and their pairs, gathered in one walk over
+    // the sets per step instead of one walk per variable: the same masks and counts.
+    std::vector<std::uint64_t> merged_of(count);
+    std::vector<std::size_t> pairs_of(count);
     for (int rule = 0; rule < 3; ++rule) {
         sets = initial;
         std::uint64_t done = first_done;
@@ -110,20 +117,25 @@ GENARIUM_POPCOUNT_CLONES std::vector<int> eliminator::plan_order_small(const fou
             double chosen_score = std::numeric_limits<double>::infinity();
             double chosen_union = 0.0;
             double chosen_left = 0.0;
+            std::fill(merged_of.begin(), merged_of.end(), 0);
+            std::fill(pairs_of.begin(), pairs_of.end(), 0);
+            for (std::uint64_t m : sets) {
+                const std::size_t c = static_cast<std::size_t>(std::popcount(m));
+                const std::size_t pairs = c * (c - 1) / 2;
+                for (std::uint64_t rest = m; rest != 0; rest &= rest - 1) {
+                    const auto v = static_cast<std::size_t>(std::countr_zero(rest));
+                    merged_of[v] |= m;
+                    pairs_of[v] += pairs;
+                }
+            }
             for (std::size_t v = 0; v < count; ++v) {
                 const std::uint64_t bit = std::uint64_t{1} << v;
                 if (done & bit) continue;
-                std::uint64_t merged = 0;
-                std::size_t pairs_before = 0;
-                for (std::uint64_t m : sets) {
-                    if (!(m & bit)) continue;
-                    const std::size_t c = static_cast<std::size_t>(std::popcount(m));
-                    pairs_before += c * (c - 1) / 2;
-                    merged |= m;
-                }
+                const std::uint64_t merged = merged_of[v];
+                const std::size_t pairs_before = pairs_of[v];
                 const double union_size = table_size(merged);
                 const int members = std::popcount(merged);
-                const double left = merged == 0 ? 0.0 : union_size / static_cast<double>(w_.domain[v].size());
+                const double left = merged == 0 ? 0.0 : union_size / domain_size[v];
                 const double rest = static_cast<double>(merged == 0 ? 0 : members - 1);
                 const double fill = rest * (rest - 1) / 2 - static_cast<double>(pairs_before);
                 const double score = rule == 0 ? union_size : rule == 1 ? left : fill * 1e12 + union_size;

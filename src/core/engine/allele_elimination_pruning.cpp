@@ -141,7 +141,8 @@ bool eliminator::prune() {
             if (f.matrix != nullptr && f.table.empty()) {
                 support_unwritten_transmission(f);
             } else if (k == 3) {
-                // The common case (a transmission) without the general walk: the same entries.
+                // The common cases (a transmission; a founder's weights or a typed person's pair; one
+                // variable) without the general walk: the same entries.
                 const std::size_t d0 = offset[1], d1 = offset[2] - offset[1], d2 = offset[3] - offset[2];
                 char* s0 = supported.data();
                 char* s1 = s0 + d0;
@@ -157,8 +158,24 @@ bool eliminator::prune() {
                                 s2[z] = 1;
                             }
                     }
+            } else if (k == 2) {
+                const std::size_t d0 = offset[1], d1 = offset[2] - offset[1];
+                char* s0 = supported.data();
+                char* s1 = s0 + d0;
+                const double* row = f.table.data();
+                for (std::size_t x = 0; x < d0; ++x, row += d1) {
+                    if (!live_of[0][x]) continue;
+                    for (std::size_t y = 0; y < d1; ++y)
+                        if (row[y] != 0.0 && live_of[1][y]) {
+                            s0[x] = 1;
+                            s1[y] = 1;
+                        }
+                }
+            } else if (k == 1) {
+                for (std::size_t x = 0; x < f.table.size(); ++x)
+                    if (f.table[x] != 0.0 && live_of[0][x]) supported[x] = 1;
             }
-            for (std::size_t t = 0; k != 3 && t < f.table.size(); ++t) {
+            for (std::size_t t = 0; k > 3 && t < f.table.size(); ++t) {
                 bool usable = f.table[t] != 0.0;
                 for (std::size_t s = 0; s < k && usable; ++s) usable = live_of[s][index[s]] != 0;
                 if (usable)

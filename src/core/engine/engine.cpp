@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 
 #include "core/engine/compute_pass.h"
 #include "core/engine/generation.h"
@@ -36,6 +37,18 @@ bool is_flag(int v) { return v == 0 || v == 1; }
 bool valid_theta(double t) { return t >= 0.0 && t < 1.0; }
 bool valid_person(const kinship_engine& e, int p) { return p >= 0 && p < e.person_count; }
 bool valid_system(const kinship_engine& e, int s) { return s >= 0 && s < e.system_count; }
+
+// Every system evaluated with its own theta differing from the one asked for takes it, also a
+// system added or changed since the last pass.
+void hand_theta_to_systems(kinship_engine& e, double theta) {
+    for (auto& s : e.systems) {
+        if (s->theta == theta) continue;
+        s->theta = theta;
+        s->rebuild = true;
+        e.needs_recompute = 1;
+    }
+    e.theta = theta;
+}
 
 // The node of a named person: usually at the person's own position in the list (checked by its
 // id), otherwise looked up by id.
@@ -538,15 +551,23 @@ void engine_compute(kinship_engine* e, int compute_likelihoods, int system, doub
         if (p != 0) return Code::Inconsistent;
         if (!wants_likelihoods) return Code::Ok;
 
-        // Every system evaluated with its own theta differing from the one asked for takes it, also a
-        // system added or changed since the last pass.
-        for (auto& s : e->systems) {
-            if (s->theta == theta) continue;
-            s->theta = theta;
-            s->rebuild = true;
-            e->needs_recompute = 1;
-        }
-        e->theta = theta;
+        hand_theta_to_systems(*e, theta);
         return compute_all_pedigrees(*e, system, likelihoods);
+    });
+}
+
+void engine_compute_pedigree_system(kinship_engine* e, int pedigree, int system, double theta, double* likelihood,
+                                    int* code) {
+    guarded(code, [&] {
+        if (e == nullptr || likelihood == nullptr || !valid_system(*e, system) || !valid_theta(theta))
+            return Code::BadArgument;
+        const Pedigree* ped = pedigree >= 0 ? pedigree_set_at(&e->pedigrees, pedigree) : nullptr;
+        if (ped == nullptr) return Code::BadArgument;
+        *likelihood = std::numeric_limits<double>::quiet_NaN();
+        hand_theta_to_systems(*e, theta);
+        std::vector<double>& values = e->pass_values;
+        const Code c = compute_pedigree_likelihoods(*e, *ped, extra_person_prefix(*e), system, values);
+        if (c == Code::Ok) *likelihood = values[static_cast<std::size_t>(system)];
+        return c;
     });
 }

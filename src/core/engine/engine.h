@@ -73,3 +73,10 @@ void engine_remove_genotype(kinship_engine* e, std::string_view system_id, std::
 void engine_compute(kinship_engine* e, int compute_likelihoods, int system, double generation, double inbreeding,
                     double promiscuity, double theta, int max_generations, double* priors, double* likelihoods,
                     int* code);
+// The likelihood of one pedigree (0-based, set order) at one system, exactly the value engine_compute
+// gives that pedigree and system: each system is evaluated on its own data alone, so a copy of the
+// engine per thread can take the pairs of a case in any order and deliver the values of one pass.
+// Theta is handed to the systems as engine_compute hands it. Code 1 for a bad position or theta,
+// 2 with not-a-number for a failed pass.
+void engine_compute_pedigree_system(kinship_engine* e, int pedigree, int system, double theta, double* likelihood,
+                                    int* code);

@@ -304,6 +304,10 @@ int ComputePedigreeLikelihoods(const ProjectData& project, const DropoutRequest&
     for (size_t v = 0; v < values.size(); ++v) {
         const double d = values[v];
         for (int s = 0; s < S; ++s) {
+            if (request.watch &&
+                request.watch(static_cast<int>(v), s, static_cast<long long>(v) * S + s,
+                              static_cast<long long>(values.size()) * S))
+                return fail(kDropoutCancelled, "");
             ctx.allele_count = system_list[s]->alleles.GetCount();
             ctx.system_dropout = system_list[s]->dropout_probability;
             int rc;

@@ -12,6 +12,7 @@
 // "Probability\tLR", then the value, a tab and the LR of the first pedigree against the second.
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@ enum DropoutCode : int {
     kDropoutBadArgument = 1,   // no dropout person, a position or array out of line, a refused range
     kDropoutEngineFailed = 2,  // an engine operation or likelihood pass failed: nothing was summed
     kDropoutFileFailed = 3,    // the LR table of the sweep could not be written
+    kDropoutCancelled = 4,     // the caller's watch stopped it: nothing is delivered, no table written
 };
 
 // D of the logistic model for a peak height h: 1 / (1 + exp(-(beta0 + beta1 ln h))); 0 for h <= 0.
@@ -65,6 +67,10 @@ struct DropoutRequest {
     // second engine) and that person's engine position (-1: right after the family's members).
     kinship_engine* engine = nullptr;
     int engine_person = -1;
+    // Called on the computing thread before each allele system of each dropout value (value index,
+    // 0-based system, systems done so far, systems in all); true stops the computation. The engine's
+    // genotypes are the observations again at every call.
+    std::function<bool(int value, int system, long long done, long long total)> watch;
 };
 
 // Sums the per-pedigree, per-system likelihoods into `likelihoods` (pedigree p, system s at
