@@ -66,7 +66,8 @@ TEST(MessageNames, TheFamilyMemberNoticeQuotesWholeCharacters) {
         SCOPED_TRACE(n.name);
         auto project = MakeDviProject({{"S1", Equifrequent(10)}});
         AddUnidentified(*project, "V", 1, {{1, 1, 3}});
-        AddFamily(*project, "F", {{n.name, 1, {{1, 1, 2}}}, {n.name, 0, {}}}, {{1, -1}}, {{"T", {{1, -1}}}});
+        // No relation names them: a relation naming a name two members bear is refused, not told.
+        AddFamily(*project, "F", {{n.name, 1, {{1, 1, 2}}}, {n.name, 0, {}}}, {}, {{"T", {}}});
         project->SetMode(2);
         std::string told;
         ASSERT_EQ(Read(ProjectFileText(*project), told), "");
