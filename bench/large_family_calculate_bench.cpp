@@ -16,6 +16,7 @@
 #include "core/engine/engine.h"
 #include "core/project/case_edits.h"
 #include "core/project/project_data.h"
+#include "skewed_database.h"
 
 namespace {
 
@@ -57,20 +58,7 @@ int Position(const char* name) {
 
 std::unique_ptr<ProjectData> LargeFamilyCase() {
   auto project = std::make_unique<ProjectData>();
-  project->databases.RemoveAll();
-  auto database = std::make_unique<FrequencyDatabase>("Bench");
-  for (int m = 0; m < kMarkers; ++m) {
-    auto system = std::make_unique<AlleleSystem>("M" + std::to_string(m + 1));
-    system->female_model = system->male_model = 1;
-    double sum = 0.0;
-    for (int a = 0; a < kAlleles; ++a) sum += 1.0 + (a * 5 + m) % 11;
-    for (int a = 0; a < kAlleles; ++a)
-      system->alleles.Append(std::make_unique<AlleleRecord>(std::to_string(a + 10), (1.0 + (a * 5 + m) % 11) / sum));
-    database->systems.Append(std::move(system));
-  }
-  project->databases.Append(std::move(database));
-  project->active_database = 1;
-  project->ReloadSystems();
+  MakeSkewedDatabase(*project, kMarkers, kAlleles);
   project->GetParameters()->theta = 0.03;
   project->GetParameters()->max_generations = -1;  // four generations from the grandparents down
   for (const Member& m : Family()) AddCasePerson(*project, m.name, m.sex, -1, false);

@@ -14,6 +14,7 @@
 #include "resources/pedigree_templates.h"
 #include "ui/headless/driver.h"
 #include "ui/headless/headless_host.h"
+#include "skewed_database.h"
 
 namespace {
 
@@ -22,20 +23,7 @@ constexpr int kAlleles = 10;
 
 std::unique_ptr<ProjectData> MakeCase() {
   auto project = std::make_unique<ProjectData>();
-  project->databases.RemoveAll();
-  auto database = std::make_unique<FrequencyDatabase>("Bench");
-  for (int m = 0; m < kMarkers; ++m) {
-    auto system = std::make_unique<AlleleSystem>("M" + std::to_string(m + 1));
-    system->female_model = system->male_model = 1;
-    double sum = 0.0;
-    for (int a = 0; a < kAlleles; ++a) sum += 1.0 + (a * 5 + m) % 11;
-    for (int a = 0; a < kAlleles; ++a)
-      system->alleles.Append(std::make_unique<AlleleRecord>(std::to_string(a + 10), (1.0 + (a * 5 + m) % 11) / sum));
-    database->systems.Append(std::move(system));
-  }
-  project->databases.Append(std::move(database));
-  project->active_database = 1;
-  project->ReloadSystems();
+  MakeSkewedDatabase(*project, kMarkers, kAlleles);
   AddCasePerson(*project, "Mother", 0, 1960, false);
   AddCasePerson(*project, "Child", 1, 1990, true);
   AddCasePerson(*project, "Alleged father", 1, 1958, false);
