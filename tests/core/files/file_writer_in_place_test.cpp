@@ -44,37 +44,20 @@ struct stat Stat(const std::string& path) {
 // when all held); `refused` says why when the system allows no mounts of one's own.
 std::string WithOwnMounts(const std::function<std::string()>& piece, std::string& refused) {
     constexpr int kRefused = 3;
-    int channel[2];
-    if (::pipe(channel) != 0) return "could not make a pipe";
-    const pid_t child = ::fork();
-    if (child < 0) return "could not fork";
-    if (child == 0) {
-        ::close(channel[0]);
-        std::string said;
-        int code = 0;
+    other_user::ChildReport report = other_user::InChild([&](int& code) -> std::string {
         if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-            said = std::strerror(errno);
             code = kRefused;
-        } else {
-            said = piece();
+            return std::strerror(errno);
         }
-        if (!said.empty()) (void)!::write(channel[1], said.data(), said.size());
-        ::close(channel[1]);
-        ::_exit(code);
-    }
-    ::close(channel[1]);
-    std::string said;
-    char block[512];
-    for (ssize_t n; (n = ::read(channel[0], block, sizeof block)) > 0;) said.append(block, static_cast<std::size_t>(n));
-    ::close(channel[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == kRefused) {
-        refused = said;
+        return piece();
+    });
+    if (!report.started) return report.said;
+    if (WIFEXITED(report.status) && WEXITSTATUS(report.status) == kRefused) {
+        refused = report.said;
         return {};
     }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) said += " (the child ended badly)";
-    return said;
+    if (!other_user::EndedWell(report)) report.said += " (the child ended badly)";
+    return report.said;
 }
 
 }  // namespace
