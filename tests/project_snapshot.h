@@ -203,3 +203,20 @@ inline std::string SnapshotDifference(const std::string& a, const std::string& b
         ++line;
     }
 }
+
+// Every relation of the case, the known ones and each pedigree's, each end named by its person's
+// name or as an extra person ("extra 1", ..): a new person moves the extras' engine positions, and
+// this text shows whether the relations still join the same persons.
+inline std::string RelationsByName(const ProjectData& project) {
+    const int named = project.persons.GetCount();
+    auto name = [&](int index) {
+        return index < named ? project.persons.GetAt(index + 1)->name : "extra " + std::to_string(index - named + 1);
+    };
+    std::string text = "known:";
+    for (const RelationRecord& r : project.known_relations) text += " " + name(r.parent) + ">" + name(r.child);
+    for (const PedigreeRecord& p : project.pedigrees) {
+        text += "\n" + p.name + ":";
+        for (const RelationRecord& r : p.relations) text += " " + name(r.parent) + ">" + name(r.child);
+    }
+    return text;
+}

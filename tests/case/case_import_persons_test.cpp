@@ -44,21 +44,6 @@ std::unique_ptr<ProjectData> SmallCase() {
   return project;
 }
 
-// Every relation of the case, each end named by its person's name or as an extra person.
-std::string RelationsByName(const ProjectData& project) {
-  const int named = project.persons.GetCount();
-  auto name = [&](int index) {
-    return index < named ? project.persons.GetAt(index + 1)->name : "extra " + std::to_string(index - named + 1);
-  };
-  std::string text = "known:";
-  for (const RelationRecord& r : project.known_relations) text += " " + name(r.parent) + ">" + name(r.child);
-  for (const PedigreeRecord& p : project.pedigrees) {
-    text += "\n" + p.name + ":";
-    for (const RelationRecord& r : p.relations) text += " " + name(r.parent) + ">" + name(r.child);
-  }
-  return text;
-}
-
 }  // namespace
 
 // " mother " and "DORA" are Mother and Dora: the window asks before it appends, naming each, and adds

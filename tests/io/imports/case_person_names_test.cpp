@@ -38,21 +38,6 @@ std::unique_ptr<ProjectData> PaternityCase() {
     return project;
 }
 
-// The known relations and every pedigree's relations, each end named by its person's name.
-std::string RelationsByName(const ProjectData& project) {
-    auto name = [&](int index) {
-        const PersonRecord* person = project.persons.GetAt(index + 1);
-        return person ? person->name : "extra " + std::to_string(index);
-    };
-    std::string text = "known:";
-    for (const RelationRecord& r : project.known_relations) text += " " + name(r.parent) + ">" + name(r.child);
-    for (const PedigreeRecord& p : project.pedigrees) {
-        text += "\n" + p.name + ":";
-        for (const RelationRecord& r : p.relations) text += " " + name(r.parent) + ">" + name(r.child);
-    }
-    return text;
-}
-
 enum class Route { kTable, kGenemapper, kCodis };
 
 struct Sample {
