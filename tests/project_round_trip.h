@@ -8,6 +8,7 @@
 // both are real numbers ("0.333333", "1e-05") within a millionth of each other. A name never does:
 // "16" against "16.0", or "3000000000" against "3e+09", is a difference.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -149,4 +150,25 @@ inline std::string RoundTripDifference(const ProjectData& project) {
             return "line " + std::to_string(i + 1) + " saved a second time \"" + x + "\", a third time \"" + y + "\"";
     }
     return {};
+}
+
+// What reading `text` as File > Open reads it answers: "" when the file reads, else its message;
+// `told` gathers what the reading tells the user.
+inline std::string ReadingRefusal(const std::string& text, std::string* told = nullptr) {
+    project_file::ReaderDialogs dialogs;
+    dialogs.tell = [told](const std::string& message) {
+        if (told) *told += message;
+    };
+    project_file::Content content;
+    const project_file::ParseResult result = project_file::ParseProjectFile(text, dialogs, content);
+    return result.code == 1 ? std::string() : result.message;
+}
+
+// The 1-based line of relation `mark` (0-based) of the pedigree or template `name` in a written
+// project: where its "Parent=" stands; 0 when there is no such relation.
+inline int RelationLine(const std::string& text, const std::string& name, std::size_t mark) {
+    std::size_t at = text.find("Name= " + name + "\n");
+    for (std::size_t r = 0; r <= mark && at != std::string::npos; ++r) at = text.find("\nParent= ", at + 1);
+    if (at == std::string::npos) return 0;
+    return static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n')) + 2;
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "io/imports/reference_family_table.h"
 #include "io/project_file/project_file_parser.h"
 #include "io/project_file/project_file_writer.h"
+#include "project_round_trip.h"
 
 using namespace dvi_test;
 
@@ -50,13 +52,14 @@ std::vector<Name> Names() {
             {Times(45, "å"), Times(40, "å") + "..."}};
 }
 
-// What the project file's reader tells and the refusal it gives, "" when it reads.
-std::string Read(const std::string& text, std::string& told) {
-    project_file::ReaderDialogs dialogs;
-    dialogs.tell = [&told](const std::string& message) { told += message; };
-    project_file::Content content;
-    const project_file::ParseResult result = project_file::ParseProjectFile(text, dialogs, content);
-    return result.code == 1 ? std::string() : result.message;
+// A DVI project whose family "F" has one typed member, Father, and the template "T" makes him the
+// missing person's father.
+std::unique_ptr<ProjectData> FatherFamily() {
+    auto project = MakeDviProject({{"S1", Equifrequent(10)}});
+    AddUnidentified(*project, "V", 1, {{1, 1, 3}});
+    AddFamily(*project, "F", {{"Father", 1, {{1, 1, 2}}}}, {{1, -1}}, {{"T", {{1, -1}}}});
+    project->SetMode(2);
+    return project;
 }
 
 }  // namespace
@@ -70,7 +73,7 @@ TEST(MessageNames, TheFamilyMemberNoticeQuotesWholeCharacters) {
         AddFamily(*project, "F", {{n.name, 1, {{1, 1, 2}}}, {n.name, 0, {}}}, {}, {{"T", {}}});
         project->SetMode(2);
         std::string told;
-        ASSERT_EQ(Read(ProjectFileText(*project), told), "");
+        ASSERT_EQ(ReadingRefusal(ProjectFileText(*project), &told), "");
         EXPECT_NE(told.find(": member \"" + n.quoted + "\" of family \"F\" is held as \""), std::string::npos) << told;
         EXPECT_TRUE(WellFormedUtf8(told)) << told;
     }
@@ -79,16 +82,13 @@ TEST(MessageNames, TheFamilyMemberNoticeQuotesWholeCharacters) {
 TEST(MessageNames, TheReadersRefusalQuotesWholeCharacters) {
     for (const Name& n : Names()) {
         SCOPED_TRACE(n.name);
-        auto project = MakeDviProject({{"S1", Equifrequent(10)}});
-        AddUnidentified(*project, "V", 1, {{1, 1, 3}});
-        AddFamily(*project, "F", {{"Father", 1, {{1, 1, 2}}}}, {{1, -1}}, {{"T", {{1, -1}}}});
-        project->SetMode(2);
+        auto project = FatherFamily();
         std::string text = ProjectFileText(*project);
         const std::size_t at = text.rfind("Parent= Father\n");
         ASSERT_NE(at, std::string::npos);
         text.replace(at, 15, "Parent= " + n.name + "\n");
         std::string told;
-        const std::string refusal = Read(text, told);
+        const std::string refusal = ReadingRefusal(text, &told);
         EXPECT_NE(refusal.find("expected a person of family \"F\" or Missing person, found \"" + n.quoted + "\""),
                   std::string::npos)
             << refusal;
@@ -99,10 +99,7 @@ TEST(MessageNames, TheReadersRefusalQuotesWholeCharacters) {
 TEST(MessageNames, AnImportNoticeQuotesWholeCharacters) {
     for (const Name& n : Names()) {
         SCOPED_TRACE(n.name);
-        auto project = MakeDviProject({{"S1", Equifrequent(10)}});
-        AddUnidentified(*project, "V", 1, {{1, 1, 3}});
-        AddFamily(*project, "F", {{"Father", 1, {{1, 1, 2}}}}, {{1, -1}}, {{"T", {{1, -1}}}});
-        project->SetMode(2);
+        auto project = FatherFamily();
         import_test::ScriptedQuestions q;
         TempFile table("Family id\t[Relation]\tSample id\tS1 1\tS1 2\nF\t[Nobody]\t" + n.name + "\t1\t4\n",
                        "relations.txt");

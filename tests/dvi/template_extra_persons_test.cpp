@@ -342,21 +342,8 @@ std::string TemplateFile(const std::vector<Relation>& relations, int females, in
     f.pedigrees.GetAt(2)->SetExtraMaleCount(males);
     project->SetMode(2);
     const std::string text = ProjectFileText(*project);
-    std::size_t at = text.find("Name= T\n");
-    for (std::size_t r = 0; r <= mark && at != std::string::npos; ++r) at = text.find("\nParent= ", at + 1);
-    line = at == std::string::npos ? 0 : static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n')) + 2;
+    line = RelationLine(text, "T", mark);
     return text;
-}
-
-// The parser's answer: "" when the file reads, else its message; `told` gathers what reading tells.
-std::string Refusal(const std::string& text, std::string* told = nullptr) {
-    project_file::ReaderDialogs dialogs;
-    dialogs.tell = [told](const std::string& message) {
-        if (told) *told += message;
-    };
-    project_file::Content content;
-    const project_file::ParseResult result = project_file::ParseProjectFile(text, dialogs, content);
-    return result.code == 1 ? std::string() : result.message;
 }
 
 }  // namespace
@@ -386,7 +373,7 @@ TEST(TemplateExtraPersons, TemplatesNoPedigreeCanHoldAreToldWithTheirLineAndKept
         int line = 0;
         const std::string text = TemplateFile(c.relations, c.females, c.males, c.mark, line);
         std::string told;
-        EXPECT_EQ(Refusal(text, &told), "");
+        EXPECT_EQ(ReadingRefusal(text, &told), "");
         if (std::string(c.reason).empty()) {
             EXPECT_EQ(told, "");
             continue;
@@ -414,7 +401,7 @@ TEST(TemplateExtraPersons, TemplatesNoPedigreeCanHoldAreToldWithTheirLineAndKept
 TEST(TemplateExtraPersons, ExtraPersonsTheFileDoesNotDeclareAreRefused) {
     int line = 0;
     const std::string plain = TemplateFile({{1, -1}}, 0, 0, 0, line);
-    ASSERT_EQ(Refusal(plain), "");
+    ASSERT_EQ(ReadingRefusal(plain), "");
     struct Case {
         const char* what;
         std::string from, to;
@@ -436,7 +423,7 @@ TEST(TemplateExtraPersons, ExtraPersonsTheFileDoesNotDeclareAreRefused) {
         const std::size_t at = text.rfind(c.from);
         ASSERT_NE(at, std::string::npos);
         text.replace(at, c.from.size(), c.to);
-        EXPECT_NE(Refusal(text).find("Malformed project file, line "), std::string::npos) << Refusal(text);
+        EXPECT_NE(ReadingRefusal(text).find("Malformed project file, line "), std::string::npos) << ReadingRefusal(text);
     }
 }
 
@@ -448,7 +435,7 @@ TEST(TemplateExtraPersons, TheFuzzSeedReadsAndSavesAsItReads) {
     ASSERT_TRUE(file.good());
     std::stringstream text;
     text << file.rdbuf();
-    EXPECT_EQ(Refusal(text.str()), "");
+    EXPECT_EQ(ReadingRefusal(text.str()), "");
     ui::headless::HeadlessHost host;
     std::istringstream in(text.str());
     ProjectData loaded;

@@ -47,31 +47,12 @@ std::unique_ptr<ProjectData> TwoFamilies(const std::vector<Relation>& relations)
     return project;
 }
 
-// The line of relation `mark` (0-based) of pedigree "T" in `text`: where its "Parent=" stands.
-int RelationLine(const std::string& text, std::size_t mark) {
-    std::size_t at = text.find("Name= T\n");
-    for (std::size_t r = 0; r <= mark && at != std::string::npos; ++r) at = text.find("\nParent= ", at + 1);
-    if (at == std::string::npos) return 0;
-    return static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n')) + 2;
-}
-
-// The parser's answer: "" when the file reads, else its message; `told` gathers what it tells.
-std::string Refusal(const std::string& text, std::string* told = nullptr) {
-    project_file::ReaderDialogs dialogs;
-    dialogs.tell = [told](const std::string& message) {
-        if (told) *told += message;
-    };
-    project_file::Content content;
-    const project_file::ParseResult result = project_file::ParseProjectFile(text, dialogs, content);
-    return result.code == 1 ? std::string() : result.message;
-}
-
 }  // namespace
 
 TEST(DviFamilyReading, RelationKeysNoWriterWritesAreRefusedAtTheirLine) {
     const std::string plain = ProjectFileText(*TwoFamilies({{1, -1}, {3, -1}}));
-    ASSERT_EQ(Refusal(plain), "");
-    const int first = RelationLine(plain, 0);
+    ASSERT_EQ(ReadingRefusal(plain), "");
+    const int first = RelationLine(plain, "T", 0);
     struct Case {
         const char* what;
         const char* from;
@@ -117,7 +98,7 @@ TEST(DviFamilyReading, RelationKeysNoWriterWritesAreRefusedAtTheirLine) {
     const std::size_t at = direct.find("Parent= Mother\nChild= Missing person", direct.find("Name= T\n"));
     ASSERT_NE(at, std::string::npos);
     direct.replace(at, 36, "Parent= Mother\nDirectRef= Missing person");
-    EXPECT_EQ(Refusal(direct), "");
+    EXPECT_EQ(ReadingRefusal(direct), "");
 }
 
 namespace {
@@ -157,7 +138,7 @@ TEST(UnbuildableTemplates, OpenWithTheirNoticeSaveAsReadAndLeaveTheirFamilyOutOf
         SCOPED_TRACE(c.what);
         const std::string text = ProjectFileText(*TwoFamilies(c.relations));
         const std::string notice = std::string(project_file::kUnbuildableTemplatesNotice) + "\nF.gnr, line " +
-                                   std::to_string(RelationLine(text, c.mark)) + ": " + c.reason +
+                                   std::to_string(RelationLine(text, "T", c.mark)) + ": " + c.reason +
                                    " in pedigree \"T\" of family \"F\"";
         const auto loaded = Opened(text, notice);
         ASSERT_EQ(loaded->reference_families.GetCount(), 2);
@@ -188,7 +169,7 @@ TEST(UnbuildableTemplates, TheTemplateEditorMendsThem) {
         SCOPED_TRACE(c.what);
         const std::string text = ProjectFileText(*TwoFamilies(c.relations));
         const auto loaded = Opened(text, std::string(project_file::kUnbuildableTemplatesNotice) + "\nF.gnr, line " +
-                                             std::to_string(RelationLine(text, c.mark)) + ": " + c.reason +
+                                             std::to_string(RelationLine(text, "T", c.mark)) + ": " + c.reason +
                                              " in pedigree \"T\" of family \"F\"");
         ReferenceFamily& family = *loaded->reference_families.GetAt(1);
         {
@@ -230,7 +211,7 @@ std::string FuzzSeed(const std::string& name) {
 // The fuzz seeds of both kinds: a relation under a key no writer writes is refused at its line; a
 // template with a cycle opens with its notice and saves as it was read.
 TEST(UnbuildableTemplates, TheFuzzSeedsReadAsTheReaderReadsThem) {
-    EXPECT_EQ(Refusal(FuzzSeed("dvi_relation_key_no_writer_writes.gnr")),
+    EXPECT_EQ(ReadingRefusal(FuzzSeed("dvi_relation_key_no_writer_writes.gnr")),
               "Malformed project file, line 185: expected the key Child= or DirectRef=, found \"Sibling=\"");
     const std::string text = FuzzSeed("dvi_unbuildable_template.gnr");
     const std::string notice = std::string(project_file::kUnbuildableTemplatesNotice) +
