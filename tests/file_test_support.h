@@ -1,10 +1,12 @@
 #pragma once
 // Helpers of the tests that check files a window wrote.
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -90,5 +92,39 @@ inline std::string FolderInPlaceReason(const std::string& path) {
 
 // The message of the report writers for a file that could not be written, with the writer's words.
 inline std::string OutputFailure(const std::string& reason) { return "Could not open output file\n" + reason; }
+
+// While it lives, no file this process writes may grow beyond `bytes`, as on a disk that fills up,
+// and passing the limit fails the write instead of ending the process (SIGXFSZ ignored). `held()`
+// says whether the limit was set; Lift(), or the end of its scope, brings back the old limit and
+// signal handler.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        got_ = ::getrlimit(RLIMIT_FSIZE, &previous_) == 0;
+        previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = previous_;
+        limited.rlim_cur = bytes;
+        set_ = got_ && ::setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    ~FileSizeLimit() { Lift(); }
+
+    bool held() const { return got_ && set_; }
+
+    void Lift() {
+        if (lifted_) return;
+        lifted_ = true;
+        if (got_) ::setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previous_handler_);
+    }
+
+private:
+    rlimit previous_{};
+    void (*previous_handler_)(int) = SIG_DFL;
+    bool got_ = false;
+    bool set_ = false;
+    bool lifted_ = false;
+};
 
 }  // namespace test_files

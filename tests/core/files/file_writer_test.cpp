@@ -7,14 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <locale>
@@ -271,15 +269,10 @@ TEST(FileWriter, AWriteThatFailsPartWayKeepsTheOldFile) {
     Folder folder;
     const std::string file = folder.Write("case.gnr", kOld);
     const std::string large(std::size_t{1} << 20, 'x');
-    rlimit previous{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-    const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = previous;
-    limited.rlim_cur = 256 * 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    test_files::FileSizeLimit limit(256 * 1024);
+    ASSERT_TRUE(limit.held());
     const WriteResult result = WriteWholeFile(file, large);
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previous_handler);
+    limit.Lift();
     EXPECT_EQ(result.failure, WriteFailure::kWriteFailed);
     EXPECT_EQ(result.reason, file + " could not be written (File too large); it was left as it was.");
     EXPECT_EQ(ReadFile(file), kOld);
@@ -298,15 +291,10 @@ TEST(FileWriter, AFullDiskLeavesAFileWithSeveralNamesWhole) {
     FileWriter writer(file);
     ASSERT_TRUE(writer.Open());
     writer.Write(std::string(std::size_t{1} << 20, 'n'));
-    rlimit previous{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-    const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = previous;
-    limited.rlim_cur = 256 * 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    test_files::FileSizeLimit limit(256 * 1024);
+    ASSERT_TRUE(limit.held());
     const bool committed = writer.Commit();
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previous_handler);
+    limit.Lift();
     EXPECT_FALSE(committed);
     EXPECT_EQ(writer.Result().failure, WriteFailure::kWriteFailed);
     EXPECT_EQ(writer.Result().reason, file + " could not be written (File too large); it was left as it was.");

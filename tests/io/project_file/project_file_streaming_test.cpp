@@ -2,10 +2,8 @@
 // the reader accepts and every message it gives must not depend on where the pieces end.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +14,7 @@
 #include <vector>
 
 #include "core/project/project_data.h"
+#include "file_test_support.h"
 #include "io/project_file/project_file_parser.h"
 #include "io/project_file/project_file_reader.h"
 #include "io/project_file/project_file_writer.h"
@@ -192,16 +191,11 @@ TEST(ProjectFileStreaming, AWriteFailingPartWayKeepsTheOldFile) {
     std::ofstream(file, std::ios::binary) << "old contents";
     const auto large = LargeFamilialProject(3000);
 
-    rlimit previous{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-    const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = previous;
-    limited.rlim_cur = 1536 * 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    test_files::FileSizeLimit limit(1536 * 1024);
+    ASSERT_TRUE(limit.held());
     std::string why;
     const int result = WriteProjectFile(*large, file.string(), &why);
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previous_handler);
+    limit.Lift();
 
     EXPECT_EQ(result, -2);
     EXPECT_FALSE(why.empty());
