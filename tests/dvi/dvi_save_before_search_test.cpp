@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <string>
+
 #include "dvi/missing_results_dlg.h"
 #include "append_only_file.h"
 #include "dvi_test_support.h"
@@ -18,6 +20,29 @@
 #include "ui/headless/driver.h"
 #include "ui/headless/headless_host.h"
 
+namespace {
+
+// Asks for a search in the DVI results window, answering Yes to saving first and No to `second`,
+// the question or refusal that save brings (with its caption): the search finds nothing to list.
+void SearchRefusingTheSave(ui::headless::HeadlessHost& host, ProjectData& project, const std::string& second,
+                           const char* caption) {
+    CMissingResultsDlg window;
+    host.script().dialog("DVI module - Results", [&](ui::headless::Driver& d) {
+        host.script()
+            .message("Save project before search?")
+            .answer(ui::IDYES)
+            .message(second)
+            .expect_caption(caption)
+            .answer(ui::IDNO);
+        d.click(res::IDC_DVI_SEARCH);
+        EXPECT_EQ(d.row_count(res::IDC_DVI_MATCHES), 0);
+        d.click(res::IDC_DVI_CLOSE);
+    });
+    window.RunForProject(&project, project.GetParametersHolder());
+}
+
+}  // namespace
+
 TEST(DviSaveBeforeSearch, ALossySaveAnsweredNoSavesAndSearchesNothing) {
     ui::headless::HeadlessHost host;
     auto project = dvi_test::ExampleProject();
@@ -25,19 +50,7 @@ TEST(DviSaveBeforeSearch, ALossySaveAnsweredNoSavesAndSearchesNothing) {
     project->fs_profiles.Append(std::make_unique<PersonRecord>("Profile"));
     project->dvi_case_size = 3;  // as the window sets it on opening
     const std::string before = WholeProjectSnapshot(*project);
-    CMissingResultsDlg window;
-    host.script().dialog("DVI module - Results", [&](ui::headless::Driver& d) {
-        host.script()
-            .message("Save project before search?")
-            .answer(ui::IDYES)
-            .message(LeftOutOfProjectFileQuestion(*project))
-            .expect_caption("Warning")
-            .answer(ui::IDNO);
-        d.click(res::IDC_DVI_SEARCH);
-        EXPECT_EQ(d.row_count(res::IDC_DVI_MATCHES), 0);
-        d.click(res::IDC_DVI_CLOSE);
-    });
-    window.RunForProject(project.get(), project->GetParametersHolder());
+    SearchRefusingTheSave(host, *project, LeftOutOfProjectFileQuestion(*project), "Warning");
     EXPECT_EQ(WholeProjectSnapshot(*project), before);
     EXPECT_FALSE(project->saved_under_name);
     host.Finish();
@@ -116,21 +129,11 @@ TEST(DviSaveBeforeSearch, AFileThatCanBeNeitherReplacedNorWrittenOffersAnotherNa
     project->SetModified();
     const std::string before = WholeProjectSnapshot(*project);
     const std::string file_before = project_reopen::Reopened(path);
-    CMissingResultsDlg window;
-    host.script().dialog("DVI module - Results", [&](ui::headless::Driver& d) {
-        host.script()
-            .message("Save project before search?")
-            .answer(ui::IDYES)
-            .message("The project could not be saved to " + path + "\n" + path +
-                     " could not be replaced (Operation not permitted); it was left as it was.\n"
-                     "Save the project under another name?")
-            .expect_caption("Error")
-            .answer(ui::IDNO);
-        d.click(res::IDC_DVI_SEARCH);
-        EXPECT_EQ(d.row_count(res::IDC_DVI_MATCHES), 0);
-        d.click(res::IDC_DVI_CLOSE);
-    });
-    window.RunForProject(project.get(), project->GetParametersHolder());
+    SearchRefusingTheSave(host, *project,
+                          "The project could not be saved to " + path + "\n" + path +
+                              " could not be replaced (Operation not permitted); it was left as it was.\n"
+                              "Save the project under another name?",
+                          "Error");
     EXPECT_EQ(WholeProjectSnapshot(*project), before);
     EXPECT_TRUE(project->IsModified());
     EXPECT_EQ(SnapshotDifference(project_reopen::Reopened(path), file_before), "");
