@@ -296,13 +296,7 @@ TEST(CaseDlgTest, AGenemapperSexChangeIsAskedForAndYesSavesAndReopensUnchanged) 
     HeadlessHost host;
     Folder folder;
     auto project = case_test::TwoSystemProject();
-    case_test::AddPerson(*project, "Mother", 0, {{1, 1, 2}});
-    case_test::AddPerson(*project, "Child", 1);
-    case_test::AddPerson(*project, "Man", 1);
-    ASSERT_EQ(AddKnownRelation(*project, 1, 2), 0);
-    ASSERT_EQ(AddCasePedigree(*project, "Paternity", 0, 0), 0);
-    ASSERT_EQ(AddPedigreeRelation(*project, 1, 2, 1, false), 0);
-    ASSERT_EQ(AddCasePedigree(*project, "Unrelated", 0, 0), 0);
+    ASSERT_NO_FATAL_FAILURE(case_test::AddPaternityCase(*project, "Man"));
     project->pedigrees.GetAt(1)->lr = 2.0;  // a result of an earlier Calculate
     project->modified = false;              // as just saved
     const std::string before = WholeProjectSnapshot(*project);
@@ -321,21 +315,7 @@ TEST(CaseDlgTest, AGenemapperSexChangeIsAskedForAndYesSavesAndReopensUnchanged) 
       host.script()
           .message("Person already exists, append new data?\nThe sample \"Mother\" (file run.txt, line 2) is Mother.")
           .answer(ui::IDOK);
-      host.script()
-          .message("The file gives Mother the sex male (file run.txt, line 3); the project holds Mother as female.\n"
-                   "The change makes these relations inconsistent; they will be removed:\n"
-                   "Pedigree Paternity (deleted)\n\n"
-                   "Do you want to make the change?")
-          .answer(yes ? ui::IDYES : ui::IDNO);
-      if (!yes)
-        host.script().message(
-            "Not understood or not imported:\n\"Mother\" was not imported: the file gives the sex male, and Mother "
-            "stays female (file run.txt, line 3)");
-      if (yes)
-        host.script()
-            .message("The change made these relations inconsistent; they were removed:\n"
-                     "Pedigree Paternity (deleted)")
-            .expect_caption("Notification");
+      case_test::ScriptMotherMadeMale(host, "file run.txt, line 3", yes);
       d.click(res::IDC_CASE_IMPORT);
       d.close();
     });

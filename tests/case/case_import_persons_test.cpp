@@ -102,14 +102,7 @@ TEST(CaseImportPersons, ATableThatChangesASexAsksAndNoChangesNothing) {
     HeadlessHost host;
     test_files::ScratchFolder folder;
     auto project = case_test::TwoSystemProject();
-    case_test::AddPerson(*project, "Mother", 0, {{1, 1, 2}});
-    case_test::AddPerson(*project, "Child", 1);
-    case_test::AddPerson(*project, "Alleged father", 1);
-    ASSERT_EQ(AddKnownRelation(*project, 1, 2), 0);
-    ASSERT_EQ(AddCasePedigree(*project, "Paternity", 0, 0), 0);
-    ASSERT_EQ(AddPedigreeRelation(*project, 1, 2, 1, false), 0);  // engine positions: Alleged father -> Child
-    ASSERT_EQ(AddCasePedigree(*project, "Unrelated", 0, 0), 0);
-    project->modified = false;
+    ASSERT_NO_FATAL_FAILURE(case_test::AddPaternityCase(*project, "Alleged father"));
     const std::string before = WholeProjectSnapshot(*project);
     const std::string file = folder.Write("sex.txt",
                                           "Sample id\tAMEL 1\tAMEL 2\tvWA 1\tvWA 2\t\n"
@@ -120,21 +113,7 @@ TEST(CaseImportPersons, ATableThatChangesASexAsksAndNoChangesNothing) {
       host.script()
           .message("Person already exists, append new data?\nThe sample \"Mother\" (file sex.txt, line 2) is Mother.")
           .answer(ui::IDOK);
-      host.script()
-          .message("The file gives Mother the sex male (file sex.txt, line 2); the project holds Mother as female.\n"
-                   "The change makes these relations inconsistent; they will be removed:\n"
-                   "Pedigree Paternity (deleted)\n\n"
-                   "Do you want to make the change?")
-          .answer(yes ? ui::IDYES : ui::IDNO);
-      if (yes)
-        host.script()
-            .message("The change made these relations inconsistent; they were removed:\n"
-                     "Pedigree Paternity (deleted)")
-            .expect_caption("Notification");
-      else
-        host.script().message(
-            "Not understood or not imported:\n\"Mother\" was not imported: the file gives the sex male, and Mother "
-            "stays female (file sex.txt, line 2)");
+      case_test::ScriptMotherMadeMale(host, "file sex.txt, line 2", yes);
       d.click(res::IDC_CASE_IMPORT);
       d.close();
     });

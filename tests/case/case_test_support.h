@@ -13,6 +13,8 @@
 #include "core/project/calculation_parameters.h"
 #include "core/project/case_edits.h"
 #include "core/project/project_data.h"
+#include "ui/headless/headless_host.h"
+#include "ui/ids.h"
 
 namespace case_test {
 
@@ -74,6 +76,40 @@ inline std::vector<std::vector<double>> Likelihoods(ProjectData& project) {
   for (int p = 0; p < pedigrees; ++p)
     for (int s = 0; s < systems; ++s) out[static_cast<std::size_t>(p)].push_back(values[static_cast<std::size_t>(p * systems + s)]);
   return out;
+}
+
+// A paternity case on TwoSystemProject: Mother (female, D3S1358 12/14), Child and `man` (male);
+// Mother is the child's known mother, the pedigree "Paternity" makes `man` the child's father, and
+// "Unrelated" holds the known relation only. Not modified, as just saved.
+inline void AddPaternityCase(ProjectData& project, const std::string& man) {
+  AddPerson(project, "Mother", 0, {{1, 1, 2}});
+  AddPerson(project, "Child", 1);
+  AddPerson(project, man, 1);
+  ASSERT_EQ(AddKnownRelation(project, 1, 2), 0);
+  ASSERT_EQ(AddCasePedigree(project, "Paternity", 0, 0), 0);
+  ASSERT_EQ(AddPedigreeRelation(project, 1, 2, 1, false), 0);  // engine positions: the man -> Child
+  ASSERT_EQ(AddCasePedigree(project, "Unrelated", 0, 0), 0);
+  project.modified = false;
+}
+
+// What an import giving AddPaternityCase's Mother the sex male brings, `where` naming the file's line
+// ("file run.txt, line 3"): the question, answered Yes or No; then the notice that Paternity was
+// removed, or the note that Mother stays female.
+inline void ScriptMotherMadeMale(ui::headless::HeadlessHost& host, const std::string& where, bool yes) {
+  host.script()
+      .message("The file gives Mother the sex male (" + where + "); the project holds Mother as female.\n"
+               "The change makes these relations inconsistent; they will be removed:\n"
+               "Pedigree Paternity (deleted)\n\n"
+               "Do you want to make the change?")
+      .answer(yes ? ui::IDYES : ui::IDNO);
+  if (yes)
+    host.script()
+        .message("The change made these relations inconsistent; they were removed:\n"
+                 "Pedigree Paternity (deleted)")
+        .expect_caption("Notification");
+  else
+    host.script().message("Not understood or not imported:\n\"Mother\" was not imported: the file gives the sex "
+                          "male, and Mother stays female (" + where + ")");
 }
 
 }  // namespace case_test
