@@ -312,10 +312,7 @@ TEST(CaseDlgTest, AGenemapperSexChangeIsAskedForAndYesSavesAndReopensUnchanged) 
         picker.row_click(IDC_GENEMAPPER_SAMPLES, 0);
         picker.click(IDC_GENEMAPPER_IMPORT);
       });
-      host.script()
-          .message("Person already exists, append new data?\nThe sample \"Mother\" (file run.txt, line 2) is Mother.")
-          .answer(ui::IDOK);
-      case_test::ScriptMotherMadeMale(host, "file run.txt, line 3", yes);
+      case_test::ScriptMotherMadeMale(host, "file run.txt, line 2", "file run.txt, line 3", yes);
       d.click(res::IDC_CASE_IMPORT);
       d.close();
     });

@@ -110,10 +110,7 @@ TEST(CaseImportPersons, ATableThatChangesASexAsksAndNoChangesNothing) {
     host.script().dialog(kTitle, [&](Driver& d) {
       host.script().file().choose(std::vector<std::string>{file});
       host.script().message("Change project name to sex").answer(ui::IDNO);
-      host.script()
-          .message("Person already exists, append new data?\nThe sample \"Mother\" (file sex.txt, line 2) is Mother.")
-          .answer(ui::IDOK);
-      case_test::ScriptMotherMadeMale(host, "file sex.txt, line 2", yes);
+      case_test::ScriptMotherMadeMale(host, "file sex.txt, line 2", "file sex.txt, line 2", yes);
       d.click(res::IDC_CASE_IMPORT);
       d.close();
     });

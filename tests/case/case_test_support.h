@@ -92,10 +92,15 @@ inline void AddPaternityCase(ProjectData& project, const std::string& man) {
   project.modified = false;
 }
 
-// What an import giving AddPaternityCase's Mother the sex male brings, `where` naming the file's line
-// ("file run.txt, line 3"): the question, answered Yes or No; then the notice that Paternity was
-// removed, or the note that Mother stays female.
-inline void ScriptMotherMadeMale(ui::headless::HeadlessHost& host, const std::string& where, bool yes) {
+// What an import of a sample "Mother" giving AddPaternityCase's Mother the sex male brings, each
+// `..._where` naming a line of the file ("file run.txt, line 3"): the question whether to append
+// to Mother, answered OK; the question whether to change her sex, answered Yes or No; then the
+// notice that Paternity was removed, or the note that Mother stays female.
+inline void ScriptMotherMadeMale(ui::headless::HeadlessHost& host, const std::string& sample_where,
+                                 const std::string& where, bool yes) {
+  host.script()
+      .message("Person already exists, append new data?\nThe sample \"Mother\" (" + sample_where + ") is Mother.")
+      .answer(ui::IDOK);
   host.script()
       .message("The file gives Mother the sex male (" + where + "); the project holds Mother as female.\n"
                "The change makes these relations inconsistent; they will be removed:\n"
