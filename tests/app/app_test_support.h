@@ -14,6 +14,7 @@
 #include "app/genarium_app.h"
 #include "app/main_frame.h"
 #include "core/project/project_data.h"
+#include "resources/command_ids.h"
 #include "ui/headless/headless_host.h"
 
 class TempFolder {
@@ -68,6 +69,15 @@ class AppTest : public ::testing::Test {
   }
   std::string Title() { return app.MainFrame()->GetWindowText(); }
   bool Run(int command) { return app.MainFrame()->OnCommand(command); }
+  // File > Save answering Yes to `question` and naming `path`; the file is there and File > Open
+  // reads it back.
+  void SaveAnsweringYesAndReopen(const std::string& question, const std::string& path) {
+    host.script().message(question).answer(ui::IDYES).file().choose(path);
+    Run(res::ID_FILE_SAVE);
+    ASSERT_TRUE(std::filesystem::exists(path));
+    host.script().file().choose(path);
+    Run(res::ID_FILE_OPEN);
+  }
 
   TempFolder folder;
   ui::headless::HeadlessHost host;

@@ -113,11 +113,7 @@ TEST_F(AppTest, SaveNamesDirectMatchSettingsThatTheFileWillNotGiveBack) {
   app.Project().unidentified_persons.RemoveAll();
 
   const std::string path = folder.File("case.gnr");
-  host.script().message(question).answer(IDYES).file().choose(path);
-  Run(res::ID_FILE_SAVE);
-  ASSERT_TRUE(std::filesystem::exists(path));
-  host.script().file().choose(path);
-  Run(res::ID_FILE_OPEN);
+  ASSERT_NO_FATAL_FAILURE(SaveAnsweringYesAndReopen(question, path));
   EXPECT_EQ(app.Project().persons.GetCount(), 1);
   EXPECT_EQ(app.Project().GetParameters()->typing_error, 0.001);
   EXPECT_EQ(app.Project().GetParameters()->drop_in, 0.01);
@@ -162,11 +158,7 @@ TEST_F(AppTest, SaveNamesAnUntickedQuickSearchWithTheOtherSettings) {
   app.Project().GetParameters()->dropout = 0.1;
 
   const std::string path = folder.File("quick.gnr");
-  host.script().message(question).answer(IDYES).file().choose(path);
-  Run(res::ID_FILE_SAVE);
-  ASSERT_TRUE(std::filesystem::exists(path));
-  host.script().file().choose(path);
-  Run(res::ID_FILE_OPEN);
+  ASSERT_NO_FATAL_FAILURE(SaveAnsweringYesAndReopen(question, path));
   EXPECT_EQ(app.Project().persons.GetCount(), 1);
   EXPECT_TRUE(app.Project().quick_search);
   EXPECT_TRUE(DataLeftOutOfProjectFile(app.Project()).empty());
