@@ -93,8 +93,8 @@ void CDVIAddTemplatePedDlg::FillLists() {
   if (pedigree == nullptr) return;
   int row = 0;
   for (const RelationRecord& r : pedigree->relations) {
-    list.InsertItem(row, TemplatePositionName(*persons_, *pedigree, r.parent, IsReference()));
-    list.SetItemText(row, 1, TemplatePositionName(*persons_, *pedigree, r.child, IsReference()));
+    list.InsertItem(row, FamilyPositionName(*persons_, *pedigree, r.parent, IsReference()));
+    list.SetItemText(row, 1, FamilyPositionName(*persons_, *pedigree, r.child, IsReference()));
     list.SetItemText(row, 2, r.direct != 0 ? "Yes" : "No");
     ++row;
   }

@@ -7,7 +7,6 @@
 #include "core/project/family_edit.h"
 #include "core/project/pedigree_record.h"
 #include "core/project/reference_family.h"
-#include "core/project/reference_links.h"
 
 namespace {
 
@@ -38,11 +37,6 @@ bool IsAncestor(const PedigreeRecord& pedigree, int a, int of) {
 }
 
 }  // namespace
-
-std::string TemplatePositionName(const ItemList<PersonRecord>& persons, const PedigreeRecord& pedigree, int position,
-                                 bool reference) {
-    return FamilyPositionName(persons, pedigree, position, reference);
-}
 
 TemplateAddResult AddTemplateRelation(ItemList<PersonRecord>& persons, ItemList<PedigreeRecord>& pedigrees,
                                       int pedigree_position, int parent, int child, bool direct, bool with_reference,
@@ -87,23 +81,6 @@ std::string TemplateAddMessage(TemplateAddResult result, const std::string& refu
         case TemplateAddResult::kNotTemplate: break;
     }
     return {};
-}
-
-void DropUnheldReferenceRelation(ItemList<PedigreeRecord>& pedigrees, int members, const PedigreeRecord& from,
-                                 int parent, int child) {
-    PedigreeRecord* reference = pedigrees.GetAt(1);
-    if (reference == nullptr) return;
-    const int rp = ReferencePosition(pedigrees, members, from, parent);
-    const int rc = ReferencePosition(pedigrees, members, from, child);
-    if (rp == 0 || rc == 0 || TemplateHoldsLink(pedigrees, members, rp, rc)) return;
-    int position = 1;
-    for (const RelationRecord& r : reference->relations) {
-        if (r.parent == rp && r.child == rc) {
-            reference->relations.RemoveAt(position);
-            return;
-        }
-        ++position;
-    }
 }
 
 std::string ApplyRelationshipPreset(ItemList<PersonRecord>& persons, ItemList<PedigreeRecord>& pedigrees,

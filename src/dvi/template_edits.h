@@ -15,11 +15,6 @@ struct PersonRecord;
 
 inline constexpr int kMissingPerson = -1;
 
-// How a position reads in the editor's list: "Missing person" (or "Virtual person" in the
-// reference pedigree), "Extra Female k", "Extra Male k" or the member's name.
-std::string TemplatePositionName(const ItemList<PersonRecord>& persons, const PedigreeRecord& pedigree, int position,
-                                 bool reference);
-
 enum class TemplateAddResult {
     kAdded,
     kOwnParent,       // parent and child are the same person
@@ -44,12 +39,6 @@ TemplateAddResult AddTemplateRelation(ItemList<PersonRecord>& persons, ItemList<
 // The message a refused add shows (caption "Error"); empty for kAdded and kNotTemplate; for kRefused
 // the refusal the add gave.
 std::string TemplateAddMessage(TemplateAddResult result, const std::string& refusal = {});
-
-// Removes the reference pedigree's copy of the link parent-child of template `from` (its positions,
-// same direction) unless some template still holds the link; call after the templates' own
-// relations are removed. The reference keeps its extra persons.
-void DropUnheldReferenceRelation(ItemList<PedigreeRecord>& pedigrees, int members, const PedigreeRecord& from,
-                                 int parent, int child);
 
 // The relationship presets of the editor's combo: 1 "Parent/child", 2 "Child/parent", 3 "Siblings",
 // 4 "Half-siblings", between `first` and `second` (positions; 0 takes the default: member 1, added

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/project/family_edit.h"
 #include "dvi/dvi_add_template_ped_dlg.h"
 #include "dvi/dvi_search.h"
 #include "dvi/dvi_search_settings.h"
@@ -280,7 +281,7 @@ TEST(TemplateExtraPersons, MembersAddedLaterLeaveTheExtraPersonsWhoTheyWere) {
     ASSERT_EQ(f.persons.GetCount(), 2);
     using Triples = std::vector<std::vector<int>>;
     EXPECT_EQ(wizard_test::Relations(*f.pedigrees.GetAt(2)), (Triples{{3, 1, 0}, {3, -1, 0}}));
-    EXPECT_EQ(TemplatePositionName(f.persons, *f.pedigrees.GetAt(2), 3, false), "Extra Male 1");
+    EXPECT_EQ(FamilyPositionName(f.persons, *f.pedigrees.GetAt(2), 3, false), "Extra Male 1");
     EXPECT_EQ(wizard_test::Relations(*f.pedigrees.GetAt(1)), (Triples{{3, 1, 0}, {3, -1, 0}, {2, -1, 0}, {2, 1, 0}}));
     project->dvi_match_limit = 0.0;
     project->SetMode(2);
@@ -317,7 +318,7 @@ TEST(TemplateExtraPersons, MembersImportedLeaveTheExtraPersonsWhoTheyWere) {
     ASSERT_TRUE(ReadReferenceFamilyRelationTable(*project, table.path(), q));
     ASSERT_EQ(f.persons.GetCount(), 3);
     EXPECT_EQ(wizard_test::Relations(*f.pedigrees.GetAt(2)), (Triples{{4, 1, 0}, {4, -1, 0}}));
-    EXPECT_EQ(TemplatePositionName(f.persons, *f.pedigrees.GetAt(2), 4, false), "Extra Male 1");
+    EXPECT_EQ(FamilyPositionName(f.persons, *f.pedigrees.GetAt(2), 4, false), "Extra Male 1");
     EXPECT_EQ(wizard_test::Relations(*f.pedigrees.GetAt(1)), (Triples{{4, 1, 0}, {4, -1, 0}}));
     ASSERT_FALSE(q.told.empty());
     EXPECT_NE(q.told.back().find("\"[Sister]\" of \"S\" is not understood or cannot be placed"), std::string::npos)
