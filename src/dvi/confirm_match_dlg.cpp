@@ -210,7 +210,10 @@ void CConfirmMatchDlg::BuildReportCase(ItemList<PedigreeRecord>& pedigrees, Item
     for (const PersonRecord& member : family.persons) persons.Append(CopyPerson(member));
     persons.Append(CopyPerson(*project_->unidentified_persons.GetAt(person_)));
 
-    auto reference = CopyPedigree(*family.pedigrees.GetAt(1));
+    // The search weighed the tested template against itself with the missing person untyped: the
+    // report's reference pedigree is that template under the reference pedigree's name.
+    auto reference = CopyPedigree(*family.pedigrees.GetAt(pedigree_));
+    reference->name = family.pedigrees.GetAt(1)->name;
     auto tested = CopyPedigree(*family.pedigrees.GetAt(pedigree_));
     const int n = record.system_count;
     reference->ResetSystemResults(n);

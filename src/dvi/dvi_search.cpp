@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <new>
 #include <stdexcept>
@@ -127,9 +128,11 @@ bool AddPedigree(const EnginePair& engines, const PedigreeRecord& pedigree, int 
 struct TemplatePlan {
     int position = 0;           // in the family's pedigree list
     int direct_member = 0;      // member that is a sample of the missing person, 0 none
-    int sex = 0;                // of the person in the missing person's place
+    int sex = 0;                // of the missing person, and of whoever takes its place
     const PedigreeRecord* pedigree = nullptr;
-    size_t reference = 0;       // its reference pedigree's values in FamilyPlan::references
+    // The family's data have likelihood 0 under the template: it weighs nothing in the family's
+    // posteriors, and its hypotheses are not tried (their LRs would be 0 / 0).
+    bool impossible = false;
 };
 
 bool PlanTemplate(const ProjectData& project, const ReferenceFamily& family, int f, int p, TemplatePlan& plan,
@@ -199,13 +202,16 @@ PersonSystems ReadPersonSystems(const PersonRecord& person, int S) {
     return facts;
 }
 
-// The family's likelihoods under its reference pedigree with one member (or none) in the missing
-// person's place, per system, mutation-free and with mutation. Computed once for the search when
-// there is no theta (see SearchWorker).
+// A template's denominator: the family's likelihoods under the template itself with the missing
+// person untyped (a direct reference of it standing in its place), per system, mutation-free and
+// with mutation, u left out. Computed for every template before the hypotheses: the search
+// weighs each template in the family's posteriors by it, and without theta it is also the
+// reference likelihood apart from u (see SearchWorker).
 struct ReferenceValues {
-    int direct_member = 0;
     bool computed = false;
+    std::string problem;  // why it could not be computed: the family is not searched
     std::vector<double> free, search;
+    double ln_search = 0.0;  // sum of the logs of `search`, -inf when a system has likelihood 0
 };
 
 // One family as the search sees it, prepared on the calling thread before the workers start.
@@ -213,14 +219,12 @@ struct FamilyPlan {
     const ReferenceFamily* family = nullptr;
     int number = 0;  // 1-based position in the reference-family list
     int members = 0;
-    const PedigreeRecord* reference = nullptr;
-    int missing_sex = 0;
     std::vector<TemplatePlan> plans;
     std::vector<const PedigreeRecord*> templates;  // per plan
     std::vector<std::string> problems;             // templates that are not searched
     std::vector<char> member_typed;                // per system: some member has a counted typing
     std::vector<char> member_observed;             // per system: some member has an observation
-    std::vector<ReferenceValues> references;       // one per direct member the plans name (0 none)
+    std::vector<ReferenceValues> references;       // per plan
 };
 
 // One hypothesis' outcome, kept until its family is finished. A record is kept only when its LR
@@ -235,18 +239,19 @@ struct Hypothesis {
 
 // A worker's engines, holding the members of the family it worked on last.
 //
-// Without theta the unrelated u of the reference pedigree is independent of the family, so the
-// reference likelihood is the family's (ReferenceValues, once per family) times u's as a lone
+// Without theta the unrelated u of a template's reference is independent of the family, so the
+// reference likelihood is the family's (ReferenceValues, once per template) times u's as a lone
 // founder (FounderLikelihoods, once per person): each hypothesis then computes its own pedigree
-// only. With theta every founder allele counts against the others, and the reference pedigree is
-// computed with u for every hypothesis; so it is while a forced minimum frequency raises some
-// allele (ReferenceApartIsExact).
+// only. With theta every founder allele counts against the others, and the reference is computed
+// with u for every hypothesis; so it is while a forced minimum frequency raises some allele
+// (ReferenceApartIsExact).
 struct SearchWorker {
     EnginePair engines;
     const FamilyPlan* family = nullptr;  // whose members the engines hold
     std::string family_problem;          // why that family cannot be searched, "" when it can
-    int built_for_member = -2;           // which reference pedigree the engines hold or stand for
-    bool reference_held = false;         // the reference pedigree is in the engines as pedigree 0
+    int missing_sex = -1;                // of the missing person in the engines, -1 not entered
+    int built_for_plan = -1;             // the template whose reference the engines hold or stand for
+    bool reference_held = false;         // that reference is in the engines as pedigree 0
     const ReferenceValues* reference = nullptr;  // else its values
     // Scratch of a hypothesis, kept for the next: its values, the engines' priors, the systems
     // the quick search found excluding and their values recomputed with mutation.
@@ -260,10 +265,13 @@ using FounderLikelihoods = std::vector<std::vector<double>>;
 
 class HypothesisSearch {
 public:
+    // `reference_apart`: a template's reference likelihood is its family's times u's as a lone
+    // founder (ReferenceApartIsExact), and `founders` holds u's.
     HypothesisSearch(const ProjectData& project, const DviSearchSettings& settings,
                      const std::vector<const PersonRecord*>& persons, const std::vector<PersonSystems>& facts,
-                     const FounderLikelihoods& founders)
-        : project_(project), settings_(settings), persons_(persons), facts_(facts), founders_(founders) {
+                     const FounderLikelihoods& founders, bool reference_apart)
+        : project_(project), settings_(settings), persons_(persons), facts_(facts), founders_(founders),
+          reference_apart_(reference_apart) {
         for (const AlleleSystem& system : *project.GetActiveSystems()) {
             dropout_systems_.push_back(system.dropout_probability != 0.0);
             any_dropout_ = any_dropout_ || system.dropout_probability != 0.0;
@@ -272,16 +280,22 @@ public:
 
     // Template `plan` of the family against unidentified person u (1-based).
     Hypothesis Run(SearchWorker& worker, const FamilyPlan& family, size_t plan, int u) const;
-    // Before the hypotheses, without theta: the family's reference values (left not computed when
-    // the family cannot be entered or built; its hypotheses then say why).
-    void ComputeReference(SearchWorker& worker, const FamilyPlan& family, ReferenceValues& out) const;
+    // Before the hypotheses: template `plan`'s reference values, or why they cannot be had (the
+    // family cannot be entered, or the template cannot be built).
+    void ComputeReference(SearchWorker& worker, const FamilyPlan& family, size_t plan, ReferenceValues& out) const;
 
 private:
-    // Enters the family's members and the missing person; "" or why the family is not searched.
+    // Makes the engines hold the family's members (and no pedigree); "" or why the family is not
+    // searched.
+    void HoldFamily(SearchWorker& worker, const FamilyPlan& family) const;
+    // Enters the family's members; "" or why the family is not searched.
     std::string EnterFamily(EnginePair& engines, const FamilyPlan& family) const;
+    // Makes the engines hold no pedigree and the missing person with template `plan`'s sex after the
+    // members; false when the engines refuse it.
+    bool HoldMissingPerson(SearchWorker& worker, const FamilyPlan& family, const TemplatePlan& plan) const;
     bool Compute(SearchWorker& worker, const FamilyPlan& family, const TemplatePlan& plan, int u, Hypothesis& out,
                  std::string& why, bool& reference_zero) const;
-    // Its steps: u and the template pedigree (and the reference pedigree when it is computed with
+    // Its steps: u and the template pedigree (and the template's reference when it is computed with
     // u but not held) into both engines; the reference and hypothesis likelihoods per system
     // (apart, under dropout, or with u; quick-searched first); the record from them.
     bool EnterHypothesis(EnginePair& engines, const FamilyPlan& family, const TemplatePlan& plan,
@@ -298,6 +312,7 @@ private:
     const std::vector<const PersonRecord*>& persons_;  // the unidentified persons, 0-based
     const std::vector<PersonSystems>& facts_;          // per unidentified person
     const FounderLikelihoods& founders_;               // empty with theta; filled before the hypotheses
+    bool reference_apart_ = false;
     std::vector<bool> dropout_systems_;  // per system of the active database: has a dropout probability
     bool any_dropout_ = false;
 };
@@ -320,51 +335,74 @@ std::string HypothesisSearch::EnterFamily(EnginePair& engines, const FamilyPlan&
             return Where(family, nullptr, nullptr) + " is not searched: the typing of member \"" + member.name +
                    "\" at system " + std::to_string(failed) + " is refused.";
     }
-    for (kinship_engine* e : engines.both) {
-        int position = 0, code = 1;
-        engine_add_person(e, plan.missing_sex, -1, 0, &position, &code);
-        // Without it every u would land in the missing person's place, in the reference too.
-        if (code != 0) return Where(family, nullptr, nullptr) + " is not searched: the missing person cannot be entered.";
-    }
     return {};
+}
+
+void HypothesisSearch::HoldFamily(SearchWorker& worker, const FamilyPlan& family) const {
+    if (worker.family == &family) return;
+    worker.family = &family;
+    worker.missing_sex = -1;
+    worker.built_for_plan = -1;
+    worker.reference_held = false;
+    worker.reference = nullptr;
+    worker.family_problem = EnterFamily(worker.engines, family);
+}
+
+bool HypothesisSearch::HoldMissingPerson(SearchWorker& worker, const FamilyPlan& family,
+                                         const TemplatePlan& plan) const {
+    for (kinship_engine* e : worker.engines.both)
+        while (e->pedigrees.pedigree_count > 0) pedigree_set_remove_pedigree(0, &e->pedigrees);
+    worker.built_for_plan = -1;
+    worker.reference_held = false;
+    worker.reference = nullptr;
+    if (worker.missing_sex == plan.sex) return true;
+    // Each template asks its own sex of the missing person (a father in one, a mother in another).
+    worker.missing_sex = -1;
+    for (kinship_engine* e : worker.engines.both) {
+        int code = 0;
+        if (e->person_count > family.members) engine_remove_person(e, family.members, &code);
+        int position = 0;
+        code = 1;
+        engine_add_person(e, plan.sex, -1, 0, &position, &code);
+        if (code != 0 || position != family.members) return false;
+    }
+    worker.missing_sex = plan.sex;
+    return true;
 }
 
 Hypothesis HypothesisSearch::Run(SearchWorker& worker, const FamilyPlan& family, size_t p, int u) const {
     Hypothesis h;
     const TemplatePlan& plan = family.plans[p];
-    if (worker.family != &family) {
-        worker.family = &family;
-        worker.built_for_member = -2;
-        worker.family_problem = EnterFamily(worker.engines, family);
-    }
+    HoldFamily(worker, family);
     if (!worker.family_problem.empty()) {
         h.kind = Hypothesis::Kind::kFamilyStops;
         h.problem = worker.family_problem;
         return h;
     }
-    if (worker.built_for_member != plan.direct_member) {
-        for (kinship_engine* e : worker.engines.both)
-            while (e->pedigrees.pedigree_count > 0) pedigree_set_remove_pedigree(0, &e->pedigrees);
-        worker.built_for_member = -2;
-        worker.reference = nullptr;
-        const ReferenceValues& values = family.references[plan.reference];
-        if (values.computed) {
-            worker.built_for_member = plan.direct_member;
-            worker.reference_held = false;
-            worker.reference = &values;
-        }
-    }
-    if (worker.built_for_member != plan.direct_member) {
-        std::string why;
-        const int in_place = plan.direct_member > 0 ? plan.direct_member - 1 : family.members;
-        if (!AddPedigree(worker.engines, *family.reference, family.members, in_place, why, family.family->persons, true)) {
+    const ReferenceValues& values = family.references[p];
+    if (worker.built_for_plan != static_cast<int>(p)) {
+        // Without it every u would land in the missing person's place, in the reference too.
+        if (!HoldMissingPerson(worker, family, plan)) {
             h.kind = Hypothesis::Kind::kFamilyStops;
-            h.problem = Where(*family.family, family.reference, nullptr) + " cannot be built (" + why +
-                        "): the family is not searched.";
+            h.problem = Where(*family.family, nullptr, nullptr) + " is not searched: the missing person cannot be entered.";
             return h;
         }
-        worker.built_for_member = plan.direct_member;
-        worker.reference_held = true;
+        if (reference_apart_ && values.computed) {
+            worker.built_for_plan = static_cast<int>(p);
+            worker.reference = &values;
+        } else {
+            std::string why;
+            const int in_place = plan.direct_member > 0 ? plan.direct_member - 1 : family.members;
+            if (!AddPedigree(worker.engines, *plan.pedigree, family.members, in_place, why, family.family->persons,
+                             false)) {
+                h.kind = Hypothesis::Kind::kFamilyStops;
+                h.problem = Where(*family.family, plan.pedigree, nullptr) + " cannot be built (" + why +
+                            "): the family is not searched.";
+                return h;
+            }
+            worker.built_for_plan = static_cast<int>(p);
+            worker.reference_held = true;
+        }
     }
     std::string why;
     bool reference_zero = false;
@@ -373,7 +411,7 @@ Hypothesis HypothesisSearch::Run(SearchWorker& worker, const FamilyPlan& family,
         h.kind = Hypothesis::Kind::kFamilyStops;
         h.record.reset();
         h.problem = Where(*family.family, family.templates[p], nullptr) +
-                    ": the family's data have likelihood 0 under its reference pedigree; the family is not searched.";
+                    ": the family's data have likelihood 0 under this template; the family is not searched.";
     } else if (!ok) {
         h.kind = Hypothesis::Kind::kNoResult;
         h.record.reset();
@@ -383,20 +421,22 @@ Hypothesis HypothesisSearch::Run(SearchWorker& worker, const FamilyPlan& family,
     return h;
 }
 
-void HypothesisSearch::ComputeReference(SearchWorker& worker, const FamilyPlan& family, ReferenceValues& out) const {
-    if (worker.family != &family) {
-        worker.family = &family;
-        worker.family_problem = EnterFamily(worker.engines, family);
+void HypothesisSearch::ComputeReference(SearchWorker& worker, const FamilyPlan& family, size_t p,
+                                        ReferenceValues& out) const {
+    const TemplatePlan& plan = family.plans[p];
+    HoldFamily(worker, family);
+    if (!worker.family_problem.empty()) {
+        out.problem = worker.family_problem;
+        return;
     }
-    worker.built_for_member = -2;
-    worker.reference = nullptr;
-    for (kinship_engine* e : worker.engines.both)
-        while (e->pedigrees.pedigree_count > 0) pedigree_set_remove_pedigree(0, &e->pedigrees);
-    // A family that cannot be entered or built says so when its hypotheses run.
-    if (!worker.family_problem.empty()) return;
+    if (!HoldMissingPerson(worker, family, plan)) {
+        out.problem = Where(*family.family, nullptr, nullptr) + " is not searched: the missing person cannot be entered.";
+        return;
+    }
     std::string why;
-    const int in_place = out.direct_member > 0 ? out.direct_member - 1 : family.members;
-    const bool built = AddPedigree(worker.engines, *family.reference, family.members, in_place, why, family.family->persons, true);
+    const int in_place = plan.direct_member > 0 ? plan.direct_member - 1 : family.members;
+    const bool built =
+        AddPedigree(worker.engines, *plan.pedigree, family.members, in_place, why, family.family->persons, false);
     const int S = worker.engines.search->system_count;
     std::vector<double> free(static_cast<size_t>(S)), search(static_cast<size_t>(S));
     std::vector<double> priors(1, 0.0);
@@ -411,7 +451,25 @@ void HypothesisSearch::ComputeReference(SearchWorker& worker, const FamilyPlan& 
     }
     for (kinship_engine* e : worker.engines.both)
         while (e->pedigrees.pedigree_count > 0) pedigree_set_remove_pedigree(0, &e->pedigrees);
-    if (!built || code != 0) return;
+    if (!built) {
+        out.problem = Where(*family.family, plan.pedigree, nullptr) + " cannot be built (" + why +
+                      "): the family is not searched.";
+        return;
+    }
+    if (code != 0) {
+        out.problem = Where(*family.family, plan.pedigree, nullptr) +
+                      ": the family's likelihood under it cannot be computed: the family is not searched.";
+        return;
+    }
+    out.ln_search = 0.0;
+    for (double value : search) {
+        if (!(value >= 0.0) || !std::isfinite(value)) {
+            out.problem = Where(*family.family, plan.pedigree, nullptr) +
+                          ": the family's likelihood under it is not a number: the family is not searched.";
+            return;
+        }
+        out.ln_search += std::log(value);
+    }
     out.free = std::move(free);
     out.search = std::move(search);
     out.computed = true;
@@ -462,9 +520,9 @@ bool HypothesisSearch::EnterHypothesis(EnginePair& engines, const FamilyPlan& fa
     const int k = family_plan.members;
     const int u_position = k + 1;
     if (add_reference) {
-        // The reference pedigree for this hypothesis only, entered before u as when it is held.
+        // The template's reference for this hypothesis only, entered before u as when it is held.
         const int in_place = plan.direct_member > 0 ? plan.direct_member - 1 : k;
-        if (!AddPedigree(engines, *family_plan.reference, k, in_place, why, family_plan.family->persons, true)) return false;
+        if (!AddPedigree(engines, *plan.pedigree, k, in_place, why, family_plan.family->persons, false)) return false;
     }
 
     for (kinship_engine* e : engines.both) {
@@ -680,13 +738,13 @@ FamilyPlan PlanFamily(const ProjectData& project, const ReferenceFamily& family,
     plan.members = family.persons.GetCount();
     int p = 0;
     for (const PedigreeRecord& pedigree : family.pedigrees) {
-        if (++p == 1) {
-            plan.reference = &pedigree;
-            continue;
-        }
+        // The reference pedigree only gathers the templates' links for the windows and the file:
+        // each template is weighed against itself, so what two templates say together never
+        // stops a search.
+        if (++p == 1) continue;
         if (pedigree.confirmed_template || !NamesMissingPerson(pedigree)) continue;
         // A template that cannot be built leaves its family out: the family's posteriors weigh every
-        // one of its hypotheses, and the reference pedigree gathers this template's links too.
+        // one of its hypotheses.
         if (const std::string why = UnbuildableTemplate(family, pedigree); !why.empty()) {
             plan.problems.push_back(Where(family, &pedigree, nullptr) + " cannot be built (" + why +
                                     "): the family is not searched.");
@@ -702,15 +760,11 @@ FamilyPlan PlanFamily(const ProjectData& project, const ReferenceFamily& family,
             continue;
         }
         tp.pedigree = &pedigree;
-        tp.reference = plan.references.size();
-        for (size_t r = 0; r < plan.references.size(); ++r)
-            if (plan.references[r].direct_member == tp.direct_member) tp.reference = r;
-        if (tp.reference == plan.references.size()) plan.references.push_back({tp.direct_member, false, {}, {}});
         plan.plans.push_back(tp);
+        plan.references.emplace_back();
         plan.templates.push_back(&pedigree);
     }
     if (plan.plans.empty()) return plan;
-    plan.missing_sex = MissingPersonSex(project, 1, f);
     plan.member_typed.assign(static_cast<size_t>(S), 0);
     plan.member_observed.assign(static_cast<size_t>(S), 0);
     for (const PersonRecord& member : family.persons) {
@@ -782,6 +836,47 @@ double LnOtherPosterior(const std::vector<double>& ln_weights, size_t own, doubl
     for (size_t w = 0; w < ln_weights.size(); ++w)
         if (w != own) others.push_back(ln_weights[w]);
     return LogSumExp(others.data(), static_cast<int>(others.size()), ln_no_match) - ln_total;
+}
+
+// After the reference values: a template whose reference could not be had leaves its family out
+// (said once per family), and one under which the family's data are impossible is marked so and
+// said.
+void SettleReferences(FamilyPlan& family) {
+    for (const ReferenceValues& values : family.references) {
+        if (values.problem.empty()) continue;
+        family.problems.push_back(values.problem);
+        family.plans.clear();
+        family.templates.clear();
+        family.references.clear();
+        return;
+    }
+    for (size_t p = 0; p < family.plans.size(); ++p) {
+        if (family.references[p].ln_search != -std::numeric_limits<double>::infinity()) continue;
+        family.plans[p].impossible = true;
+        family.problems.push_back(Where(*family.family, family.templates[p], nullptr) +
+                                  ": the family's data have likelihood 0 under this template, so it weighs nothing "
+                                  "in the posteriors and its hypotheses are not tried.");
+    }
+}
+
+// Per plan, ln L_t minus the largest over the family's plans: an impossible template -inf, and 0
+// everywhere where every template gives the family's data one likelihood.
+std::vector<double> TemplateLnWeights(const FamilyPlan& family) {
+    double top = -std::numeric_limits<double>::infinity();
+    for (const ReferenceValues& values : family.references) top = std::max(top, values.ln_search);
+    std::vector<double> weights;
+    for (const ReferenceValues& values : family.references)
+        weights.push_back(values.ln_search == top ? 0.0 : values.ln_search - top);
+    return weights;
+}
+
+// ln of the templates' mean weight (the sum of exp(weight) over T); exactly 0 where every weight
+// is 0, so that such a family's no-match weight stays N + 1 - n to the bit.
+double LnMeanTemplateWeight(const FamilyPlan& family, const std::vector<double>& ln_template) {
+    if (std::all_of(ln_template.begin(), ln_template.end(), [](double w) { return w == 0.0; })) return 0.0;
+    return LogSumExp(ln_template.data(), static_cast<int>(ln_template.size()),
+                     -std::numeric_limits<double>::infinity()) -
+           std::log(static_cast<double>(family.plans.size()));
 }
 
 // Thrown by a worker whose engines cannot be built: the search then reports why, as a problem.
@@ -865,7 +960,7 @@ DviSearchOutcome Search(const ProjectData& project, const DviSearchSettings& set
         return worker;
     });
     FounderLikelihoods founders;
-    const HypothesisSearch search(project, settings, persons, facts, founders);
+    const HypothesisSearch search(project, settings, persons, facts, founders, ReferenceApartIsExact(project, settings));
     if (control && control->cancel.load()) pool.Cancel();
 
     // Hypotheses are template plan x unidentified person: blocks of n, one per (family, plan), in
@@ -923,23 +1018,23 @@ DviSearchOutcome Search(const ProjectData& project, const DviSearchSettings& set
         return true;
     };
 
-    if (ReferenceApartIsExact(project, settings)) {
-        // The unidentified persons as lone founders (a few engine passes each, here), then the
-        // reference pedigrees of every family on the pool.
-        std::vector<std::pair<FamilyPlan*, size_t>> references;
-        for (FamilyPlan& family : plans)
-            if (!family.plans.empty())
-                for (size_t r = 0; r < family.references.size(); ++r) references.push_back({&family, r});
-        founders = ComputeFounderLikelihoods(project, settings, persons);
-        const bool done = run(
-            references.size(),
-            [&](SearchWorker& worker, size_t item) {
-                FamilyPlan& family = *references[item].first;
-                search.ComputeReference(worker, family, family.references[references[item].second]);
-            },
-            [](size_t) { return 0LL; });
-        if (!done) return outcome;
-    }
+    // Every template's reference values on the pool (the templates' weights in the posteriors, and
+    // without theta the reference likelihoods apart from u), after the unidentified persons as
+    // lone founders (a few engine passes each, here).
+    std::vector<std::pair<FamilyPlan*, size_t>> references;
+    for (FamilyPlan& family : plans)
+        for (size_t p = 0; p < family.plans.size(); ++p) references.push_back({&family, p});
+    founders = ComputeFounderLikelihoods(project, settings, persons);
+    const bool references_done = run(
+        references.size(),
+        [&](SearchWorker& worker, size_t item) {
+            FamilyPlan& family = *references[item].first;
+            const size_t p = references[item].second;
+            search.ComputeReference(worker, family, p, family.references[p]);
+        },
+        [](size_t) { return 0LL; });
+    if (!references_done) return outcome;
+    for (FamilyPlan& family : plans) SettleReferences(family);
 
     size_t first_family = 0;
     while (first_family < plans.size()) {
@@ -947,7 +1042,8 @@ DviSearchOutcome Search(const ProjectData& project, const DviSearchSettings& set
         std::vector<Block> blocks;
         size_t end = first_family;
         while (end < plans.size() && (blocks.empty() || (blocks.size() + plans[end].plans.size()) * n <= kHypothesesPerRun)) {
-            for (size_t p = 0; p < plans[end].plans.size(); ++p) blocks.push_back({&plans[end], p});
+            for (size_t p = 0; p < plans[end].plans.size(); ++p)
+                if (!plans[end].plans[p].impossible) blocks.push_back({&plans[end], p});
             ++end;
         }
         std::vector<Hypothesis> hypotheses(blocks.size() * static_cast<size_t>(n));
@@ -978,19 +1074,27 @@ DviSearchOutcome Search(const ProjectData& project, const DviSearchSettings& set
         for (size_t g = first_family; g < end; ++g) {
             const FamilyPlan& family = plans[g];
             for (const std::string& problem : family.problems) outcome.problems.push_back(problem);
-            const size_t count = family.plans.size() * static_cast<size_t>(n);
+            const std::vector<double> ln_template = TemplateLnWeights(family);
+            std::vector<size_t> tried;  // the plans whose hypotheses ran, in block order
+            for (size_t p = 0; p < family.plans.size(); ++p)
+                if (!family.plans[p].impossible) tried.push_back(p);
+            const size_t count = tried.size() * static_cast<size_t>(n);
             const size_t family_first = item;
             item += count;
+            if (tried.empty()) continue;
             // Posteriors over every hypothesis of the family, then the limit. From logs
             // (log-sum-exp): one LR beyond the double's range must not turn every posterior of the
-            // family into NaN or 0.
+            // family into NaN or 0. A hypothesis weighs LR(u, t) L_t / T, no match (N + 1 - n)
+            // times the templates' mean L_t; L_t is taken relative to the largest, so that where
+            // every template explains the family's data alike the weights are LR / T and N + 1 - n.
             std::vector<double> ln_weights;
             bool stopped = false;
             const double ln_T = std::log(static_cast<double>(family.plans.size()));
             for (size_t i = family_first; i < family_first + count && !stopped; ++i) {
                 Hypothesis& h = hypotheses[i];
+                const size_t p = tried[(i - family_first) / static_cast<size_t>(n)];
                 switch (h.kind) {
-                case Hypothesis::Kind::kComputed: ln_weights.push_back(h.ln_lr - ln_T); break;
+                case Hypothesis::Kind::kComputed: ln_weights.push_back(h.ln_lr - ln_T + ln_template[p]); break;
                 case Hypothesis::Kind::kDropped: break;
                 case Hypothesis::Kind::kNoResult: outcome.problems.push_back(std::move(h.problem)); break;
                 case Hypothesis::Kind::kFamilyStops:
@@ -1000,7 +1104,8 @@ DviSearchOutcome Search(const ProjectData& project, const DviSearchSettings& set
                 }
             }
             if (stopped) continue;  // the family lists nothing
-            const double ln_no_match = std::log(static_cast<double>(settings.case_size + 1 - n));
+            const double ln_no_match =
+                std::log(static_cast<double>(settings.case_size + 1 - n)) + LnMeanTemplateWeight(family, ln_template);
             const double ln_total = LogSumExp(ln_weights.data(), static_cast<int>(ln_weights.size()), ln_no_match);
             size_t weight = 0;  // the hypothesis' place in ln_weights
             for (size_t i = family_first; i < family_first + count; ++i) {
@@ -1009,7 +1114,7 @@ DviSearchOutcome Search(const ProjectData& project, const DviSearchSettings& set
                 const size_t own = weight++;
                 if (!h.record) continue;
                 h.record->prior = 1.0 / (settings.case_size + 1.0);
-                h.record->posterior = std::exp(h.ln_lr - ln_T - ln_total);
+                h.record->posterior = std::exp(ln_weights[own] - ln_total);
                 h.record->ln_other_posterior =
                     LnOtherPosterior(ln_weights, own, ln_no_match, ln_total, h.record->posterior);
                 outcome.records.push_back(std::move(h.record));

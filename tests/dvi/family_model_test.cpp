@@ -325,17 +325,33 @@ TEST_F(FamilyModelTest, RelationshipListBuildsBetweenTheChosenPersonsAndKeepsThe
   EXPECT_EQ(Relations(*family.pedigrees.GetAt(1)), reference_before);
 }
 
-// A reference pedigree no search can build is named by its persons' names.
-TEST_F(FamilyModelTest, SearchNamesTheRefusedRelationsPersons) {
+// The reference pedigree gathers three parents of the missing person from the templates: it is no
+// pedigree, and the search passes it by, weighing the template against itself.
+TEST_F(FamilyModelTest, SearchPassesByAReferencePedigreeNoOneCanBuild) {
   ReferenceFamily& family = Family({{"Mother", 0}, {"Father", 1}, {"Mother 2", 0}}, {"T"});
   for (int p : {1, 2}) Relate(*family.pedigrees.GetAt(p), 1, -1);
   Relate(*family.pedigrees.GetAt(1), 2, -1);
   Relate(*family.pedigrees.GetAt(1), 3, -1);
   project->unidentified_persons.Append(wizard_test::Typed("U", 0, 1, 5));
+  project->dvi_match_limit = 0.0;
+  DviSearchOutcome searched = DviSearch(*project, ReadDviSearchSettings(*project), 1);
+  EXPECT_TRUE(searched.problems.empty()) << searched.problems.front();
+  ASSERT_EQ(searched.records.size(), 1u);
+  // U 1/5 as the child of a 1/2 mother: 1/2 x 1/10 against 2 x 1/10 x 1/10.
+  EXPECT_NEAR(searched.records[0]->lr, 2.5, 1e-12);
+}
+
+// A template the engine refuses is named by its persons' names.
+TEST_F(FamilyModelTest, SearchNamesTheRefusedRelationsPersons) {
+  ReferenceFamily& family = Family({{"Mother", 0}, {"Child", 1}}, {"T"});
+  family.persons.GetAt(1)->year_of_birth = 1990;
+  family.persons.GetAt(2)->year_of_birth = 1950;  // born before his mother
+  Relate(*family.pedigrees.GetAt(2), 1, 2);
+  Relate(*family.pedigrees.GetAt(2), 1, -1);
+  project->unidentified_persons.Append(wizard_test::Typed("U", 0, 1, 5));
   DviSearchOutcome searched = DviSearch(*project, ReadDviSearchSettings(*project), 1);
   ASSERT_EQ(searched.problems.size(), 1u);
-  EXPECT_NE(searched.problems.front().find("the relation \"Mother 2\" -> \"Virtual person\" is refused"),
-            std::string::npos)
+  EXPECT_NE(searched.problems.front().find("the relation \"Mother\" -> \"Child\" is refused"), std::string::npos)
       << searched.problems.front();
 }
 
