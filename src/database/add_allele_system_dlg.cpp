@@ -12,6 +12,7 @@
 #include "core/project/allele_insertion.h"
 #include "core/project/allele_name.h"
 #include "core/project/decimal_text.h"
+#include "core/project/message_name.h"
 #include "core/project/mutation_model.h"
 #include "core/project/project_data.h"
 #include "core/project/system_registration.h"
@@ -405,7 +406,7 @@ bool CAddAlleleSystemDlg::ConfirmDroppedTypings(const std::vector<int>& map) {
     for (const auto& [k, count] : carried) {
         const AlleleRecord* allele = stored ? stored->alleles.GetAt(k + 1) : nullptr;
         const std::string name = allele ? allele->name : std::string(kSilentRow);
-        text += "Allele " + name + " is removed, and " + std::to_string(count) +
+        text += "Allele " + MessageName(name) + " is removed, and " + std::to_string(count) +
                 (count == 1 ? " stored typing carries it.\n" : " stored typings carry it.\n");
     }
     text += "Those typings will be deleted. Save anyway?";

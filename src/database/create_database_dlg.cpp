@@ -9,6 +9,7 @@
 #include "core/files/file_writer.h"
 #include "core/project/blind_match_list.h"
 #include "core/project/frequency_database.h"
+#include "core/project/message_name.h"
 #include "core/project/project_data.h"
 #include "database/add_allele_system_dlg.h"
 #include "database/import_progress_dlg.h"
@@ -287,7 +288,7 @@ bool CCreateDatabaseDlg::AddSystemsToEngine(kinship_engine* engine, ItemList<All
                           0.1, 0.1, 0.0, 0, &position, &code);
         if (code != 0) {
             // A system left out would shift every later one against the samples' positions.
-            ui::MessageBox("Error when adding system " + system.name + "; the data are not checked.");
+            ui::MessageBox("Error when adding system " + MessageName(system.name) + "; the data are not checked.");
             return false;
         }
         system.engine_index = position;

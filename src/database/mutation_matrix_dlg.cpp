@@ -6,6 +6,7 @@
 
 #include "core/files/file_writer.h"
 #include "core/project/decimal_text.h"
+#include "core/project/message_name.h"
 #include "core/project/mutation_matrix.h"
 #include "core/project/mutation_model.h"
 #include "core/project/project_data.h"
@@ -122,7 +123,7 @@ void CMutationMatrixDlg::Refill() {
     SetDlgItemText(res::IDC_MAT_PARAMETERS, ParametersText(*system, male));
     const MutationMatrixResult built = ViewedMatrix(*system, male);
     if (!built.Ok()) {
-        ui::MessageBox("The mutation matrix of " + system->name + " cannot be built: " + built.error, "Error");
+        ui::MessageBox("The mutation matrix of " + MessageName(system->name) + " cannot be built: " + built.error, "Error");
         return;
     }
     list.InsertColumn(0, "Alleles", ui::Align::Center, 45);
@@ -146,7 +147,7 @@ void CMutationMatrixDlg::OnExport() {
     const std::string path = chooser.GetPathName();
     const MutationMatrixResult built = ViewedMatrix(*system, MaleShown());
     if (!built.Ok()) {  // nothing is written: an empty file would pass for a matrix
-        ui::MessageBox("The mutation matrix of " + system->name + " cannot be built: " + built.error, "Error");
+        ui::MessageBox("The mutation matrix of " + MessageName(system->name) + " cannot be built: " + built.error, "Error");
         return;
     }
     FileWriter file(path);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/engine/engine.h"
+#include "core/project/message_name.h"
 #include "core/project/mutation_model.h"
 #include "core/project/project_data.h"
 #include "core/project/system_registration.h"
@@ -166,7 +167,7 @@ bool CMutationOptions::Apply(const std::vector<int>& positions) {
         const EngineSystemArguments args = MakeEngineSystemArguments(*copy, false);
         if (AddSystemToEngine(scratch.get(), args, &position) != 0 || !SetEngineMutation(scratch.get(), 0, *copy)) {
             const std::string why = args.error.empty() ? "refused by the likelihood engine" : args.error;
-            ui::MessageBox("The mutation settings cannot be used for allele system " + copy->name + ": " + why +
+            ui::MessageBox("The mutation settings cannot be used for allele system " + MessageName(copy->name) + ": " + why +
                                ".\nNo allele system was changed.",
                            "Error");
             return false;

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "core/project/message_name.h"
 #include "io/text/file_place.h"
 #include "io/text/text_file.h"
 
@@ -71,8 +72,8 @@ UserMatrixRead ParseUserMatrix(const std::string& text, int n, const std::string
         for (int j = 0; j < n; ++j) {
             double v = 0.0;
             if (!ReadWholeNumber(fields[j], v) || v < 0.0 || v > 1.0) {
-                result.message = Where(file_name, i + 1) + "expected a probability between 0 and 1, found \"" +
-                                 fields[j] + "\"";
+                result.message =
+                    Where(file_name, i + 1) + "expected a probability between 0 and 1, found " + QuotedMessageName(fields[j]);
                 return result;
             }
             matrix->At(i, j) = v;

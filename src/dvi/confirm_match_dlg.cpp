@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/project/family_edit.h"
+#include "core/project/message_name.h"
 #include "core/project/person_copy.h"
 #include "core/project/project_data.h"
 #include "core/project/reference_links.h"
@@ -169,7 +170,7 @@ void CConfirmMatchDlg::OnConfirm() {
         edit.SetRelations(pedigree_, placed, false);
     }
     if (const std::string refusal = edit.Apply(); !refusal.empty()) {
-        MessageBox("The match cannot be confirmed into family \"" + family->name + "\": " + refusal);
+        MessageBox("The match cannot be confirmed into family " + QuotedMessageName(family->name) + ": " + refusal);
         return;
     }
     // A merged member takes U's name, made free among the other members; the refusals above name
@@ -185,9 +186,11 @@ void CConfirmMatchDlg::OnConfirm() {
         member->dna.RemoveAll();
         for (const DnaObservation& obs : u->dna) member->dna.Append(std::make_unique<DnaObservation>(obs));
     }
-    if (joined != u->name)
-        MessageBox("The unidentified person \"" + u->name + "\" joins family \"" + family->name + "\" as \"" + joined +
-                   "\": another member has that name");
+    if (joined != u->name) {
+        const auto [person_shown, joined_shown] = QuotedMessageNames(u->name, joined);
+        MessageBox("The unidentified person " + person_shown + " joins family " + QuotedMessageName(family->name) +
+                   " as " + joined_shown + ": another member has that name");
+    }
     if (action == 2) family->pedigrees.GetAt(pedigree_)->confirmed_template = true;
 
     // The confirmed record names U, so it goes with every other record that does.

@@ -1,6 +1,7 @@
 #include "dvi/dvi_add_template_ped_dlg.h"
 
 #include "core/project/family_edit.h"
+#include "core/project/message_name.h"
 #include "core/project/pedigree_record.h"
 #include "core/project/reference_links.h"
 #include "dvi/template_edits.h"
@@ -144,7 +145,7 @@ void CDVIAddTemplatePedDlg::RemoveRow(int row) {
       ++at;
     }
     if (at > other.relations.GetCount()) continue;
-    if (MessageBox("Relation also exists in pedigree: " + other.name +
+    if (MessageBox("Relation also exists in pedigree: " + MessageName(other.name) +
                        "\nRemove relation in the indicated pedigree as well?",
                    "Notification", ui::MB_YESNO) == ui::IDYES)
       edit.RemoveRelation(position, at);

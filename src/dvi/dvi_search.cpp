@@ -14,6 +14,7 @@
 #include "core/project/family_edit.h"
 #include "core/project/engine_wrappers.h"
 #include "core/project/lr_value.h"
+#include "core/project/message_name.h"
 #include "core/project/person_typings.h"
 #include "core/project/pairwise_likelihood.h"
 #include "core/project/system_registration.h"
@@ -29,9 +30,9 @@ constexpr int kMissing = -1;
 constexpr double kPriorNeutral = 1.0;
 
 std::string Where(const ReferenceFamily& family, const PedigreeRecord* pedigree, const PersonRecord* person) {
-    std::string text = "Family \"" + family.name + "\"";
-    if (pedigree) text += ", pedigree \"" + pedigree->name + "\"";
-    if (person) text += ", unidentified person \"" + person->name + "\"";
+    std::string text = "Family " + QuotedMessageName(family.name);
+    if (pedigree) text += ", pedigree " + QuotedMessageName(pedigree->name);
+    if (person) text += ", unidentified person " + QuotedMessageName(person->name);
     return text;
 }
 
@@ -58,12 +59,12 @@ bool BuildEngines(const ProjectData& project, EnginePair& engines, std::string& 
     for (const AlleleSystem& system : *systems) {
         EngineSystemArguments args = MakeEngineSystemArguments(system, false);
         if (!args.error.empty()) {
-            error = "Allele system " + system.name + ": " + args.error;
+            error = "Allele system " + MessageName(system.name) + ": " + args.error;
             return false;
         }
         int position = 0;
         if (AddSystemToEngine(engines.search.get(), args, &position) != 0) {
-            error = "Allele system " + system.name + " cannot be entered into the search engine.";
+            error = "Allele system " + MessageName(system.name) + " cannot be entered into the search engine.";
             return false;
         }
         // The screening engine has no mutation but the same alleles, silent allele included, so
@@ -74,7 +75,7 @@ bool BuildEngines(const ProjectData& project, EnginePair& engines, std::string& 
         args.female_matrix.reset();
         args.male_matrix.reset();
         if (AddSystemToEngine(engines.free.get(), args, &position) != 0) {
-            error = "Allele system " + system.name + " cannot be entered into the mutation-free engine.";
+            error = "Allele system " + MessageName(system.name) + " cannot be entered into the mutation-free engine.";
             return false;
         }
         if (project.force_minor_allele_frequency) {
@@ -115,8 +116,10 @@ bool AddPedigree(const EnginePair& engines, const PedigreeRecord& pedigree, int 
             int code = 1;
             if (parent >= 0 && child >= 0) engine_add_pedigree_relation(e, n, parent, child, &code);
             if (code != 0) {
-                why = "the relation \"" + FamilyPositionName(persons, pedigree, r.parent, reference) + "\" -> \"" +
-                      FamilyPositionName(persons, pedigree, r.child, reference) + "\" is refused";
+                const auto [parent_shown, child_shown] =
+                    QuotedMessageNames(FamilyPositionName(persons, pedigree, r.parent, reference),
+                                       FamilyPositionName(persons, pedigree, r.child, reference));
+                why = "the relation " + parent_shown + " -> " + child_shown + " is refused";
                 return false;
             }
         }
@@ -325,15 +328,15 @@ std::string HypothesisSearch::EnterFamily(EnginePair& engines, const FamilyPlan&
             int position = 0, code = 1;
             engine_add_person(e, member.sex ? 1 : 0, member.year_of_birth, 0, &position, &code);
             if (code != 0)
-                return Where(family, nullptr, nullptr) + " is not searched: member \"" + member.name +
-                       "\" cannot be entered.";
+                return Where(family, nullptr, nullptr) + " is not searched: member " + QuotedMessageName(member.name) +
+                       " cannot be entered.";
         }
     }
     int m = 0;
     for (const PersonRecord& member : family.persons) {
         if (const int failed = EnterCountedTypings(engines.both, m++, member); failed != 0)
-            return Where(family, nullptr, nullptr) + " is not searched: the typing of member \"" + member.name +
-                   "\" at system " + std::to_string(failed) + " is refused.";
+            return Where(family, nullptr, nullptr) + " is not searched: the typing of member " +
+                   QuotedMessageName(member.name) + " at system " + std::to_string(failed) + " is refused.";
     }
     return {};
 }

@@ -5,6 +5,7 @@
 #include "core/engine/engine.h"
 #include "core/project/engine_wrappers.h"
 #include "core/project/familial_match_list.h"
+#include "core/project/message_name.h"
 #include "core/project/person_typings.h"
 #include "core/project/project_data.h"
 #include "core/project/system_registration.h"
@@ -29,11 +30,11 @@ std::string CheckSearchDatabase(const ProjectData& project) {
         if (reason.empty()) {
             for (const AlleleRecord& allele : system.alleles)
                 if (!(allele.frequency > 0.0)) {
-                    reason = "allele " + allele.name + " has frequency 0";
+                    reason = "allele " + MessageName(allele.name) + " has frequency 0";
                     break;
                 }
         }
-        return "Allele system " + system.name + " cannot be entered into the search engine" +
+        return "Allele system " + MessageName(system.name) + " cannot be entered into the search engine" +
                (reason.empty() ? std::string() : ": " + reason) + "." + kNothingSearched;
     }
     return {};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/project/message_name.h"
 #include "core/project/mutation_matrix.h"
 #include "core/project/project_data.h"
 #include "core/project/system_mutation_matrix.h"
@@ -24,7 +25,7 @@ int Root(const std::vector<int>& up, int i) {
 }
 
 std::string Refusal(const SimulatedPedigree& p, const char* why) {
-  return "The pedigree \"" + p.name + "\" cannot be simulated: " + why;
+  return "The pedigree " + QuotedMessageName(p.name) + " cannot be simulated: " + why;
 }
 
 // Makes each identity class of the pedigree one individual, drawn at its first person from the
@@ -183,7 +184,7 @@ std::string BuildSimulationPlan(const ProjectData& project, SimulationPlan& plan
     if (s.included) ++plan.included_systems;
     std::string error = BuildSystemMutationMatrix(position, s.male_rows, project, 0);
     if (error.empty()) error = BuildSystemMutationMatrix(position, s.female_rows, project, 1);
-    if (!error.empty()) return "Allele system " + system.name + ": " + error;
+    if (!error.empty()) return "Allele system " + MessageName(system.name) + ": " + error;
     plan.systems.push_back(std::move(s));
   }
   return "";

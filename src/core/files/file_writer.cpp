@@ -144,25 +144,62 @@ std::optional<std::string> AttributeValue(const std::string& path, int fd, const
     return std::nullopt;
 }
 
+// The access list of a file, in the extended attribute the system keeps it in.
+constexpr char kAccessList[] = "system.posix_acl_access";
+
 // Gives the file open as `to` exactly the extended attributes of `from`: each of them, the access
 // list included, and none it has of its own (an access list taken from the folder's default, say).
-// False when one could not be read, set or removed: the new file would then not be what the old one
-// was, and may grant more than it did.
+// The access list comes last, once every other attribute is given: until then the file grants no
+// more than it did, so a failure on the way widens nothing. False when one could not be read, set
+// or removed: the new file would then not be what the old one was, and may grant more than it did.
 bool CopyAttributes(const std::string& from, int to) {
-    const std::optional<std::vector<std::string>> names = AttributeNames(from, -1);
+    std::optional<std::vector<std::string>> names = AttributeNames(from, -1);
     const std::optional<std::vector<std::string>> own = AttributeNames({}, to);
     if (!names || !own) return false;
+    std::stable_partition(names->begin(), names->end(), [](const std::string& name) { return name != kAccessList; });
+    for (const std::string& name : *own) {
+        if (std::find(names->begin(), names->end(), name) != names->end()) continue;
+        if (::fremovexattr(to, name.c_str()) != 0) return false;
+    }
     for (const std::string& name : *names) {
         const std::optional<std::string> value = AttributeValue(from, -1, name);
         if (!value) return false;
         if (AttributeValue({}, to, name) == value) continue;  // given already (a security label, say)
         if (::fsetxattr(to, name.c_str(), value->data(), value->size(), 0) != 0) return false;
     }
-    for (const std::string& name : *own) {
-        if (std::find(names->begin(), names->end(), name) != names->end()) continue;
-        if (::fremovexattr(to, name.c_str()) != 0) return false;
-    }
     return true;
+}
+
+// Leaves the file open as `fd` to its owner alone: no access list (one a folder's default gave it,
+// or one given it on the way to becoming the file it replaces) and mode 0600. False when an access
+// list is there and cannot be taken off; the mode alone then still keeps out everybody but the
+// owner, as a list's named entries count only within the group bits the mode leaves them.
+bool OwnerOnly(int fd) {
+    const bool list_gone = ::fremovexattr(fd, kAccessList) == 0 || errno == ENODATA || errno == ENOTSUP;
+    const bool mode_set = ::fchmod(fd, 0600) == 0;
+    return list_gone && mode_set;
+}
+
+// The mode and access list the system gives a file made in `folder` as programs make files (mode
+// 0666 less the umask, or the folder's default access list): what a new file of the user's is. A
+// nameless file shows them, so that nothing is left to remove; where a file system has none, a
+// named one is made and removed at once: it stays empty. False when neither can be made.
+bool NewFileRights(const std::string& folder, const std::string& stem, mode_t& mode, std::optional<std::string>& list) {
+    int probe = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    std::string named;
+    for (int attempt = 0; probe < 0 && attempt < kTemporaryAttempts; ++attempt) {
+        named = stem + FreshSuffix();
+        probe = ::open(named.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (probe < 0 && errno != EEXIST) break;
+    }
+    if (probe < 0) return false;
+    if (!named.empty()) ::unlink(named.c_str());
+    struct stat st {};
+    const bool got = ::fstat(probe, &st) == 0;
+    mode = st.st_mode & 07777;
+    list = AttributeValue({}, probe, kAccessList);
+    ::close(probe);
+    return got;
 }
 
 // Room for `size` bytes in the file open as `out` (of `old_size` bytes), so that a full disk or a
@@ -305,15 +342,15 @@ bool FileWriter::Open() {
 
 bool FileWriter::CreateTemporary() {
     const std::string stem = (fs::path(FolderOf(target_)) / kTemporaryPrefix).string();
-    // Never more open than the old file: created with its mode (less the umask), then given it exactly.
-    // Open for reading too: should the file have to be rewritten in place, its new contents are read
-    // back from here.
-    const mode_t mode = exists_ ? static_cast<mode_t>(mode_ & 0777) : 0666;
+    // For its owner alone until it takes the file's place: made 0600, so that whatever a folder's
+    // default access list would grant counts for nothing from the start (its named entries count only
+    // within the group bits of the mode), and that list is then taken off. Open for reading too:
+    // should the file have to be rewritten in place, its new contents are read back from here.
     const int flags = O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
     int error = EEXIST;
     for (int attempt = 0; attempt < kTemporaryAttempts && error == EEXIST; ++attempt) {
         const std::string candidate = stem + FreshSuffix();
-        fd_ = ::open(candidate.c_str(), flags, mode);
+        fd_ = ::open(candidate.c_str(), flags, 0600);
         if (fd_ >= 0) {
             temporary_ = candidate;
             break;
@@ -325,24 +362,37 @@ bool FileWriter::CreateTemporary() {
         if (error == ENOENT || error == ENOTDIR) return Fail(WriteFailure::kNoFolder, error);
         return Fail(WriteFailure::kWriteFailed, error);
     }
-    // A new file that cannot be made what the old one is would change who may do what with it: the
-    // old file is then rewritten in place instead, keeping all it has.
-    if (exists_ && !TakeOverWhatTheFileIs()) in_place_ = true;
+    (void)OwnerOnly(fd_);
     return true;
 }
 
 // Gives the temporary file the old one's owner, group, extended attributes (its access list among
-// them) and mode. False when any of them cannot be given.
+// them) and mode, just before it takes the old one's place. False when any of them cannot be
+// given; the temporary file is then its owner's alone again.
 bool FileWriter::TakeOverWhatTheFileIs() {
     // The owner can be given away only by the administrator, the group by a member of it.
     struct stat st {};
-    if (::fstat(fd_, &st) != 0) return false;
-    if ((st.st_uid != owner_ || st.st_gid != group_) && ::fchown(fd_, owner_, group_) != 0) return false;
+    bool given = ::fstat(fd_, &st) == 0;
+    if (given && (st.st_uid != owner_ || st.st_gid != group_)) given = ::fchown(fd_, owner_, group_) == 0;
     // After the owner (changing it drops some attributes), before the mode (an access list sets
     // the group's bits; the old mode agrees with the old list).
-    if (!CopyAttributes(target_, fd_)) return false;
+    given = given && CopyAttributes(target_, fd_);
     // Last: changing the owner clears the set-id bits.
-    return ::fchmod(fd_, static_cast<mode_t>(mode_)) == 0;
+    given = given && ::fchmod(fd_, static_cast<mode_t>(mode_)) == 0;
+    if (!given) (void)OwnerOnly(fd_);
+    return given;
+}
+
+// A new file takes the rights the system gives any new file of the user's in its folder, just
+// before it takes its name. Where they cannot be learnt or given it stays its owner's alone: never
+// more open than a new file would be.
+void FileWriter::TakeOverWhatANewFileIs() {
+    mode_t mode = 0600;
+    std::optional<std::string> list;
+    if (!NewFileRights(FolderOf(target_), (fs::path(FolderOf(target_)) / kTemporaryPrefix).string(), mode, list))
+        return;
+    if (list && ::fsetxattr(fd_, kAccessList, list->data(), list->size(), 0) != 0) return;
+    (void)::fchmod(fd_, mode);
 }
 
 bool FileWriter::WriteAll(int fd, std::string_view bytes) {
@@ -401,11 +451,19 @@ bool FileWriter::Commit() {
         Abandon();
         return Fail(WriteFailure::kWriteFailed, error);
     }
+    // A new file that cannot be made what the old one is would change who may do what with it: the
+    // old file is then rewritten in place instead, keeping all it has.
+    if (!in_place_ && exists_ && !TakeOverWhatTheFileIs()) in_place_ = true;
     if (in_place_) return CopyInPlace();
+    if (!exists_) TakeOverWhatANewFileIs();
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
         const int error = errno;
-        // The file may be written though not replaced: its contents go into it, as for several names.
-        if (RenameCannotReplace(error)) return CopyInPlace();
+        // The file may be written though not replaced: its contents go into it, as for several names,
+        // and the copy beside it, no longer becoming the file, is its owner's alone again.
+        if (RenameCannotReplace(error)) {
+            (void)OwnerOnly(fd_);
+            return CopyInPlace();
+        }
         Abandon();
         return Fail(WriteFailure::kReplaceFailed, error);
     }

@@ -22,11 +22,14 @@
 // - a folder that takes no new file is refused with words naming it, even where the file itself
 //   is writable: a file rewritten in place could be left half written;
 // - a device or a pipe (not a regular file) is written directly, as it cannot be replaced.
-// The temporary file is created exclusively, with the file's own mode, under a fresh short name of
-// its own (".gnr-XXXXXX"), so an existing file or link of that name is never followed or
-// overwritten, and every name the system allows for a file fits. A write that is not committed
-// (failed, abandoned, or the writer destroyed first) removes its temporary file and leaves the old
-// file untouched.
+// The temporary file is created exclusively under a fresh short name of its own (".gnr-XXXXXX"), so
+// an existing file or link of that name is never followed or overwritten, and every name the system
+// allows for a file fits. It is its owner's alone (mode 0600, no access list, whatever the folder's
+// default list grants) for as long as it is not the file: it takes the old file's rights (or, for a
+// new file, those the system gives a new file there) only just before it takes the file's place,
+// and a copy kept beside a file rewritten in place stays its owner's alone. A write that is not
+// committed (failed, abandoned, or the writer destroyed first) removes its temporary file and leaves
+// the old file untouched.
 
 #include <memory>
 #include <ostream>
@@ -95,6 +98,7 @@ private:
     bool Fail(WriteFailure failure, int error_number);
     bool CreateTemporary();
     bool TakeOverWhatTheFileIs();
+    void TakeOverWhatANewFileIs();
     bool CopyInPlace();
     bool WriteAll(int fd, std::string_view bytes);
     void Close();

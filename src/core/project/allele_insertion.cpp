@@ -5,6 +5,7 @@
 
 #include "core/engine/engine.h"
 #include "core/project/allele_name.h"
+#include "core/project/message_name.h"
 #include "core/project/mutation_matrix.h"
 #include "core/project/mutation_model.h"
 #include "core/project/system_registration.h"
@@ -84,8 +85,9 @@ int InsertAlleleIntoSystem(const std::string& name, double frequency, ItemList<A
     // never stand side by side in a system.
     const std::string held = HeldAlleleName(name);
     if (system->FindAlleleIgnoringCase(name) > 0 || system->FindAlleleIgnoringCase(held) > 0) {
-        user.Tell("Allele " + name + (held != name ? " (held as " + held + ")" : std::string()) +
-                  " is already an allele of the allele system " + system->name + "; it was not added again.");
+        const auto [name_shown, held_shown] = MessageNames(name, held);
+        user.Tell("Allele " + name_shown + (held != name ? " (held as " + held_shown + ")" : std::string()) +
+                  " is already an allele of the allele system " + MessageName(system->name) + "; it was not added again.");
         return 0;
     }
     const int n = system->alleles.GetCount();
@@ -148,7 +150,7 @@ int InsertAlleleIntoSystem(const std::string& name, double frequency, ItemList<A
                 restore();
                 const EngineSystemArguments old_args = MakeEngineSystemArguments(*system, false);
                 ChangeEngineAlleles(first, s - 1, old_args, back);
-                user.Tell("Error when editing allele system...\n" + refusal + "\nThe allele " + name +
+                user.Tell("Error when editing allele system...\n" + refusal + "\nThe allele " + MessageName(name) +
                           " was not added.");
                 return 0;
             }
@@ -156,7 +158,7 @@ int InsertAlleleIntoSystem(const std::string& name, double frequency, ItemList<A
     }
     if (!refusal.empty()) {
         restore();
-        user.Tell("Error when editing allele system...\n" + refusal + "\nThe allele " + name + " was not added.");
+        user.Tell("Error when editing allele system...\n" + refusal + "\nThe allele " + MessageName(name) + " was not added.");
         return 0;
     }
     return q;

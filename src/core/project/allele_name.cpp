@@ -53,18 +53,20 @@ std::string AlleleKey(std::string_view name) {
 
 void AlleleNameChanges::Note(const std::string& where, const std::string& system, const std::string& read,
                              const std::string& held) {
-    if (count_ < kListedChanges)
-        Add(where + ": allele " + QuotedMessageName(read) + " of " + QuotedMessageName(system) + " is held as " + QuotedMessageName(held));
-    else
+    if (count_ < kListedChanges) {
+        const auto [read_shown, held_shown] = QuotedMessageNames(read, held);
+        Add(where + ": allele " + read_shown + " of " + QuotedMessageName(system) + " is held as " + held_shown);
+    } else
         ++count_;
 }
 
 void AlleleNameChanges::NoteKept(const std::string& where, const std::string& system, const std::string& read,
                                  const std::string& held) {
-    if (count_ < kListedChanges)
-        Add(where + ": allele " + QuotedMessageName(read) + " of " + QuotedMessageName(system) + " is kept as written: " + QuotedMessageName(held) +
+    if (count_ < kListedChanges) {
+        const auto [read_shown, held_shown] = QuotedMessageNames(read, held);
+        Add(where + ": allele " + read_shown + " of " + QuotedMessageName(system) + " is kept as written: " + held_shown +
             " is another allele read with it");
-    else
+    } else
         ++count_;
 }
 
@@ -86,7 +88,8 @@ std::string FileLine(const std::string& file, long long line) {
 
 std::string CollapsedAlleleMessage(const std::string& where, const std::string& system, const std::string& read,
                                    const std::string& held) {
-    std::string text = where + ": allele " + QuotedMessageName(read) + " of " + QuotedMessageName(system);
-    if (read != held) text += " is held as " + QuotedMessageName(held) + ", which";
+    const auto [read_shown, held_shown] = QuotedMessageNames(read, held);
+    std::string text = where + ": allele " + read_shown + " of " + QuotedMessageName(system);
+    if (read != held) text += " is held as " + held_shown + ", which";
     return text + " is already an allele of that system; nothing was changed.";
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/engine/engine.h"
+#include "core/project/message_name.h"
 #include "core/project/project_data.h"
 
 namespace {
@@ -197,12 +198,13 @@ namespace {
 
 std::string ListDropped(const ProjectData& project, const DroppedByEdit& dropped, std::string text) {
     auto relation = [&](const RelationRecord& r) {
-        return PersonName(project, r.parent) + " -> " + PersonName(project, r.child);
+        const auto [parent, child] = MessageNames(PersonName(project, r.parent), PersonName(project, r.child));
+        return parent + " -> " + child;
     };
     for (const RelationRecord& r : dropped.known_relations) text += "\nKnown relation " + relation(r);
     for (const auto& p : dropped.pedigree_relations)
-        text += "\nPedigree " + p.pedigree + ": " + relation(p.relation);
-    for (const std::string& name : dropped.pedigrees) text += "\nPedigree " + name + " (deleted)";
+        text += "\nPedigree " + MessageName(p.pedigree) + ": " + relation(p.relation);
+    for (const std::string& name : dropped.pedigrees) text += "\nPedigree " + MessageName(name) + " (deleted)";
     return text;
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/project/descent_check.h"
+#include "core/project/message_name.h"
 #include "core/project/person_name.h"
 #include "core/project/reference_family.h"
 
@@ -250,7 +251,7 @@ std::size_t NthDescentLink(const std::vector<RelationRecord>& relations, std::si
     return 0;
 }
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string Quoted(const std::string& text) { return QuotedMessageName(text); }
 
 }  // namespace
 
@@ -264,7 +265,8 @@ std::string FamilyEdit::PedigreeProblem(const std::vector<Draft>& drafts, const 
     const std::string where = " in pedigree " + Quoted(draft.name) + " of family " + Quoted(family_name_);
     const RelationRecord& r = draft.relations[NthDescentLink(draft.relations, problem->link)];
     const int pedigree = static_cast<int>(k) + 1;
-    const std::string link = Quoted(PositionName(pedigree, r.parent)) + " -> " + Quoted(PositionName(pedigree, r.child)) + ": ";
+    const auto [parent, child] = QuotedMessageNames(PositionName(pedigree, r.parent), PositionName(pedigree, r.child));
+    const std::string link = parent + " -> " + child + ": ";
     switch (problem->fault) {
         case DescentFault::kSecondParentOfOneSex:
             return link + "the child has another " + (problem->parent_sex == 1 ? "father" : "mother") + where;
@@ -281,9 +283,11 @@ std::string FamilyEdit::Check() const {
         if (i >= names_before_.size() && added_[i - names_before_.size()] == nullptr) continue;  // reserved
         if (!IsUsablePersonName(names_[i])) return kPersonNameMissing;
         for (std::size_t j = 0; j < names_.size(); ++j)
-            if (j != i && SameName(names_[i], names_[j]))
-                return "Members of a reference family must differ in more than letter case: " + Quoted(names_[i]) +
-                       " and " + Quoted(names_[j]) + " in family " + Quoted(family_name_);
+            if (j != i && SameName(names_[i], names_[j])) {
+                const auto [first, second] = QuotedMessageNames(names_[i], names_[j]);
+                return "Members of a reference family must differ in more than letter case: " + first + " and " +
+                       second + " in family " + Quoted(family_name_);
+            }
     }
     const int members = MemberCount();
     // The templates first: a link the reference pedigree cannot take is told there only when its own

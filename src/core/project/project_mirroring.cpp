@@ -1,5 +1,6 @@
 // The operations of ProjectData that bring the engines and the stored typings into line with the
 // frequency databases.
+#include "core/project/message_name.h"
 #include "core/project/project_data.h"
 
 #include <algorithm>
@@ -47,13 +48,13 @@ std::string ProjectData::CheckCaseCanBeEntered(const ItemList<AlleleSystem>& sys
         int position = -1;
         if (!args.error.empty() || AddSystemToEngine(scratch.get(), args, &position) != 0) {
             std::string why = args.error.empty() ? "refused by the likelihood engine" : args.error;
-            return std::string(failure_text) + "\nAllele system " + system.name + ": " + why;
+            return std::string(failure_text) + "\nAllele system " + MessageName(system.name) + ": " + why;
         }
     }
     for (const PedigreeRecord& pedigree : pedigrees) {
         if (!check_pedigrees) break;
         if (pedigree.extra_females < 0 || pedigree.extra_males < 0)
-            return std::string(kSwitchPedigreeError) + "\nPedigree " + pedigree.name +
+            return std::string(kSwitchPedigreeError) + "\nPedigree " + MessageName(pedigree.name) +
                    ": negative number of extra persons";
     }
     return {};
@@ -175,7 +176,7 @@ bool ProjectData::ReloadSystems(const UserMessages& user) {
         std::string problem;
         if (!args.error.empty()) problem = args.error;
         if (!problem.empty()) {
-            user.Tell("Allele system " + system.name + ": " + problem + ".\nThe allele systems were not reloaded.");
+            user.Tell("Allele system " + MessageName(system.name) + ": " + problem + ".\nThe allele systems were not reloaded.");
             return false;
         }
     }
@@ -329,7 +330,7 @@ bool ProjectData::SetForceMinorAlleleFrequency(bool on, const UserMessages& user
             engine_set_minimum_frequency(engine, i, frequency, &code);
             if (code == 0) continue;
             restore();
-            user.Tell("The minor allele frequency of allele system " + system.name +
+            user.Tell("The minor allele frequency of allele system " + MessageName(system.name) +
                       " cannot be used as a minimum frequency; nothing was changed.");
             return false;
         }

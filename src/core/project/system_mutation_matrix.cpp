@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/project/allele_system.h"
+#include "core/project/message_name.h"
 #include "core/project/mutation_model.h"
 #include "core/project/project_data.h"
 
@@ -39,7 +40,7 @@ std::string BuildSystemMutationMatrix(int s, std::vector<std::vector<double>>& o
     const AlleleSystem* system = systems ? systems->GetAt(s) : nullptr;
     if (system == nullptr) return "No allele system at position " + std::to_string(s) + ".";
     MutationMatrixResult built = SystemMutationMatrix(*system, sex == 0);
-    if (!built.Ok()) return system->name + ": " + built.error;
+    if (!built.Ok()) return MessageName(system->name) + ": " + built.error;
     AppendCumulativeRows(built.matrix, system->alleles.GetCount(), system->HasSilentAllele(), out);
     return "";
 }
@@ -52,7 +53,7 @@ std::string BuildMutationMatricesForSex(const ProjectData& project,
     for (const AlleleSystem& system : *systems) {
         MutationMatrixResult built = SystemMutationMatrix(system, sex == 1);
         if (!built.Ok()) {
-            if (first_error.empty()) first_error = system.name + ": " + built.error;
+            if (first_error.empty()) first_error = MessageName(system.name) + ": " + built.error;
             out.emplace_back();
             continue;
         }

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "core/project/allele_insertion.h"
+#include "core/project/message_name.h"
 #include "core/project/packed_dna.h"
 #include "core/project/project_data.h"
 #include "core/project/typing_walk.h"
@@ -136,7 +137,8 @@ bool TypingCarryOver::AskAbout(const UserMessages& user, const PersonRecord& per
     if (!asked_.insert({new_position, Lower(allele)}).second) return true;
     if (!user.CanAsk()) {
         // No one to ask: nothing has changed yet, and nothing is guessed.
-        user.Tell("Allele " + allele + " of " + person.name + " is not in the allele system " + new_system->name +
+        user.Tell("Allele " + MessageName(allele) + " of " + MessageName(person.name) + " is not in the allele system " +
+                  MessageName(new_system->name) +
                   " of the database switched to, and no one can be asked to add it. "
                   "The database was not switched.");
         return false;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/project/allele_system.h"
+#include "core/project/message_name.h"
 #include "core/project/person_name.h"
 #include "core/project/project_data.h"
 #include "io/imports/codis_line_parser.h"
@@ -130,7 +131,8 @@ CasePlacement PlaceInCase(const ProjectData& project, const std::vector<StagedPe
                            specimen.line);
                 refused = true;
             } else if (!first) {
-                notes.Note(QuoteForMessage(specimen.name) + " is the person " + QuoteForMessage(specimens[same].name) +
+                const auto [read_shown, person_shown] = QuotedMessageNames(specimen.name, specimens[same].name);
+                notes.Note(read_shown + " is the person " + person_shown +
                                " of line " + std::to_string(specimens[same].line) +
                                "; only the systems that person lacks were imported from this specimen",
                            specimen.line);

@@ -9,6 +9,7 @@
 #include "core/project/allele_system.h"
 #include "core/project/family_edit.h"
 #include "core/project/person_name.h"
+#include "core/project/message_name.h"
 #include "core/project/project_data.h"
 #include "core/project/reference_links.h"
 #include "io/imports/codis_line_parser.h"
@@ -117,7 +118,7 @@ std::string FreeStagedName(const StagedFamily& family, const std::string& wanted
 // Stages the relation pedigree of one category for the specimen at `specimen` (1-based).
 void StageRelation(StagedFamily& family, int specimen, const std::string& category, ImportQuestions& questions) {
     const CodisRelation relation = CodisRelationFor(category);
-    if (!relation.known) questions.Tell("No relation added, " + category);
+    if (!relation.known) questions.Tell("No relation added, " + MessageName(category));
 
     // Positions the new persons would take, for comparing with what the family holds.
     const int base = family.PresentCount() + static_cast<int>(family.new_members.size());
@@ -211,11 +212,11 @@ int AddCodisRelationPedigree(const std::string& relationship, ReferenceFamily& f
         relations.emplace_back(position(parent), position(child));
     }
     if (const std::string refusal = AppendPedigree(family, relations); !refusal.empty()) {
-        questions.Tell("No relation added, " + relationship + ": " + refusal);
+        questions.Tell("No relation added, " + MessageName(relationship) + ": " + refusal);
         return 0;
     }
     if (!relation.known) {
-        questions.Tell("No relation added, " + relationship);
+        questions.Tell("No relation added, " + MessageName(relationship));
         return 0;
     }
     return 1;

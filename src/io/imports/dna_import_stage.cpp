@@ -5,8 +5,9 @@
 #include "core/project/allele_insertion.h"
 #include "core/project/allele_system.h"
 #include "core/project/family_edit.h"
-#include "core/project/reference_family.h"
+#include "core/project/message_name.h"
 #include "core/project/project_data.h"
+#include "core/project/reference_family.h"
 #include "core/project/text_compare.h"
 #include "io/imports/dna_import_questions.h"
 #include "io/imports/dna_import_text.h"
@@ -213,8 +214,9 @@ void CommitDnaImport(ProjectData& project, ItemList<PersonRecord>& target, DnaIm
             std::string name = staged.name;
             if (members && FindMemberIgnoringCase(target, name) != 0) {
                 name = FreeMemberName(target, name);
-                renamed.push_back((staged.where.empty() ? std::string() : staged.where + ": ") +
-                                  QuoteForMessage(staged.name) + " is held as " + QuoteForMessage(name));
+                const auto [read_shown, held_shown] = QuotedMessageNames(staged.name, name);
+                renamed.push_back((staged.where.empty() ? std::string() : staged.where + ": ") + read_shown +
+                                  " is held as " + held_shown);
             }
             created = std::make_unique<PersonRecord>(name, staged.sex, false, 1, 0, -1);
             person = created.get();
@@ -255,7 +257,7 @@ void CommitDnaImport(ProjectData& project, ItemList<PersonRecord>& target, DnaIm
             // existing person whose stored typing differed is named to the user.
             const bool differed = staged.existing != nullptr && HoldsSystem(*person, t.system);
             if (!StoreTyping(*person, t)) {
-                user.Tell("A typing of " + person->name + " names a position above " +
+                user.Tell("A typing of " + MessageName(person->name) + " names a position above " +
                           std::to_string(PackedTypings::kMaxValue) + " and was not imported.");
                 continue;
             }
@@ -278,7 +280,7 @@ void CommitDnaImport(ProjectData& project, ItemList<PersonRecord>& target, DnaIm
     if (changed) project.SetModified();
     if (!replaced.empty()) {
         std::string text = kTypingsReplacedNotice;
-        for (const std::string& name : replaced) text += "\n" + name;
+        for (const std::string& name : replaced) text += "\n" + MessageName(name);
         user.Tell(text);
     }
     if (!renamed.empty()) {

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/project/allele_system.h"
+#include "core/project/message_name.h"
 #include "io/imports/dna_import_questions.h"
 #include "io/imports/dna_import_text.h"
 #include "io/text/file_place.h"
@@ -28,7 +29,7 @@ void UnimportedSystems::Tell(ImportQuestions& questions, const std::string& lead
     for (std::size_t i = 0; i < names_.size(); ++i) {
         const auto [name, line] = names_[i];
         const int place = line > std::numeric_limits<int>::max() ? 0 : static_cast<int>(line);
-        text += (i ? ", " : "") + name + AtFileLine(file_name, place);
+        text += (i ? ", " : "") + MessageName(name) + AtFileLine(file_name, place);
     }
     questions.Tell(text);
 }

@@ -43,6 +43,6 @@ std::string DecodeXmlEntities(std::string_view text);
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 
 // Text for messages: the value in double quotes, as every message quotes a name (QuotedMessageName:
-// control characters shown as '?', cut after 40 characters between two characters) so that a binary
-// file cannot flood a message box.
+// bytes that are not UTF-8 and characters that would act on the text shown, cut after 40 characters
+// between two characters) so that a binary file cannot flood or reword a message box.
 std::string QuoteForMessage(std::string_view text);

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "core/project/allele_system.h"
+#include "core/project/message_name.h"
 #include "core/project/person_name.h"
 #include "core/project/project_data.h"
 #include "io/imports/dna_import_questions.h"
@@ -99,7 +100,8 @@ bool TableReader::TakesStatedSex(PersonRecord& held, const std::string& sample,
     const auto [answer, first] = sex_answers_.try_emplace(&held, held.sex != 0 ? 1 : 0);
     if (answer->second == sex) return true;
     if (!first) {  // refused on an earlier row, or changed there to the other sex: this row is left out
-        notes.Note(QuoteForMessage(sample) + " was not imported: an earlier row gives " + held.name + " the other sex",
+        const auto [sample_shown, held_shown] = MessageNames(sample, held.name);
+        notes.Note("\"" + sample_shown + "\" was not imported: an earlier row gives " + held_shown + " the other sex",
                    line_number_);
         return false;
     }
@@ -141,7 +143,8 @@ bool TableReader::StageRow(const std::vector<std::string>& fields, int line_numb
         // the systems that person still lacks.
         person = &stage.persons[earlier->second];
         append = true;
-        notes.Note(QuoteForMessage(sample) + " is the person " + QuoteForMessage(person->name) + " of line " +
+        const auto [sample_shown, person_shown] = QuotedMessageNames(sample, person->name);
+        notes.Note(sample_shown + " is the person " + person_shown + " of line " +
                        std::to_string(person->line) + "; only the systems that person lacks were imported from this row",
                    line_number);
     } else {
@@ -193,9 +196,10 @@ bool TableReader::StageRow(const std::vector<std::string>& fields, int line_numb
         if (static_cast<int>(k) == layout.gender_column && !append) {
             const int sex = StatedSex(cell);
             if (sex < 0) {
+                const auto [first_shown, second_shown] = QuotedMessageNames(cell.first, cell.second);
                 error = file_name_ + ", line " + std::to_string(line_number) + ": the gender cell of " +
-                        QuoteForMessage(sample) + " holds " + QuoteForMessage(cell.first) + " and " +
-                        QuoteForMessage(cell.second) + ", expected X and X or X and Y. Nothing was imported.";
+                        QuoteForMessage(sample) + " holds " + first_shown + " and " + second_shown +
+                        ", expected X and X or X and Y. Nothing was imported.";
                 result = kDnaTableBadGender;
                 return false;
             }
@@ -275,7 +279,7 @@ int ReadDnaTable(const std::vector<std::string>& lines, const std::string& file_
         if (s > 0) continue;
         unmatched = true;
         if (static_cast<int>(column_map.size()) == layout.gender_column + 1) continue;
-        if (questions.AskYesNo("Warning: System " + name + " is not in database" + AtFileLine(file_name, 1) +
+        if (questions.AskYesNo("Warning: System " + MessageName(name) + " is not in database" + AtFileLine(file_name, 1) +
                                ". Abort import?"))
             return kDnaTableStopped;
     }

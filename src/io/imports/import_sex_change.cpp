@@ -1,6 +1,7 @@
 #include "io/imports/import_sex_change.h"
 
 #include "core/project/case_person_edit.h"
+#include "core/project/message_name.h"
 #include "core/project/project_data.h"
 #include "io/imports/dna_import_questions.h"
 #include "io/text/file_place.h"
@@ -25,8 +26,9 @@ int CasePosition(const ProjectData& project, const PersonRecord& person) {
 
 std::string ImportedSexQuestion(const ProjectData& project, int kind, const PersonRecord& person, int sex,
                                 const std::string& file_name, int line) {
-    const std::string stated = "The file gives " + person.name + " the sex " + SexName(sex) +
-                               AtFileLine(file_name, line) + "; the project holds " + person.name + " as " +
+    const std::string name = MessageName(person.name);
+    const std::string stated = "The file gives " + name + " the sex " + SexName(sex) +
+                               AtFileLine(file_name, line) + "; the project holds " + name + " as " +
                                SexName(person.sex) + ".";
     // A case person's new sex may contradict relations: the same trial as the persons window's.
     const int n = kind == kCasePersons ? CasePosition(project, person) : 0;
@@ -35,7 +37,7 @@ std::string ImportedSexQuestion(const ProjectData& project, int kind, const Pers
             project, PreviewCasePersonEdit(project, n, sex, person.year_of_birth, person.is_child));
         if (!dropping.empty()) return stated + "\n" + dropping;
     }
-    return stated + " Change " + person.name + " to " + SexName(sex) + "?";
+    return stated + " Change " + name + " to " + SexName(sex) + "?";
 }
 
 bool ConfirmImportedSex(const ProjectData& project, int kind, const PersonRecord& person, int sex,

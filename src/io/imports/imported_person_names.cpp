@@ -1,5 +1,6 @@
 #include "io/imports/imported_person_names.h"
 
+#include "core/project/message_name.h"
 #include "core/project/person_name.h"
 #include "core/project/person_record.h"
 #include "io/imports/dna_import_questions.h"
@@ -30,8 +31,9 @@ const std::vector<PersonRecord*>& ImportedNames::Held(const std::string& read) c
 
 std::string AppendDataQuestion(const std::string& read, const PersonRecord& held, const std::string& file_name,
                                int line) {
-    return "Person already exists, append new data?\nThe sample " + QuoteForMessage(read) +
-           AtFileLine(file_name, line) + " is " + held.name + ".";
+    const auto [read_shown, held_shown] = MessageNames(read, held.name);
+    return "Person already exists, append new data?\nThe sample \"" + read_shown + "\"" + AtFileLine(file_name, line) +
+           " is " + held_shown + ".";
 }
 
 PersonRecord* AskHeldPerson(const ImportedNames& names, const std::string& read, const std::string& file_name,
@@ -43,9 +45,10 @@ PersonRecord* AskHeldPerson(const ImportedNames& names, const std::string& read,
             refused = false;
             return person;
         }
-    if (refused)
-        notes.Note(QuoteForMessage(read) + " was not imported: no new data were appended to " + held.front()->name,
-                   line);
+    if (refused) {
+        const auto [read_shown, held_shown] = MessageNames(read, held.front()->name);
+        notes.Note("\"" + read_shown + "\" was not imported: no new data were appended to " + held_shown, line);
+    }
     return nullptr;
 }
 
@@ -53,8 +56,9 @@ bool AcceptImportedSex(const ProjectData& project, int kind, const PersonRecord&
                        int sex, const std::string& file_name, int line, ImportQuestions& questions,
                        ImportNotes& notes) {
     if (ConfirmImportedSex(project, kind, held, sex, file_name, line, questions)) return true;
-    notes.Note(QuoteForMessage(read) + " was not imported: the file gives the sex " + SexName(sex) + ", and " +
-                   held.name + " stays " + SexName(held.sex),
+    const auto [read_shown, held_shown] = MessageNames(read, held.name);
+    notes.Note("\"" + read_shown + "\" was not imported: the file gives the sex " + SexName(sex) + ", and " +
+                   held_shown + " stays " + SexName(held.sex),
                line);
     return false;
 }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/project/allele_system.h"
+#include "core/project/message_name.h"
 #include "core/project/project_data.h"
 #include "io/imports/dna_import_questions.h"
 #include "io/imports/dna_import_text.h"
@@ -62,7 +63,8 @@ bool KeywordFileReader::ReadHeader(const std::string& header) {
         const std::string name = WithoutLastTwo(second);
         if (WithoutLastTwo(FieldAt(cells, i)) != name) {
             // Not "System 1", "System 2": typically a table with family and relation columns.
-            error = "The header cells " + QuoteForMessage(FieldAt(cells, i)) + " and " + QuoteForMessage(second) +
+            const auto [first_shown, second_shown] = QuotedMessageNames(FieldAt(cells, i), second);
+            error = "The header cells " + first_shown + " and " + second_shown +
                     " do not name one allele system: the file does not fit this import. Nothing was imported." +
                     AtFileLine(file_name_, 1);
             return false;

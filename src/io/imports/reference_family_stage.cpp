@@ -1,5 +1,6 @@
 #include "io/imports/reference_family_stage.h"
 
+#include "core/project/message_name.h"
 #include "core/project/project_data.h"
 #include "core/project/reference_links.h"
 #include "io/imports/dna_import_questions.h"
@@ -88,8 +89,9 @@ bool ReadGenderCells(const std::string& first, const std::string& second, const 
     if ((first == "X" && second == "Y") || (first == "Y" && second == "X")) {
         sex = 1;
     } else if (first != "X" && second != "X") {
+        const auto [first_shown, second_shown] = QuotedMessageNames(first, second);
         error = file_name + ", line " + std::to_string(line_number) + ": the gender cells of " +
-                QuoteForMessage(sample) + " hold " + QuoteForMessage(first) + " and " + QuoteForMessage(second) +
+                QuoteForMessage(sample) + " hold " + first_shown + " and " + second_shown +
                 ", expected X and X or X and Y. Nothing was imported.";
         return false;
     }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/project/allele_system.h"
+#include "core/project/message_name.h"
 #include "core/project/project_data.h"
 #include "core/project/reference_links.h"
 #include "io/imports/dna_import_questions.h"
@@ -130,7 +131,7 @@ bool FamilyTableReader::ReadHeader(const std::vector<std::string>& lines) {
     }
     for (std::size_t k = 0; k < columns.size(); ++k)
         if (column_map_[k] < 0 && static_cast<int>(k) != gender_)
-            questions_.Tell("Warning: System " + columns[k].name + " is not in database" + AtFileLine(file_name_, 1));
+            questions_.Tell("Warning: System " + MessageName(columns[k].name) + " is not in database" + AtFileLine(file_name_, 1));
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "core/project/message_name.h"
 #include "io/imports/dna_import_text.h"
 #include "io/imports/typed_sample_stage.h"
 
@@ -17,8 +18,9 @@ std::string RepeatedSystemColumns(const std::vector<SystemColumn>& columns, cons
                 first = it->second;
         }
         if (first == nullptr) continue;
-        return file_name + ", line 1: columns " + std::to_string(first->column) + " " + QuoteForMessage(first->name) +
-               " and " + std::to_string(column.column) + " " + QuoteForMessage(column.name) +
+        const auto [first_shown, second_shown] = QuotedMessageNames(first->name, column.name);
+        return file_name + ", line 1: columns " + std::to_string(first->column) + " " + first_shown + " and " +
+               std::to_string(column.column) + " " + second_shown +
                " name one system. The file is malformed; nothing was imported.";
     }
     return {};

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "core/project/message_name.h"
 #include "io/imports/dna_import.h"
 #include "io/imports/dna_import_questions.h"
 #include "io/imports/dna_import_text.h"
@@ -112,8 +113,9 @@ int ReadTypedSampleTable(std::string_view text, const std::string& file_name, It
                 } else if (a == "X" || b == "X") {
                     stage.SetSex(sample, 0);
                 } else {
+                    const auto [a_shown, b_shown] = QuotedMessageNames(a, b);
                     questions.Tell(Located(file_name, line_number) + "the gender cell of " + QuoteForMessage(name) +
-                                   " holds " + QuoteForMessage(a) + " and " + QuoteForMessage(b) +
+                                   " holds " + a_shown + " and " + b_shown +
                                    ", expected X and X or X and Y. Nothing of the file was imported.");
                     return kTypedImportBadGender;
                 }

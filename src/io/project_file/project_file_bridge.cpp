@@ -6,6 +6,7 @@
 
 #include "core/engine/engine.h"
 #include "core/project/case_edits.h"
+#include "core/project/message_name.h"
 #include "core/project/packed_dna.h"
 #include "core/project/project_data.h"
 #include "core/project/system_registration.h"
@@ -185,7 +186,7 @@ ApplyResult Failed(std::string message) {
     return result;
 }
 
-std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+std::string Quote(const std::string& s) { return QuotedMessageName(s); }
 
 // A copy of a database that shares nothing with it (mutation matrices included).
 std::unique_ptr<FrequencyDatabase> CopyDatabase(const FrequencyDatabase& source) {

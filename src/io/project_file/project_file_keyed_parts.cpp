@@ -82,9 +82,10 @@ void Parser::HoldMemberNamesApart(Family& family, const std::vector<int>& lines)
         std::string held;
         for (long long n = 2; held.empty() || taken(held, j); ++n) held = TrimmedName(read) + " " + std::to_string(n);
         family.persons[j].name = held;
-        NoteMemberName(FileLine(dialogs_.file_name, lines[j]) + ": member \"" + Shorten(read) + "\" of family \"" +
-                       Shorten(family.name) + "\" is held as \"" + Shorten(held) +
-                       "\": another member has that name in some letter case or with blanks around it");
+        const auto [read_shown, held_shown] = QuotedMessageNames(read, held);
+        NoteMemberName(FileLine(dialogs_.file_name, lines[j]) + ": member " + read_shown + " of family \"" +
+                       Shorten(family.name) + "\" is held as " + held_shown +
+                       ": another member has that name in some letter case or with blanks around it");
     }
 }
 
@@ -306,11 +307,12 @@ void Parser::UnidentifiedPersons() {
                             next ? std::string(*next) : "the end of the file");
             const std::string name = DecodeText(next->substr(6));
             if (found <= static_cast<long long>(content_.persons.size()) &&
-                name != content_.persons[static_cast<std::size_t>(found - 1)].name)
-                MalformedAt(line,
-                            "the name \"" + Shorten(content_.persons[static_cast<std::size_t>(found - 1)].name) +
-                                "\" that the file's first part gives unidentified person " + std::to_string(found),
-                            name);
+                name != content_.persons[static_cast<std::size_t>(found - 1)].name) {
+                const auto [given, read] =
+                    QuotedMessageNames(content_.persons[static_cast<std::size_t>(found - 1)].name, name);
+                RefuseAt(line, "expected the name " + given + " that the file's first part gives unidentified person " +
+                                   std::to_string(found) + ", found " + read);
+            }
             continue;
         }
         if (*next == "[[[[DNA data]]]]") continue;

@@ -21,7 +21,7 @@ void CompleteUserMatrices(Content& content, const ReaderDialogs& dialogs) {
                 m.assign(n, std::vector<double>(n, 0.0));
                 for (std::size_t i = 0; i < n; ++i) m[i][i] = 1.0;
                 if (dialogs.tell)
-                    dialogs.tell("The file does not hold the user mutation matrix of allele system " + s.name + " (" +
+                    dialogs.tell("The file does not hold the user mutation matrix of allele system " + Shorten(s.name) + " (" +
                                  (male ? "male" : "female") +
                                  " side); no mutation is assumed there until a matrix is given." +
                                  (dialogs.file_name.empty() ? std::string() : AtFileLine(dialogs.file_name, s.line)));
@@ -78,9 +78,10 @@ void Parser::HoldSystemNamesApart() {
             std::string held;
             for (long long n = 2; held.empty() || taken(held, j); ++n) held = read + " " + std::to_string(n);
             systems[j].name = held;
-            NoteSystemName(FileLine(dialogs_.file_name, systems[j].line) + ": allele system \"" + Shorten(read) +
-                           "\" of database \"" + Shorten(content_.databases[d].name) + "\" is held as \"" +
-                           Shorten(held) + "\": another system of the database has that name in some letter case");
+            const auto [read_shown, held_shown] = QuotedMessageNames(read, held);
+            NoteSystemName(FileLine(dialogs_.file_name, systems[j].line) + ": allele system " + read_shown +
+                           " of database \"" + Shorten(content_.databases[d].name) + "\" is held as " + held_shown +
+                           ": another system of the database has that name in some letter case");
         }
     }
 }

@@ -62,7 +62,7 @@ inline bool EqualNoCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// A name or a line as the reader's messages show it (MessageName: cut after 40 characters).
+// A name or a line as the reader's messages show it (MessageName: cut, escaped where it would act on the text).
 inline std::string Shorten(std::string_view s) { return MessageName(s); }
 
 inline std::string LowerText(std::string_view s) {

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "core/project/message_name.h"
 #include "core/project/mutation_matrix.h"
 #include "core/project/mutation_model.h"
 #include "core/project/project_data.h"
@@ -144,7 +145,7 @@ std::string MatrixProblem(const FrequencyDatabase& database) {
             const MutationMatrixResult built = SystemMutationMatrix(system, male);
             if (!built.Ok())
                 return "Cannot export the " + std::string(male ? "male" : "female") + " mutation matrix of " +
-                       system.name + ": " + built.error;
+                       MessageName(system.name) + ": " + built.error;
         }
     }
     return "";

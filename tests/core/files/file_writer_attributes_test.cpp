@@ -6,18 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
 #include <filesystem>
-#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "access_lists.h"
 #include "file_test_support.h"
 #include "other_user.h"
 
@@ -26,44 +27,24 @@ namespace fs = std::filesystem;
 namespace {
 
 using Folder = test_files::ScratchFolder;
+using test_files::AccessList;
+using test_files::Attributes;
+using test_files::FolderTakingAccessLists;
+using test_files::AccessListOf;
+using test_files::kAccessList;
+using test_files::kDefaultAccessList;
+using test_files::kMask;
+using test_files::kNamedUser;
+using test_files::kNoId;
+using test_files::kOthers;
+using test_files::kOwner;
+using test_files::kOwningGroup;
+using test_files::LittleEndian;
 using test_files::ReadFile;
+using test_files::SetAttribute;
 
 const std::string kOld = "the old case\n";
 const std::string kNew = "the new case, longer than the old one\n";
-
-// An access list as the system stores it in "system.posix_acl_access": a version, then entries of
-// tag, rights and id, little-endian, ordered by tag and id.
-enum AccessTag : std::uint16_t { kOwner = 0x01, kNamedUser = 0x02, kOwningGroup = 0x04, kMask = 0x10, kOthers = 0x20 };
-constexpr std::uint32_t kNoId = 0xffffffffu;
-constexpr char kAccessList[] = "system.posix_acl_access";
-
-struct AccessEntry {
-    AccessTag tag;
-    std::uint16_t rights;  // 4 read, 2 write, 1 execute
-    std::uint32_t id;
-};
-
-void PutLittleEndian(std::string& out, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xff);
-}
-
-std::uint32_t LittleEndian(const std::string& in, std::size_t at, int bytes) {
-    std::uint32_t value = 0;
-    for (int i = bytes - 1; i >= 0; --i)
-        value = (value << 8) | static_cast<unsigned char>(in[at + static_cast<std::size_t>(i)]);
-    return value;
-}
-
-std::string AccessList(std::initializer_list<AccessEntry> entries) {
-    std::string list;
-    PutLittleEndian(list, 2, 4);
-    for (const AccessEntry& e : entries) {
-        PutLittleEndian(list, e.tag, 2);
-        PutLittleEndian(list, e.rights, 2);
-        PutLittleEndian(list, e.id, 4);
-    }
-    return list;
-}
 
 // Owner rw, a colleague (nobody) rw, the owning group only r, the mask rw (so the mode shows rw for
 // the group), others nothing.
@@ -80,49 +61,44 @@ std::optional<unsigned> OwningGroupRights(const std::string& list) {
     return std::nullopt;
 }
 
-// Every extended attribute of a file, by name.
-std::map<std::string, std::string> Attributes(const std::string& path) {
-    std::map<std::string, std::string> attributes;
-    const ssize_t size = ::listxattr(path.c_str(), nullptr, 0);
-    if (size <= 0) return attributes;
-    std::string names(static_cast<std::size_t>(size), '\0');
-    names.resize(static_cast<std::size_t>(std::max<ssize_t>(::listxattr(path.c_str(), names.data(), names.size()), 0)));
-    for (std::size_t at = 0; at < names.size();) {
-        const std::string name(names.c_str() + at);
-        at += name.size() + 1;
-        const ssize_t length = ::getxattr(path.c_str(), name.c_str(), nullptr, 0);
-        std::string value(static_cast<std::size_t>(std::max<ssize_t>(length, 0)), '\0');
-        if (length > 0) value.resize(static_cast<std::size_t>(
-                            std::max<ssize_t>(::getxattr(path.c_str(), name.c_str(), value.data(), value.size()), 0)));
-        attributes[name] = value;
-    }
-    return attributes;
-}
-
-bool SetAttribute(const std::string& path, const std::string& name, const std::string& value) {
-    return ::setxattr(path.c_str(), name.c_str(), value.data(), value.size(), 0) == 0;
-}
-
-// A folder whose file system keeps user attributes and access lists: the temporary folder's, or
-// else the build folder's; nullopt when neither does.
-std::optional<fs::path> FolderTakingAccessLists() {
-    for (const fs::path& parent : {fs::temp_directory_path(), fs::current_path()}) {
-        Folder probe(parent);
-        const std::string file = probe.Write("probe", kOld);
-        if (SetAttribute(file, "user.probe", "1") && SetAttribute(file, kAccessList, kColleagueMayWrite)) return parent;
-    }
-    return std::nullopt;
-}
-
 // The case file: mode 0640 widened by the list's mask to 0660, a few attributes beside the list.
-std::string PutCaseFile(const Folder& folder) {
-    const std::string file = folder.Write("case.gnr", kOld);
+std::string PutCaseFile(const Folder& folder, const std::string& text = kOld) {
+    const std::string file = folder.Write("case.gnr", text);
     EXPECT_EQ(::chmod(file.c_str(), 0640), 0);
     EXPECT_TRUE(SetAttribute(file, "user.colour", "blue"));
     EXPECT_TRUE(SetAttribute(file, "user.empty", ""));
     EXPECT_TRUE(SetAttribute(file, "user.long", std::string(3000, 'x')));
     EXPECT_TRUE(SetAttribute(file, kAccessList, kColleagueMayWrite));
     return file;
+}
+
+// What a folder gives the files made in it: its owner rw, and rw to an outsider, a user whom the
+// case file's list does not name and who may not read the case.
+constexpr std::uint32_t kOutsider = 65533;
+const std::string kFolderLetsTheOutsiderWrite = AccessList({{kOwner, 6, kNoId},
+                                                            {kNamedUser, 6, kOutsider},
+                                                            {kOwningGroup, 6, kNoId},
+                                                            {kMask, 6, kNoId},
+                                                            {kOthers, 4, kNoId}});
+
+// Whether the one temporary file beside the case is its owner's alone, this process's user: mode
+// 0600 and no access list. A complaint naming `when`, empty when it is.
+std::string TemporaryIsOwnersAlone(const Folder& folder, const std::string& when) {
+    std::vector<std::string> temporaries;
+    for (const std::string& name : folder.Names())
+        if (name.rfind(".gnr-", 0) == 0) temporaries.push_back(folder.File(name));
+    if (temporaries.size() != 1) return when + ": " + std::to_string(temporaries.size()) + " temporary files; ";
+    struct stat st {};
+    if (::stat(temporaries[0].c_str(), &st) != 0) return when + ": the temporary file is gone; ";
+    std::string complaint;
+    if ((st.st_mode & 07777) != 0600) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+        complaint += when + ": mode " + mode + "; ";
+    }
+    if (st.st_uid != ::geteuid()) complaint += when + ": owner " + std::to_string(st.st_uid) + "; ";
+    if (AccessListOf(temporaries[0])) complaint += when + ": it has an access list; ";
+    return complaint;
 }
 
 struct stat Stat(const std::string& path) {
@@ -192,4 +168,90 @@ TEST(FileWriterAttributes, AColleagueTheListLetsWriteSavesAndTheFileStaysItsOwne
     EXPECT_EQ(now.st_uid, old.st_uid);
     EXPECT_EQ(now.st_gid, old.st_gid);
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"case.gnr"});
+}
+
+// The folder's default list lets an outsider write every file made there. The new contents are
+// written beside the case first, and that copy grants the outsider nothing, nor the group nor
+// anybody but its owner, on every way a save takes: the file replaced, the file rewritten in place
+// (several names; a colleague's save, which cannot give the file its owner), and the complete copy
+// kept when the write in place fails. The case file's own rights and list stay as they were.
+TEST(FileWriterAttributes, TheCopyBesideTheFileIsItsOwnersAloneOnEveryWay) {
+    const std::optional<fs::path> parent = FolderTakingAccessLists();
+    if (!parent) GTEST_SKIP() << "neither the temporary folder nor the build folder keeps access lists";
+    struct Way {
+        const char* what;
+        bool colleague;        // the colleague the case file's list lets write saves it
+        bool second_name;      // the case file has two names
+        bool in_place_fails;   // the disk fills as the file is rewritten in place
+    };
+    const Way ways[] = {
+        {"replaced", false, false, false},
+        {"several names, rewritten in place", false, true, false},
+        {"several names, the write in place fails", false, true, true},
+        {"a colleague's save, rewritten in place", true, false, false},
+        {"a colleague's save, the write in place fails", true, false, true},
+    };
+    // The old file longer than the new contents, the limit below both: room for the new contents is
+    // there, and writing them into the file fails part-way.
+    const std::string old_text(std::size_t{1} << 20, 'o');
+    const std::string new_text(std::size_t{1} << 19, 'n');
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        if (way.colleague && !other_user::IsAdministrator()) continue;  // only the administrator is two users
+        Folder folder(*parent);
+        ASSERT_EQ(::chmod(folder.path().c_str(), 0777), 0);  // the colleague may make files beside it
+        const std::string file = PutCaseFile(folder, old_text);
+        if (way.second_name) {
+            ASSERT_EQ(::link(file.c_str(), folder.File("copy_of_case.gnr").c_str()), 0);
+        }
+        ASSERT_TRUE(SetAttribute(folder.path().string(), kDefaultAccessList, kFolderLetsTheOutsiderWrite));
+        const std::map<std::string, std::string> before = Attributes(file);
+
+        const auto save = [&]() -> std::string {
+            FileWriter writer(file);
+            if (!writer.Open()) return "not opened: " + writer.Result().reason;
+            writer.Write(new_text);
+            std::string complaint = TemporaryIsOwnersAlone(folder, "while written");
+            if (!way.in_place_fails) {
+                if (!writer.Commit()) complaint += "not saved: " + writer.Result().reason;
+                return complaint;
+            }
+            test_files::FileSizeLimit limit(256 * 1024);
+            if (!limit.held()) return complaint + "no file size limit";
+            const bool committed = writer.Commit();
+            limit.Lift();
+            if (committed || writer.Result().failure != WriteFailure::kDamaged)
+                return complaint + "not failed in place: " + writer.Result().reason;
+            return complaint + TemporaryIsOwnersAlone(folder, "kept");
+        };
+        EXPECT_EQ(way.colleague ? other_user::Run(save) : save(), "");
+        if (!way.in_place_fails) {
+            EXPECT_TRUE(ReadFile(file) == new_text);
+            EXPECT_EQ(folder.Names().size(), way.second_name ? 2u : 1u);
+        }
+        EXPECT_EQ(Changed(file, before, 0660), "");
+        EXPECT_EQ(Stat(file).st_uid, ::geteuid());
+    }
+}
+
+// A new file is its owner's alone while it is written, then takes just what the system gives any
+// new file in its folder: the outsider the folder's default list names among them.
+TEST(FileWriterAttributes, ANewFileIsItsOwnersAloneUntilItTakesItsName) {
+    const std::optional<fs::path> parent = FolderTakingAccessLists();
+    if (!parent) GTEST_SKIP() << "neither the temporary folder nor the build folder keeps access lists";
+    Folder folder(*parent);
+    ASSERT_TRUE(SetAttribute(folder.path().string(), kDefaultAccessList, kFolderLetsTheOutsiderWrite));
+    FileWriter writer(folder.File("report.rtf"));
+    ASSERT_TRUE(writer.Open()) << writer.Result().reason;
+    writer.Write(kNew);
+    EXPECT_EQ(TemporaryIsOwnersAlone(folder, "while written"), "");
+    ASSERT_TRUE(writer.Commit()) << writer.Result().reason;
+    EXPECT_EQ(ReadFile(folder.File("report.rtf")), kNew);
+
+    std::ofstream(folder.File("made.txt")) << kNew;  // as the system makes a new file there
+    const std::optional<std::string> list = AccessListOf(folder.File("made.txt"));
+    ASSERT_TRUE(list.has_value());
+    EXPECT_EQ(AccessListOf(folder.File("report.rtf")), list);
+    EXPECT_EQ(Stat(folder.File("report.rtf")).st_mode & 07777, Stat(folder.File("made.txt")).st_mode & 07777);
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"made.txt", "report.rtf"}));
 }

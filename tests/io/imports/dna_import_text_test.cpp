@@ -48,6 +48,6 @@ TEST(DnaImportText, XmlEntitiesAreDecoded) {
 }
 
 TEST(DnaImportText, MessagesQuoteShortPrintableText) {
-    EXPECT_EQ(QuoteForMessage("ab\tc"), "\"ab?c\"");
+    EXPECT_EQ(QuoteForMessage("ab\tc"), "\"ab\\tc\"");  // a tab shows as an escape
     EXPECT_EQ(QuoteForMessage(std::string(50, 'z')), "\"" + std::string(40, 'z') + "...\"");
 }
