@@ -385,8 +385,14 @@ TEST_F(AppTest, RecentFileThatIsNoLongerAProjectLeavesTheList) {
   host.Finish();
 }
 
+// The allele the fixture gives the frequency "0,0" is left out, and the import says so.
+constexpr char kFixtureZeroAlleleNote[] =
+    "Not understood or not imported:\nThe frequency of allele \"18\" in system \"vWA\" is \"0,0\": an allele of "
+    "frequency zero is not imported (file frequencies_comma.txt, line 9)";
+
 TEST_F(AppTest, ImportDatabaseFillsTheFirstDatabaseAndSetsTheDefaultDatabase) {
   host.script().file().choose(std::string(GENARIUM_FIXTURES) + "/imports/frequencies_comma.txt");
+  host.script().message(kFixtureZeroAlleleNote);
   Run(res::ID_IMPORT_DATABASE);
   EXPECT_EQ(app.Project().databases.GetCount(), 1);
   EXPECT_EQ(app.Project().databases.GetAt(1)->systems.GetCount(), 3);
@@ -398,6 +404,7 @@ TEST_F(AppTest, ImportDatabaseFillsTheFirstDatabaseAndSetsTheDefaultDatabase) {
 TEST_F(AppTest, ImportDatabaseIntoAProjectWithoutDatabaseMakesOne) {
   app.Project().databases.RemoveAt(1);
   host.script().file().choose(std::string(GENARIUM_FIXTURES) + "/imports/frequencies_comma.txt");
+  host.script().message(kFixtureZeroAlleleNote);
   Run(res::ID_IMPORT_DATABASE);
   ASSERT_EQ(app.Project().databases.GetCount(), 1);
   EXPECT_EQ(app.Project().databases.GetAt(1)->name, "Database");

@@ -127,3 +127,27 @@ TEST(CaseImportPersons, ATableThatChangesASexAsksAndNoChangesNothing) {
     EXPECT_EQ(project->pedigrees.GetAt(1)->GetName(), "Unrelated");
   }
 }
+
+// A row whose sample id is blanks only names no case person: the window lists it after the import
+// with its file and line, asks nothing about its alleles (vWA 21 is new) and leaves the case as it was.
+TEST(CaseImportPersons, ARowWithoutASampleIdIsListedAndChangesNothing) {
+  HeadlessHost host;
+  test_files::ScratchFolder folder;
+  auto project = SmallCase();
+  const std::string before = WholeProjectSnapshot(*project);
+  const std::string file = folder.Write("blank.txt",
+                                        "Sample id\tAMEL 1\tAMEL 2\tvWA 1\tvWA 2\t\n"
+                                        "   \tX\tY\t17\t21\t\n");
+  host.script().dialog(kTitle, [&](Driver& d) {
+    host.script().file().choose(std::vector<std::string>{file});
+    host.script().message("Change project name to blank").answer(ui::IDNO);
+    host.script().message(
+        "Not understood or not imported:\nThe row has no sample id; it was not imported (file blank.txt, line 2)");
+    d.click(res::IDC_CASE_IMPORT);
+    EXPECT_EQ(d.row_count(res::IDC_CASE_PERSONS), 3);
+    d.close();
+  });
+  RunCase(*project);
+  host.Finish();
+  EXPECT_EQ(WholeProjectSnapshot(*project), before);
+}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -26,15 +27,20 @@ namespace {
 
 bool IsAmelogeninText(const std::string& t) { return t == "X" || t == "x" || t == "Y" || t == "y"; }
 
+// A specimen whose id names no one has no person to go to: left out whole, its alleles never asked about.
+constexpr const char* kNamelessSpecimenNote = "The specimen has no name; it was not imported";
+
 // One reading of the specimens of a file. Without a stage only the names, categories and sexes are
 // read (no allele is looked at, nothing is asked); with one, the typings too, except for the
 // specimens that `left_out` marks (by their 0-based order), whose lines are passed over.
 struct SpecimenReading {
     ItemList<AlleleSystem>& systems;
     std::string file_name;
+    const ImportedNames& names;  // a specimen whose id names no one is passed over, its name left as read
     DnaImportStage* stage = nullptr;
     const std::vector<bool>* left_out = nullptr;
     UnimportedSystems* not_imported = nullptr;
+    ImportNotes* notes = nullptr;  // with the stage: the values and loci read but not imported
 };
 
 std::vector<StagedPerson> ReadSpecimens(const std::vector<std::string>& lines, const SpecimenReading& how,
@@ -42,6 +48,8 @@ std::vector<StagedPerson> ReadSpecimens(const std::vector<std::string>& lines, c
     std::vector<StagedPerson> read;
     std::string specimen;
     CodisLocus locus;
+    int locus_line = 0;
+    std::map<int, int> typed_at;  // system -> line of the specimen's locus typing it
     bool skipped = false;
     for (std::size_t n = 1; n < lines.size(); ++n) {
         const CodisLine line = ParseCodisLine(lines[n]);
@@ -50,7 +58,9 @@ std::vector<StagedPerson> ReadSpecimens(const std::vector<std::string>& lines, c
         if (line.tag == "SPECIMENID") {
             locus = CodisLocus();
             specimen = line.value;
-            skipped = how.left_out != nullptr && read.size() < how.left_out->size() && (*how.left_out)[read.size()];
+            typed_at.clear();
+            skipped = (how.left_out != nullptr && read.size() < how.left_out->size() && (*how.left_out)[read.size()]) ||
+                      how.names.NamesNoOne(line.value);
             read.emplace_back();
             read.back().name = line.value;
             read.back().where = FileLine(how.file_name, static_cast<long long>(n) + 1);
@@ -68,7 +78,13 @@ std::vector<StagedPerson> ReadSpecimens(const std::vector<std::string>& lines, c
             person.category_stated = true;
         } else if (line.tag == "LOCUSNAME") {
             locus.Start(line.value, FindSystemIgnoringCase(how.systems, line.value));
-        } else if (line.tag == "ALLELEVALUE" && locus.open) {
+            locus_line = line_number;
+        } else if (line.tag == "ALLELEVALUE" && !locus.open) {
+            if (how.notes != nullptr)
+                how.notes->Note("The allele value " + QuoteForMessage(CodisAlleleValue(lines[n])) +
+                                    " stands outside a locus; it was not imported",
+                                line_number);
+        } else if (line.tag == "ALLELEVALUE") {
             const std::string value = CodisAlleleValue(lines[n]);
             if (locus.system > 0) {
                 if (how.stage != nullptr)
@@ -87,8 +103,15 @@ std::vector<StagedPerson> ReadSpecimens(const std::vector<std::string>& lines, c
             }
         } else if (line.tag == "/LOCUS" && locus.open) {
             StagedTyping typing;
-            if (how.stage != nullptr && locus.system > 0 && FinishCodisLocus(locus, true, typing))
+            if (how.stage != nullptr && locus.system > 0 && FinishCodisLocus(locus, true, typing)) {
+                // A person holds one typing of a system: of two loci typing it, the later holds.
+                const auto [at, first] = typed_at.try_emplace(locus.system, locus_line);
+                if (!first) {
+                    if (how.notes != nullptr) how.notes->Note(SecondTypingNote(locus.name, specimen, locus_line), at->second);
+                    at->second = locus_line;
+                }
                 person.typings.push_back(std::move(typing));
+            }
             locus = CodisLocus();
         }
     }
@@ -114,6 +137,13 @@ CasePlacement PlaceInCase(const ProjectData& project, const std::vector<StagedPe
     std::unordered_map<std::string, std::size_t> first_new;  // name key -> first new specimen of that name
     for (std::size_t k = 0; k < specimens.size(); ++k) {
         const StagedPerson& specimen = specimens[k];
+        if (names.NamesNoOne(specimen.name)) {
+            notes.Note(kNamelessSpecimenNote, specimen.line);
+            placement.held.push_back(nullptr);
+            placement.same_as.push_back(k);
+            placement.left_out.push_back(true);
+            continue;
+        }
         bool refused = false;
         PersonRecord* held =
             AskHeldPerson(names, specimen.name, file_name, specimen.line, questions, notes, refused);
@@ -122,7 +152,7 @@ CasePlacement PlaceInCase(const ProjectData& project, const std::vector<StagedPe
                                specimen.sex_line, questions, notes))
             refused = true;
         std::size_t same = k;
-        if (held == nullptr && !refused && !TrimmedName(specimen.name).empty()) {
+        if (held == nullptr && !refused) {
             const auto [at, first] = first_new.try_emplace(names.Key(specimen.name), k);
             same = at->second;
             if (!first && (specimens[same].sex != 0) != (specimen.sex != 0) && specimen.sex_stated) {
@@ -169,9 +199,10 @@ int ReadCodisProfiles(ProjectData& project, const std::string& path, ImportQuest
     if (names.CaseRule()) {
         // The case never holds two persons of one name: every specimen is looked for among its persons
         // (by name, so that the cost does not grow with the case).
-        std::vector<StagedPerson> specimens = ReadSpecimens(lines, {*systems, file_name}, questions);
+        std::vector<StagedPerson> specimens = ReadSpecimens(lines, {*systems, file_name, names}, questions);
         const CasePlacement placement = PlaceInCase(project, specimens, names, file_name, questions, notes);
-        specimens = ReadSpecimens(lines, {*systems, file_name, &stage, &placement.left_out, &not_imported}, questions);
+        specimens = ReadSpecimens(
+            lines, {*systems, file_name, names, &stage, &placement.left_out, &not_imported, &notes}, questions);
         std::vector<std::size_t> staged_at(specimens.size(), 0);
         for (std::size_t k = 0; k < specimens.size(); ++k) {
             if (placement.left_out[k]) continue;
@@ -193,7 +224,7 @@ int ReadCodisProfiles(ProjectData& project, const std::string& path, ImportQuest
         }
     } else {
         std::vector<StagedPerson> read =
-            ReadSpecimens(lines, {*systems, file_name, &stage, nullptr, &not_imported}, questions);
+            ReadSpecimens(lines, {*systems, file_name, names, &stage, nullptr, &not_imported, &notes}, questions);
         // Merge: a person read whose name and sex equal those of a person already held adds its
         // typings to that person.
         const long long held = target->GetCount();
@@ -202,6 +233,10 @@ int ReadCodisProfiles(ProjectData& project, const std::string& path, ImportQuest
             check = questions.AskYesNo(
                 "Due to the size of the database, duplicates will not be checked for, unless you explicitly press Yes");
         for (StagedPerson& person : read) {
+            if (names.NamesNoOne(person.name)) {
+                notes.Note(kNamelessSpecimenNote, person.line);
+                continue;
+            }
             if (check) {
                 for (PersonRecord* p : names.Held(person.name)) {
                     if (p->GetSex(1) == (person.sex ? 1 : 2)) {

@@ -1,10 +1,11 @@
 #include "io/imports/codis_reference_families.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <deque>
+#include <limits>
 #include <map>
 #include <memory>
+#include <tuple>
 
 #include "core/project/allele_system.h"
 #include "core/project/family_edit.h"
@@ -20,6 +21,7 @@
 #include "io/imports/dna_import_stage.h"
 #include "io/imports/dna_import_systems.h"
 #include "io/imports/dna_import_text.h"
+#include "io/imports/import_notes.h"
 #include "io/text/file_names.h"
 #include "io/text/text_file.h"
 
@@ -233,22 +235,34 @@ int ReadCodisReferenceFamilies(const std::string& path, ImportQuestions& questio
         questions.Tell(problem);
         return kCodisRefused;
     }
+    const std::string file_name = FileNameOfPath(path);
     DnaImportStage stage;
     std::deque<StagedFamily> families;  // a deque keeps `family` valid while families are added
     StagedFamily* family = nullptr;
     int specimen = 0;  // 1-based position of the specimen in its family
     std::string specimen_id;
     CodisLocus locus;
+    int locus_line = 0;
+    // (family, member, system) -> line of the locus whose typing the member keeps
+    std::map<std::tuple<const StagedFamily*, int, int>, int> typed_at;
     UnimportedSystems not_imported;
+    ImportNotes notes(file_name);
 
     for (std::size_t n = 1; n < lines.size(); ++n) {
-        if (lines[n].empty()) break;  // an empty line ends the file
+        const int line_number = static_cast<int>(std::min<std::size_t>(n + 1, std::numeric_limits<int>::max()));
+        if (lines[n].empty()) {  // an empty line ends the file
+            NoteLinesAfterEnd(notes, FindLinesAfterEnd(lines, n));
+            break;
+        }
         const CodisLine line = ParseCodisLine(lines[n]);
         if (!line.has_tag) continue;
         if (line.tag == "SPECIMENID") {
             locus = CodisLocus();
             specimen_id = line.value;
-            family = line.value.empty() ? nullptr : &FamilyNamed(families, project, line.value);
+            // A family and its members are named without the blanks around: an id of blanks names neither.
+            const bool nameless = TrimmedName(line.value).empty();
+            if (nameless) notes.Note("The specimen has no name; it was not imported", line_number);
+            family = nameless ? nullptr : &FamilyNamed(families, project, line.value);
             if (family != nullptr) specimen = SpecimenPosition(*family, line.value);
             continue;
         }
@@ -257,11 +271,16 @@ int ReadCodisReferenceFamilies(const std::string& path, ImportQuestions& questio
             StageRelation(*family, specimen, line.value, questions);
         } else if (line.tag == "LOCUSNAME") {
             locus.Start(line.value, FindSystemIgnoringCase(*systems, line.value));
-        } else if (line.tag == "ALLELEVALUE" && locus.open) {
+            locus_line = line_number;
+        } else if (line.tag == "ALLELEVALUE" && !locus.open) {
+            notes.Note("The allele value " + QuoteForMessage(CodisAlleleValue(lines[n])) +
+                           " stands outside a locus; it was not imported",
+                       line_number);
+        } else if (line.tag == "ALLELEVALUE") {
             const std::string& value = line.value;
             if (locus.system > 0) {
-                AddCodisAllele(locus, *systems->GetAt(locus.system), value, specimen_id, stage, questions,
-                               std::filesystem::path(path).filename().string(), static_cast<long long>(n) + 1);
+                AddCodisAllele(locus, *systems->GetAt(locus.system), value, specimen_id, stage, questions, file_name,
+                               static_cast<long long>(n) + 1);
                 continue;
             }
             (locus.first_set ? locus.second_text : locus.first_text) = value;
@@ -275,8 +294,16 @@ int ReadCodisReferenceFamilies(const std::string& path, ImportQuestions& questio
             }
         } else if (line.tag == "/LOCUS" && locus.open) {
             StagedTyping typing;
-            if (locus.system > 0 && FinishCodisLocus(locus, false, typing))
+            if (locus.system > 0 && FinishCodisLocus(locus, false, typing)) {
+                // A member holds one typing of a system: of two loci typing it (a specimen repeated, or
+                // one locus twice), the later holds.
+                const auto [at, first] = typed_at.try_emplace({family, specimen, locus.system}, locus_line);
+                if (!first) {
+                    notes.Note(SecondTypingNote(locus.name, specimen_id, locus_line), at->second);
+                    at->second = locus_line;
+                }
                 MemberAt(*family, specimen).typings.push_back(std::move(typing));
+            }
             locus = CodisLocus();
         }
     }
@@ -303,6 +330,7 @@ int ReadCodisReferenceFamilies(const std::string& path, ImportQuestions& questio
         project.SetModified();
     }
 
-    not_imported.Tell(questions, "Data for the following systems were not imported: \n", FileNameOfPath(path));
+    not_imported.Tell(questions, "Data for the following systems were not imported: \n", file_name);
+    notes.Tell(questions);
     return 1;
 }

@@ -1,5 +1,6 @@
 #include "io/imports/dna_table_import.h"
 
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 
@@ -114,6 +115,12 @@ bool TableReader::StageRow(const std::vector<std::string>& fields, int line_numb
                            const std::vector<int>& column_map, const ImportedNames& names) {
     const std::string sample = fields.empty() ? std::string() : fields[0];
     line_number_ = line_number;
+    if (names.NamesNoOne(sample)) {
+        // Left out before anything of it is read: no question about its alleles, no person.
+        if (!std::all_of(fields.begin(), fields.end(), [](const std::string& f) { return IsBlankLine(f); }))
+            notes.Note(kRowWithoutSampleIdNote, line_number);
+        return true;
+    }
 
     bool refused = false;
     PersonRecord* existing = AskHeldPerson(names, sample, file_name_, line_number, questions_, notes, refused);
@@ -148,7 +155,7 @@ bool TableReader::StageRow(const std::vector<std::string>& fields, int line_numb
                        std::to_string(person->line) + "; only the systems that person lacks were imported from this row",
                    line_number);
     } else {
-        if (names.CaseRule() && !TrimmedName(sample).empty()) added_.emplace(names.Key(sample), stage.persons.size());
+        if (names.CaseRule()) added_.emplace(names.Key(sample), stage.persons.size());
         stage.persons.emplace_back();
         person = &stage.persons.back();
         person->name = names.NewName(sample);
@@ -256,6 +263,7 @@ int ReadDnaTable(const std::vector<std::string>& lines, const std::string& file_
     }
     if (lines.size() < 2 || lines[1].empty()) {  // nothing to import: no question about its columns
         empty.Note("The DNA table holds no sample", 0);
+        if (lines.size() > 1) NoteLinesAfterEnd(empty, FindLinesAfterEnd(lines, 1));
         empty.Tell(questions);
         return kDnaTableAllMatched;
     }
@@ -289,7 +297,10 @@ int ReadDnaTable(const std::vector<std::string>& lines, const std::string& file_
 
     TableReader reader(project, kind, *systems, questions, file_name);
     for (std::size_t n = 1; n < lines.size(); ++n) {
-        if (lines[n].empty()) break;
+        if (lines[n].empty()) {  // an empty line ends the table
+            NoteLinesAfterEnd(reader.notes, FindLinesAfterEnd(lines, n));
+            break;
+        }
         if (!reader.StageRow(SplitTabFields(lines[n]), static_cast<int>(n + 1), layout, column_map, names)) {
             questions.Tell(reader.error);
             return reader.result;

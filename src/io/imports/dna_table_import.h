@@ -18,7 +18,8 @@ inline constexpr int kDnaTableBadCell = -4;    // a cell that cannot be read: no
 // Reads the lines of a DNA table (line 1 the header) into the person list of the import kind.
 // The active database must hold at least one system (ImportDnaFile checks). Everything is
 // staged first: after a stop the project is exactly as it was. `file_name` only names the file
-// in messages.
+// in messages. What the import leaves out is listed after it with its line: a row without a sample
+// id, and the lines after the empty line that ends the table.
 int ReadDnaTable(const std::vector<std::string>& lines, const std::string& file_name, int kind,
                  ProjectData& project, ImportQuestions& questions);
 

@@ -75,7 +75,7 @@ FrequencyReading ReadFrequency(const std::string& text) {
 // a negative one.
 bool BuildSystems(const FrequencyTable& table, const DefaultMutationSettings& defaults, const std::string& file,
                   ImportQuestions& questions, std::vector<std::unique_ptr<AlleleSystem>>& built,
-                  AlleleNameChanges& changes, int& result) {
+                  AlleleNameChanges& changes, ImportNotes& notes, int& result) {
     for (std::size_t b = 0; b < table.blocks.size(); ++b) {
         const FrequencyTableBlock& block = table.blocks[b];
         // One system per name, as the DNA imports find systems by name ignoring letter case.
@@ -112,7 +112,13 @@ bool BuildSystems(const FrequencyTable& table, const DefaultMutationSettings& de
             }
             if (unreadable) frequency = 1.0;  // a block without numbers: equal shares
             const std::string name = HeldAlleleName(line.name);
-            if (frequency == 0.0) continue;
+            if (frequency == 0.0) {  // an allele of frequency 0 is not added
+                notes.Note("The frequency of allele " + QuoteForMessage(line.name) + " in system " +
+                               QuoteForMessage(block.name) + " is " + QuoteForMessage(line.frequency_text) +
+                               ": an allele of frequency zero is not imported",
+                           line.line);
+                continue;
+            }
             if (const auto met = spelled.find(LowerAscii(name)); met != spelled.end() && met->second != line.name) {
                 // Two spellings of one allele ("16" and "16.0"): which frequency is meant cannot be told.
                 questions.Tell(CollapsedAlleleMessage(FileLine(file, line.line), block.name, line.name, name) +
@@ -132,6 +138,10 @@ bool BuildSystems(const FrequencyTable& table, const DefaultMutationSettings& de
             const int place = TableAllelePlace(system->alleles, name);
             system->alleles.InsertAt(place, std::make_unique<AlleleRecord>(name, frequency));
         }
+        if (block.ended_by_tab_line != 0)
+            notes.Note("The line starts with a TAB, which ends system " + QuoteForMessage(block.name) +
+                           "; it was not imported",
+                       block.ended_by_tab_line);
         if (system->alleles.GetCount() == 0) {
             questions.Tell((block.ended_by_single_word ? kUnexpectedError : kErrorImporting) +
                            AtFileLine(file, block.line));
@@ -232,14 +242,14 @@ int ImportDatabaseFile(const DefaultMutationSettings& defaults, ProjectData& pro
 
     std::vector<std::unique_ptr<AlleleSystem>> built;
     int result = kDatabaseTableRead;
+    ImportNotes notes(file_name);  // what the table holds but the database does not take
     if (table.blocks.empty()) {  // nothing to import; the user must not take that for success
-        ImportNotes notes(file_name);
         notes.Note("The file holds no allele system", 0);
         notes.Tell(questions);
         return kDatabaseTableRead;
     }
     AlleleNameChanges changes;
-    if (!BuildSystems(table, defaults, file_name, questions, built, changes, result)) return result;
+    if (!BuildSystems(table, defaults, file_name, questions, built, changes, notes, result)) return result;
     if (database != nullptr && !SkipHeldSystems(*database, table, file_name, questions, built))
         return kDatabaseImportAborted;
 
@@ -285,6 +295,7 @@ int ImportDatabaseFile(const DefaultMutationSettings& defaults, ProjectData& pro
     }
     if (created || !built.empty()) project.SetModified();
     if (!changes.Empty()) questions.Tell(changes.Message());
+    notes.Tell(questions);
     return kDatabaseTableRead;
 }
 

@@ -94,6 +94,7 @@ FrequencyTable ParseFrequencyTable(std::string_view text) {
         }
         FrequencyTableBlock& block = table.blocks.back();
         if (IsBlankLine(line) || (line.front() == '\t' && !block.alleles.empty())) {
+            if (!IsBlankLine(line)) block.ended_by_tab_line = number;
             expecting_name = true;
             continue;
         }

@@ -20,6 +20,8 @@ struct FrequencyTableBlock {
     int line = 0;                 // line of the name
     std::string name;             // text of the name line up to its first TAB
     bool ended_by_single_word = false;  // the next block's name line ended this one
+    int ended_by_tab_line = 0;    // a line starting with a TAB and holding more than blanks ended the block
+                                  // (its number; 0 for none): the line is not read
     std::vector<FrequencyTableAllele> alleles;
 };
 

@@ -19,7 +19,10 @@ GenemapperExport ParseGenemapperExport(std::string_view text, int field_count) {
     const std::vector<std::string> lines = SplitImportLines(text);
     for (std::size_t n = 1; n < lines.size(); ++n) {
         const std::string& raw = lines[n];
-        if (raw.empty()) break;  // an empty line ends the table
+        if (raw.empty()) {  // an empty line ends the table
+            result.unread = FindLinesAfterEnd(lines, n);
+            break;
+        }
         const std::vector<std::string> fields = SplitTabFields(raw);
         if (fields.size() < static_cast<std::size_t>(field_count)) {
             result = GenemapperExport{};

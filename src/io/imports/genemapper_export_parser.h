@@ -1,11 +1,14 @@
 #pragma once
 // A Genemapper export table read without touching a project: line 1 is a header that is not
 // read; every further line up to the first empty line holds sample, marker, allele 1,
-// allele 2 and, in the six-field layout, the two peak heights, separated by TAB.
+// allele 2 and, in the six-field layout, the two peak heights, separated by TAB. The lines after
+// that empty line are found, so that the readers can list them as not imported.
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "io/imports/import_notes.h"
 
 struct GenemapperLine {
     int line = 0;            // 1-based line of the file
@@ -23,6 +26,8 @@ struct GenemapperExport {
     // Set when a line holds fewer fields than the header ("line 3: 3 fields where the header has 4"):
     // such a line was cut, and nothing of the table may be read.
     std::string error;
+    // The lines after the empty line that ended the table: the import leaves them out.
+    LinesAfterEnd unread;
 };
 
 // Reads the table; field_count is 4 or 6, the header's fields (the heights are read only with 6).

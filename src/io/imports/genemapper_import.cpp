@@ -60,6 +60,12 @@ std::unordered_map<std::string, int> FirstLines(const GenemapperExport& table) {
     return first;
 }
 
+// The note on a line without a first allele: it gives no typing.
+std::string NoFirstAlleleNote(const GenemapperLine& line) {
+    return "The line of " + QuoteForMessage(line.marker) + " for " + QuoteForMessage(line.sample) +
+           " holds no first allele; nothing was imported from it";
+}
+
 }  // namespace
 
 int TypedAllelePlace(const ItemList<AlleleRecord>& alleles, const std::string& name) {
@@ -110,10 +116,15 @@ int ReadGenemapperTypedSamples(ProjectData&, const std::string& path, ItemList<P
     std::vector<PendingTyping> pending;
     std::map<std::pair<int, int>, std::size_t> pending_at;  // (sample, marker) -> index in `pending`
     ImportNotes notes(file_name);
+    bool nameless_noted = false;
     const int lines = table.lines.empty() ? 1 : table.lines.back().line;
     for (const GenemapperLine& line : table.lines) {
         if (progress != nullptr && !progress->Row(line.line, lines)) return kTypedImportCancelled;
         if (picked.count(line.sample) == 0) continue;
+        if (line.sample.empty() && !nameless_noted) {
+            notes.Note("The sample has no name; the alleles of its lines were counted, but it adds no sample", line.line);
+            nameless_noted = true;
+        }
         const int sample = stage.SampleFor(line.sample, false);
         int marker = stage.FindMarker(line.marker);
         if (marker < 0 && (line.allele1 == "X" || line.allele1 == "x")) {
@@ -122,17 +133,17 @@ int ReadGenemapperTypedSamples(ProjectData&, const std::string& path, ItemList<P
             continue;
         }
         if (marker < 0) marker = stage.MarkerFor(line.marker);
-        if (blank(line.allele1) || blank(line.allele2)) continue;
+        if (blank(line.allele1) || blank(line.allele2)) {
+            notes.Note(NoFirstAlleleNote(line), line.line);
+            continue;
+        }
         if (stage.IsAppend(sample) && stage.HasTyping(sample, marker)) continue;
         if (IsNoAlleleText(line.allele1) && IsNoAlleleText(line.allele2)) continue;  // gives no typing
         const auto [at, added] = pending_at.try_emplace({sample, marker}, pending.size());
         if (!added) {
             PendingTyping& earlier = pending[at->second];
             earlier.replaced = true;
-            notes.Note("A second typing of " + QuoteForMessage(line.marker) + " for " + QuoteForMessage(line.sample) +
-                           " follows on line " + std::to_string(line.line) +
-                           "; the typing of this line was replaced by it",
-                       earlier.line->line);
+            notes.Note(SecondTypingNote(line.marker, line.sample, line.line), earlier.line->line);
             at->second = pending.size();
         }
         pending.push_back({sample, marker, &line, false});
@@ -153,6 +164,7 @@ int ReadGenemapperTypedSamples(ProjectData&, const std::string& path, ItemList<P
                        ", new data are appended (existing data will not be replaced)");
     if (!stage.Commit(ledger)) return kGenemapperMalformed;
     if (!stage.NameChanges().Empty()) questions.Tell(stage.NameChanges().Message());
+    NoteLinesAfterEnd(notes, table.unread);
     notes.Tell(questions);
     return 1;
 }
@@ -197,8 +209,13 @@ int ReadGenemapperExport(int kind, ItemList<PersonRecord>* samples, ProjectData&
     for (const std::string& sample : table.samples) {
         if (picked.count(sample) == 0) continue;
         const std::string key = names.Key(sample);
-        if (existing.count(key) != 0 || refused.count(key) != 0) continue;  // decided for an earlier spelling
         const int line = first_lines.at(sample);
+        if (names.NamesNoOne(sample)) {  // no person to go to: none of its lines is read
+            notes.Note("The sample has no name; none of its lines was imported", line);
+            refused.insert(key);
+            continue;
+        }
+        if (existing.count(key) != 0 || refused.count(key) != 0) continue;  // decided for an earlier spelling
         PersonRecord* held = nullptr;
         if (names.CaseRule()) {
             bool declined = false;
@@ -221,6 +238,7 @@ int ReadGenemapperExport(int kind, ItemList<PersonRecord>* samples, ProjectData&
     std::vector<StagedPerson> read;  // one per picked sample, in the order of its first line
     UnimportedSystems not_imported;
     std::unordered_map<std::string, std::size_t> read_index;
+    std::map<std::pair<std::string, int>, int> typed_at;  // (name key, system) -> line of the typing kept
     for (const GenemapperLine& line : table.lines) {
         if (picked.count(line.sample) == 0) continue;
         const std::string key = names.Key(line.sample);
@@ -257,16 +275,19 @@ int ReadGenemapperExport(int kind, ItemList<PersonRecord>* samples, ProjectData&
         typing.system = s;
         typing.allele1 = resolve(line.allele1);
         if (!typing.allele1) {  // no allele 1: no typing, allele 2 not asked about
-            if (line.allele1.empty())
-                notes.Note("The line of " + QuoteForMessage(line.marker) + " for " + QuoteForMessage(line.sample) +
-                               " holds no first allele; nothing was imported from it",
-                           line.line);
+            if (line.allele1.empty()) notes.Note(NoFirstAlleleNote(line), line.line);
             continue;
         }
         typing.allele2 = resolve(line.allele2);
         // A refused second allele is unknown, not a repeat of the first: the pair is left out.
         if (cancelled) continue;
         if (!typing.allele2) typing.allele2 = typing.allele1;
+        // A person holds one typing of a system: of two lines typing it, the later holds.
+        const auto [at, first] = typed_at.try_emplace({key, s}, line.line);
+        if (!first) {
+            notes.Note(SecondTypingNote(line.marker, line.sample, line.line), at->second);
+            at->second = line.line;
+        }
         person.typings.push_back(std::move(typing));
     }
 
@@ -279,6 +300,7 @@ int ReadGenemapperExport(int kind, ItemList<PersonRecord>* samples, ProjectData&
     }
     CommitDnaImport(project, *target, stage, kind == 4, MessagesOf(questions));
     not_imported.Tell(questions, "Data for the following systems were not importeed: \n", file_name);
+    NoteLinesAfterEnd(notes, table.unread);
     notes.Tell(questions);
     return 1;
 }

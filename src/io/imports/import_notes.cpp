@@ -1,6 +1,7 @@
 #include "io/imports/import_notes.h"
 
 #include "io/imports/dna_import_questions.h"
+#include "io/imports/dna_import_text.h"
 #include "io/text/file_place.h"
 
 void ImportNotes::Note(const std::string& what, int line) { items_.push_back(what + AtFileLine(file_name_, line)); }
@@ -13,4 +14,29 @@ std::string ImportNotes::Text() const {
 
 void ImportNotes::Tell(ImportQuestions& questions) const {
     if (!items_.empty()) questions.Tell(Text());
+}
+
+LinesAfterEnd FindLinesAfterEnd(const std::vector<std::string>& lines, std::size_t end) {
+    LinesAfterEnd unread;
+    unread.empty_line = static_cast<int>(end + 1);
+    for (std::size_t n = end + 1; n < lines.size(); ++n) {
+        if (IsBlankLine(lines[n])) continue;
+        unread.last = static_cast<int>(n + 1);
+        if (unread.first == 0) unread.first = unread.last;
+    }
+    return unread;
+}
+
+void NoteLinesAfterEnd(ImportNotes& notes, const LinesAfterEnd& unread) {
+    if (unread.first < 1) return;
+    const std::string which = unread.first == unread.last
+                                  ? "line " + std::to_string(unread.first) + " after it was"
+                                  : "lines " + std::to_string(unread.first) + " to " + std::to_string(unread.last) +
+                                        " after it were";
+    notes.Note("An empty line ends the import; " + which + " not imported", unread.empty_line);
+}
+
+std::string SecondTypingNote(const std::string& system, const std::string& sample, int later_line) {
+    return "A second typing of " + QuoteForMessage(system) + " for " + QuoteForMessage(sample) + " follows on line " +
+           std::to_string(later_line) + "; the typing of this line was replaced by it";
 }

@@ -3,6 +3,7 @@
 // names no allele system, a cell with one allele missing, a file with nothing to import), collected
 // while reading and told in one message once the import is over, each item with its file and line.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -28,3 +29,25 @@ private:
 
 // The lead of that message.
 inline constexpr const char* kImportNotesLead = "Not understood or not imported:";
+
+// A table's row without a sample id (empty, or blanks only where names lose their blanks) has no
+// person to go to: the import leaves it out and says so. A row of nothing but blanks holds nothing
+// to leave out and is passed over without a word.
+inline constexpr const char* kRowWithoutSampleIdNote = "The row has no sample id; it was not imported";
+
+// The lines after an empty line that ended the reading which hold more than blanks: the import
+// leaves them out. `first` and `last` are the first and the last of them (1-based), 0 when there is
+// none: a file that only ends in blank lines leaves nothing out.
+struct LinesAfterEnd {
+    int empty_line = 0;  // the empty line (1-based), 0 when none ended the reading
+    int first = 0;
+    int last = 0;
+};
+// Those of a file's lines, the reading having stopped at the empty line lines[end] (0-based).
+LinesAfterEnd FindLinesAfterEnd(const std::vector<std::string>& lines, std::size_t end);
+// Notes them at the empty line, as "lines 7 to 12"; nothing when there is none.
+void NoteLinesAfterEnd(ImportNotes& notes, const LinesAfterEnd& unread);
+
+// Of two typings of one system for one sample the later is kept; the earlier one's line is noted
+// with this text, naming the line of the later.
+std::string SecondTypingNote(const std::string& system, const std::string& sample, int later_line);

@@ -15,7 +15,8 @@ const char* SexName(int sex) { return sex != 0 ? "male" : "female"; }
 
 }  // namespace
 
-ImportedNames::ImportedNames(ItemList<PersonRecord>& held, int kind) : case_rule_(kind == kCaseImportKind) {
+ImportedNames::ImportedNames(ItemList<PersonRecord>& held, int kind)
+    : case_rule_(kind == kCaseImportKind), blanks_name_no_one_(case_rule_ || kind >= kFirstFamilyImportKind) {
     for (PersonRecord& person : held) held_[Key(person.name)].push_back(&person);
 }
 
@@ -27,6 +28,10 @@ const std::vector<PersonRecord*>& ImportedNames::Held(const std::string& read) c
     static const std::vector<PersonRecord*> kNone;
     const auto found = held_.find(Key(read));
     return found != held_.end() ? found->second : kNone;
+}
+
+bool ImportedNames::NamesNoOne(const std::string& read) const {
+    return blanks_name_no_one_ ? TrimmedName(read).empty() : read.empty();
 }
 
 std::string AppendDataQuestion(const std::string& read, const PersonRecord& held, const std::string& file_name,

@@ -21,6 +21,7 @@ class ProjectData;
 struct PersonRecord;
 
 inline constexpr int kCaseImportKind = 1;  // target kind of the case persons
+inline constexpr int kFirstFamilyImportKind = 8;  // target kind of the first reference family's members
 
 class ImportedNames {
 public:
@@ -35,9 +36,14 @@ public:
     std::string NewName(const std::string& read) const;
     // The held persons that `read` names, in list order; empty when none.
     const std::vector<PersonRecord*>& Held(const std::string& read) const;
+    // True when `read` names no one: it is empty, or blanks only where the blanks around a name are
+    // no part of it (the case, and the reference families, whose members are named by that rule).
+    // Such a sample is left out of the import and listed.
+    bool NamesNoOne(const std::string& read) const;
 
 private:
     bool case_rule_;
+    bool blanks_name_no_one_;
     std::unordered_map<std::string, std::vector<PersonRecord*>> held_;
 };
 

@@ -5,6 +5,7 @@
 
 #include "core/project/allele_system.h"
 #include "core/project/message_name.h"
+#include "core/project/person_name.h"
 #include "core/project/project_data.h"
 #include "io/imports/dna_import_questions.h"
 #include "io/imports/dna_import_text.h"
@@ -174,7 +175,16 @@ bool ReadReferenceFamilyKeywordFile(ProjectData& project, const std::string& pat
     std::string text;
     if (!ReadImportFile(path, questions, text)) return false;
     const std::vector<std::string> lines = SplitImportLines(text);
-    if (lines.empty() || lines[0].empty()) return false;
+    const std::string file_name = FileNameOfPath(path);
+    ImportNotes notes(file_name);
+    if (lines.empty() || lines[0].empty()) {  // a file that leaves out all it holds says so
+        if (lines.empty())
+            notes.Note("The file holds no reference family", 0);
+        else
+            notes.Note("The first line is no header: it is empty", 1);
+        notes.Tell(questions);
+        return false;
+    }
     if (project.databases.GetCount() == 0 || project.GetActiveSystems() == nullptr) return false;
 
     std::deque<StagedFamily> families;
@@ -183,13 +193,11 @@ bool ReadReferenceFamilyKeywordFile(ProjectData& project, const std::string& pat
     family.work->pedigrees.Append(std::make_unique<PedigreeRecord>(family.work->name));
     PedigreeRecord& pedigree = *family.work->pedigrees.GetAt(family.work->pedigrees.GetCount());
 
-    const std::string file_name = FileNameOfPath(path);
     KeywordFileReader reader(project, questions, file_name);
     if (!reader.ReadHeader(lines[0])) {
         questions.Tell(reader.error);
         return false;
     }
-    ImportNotes notes(file_name);
 
     // A keyword waits for its sample; a keyword line or the end of the file before the sample
     // leaves it dangling: what it added is taken back and the user is told, with the other notes.
@@ -223,6 +231,12 @@ bool ReadReferenceFamilyKeywordFile(ProjectData& project, const std::string& pat
                                " is not understood or cannot be placed; the sample after it has no relation",
                            line_number);
             family.SyncMembers();
+            continue;
+        }
+        // A DNA line without a sample id (members lose the blanks around their names) and without a
+        // keyword before it names no member: it is left out and listed, unless it holds nothing at all.
+        if (relation_text.empty() && TrimmedName(FieldAt(SplitTabFields(line), 0)).empty()) {
+            if (!IsBlankLine(line)) notes.Note(kRowWithoutSampleIdNote, line_number);
             continue;
         }
         const int held = family.work->persons.GetCount();

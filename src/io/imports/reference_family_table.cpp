@@ -5,6 +5,7 @@
 
 #include "core/project/allele_system.h"
 #include "core/project/message_name.h"
+#include "core/project/person_name.h"
 #include "core/project/project_data.h"
 #include "core/project/reference_links.h"
 #include "io/imports/dna_import_questions.h"
@@ -21,6 +22,7 @@
 namespace {
 
 constexpr const char* kTemplateName = "Missing person";
+constexpr const char* kNoFamilyNote = "The file holds no reference family";
 constexpr int kNoGender = -1;
 
 // The header and data cells after the leading cells, in the table's layout.
@@ -163,6 +165,13 @@ std::optional<std::string> FamilyTableReader::Allele(int s, const std::string& r
 
 bool FamilyTableReader::StageRow(const std::vector<std::string>& cells, int line_number) {
     line_number_ = line_number;
+    // Members are named without the blanks around: a row whose sample id is blanks only names no one.
+    // It is left out whole (no family made for it, no allele asked about) and listed.
+    if (TrimmedName(FieldAt(cells, layout_.leading - 1)).empty()) {
+        if (!std::all_of(cells.begin(), cells.end(), [](const std::string& c) { return IsBlankLine(c); }))
+            notes.Note(kRowWithoutSampleIdNote, line_number);
+        return true;
+    }
     StagedFamily& family = FamilyNamed(FieldAt(cells, 0));
     const std::string relation = relations_ ? FieldAt(cells, 1) : std::string();
     const std::string sample = FieldAt(cells, layout_.leading - 1);
@@ -256,14 +265,28 @@ bool ReadTable(ProjectData& project, const std::string& path, ImportQuestions& q
     std::string text;
     if (!ReadImportFile(path, questions, text)) return false;
     const std::vector<std::string> lines = SplitImportLines(text);
-    if (lines.empty()) return false;
-
     FamilyTableReader reader(project, questions, FileNameOfPath(path), relations);
-    if (!reader.ReadHeader(lines)) {
-        if (!reader.error.empty()) questions.Tell(reader.error);  // else: no column, nothing to tell
+    // A file that leaves out all it holds says so, as a row left out does.
+    if (lines.empty()) {
+        reader.notes.Note(kNoFamilyNote, 0);
+        reader.notes.Tell(questions);
         return false;
     }
-    for (std::size_t n = 1; n < lines.size() && !lines[n].empty(); ++n) {
+    if (!reader.ReadHeader(lines)) {
+        if (!reader.error.empty()) {
+            questions.Tell(reader.error);
+        } else {
+            reader.notes.Note("The first line is no reference family table header: its first system column is empty", 1);
+            reader.notes.Tell(questions);
+        }
+        return false;
+    }
+    if (lines.size() < 2 || lines[1].empty()) reader.notes.Note("The table holds no sample", 0);
+    for (std::size_t n = 1; n < lines.size(); ++n) {
+        if (lines[n].empty()) {  // the first empty line ends the table
+            NoteLinesAfterEnd(reader.notes, FindLinesAfterEnd(lines, n));
+            break;
+        }
         if (!reader.StageRow(SplitTabFields(lines[n]), static_cast<int>(n + 1))) {
             questions.Tell(reader.error);
             return false;

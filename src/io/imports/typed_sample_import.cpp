@@ -10,6 +10,7 @@
 #include "io/imports/dna_import_text.h"
 #include "io/imports/dna_table_parser.h"
 #include "io/imports/genemapper_import.h"
+#include "io/imports/import_notes.h"
 #include "io/imports/system_columns.h"
 #include "io/text/text_file.h"
 #include "io/imports/typed_sample_stage.h"
@@ -26,6 +27,19 @@ bool NextLine(std::string_view text, std::size_t& at, std::string_view& line) {
     while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     at = end + 1;
     return true;
+}
+
+// The lines after the blank line `blank_line` that ended the table, the text read up to `at`.
+LinesAfterEnd LinesAfterBlank(std::string_view text, std::size_t at, int blank_line) {
+    LinesAfterEnd unread;
+    unread.empty_line = blank_line;
+    std::string_view line;
+    for (int number = blank_line + 1; NextLine(text, at, line); ++number) {
+        if (IsBlankLine(line)) continue;
+        unread.last = number;
+        if (unread.first == 0) unread.first = number;
+    }
+    return unread;
 }
 
 bool IsBlankText(const std::string& t) { return t.empty() || t == " " || t == "\t"; }
@@ -82,15 +96,20 @@ int ReadTypedSampleTable(std::string_view text, const std::string& file_name, It
     for (std::size_t k = 0; k < layout.column_names.size(); ++k)
         column_marker.push_back(static_cast<int>(k) == layout.gender_column ? 0 : stage.MarkerFor(layout.column_names[k]));
 
+    ImportNotes notes(file_name);
     int line_number = 1;
     int rows = 0;
     std::string_view line;
     while (NextLine(text, at, line)) {
         ++line_number;
-        if (IsBlankLine(line)) break;
+        if (IsBlankLine(line)) {  // a blank line ends the table
+            NoteLinesAfterEnd(notes, LinesAfterBlank(text, at, line_number));
+            break;
+        }
         ++rows;
         const std::vector<std::string> fields = SplitTabFields(line);
         const std::string& name = fields[0];
+        if (name.empty()) notes.Note("The row has no sample id; its alleles were counted, but it adds no sample", line_number);
         const int sample = stage.SampleFor(name, true);
         const bool append = stage.IsAppend(sample);
         for (std::size_t k = 0; k < column_marker.size(); ++k) {
@@ -139,6 +158,7 @@ int ReadTypedSampleTable(std::string_view text, const std::string& file_name, It
     TellAppended(questions, file_name, stage.AppendedSamples());
     if (!stage.Commit(ledger)) return kTypedImportNothing;
     if (!stage.NameChanges().Empty()) questions.Tell(stage.NameChanges().Message());
+    notes.Tell(questions);
     return kTypedImportRead;
 }
 

@@ -230,3 +230,34 @@ TEST(CasePersonNames, YesToTheSexQuestionGivesTheFilesSex) {
         EXPECT_EQ(project->persons.GetCount(), 4);
     }
 }
+
+// A sample whose name is blanks only names no one: on every route it is left out before any of its
+// alleles is asked about (its vWA 21 is new to the database), listed after the import with its line,
+// and the case is as the file without it leaves it.
+TEST(CasePersonNames, ASampleNamedByBlanksOnlyIsListedAndLeftOut) {
+    const char* notes[] = {"The row has no sample id; it was not imported",
+                           "The sample has no name; none of its lines was imported",
+                           "The specimen has no name; it was not imported"};
+    for (const Route route : kRoutes) {
+        SCOPED_TRACE(RouteName(route));
+        const RouteFile file = Write(route, {{"   ", true, "17", "21"}, {"Newbie", true, "17", "18"}});
+        TempFile temp(file.text, "run.txt");
+        auto project = PaternityCase();
+        ScriptedQuestions q;
+        AnswerFormat(route, q, 2);
+        ImportDnaFile(temp.path(), q, 1, *project);
+        q.ExpectDone();
+        EXPECT_TRUE(q.asked_alleles.empty());
+        EXPECT_EQ(q.told, V{std::string(kImportNotesLead) + "\n" + notes[static_cast<int>(route)] + " (file run.txt, line " +
+                            std::to_string(file.name_lines[0]) + ")"});
+
+        const RouteFile clean = Write(route, {{"Newbie", true, "17", "18"}});
+        TempFile clean_temp(clean.text, "run.txt");
+        auto expected = PaternityCase();
+        ScriptedQuestions clean_q;
+        AnswerFormat(route, clean_q, 1);
+        ImportDnaFile(clean_temp.path(), clean_q, 1, *expected);
+        EXPECT_EQ(WholeProjectSnapshot(*project), WholeProjectSnapshot(*expected));
+        EXPECT_EQ(Describe(*project, *project->persons.GetAt(5)), "Newbie M: vWA 17/18");
+    }
+}

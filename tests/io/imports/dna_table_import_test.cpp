@@ -46,6 +46,9 @@ TEST(DnaTableImport, CommaFormStopsAtTheFirstEmptyLine) {
     EXPECT_EQ(DescribeList(*project, project->unidentified_persons),
               (V{"S1 M: D3S1358 15/16, vWA 17/17", "S2 F: D3S1358 14/14"}));
     EXPECT_TRUE(project->persons.IsEmpty());
+    // The row after the empty line is listed as not imported.
+    EXPECT_EQ(q.told, V{"Not understood or not imported:\nAn empty line ends the import; line 5 after it was not "
+                        "imported (file dna_table_commas.txt, line 4)"});
 }
 
 TEST(DnaTableImport, SecondImportAddsNothing) {

@@ -45,7 +45,9 @@ TEST(FrequencyTable, CommaDecimalMarksCountsAndBlocksWithoutEmptyLines) {
     DefaultMutationSettings defaults;
     defaults.male_rate = 0.002;
     EXPECT_EQ(ImportDatabaseFile(defaults, *project, Fixture("frequencies_comma.txt"), 1, q), kDatabaseTableRead);
-    EXPECT_TRUE(q.told.empty());
+    EXPECT_EQ(q.told, std::vector<std::string>{"Not understood or not imported:\nThe frequency of allele \"18\" in system "
+                                               "\"vWA\" is \"0,0\": an allele of frequency zero is not imported (file "
+                                               "frequencies_comma.txt, line 9)"});
     EXPECT_EQ(DatabaseText(*project, 1),
               "D3S1358: 14=0.1 15=0.2 16=0.3 17=0.4\n"
               "vWA: OL=0.111111 16=0.222222 17=0.666667\n"  // counts 2, 4, 12; 18 with 0,0 left out
@@ -160,14 +162,19 @@ TEST(FrequencyTable, MalformedTablesChangeNothing) {
 }
 
 // A block that gives no number at all lists its alleles only: they share the frequency equally.
-// A zero in any spelling leaves its allele out.
+// A zero in any spelling leaves its allele out, and the user hears of it.
 TEST(FrequencyTable, BlocksWithoutNumbersTakeEqualFrequencies) {
     auto project = EmptyDatabaseProject();
     TempFile file("A\n12\tn/a\n13\tn/a\n\nB\n7\n\nC\n5\t0.000000\n6\t1\n8\t0,0000000\n\nD\nOL\t0\n9\tn/a\n10\tn/a\n");
     ScriptedQuestions q;
     ASSERT_EQ(ImportDatabaseFile(DefaultMutationSettings{}, *project, file.path(), 1, q), kDatabaseTableRead);
     q.ExpectDone();
-    EXPECT_TRUE(q.told.empty());
+    auto zero = [](const char* allele, const char* system, const char* written, int line) {
+        return std::string("\nThe frequency of allele \"") + allele + "\" in system \"" + system + "\" is \"" + written +
+               "\": an allele of frequency zero is not imported (file import.txt, line " + std::to_string(line) + ")";
+    };
+    EXPECT_EQ(q.told, std::vector<std::string>{"Not understood or not imported:" + zero("5", "C", "0.000000", 9) +
+                                               zero("8", "C", "0,0000000", 11) + zero("OL", "D", "0", 14)});
     EXPECT_EQ(DatabaseText(*project, 1), "A: 12=0.5 13=0.5\nB: 7=1\nC: 6=1\nD: 9=0.5 10=0.5\n");
     EXPECT_EQ(project->GetEngine(0)->system_count, 4);
     EXPECT_EQ(project->GetEngine(1)->system_count, 4);

@@ -94,17 +94,20 @@ TEST(GenemapperImport, NothingPickedOrNoDatabase) {
 }
 
 // A line with fewer fields than the header was cut: nothing of the file is imported and the user is
-// told which line. Fields that are present but empty keep their meaning.
+// told which line. Fields that are present but empty keep their meaning. What follows an empty line is
+// not read, and is listed as not imported.
 TEST(GenemapperImport, ShortLinesAreMalformed) {
-    struct Case { const char* name; const char* content; int result; V persons; const char* told; };
+    struct Case { const char* name; const char* content; int result; V persons; const char* told; V notes; };
     const Case cases[] = {
-        {"sample only", "h\nS1\n", -3, {}, "import.txt, line 2: 1 field where the header has 6"},
-        {"marker without alleles", "h\nS1\tvWA\n", -3, {}, "import.txt, line 2: 2 fields where the header has 6"},
+        {"sample only", "h\nS1\n", -3, {}, "import.txt, line 2: 1 field where the header has 6", {}},
+        {"marker without alleles", "h\nS1\tvWA\n", -3, {}, "import.txt, line 2: 2 fields where the header has 6", {}},
         {"short line after good ones", "h\nS1\tvWA\t17\t18\t1\t2\nS1\tD8S1179\t12\t13\t1\n", -3, {},
-         "import.txt, line 3: 5 fields where the header has 6"},
-        {"empty fields present", "h\nS1\tvWA\t17\t\t\t\n", 1, {"S1 F: vWA 17/17"}, nullptr},
-        {"junk after an empty line", "h\nS1\tvWA\t17\t\t800\t\n\n#junk\n", 1, {"S1 F: vWA 17/17"}, nullptr},
-        {"header only", "h", -1, {}, nullptr},
+         "import.txt, line 3: 5 fields where the header has 6", {}},
+        {"empty fields present", "h\nS1\tvWA\t17\t\t\t\n", 1, {"S1 F: vWA 17/17"}, nullptr, {}},
+        {"junk after an empty line", "h\nS1\tvWA\t17\t\t800\t\n\n#junk\n", 1, {"S1 F: vWA 17/17"}, nullptr,
+         {"Not understood or not imported:\nAn empty line ends the import; line 4 after it was not imported (file "
+          "import.txt, line 3)"}},
+        {"header only", "h", -1, {}, nullptr, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,7 +119,7 @@ TEST(GenemapperImport, ShortLinesAreMalformed) {
         EXPECT_EQ(ReadGenemapperExport(1, nullptr, *project, file.path(), q, nullptr, 6), c.result);
         EXPECT_EQ(DescribeList(*project, project->persons), c.persons);
         if (c.told == nullptr) {
-            EXPECT_TRUE(q.told.empty());
+            EXPECT_EQ(q.told, c.notes);
             continue;
         }
         EXPECT_EQ(q.told, V{std::string(c.told) + ". The file is malformed; nothing was imported."});

@@ -234,5 +234,7 @@ TEST(ReferenceFamilyKeyword, UnreadableFileOrEmptyHeaderOrNoDatabaseAddNothing) 
     TempFile file(kHeader + "S1\t15\t16\tX\tX\n");
     EXPECT_FALSE(ReadReferenceFamilyKeywordFile(bare, file.path(), q));
     EXPECT_EQ(bare.reference_families.GetCount(), 0);
-    EXPECT_TRUE(q.told.empty());
+    // The file whose header is empty is left out whole, and says so.
+    EXPECT_EQ(q.told, V{"Not understood or not imported:\nThe first line is no header: it is empty (file import.txt, "
+                        "line 1)"});
 }

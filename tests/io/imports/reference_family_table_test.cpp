@@ -26,24 +26,27 @@ std::string FamilyText(ProjectData& project) {
 }  // namespace
 
 TEST(ReferenceFamilyTable, PairedAndSingleLayoutsReadAlike) {
-    const std::vector<std::string> files = {
-        "Family id\tSample id\tD3S1358 1\tD3S1358 2\tPenta_E 1\tPenta_E 2\tAMEL 1\tAMEL 2\tvWA 1\tvWA 2\n"
-        "F1\tA\t15\t16\t5\t7\tX\tY\t17\t18\n"
-        "F2\tB\t14\t14\t7\t12\tX\tX\t16\t19\n"
-        "F1\tC\t17\t17\t12\t5\tY\tX\t\t\n",
-        "Family id\tSample id\td3s1358\tPenta E\tAMEL\tvWA\n"
-        "F1\tA\t15,16\t5,7\tX,Y\t17,18\n"
-        "F2\tB\t14,14\t7,12\tX,X\t16,19\n"
-        "F1\tC\t17,17\t12,5\tY,X\t\n"
-        "\n"
-        "F3\tD\t15,16\t5,7\tX,Y\t17,18\n",  // after the first empty line nothing is read
+    const std::vector<std::pair<std::string, V>> files = {
+        {"Family id\tSample id\tD3S1358 1\tD3S1358 2\tPenta_E 1\tPenta_E 2\tAMEL 1\tAMEL 2\tvWA 1\tvWA 2\n"
+         "F1\tA\t15\t16\t5\t7\tX\tY\t17\t18\n"
+         "F2\tB\t14\t14\t7\t12\tX\tX\t16\t19\n"
+         "F1\tC\t17\t17\t12\t5\tY\tX\t\t\n",
+         {}},  // the gender column is no system but brings no warning
+        {"Family id\tSample id\td3s1358\tPenta E\tAMEL\tvWA\n"
+         "F1\tA\t15,16\t5,7\tX,Y\t17,18\n"
+         "F2\tB\t14,14\t7,12\tX,X\t16,19\n"
+         "F1\tC\t17,17\t12,5\tY,X\t\n"
+         "\n"
+         "F3\tD\t15,16\t5,7\tX,Y\t17,18\n",  // after the first empty line nothing is read, and the user hears of it
+         {"Not understood or not imported:\nAn empty line ends the import; line 6 after it was not imported (file "
+          "import.txt, line 5)"}},
     };
-    for (const std::string& content : files) {
+    for (const auto& [content, told] : files) {
         auto project = StandardProject();
         ScriptedQuestions q;
         TempFile file(content);
         ASSERT_TRUE(ReadReferenceFamilyTable(*project, file.path(), q));
-        EXPECT_TRUE(q.told.empty()) << q.told.front();  // the gender column is no system but brings no warning
+        EXPECT_EQ(q.told, told);
         EXPECT_EQ(FamilyText(*project),
                   "family F1\n"
                   " A M: D3S1358 15/16, Penta E 5/7, vWA 17/18\n"
@@ -122,8 +125,15 @@ TEST(ReferenceFamilyTable, HeaderOnlyOrNoColumnOrNoDatabase) {
     EXPECT_TRUE(ReadReferenceFamilyTable(*project, header_only.path(), q));
     TempFile no_column("Family id\tSample id\n F\tA\n");
     EXPECT_FALSE(ReadReferenceFamilyTable(*project, no_column.path(), q));
+    TempFile empty("");
+    EXPECT_FALSE(ReadReferenceFamilyTable(*project, empty.path(), q));
     EXPECT_EQ(FamilyText(*project), "");
-    EXPECT_TRUE(q.told.empty());
+    // Each file left out whole says so.
+    EXPECT_EQ(q.told, (V{"Not understood or not imported:\nThe table holds no sample (file import.txt)",
+                         "Not understood or not imported:\nThe first line is no reference family table header: its "
+                         "first system column is empty (file import.txt, line 1)",
+                         "Not understood or not imported:\nThe file holds no reference family (file import.txt)"}));
+    q.told.clear();
 
     ProjectData bare;
     EXPECT_FALSE(ReadReferenceFamilyTable(bare, header_only.path(), q));

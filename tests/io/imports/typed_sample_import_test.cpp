@@ -225,6 +225,9 @@ TEST(TypedSampleImport, ARowWithoutANameIsCountedButNotASample) {
     Lists l;
     ASSERT_EQ(l.ImportText("id\tTH01\n\t1,2\nA\t2,2\n"), kTypedImportRead);
     EXPECT_EQ(l.Picture(), "TH01 N=4: 1x1 2x3; | A F: TH01 2/2; ");
+    EXPECT_EQ(l.questions.told, std::vector<std::string>{std::string(kImportNotesLead) +
+                                                         "\nThe row has no sample id; its alleles were counted, but it "
+                                                         "adds no sample (file samples.txt, line 2)"});
 }
 
 class CancelAt : public TypedImportProgress {
