@@ -309,6 +309,38 @@ TEST_F(DisagreeingTemplatesTest, FilesWhoseReferencePedigreeIsNoFamilyOpenAndTak
   }
 }
 
+// A family read without any pedigree ("nPedigrees= 0"): the family editor's Add gives it its
+// reference pedigree first, so the new pedigree is a template the editor edits, not the read-only
+// reference pedigree.
+TEST_F(DisagreeingTemplatesTest, FamilyWithoutPedigreesGetsItsReferenceBeforeATemplate) {
+  ReferenceFamily& made = Family({{"Mother", 0}});
+  made.pedigrees.RemoveAll();
+  const std::string text = ProjectFileText(*project);
+  ASSERT_NE(text.find("nPedigrees= 0\n"), std::string::npos);
+  project = Opened(text);
+  EditFamily(1, [&](Driver& e) {
+    EXPECT_EQ(e.row_count(res::IDC_FAMILY_PEDIGREES), 0);
+    host.script().dialog("Add new template pedigree", [&](Driver& t) {
+      EXPECT_TRUE(t.enabled(res::IDC_TEMPLATE_PARENT));
+      t.select(res::IDC_TEMPLATE_PARENT, 2);
+      t.select(res::IDC_TEMPLATE_CHILD, 1);
+      t.click(res::IDC_TEMPLATE_ADD);
+      EXPECT_EQ(t.cell(res::IDC_TEMPLATE_RELATIONS, 0, 1), "Missing person");
+      t.click(res::IDC_TEMPLATE_CLOSE);
+    });
+    e.click(res::IDC_FAMILY_PED_ADD);
+    EXPECT_EQ(e.row_count(res::IDC_FAMILY_PEDIGREES), 2);
+    EXPECT_EQ(e.cell(res::IDC_FAMILY_PEDIGREES, 0, 0), "Reference pedigree");
+    e.click(res::IDC_FAMILY_CLOSE);
+  });
+  const ReferenceFamily& family = *project->reference_families.GetAt(1);
+  ASSERT_EQ(family.pedigrees.GetCount(), 2);
+  EXPECT_EQ(Relations(*family.pedigrees.GetAt(1)), (Triples{{1, -1, 0}}));
+  EXPECT_EQ(Relations(*family.pedigrees.GetAt(2)), (Triples{{1, -1, 0}}));
+  EXPECT_EQ(family.persons.GetAt(1)->dna.GetCount(), 1);
+  EXPECT_EQ(RoundTripDifference(*project), "");
+}
+
 // A copy of `family` holding template `t` alone (members with their names and sexes, the reference
 // pedigree gathering that template's links only).
 std::unique_ptr<ReferenceFamily> TemplateAlone(const ReferenceFamily& family, int t) {

@@ -116,6 +116,12 @@ int FamilyEdit::ReserveMember(int sex) {
 }
 
 int FamilyEdit::AddPedigree(const std::string& name) {
+    if (with_reference_ && drafts_.empty()) {
+        Draft reference;
+        reference.created = true;
+        reference.name = kReferencePedigreeName;
+        drafts_.push_back(std::move(reference));
+    }
     Draft draft;
     draft.created = true;
     draft.name = name;

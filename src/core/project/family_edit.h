@@ -55,7 +55,9 @@ public:
     // import's sample read after its relation keyword): the pedigrees make room for it as for a new
     // member, and its sex (-1 not known yet) counts in the checks. Returns its position.
     int ReserveMember(int sex);
-    // Appends an empty template pedigree named `name`; returns its position.
+    // Appends an empty template pedigree named `name`; returns its position. A family without any
+    // pedigree (a project file may hold one) first gets its reference pedigree, as a family made in
+    // the windows has it, so that the new pedigree is a template.
     int AddPedigree(const std::string& name);
     void RenameMember(int p, const std::string& name);
     void SetMemberSex(int p, int sex);
