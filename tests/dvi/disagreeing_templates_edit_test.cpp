@@ -309,6 +309,38 @@ TEST_F(DisagreeingTemplatesTest, FilesWhoseReferencePedigreeIsNoFamilyOpenAndTak
   }
 }
 
+// A file of an earlier version whose reference pedigree links an extra person it does not count
+// itself ("Extra Male 1" with "nExtraMales= 0", copied from a template's): it opens, and a new link
+// in another template reaches the reference pedigree without a word about the links it held.
+TEST_F(DisagreeingTemplatesTest, OlderReferenceLinksPastItsExtraPersonsStandAsRead) {
+  ReferenceFamily& made = Family({{"Sister", 0}}, {"Half", "Mother's child"});
+  made.pedigrees.GetAt(2)->SetExtraMaleCount(1);
+  for (int p : {1, 2}) {
+    Relate(*made.pedigrees.GetAt(p), 2, 1);
+    Relate(*made.pedigrees.GetAt(p), 2, -1);
+  }
+  const std::string text = ProjectFileText(*project);
+  ASSERT_NE(text.find("Name= Reference pedigree\nnExtraFemales= 0\nnExtraMales= 0\nnRelations= 2\nParent= Extra Male 1"),
+            std::string::npos);
+  project = Opened(text);
+  EditFamily(1, [&](Driver& e) {
+    e.row_click(res::IDC_FAMILY_PEDIGREES, 2);
+    host.script().dialog("Edit template pedigree", [&](Driver& t) {
+      t.select(res::IDC_TEMPLATE_PARENT, 2);  // Sister
+      t.select(res::IDC_TEMPLATE_CHILD, 1);   // the missing person
+      t.click(res::IDC_TEMPLATE_ADD);
+      t.click(res::IDC_TEMPLATE_CLOSE);
+    });
+    e.click(res::IDC_FAMILY_PED_EDIT);
+    e.click(res::IDC_FAMILY_CLOSE);
+  });
+  const ReferenceFamily& family = *project->reference_families.GetAt(1);
+  EXPECT_EQ(Relations(*family.pedigrees.GetAt(3)), (Triples{{1, -1, 0}}));
+  EXPECT_EQ(Relations(*family.pedigrees.GetAt(1)), (Triples{{2, 1, 0}, {2, -1, 0}, {1, -1, 0}}));
+  EXPECT_EQ(RoundTripDifference(*project), "");
+  EXPECT_EQ(ToldOnReading(*project), "");
+}
+
 // A family read without any pedigree ("nPedigrees= 0"): the family editor's Add gives it its
 // reference pedigree first, so the new pedigree is a template the editor edits, not the read-only
 // reference pedigree.

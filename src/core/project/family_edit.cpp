@@ -297,6 +297,11 @@ std::string FamilyEdit::Check() const {
     }
     const int members = MemberCount();
     for (std::size_t k = 0; k < drafts_.size(); ++k) {
+        // The reference pedigree only gathers the templates' links, which are alternatives: it is
+        // never built, and may hold what no one family could (a child of the couple beside a
+        // grandchild of them gives the missing person three parents there). Each link it gains is a
+        // template's, judged there; the links it held before stand as they were read.
+        if (with_reference_ && k == 0) continue;
         const Draft& draft = drafts_[k];
         if (draft.removed) continue;
         const int last = members + draft.extra_females + draft.extra_males;
@@ -312,10 +317,6 @@ std::string FamilyEdit::Check() const {
             if (r.direct != 0 && (r.parent > members || r.child > members))
                 return "A direct match links a family member or the missing person, never an extra person";
         }
-        // The reference pedigree only gathers the templates' links, which are alternatives: it is
-        // never built, and may hold what no one family could (a child of the couple beside a
-        // grandchild of them gives the missing person three parents there).
-        if (with_reference_ && k == 0) continue;
         // A template that could be built before must still be; one that could not (an older file's)
         // takes no further links.
         if (PedigreeProblem(drafts_, sexes_, members, k, false).empty()) continue;
