@@ -7,11 +7,14 @@
 
 #include <fstream>
 #include <random>
+#include <set>
 #include <sstream>
 
 #include "core/project/descent_check.h"
 #include "core/project/family_edit.h"
 #include "core/project/import_options.h"
+#include "dvi/dvi_search.h"
+#include "dvi/dvi_search_settings.h"
 #include "dvi/missing_add_family.h"
 #include "dvi/template_edits.h"
 #include "dvi_test_support.h"
@@ -129,6 +132,12 @@ TEST_F(DisagreeingTemplatesTest, SecondTemplateWithAnotherFatherIsAccepted) {
   EXPECT_EQ(Relations(*family.pedigrees.GetAt(1)), (Triples{{2, -1, 0}, {1, -1, 0}}));
   EXPECT_EQ(RoundTripDifference(*project), "");
   EXPECT_EQ(ToldOnReading(*project), "");
+  // Both templates are searched.
+  project->unidentified_persons.Append(wizard_test::Typed("U", 1, 1, 5));
+  project->dvi_match_limit = 0.0;
+  const DviSearchOutcome searched = DviSearch(*project, ReadDviSearchSettings(*project), 1);
+  EXPECT_TRUE(searched.problems.empty()) << searched.problems.front();
+  EXPECT_EQ(searched.records.size(), 2u);
 
   // Within one template the rule still holds: a second father beside Brother is refused there.
   EditFamily(1, [&](Driver& e) {
@@ -194,6 +203,14 @@ TEST_F(DisagreeingTemplatesTest, DahlTakesAFullSiblingAndAHalfSiblingTemplate) {
             (Triples{{1, -1, 0}, {1, 2, 0}, {3, -1, 0}, {3, 2, 0}, {4, -1, 0}, {4, 2, 0}, {5, -1, 0}, {5, 2, 0}}));
   EXPECT_EQ(RoundTripDifference(*project), "");
   EXPECT_EQ(ToldOnReading(*project), "");
+  // Every family is searched, Dahl against each of its three templates.
+  project->dvi_match_limit = 0.0;
+  const DviSearchOutcome searched = DviSearch(*project, ReadDviSearchSettings(*project), 1);
+  EXPECT_TRUE(searched.problems.empty()) << searched.problems.front();
+  std::set<int> dahl_templates;
+  for (const auto& r : searched.records)
+    if (r->family_position == dahl) dahl_templates.insert(r->template_position);
+  EXPECT_EQ(dahl_templates, (std::set<int>{2, 3, 4}));
 }
 
 // Two templates that each hold an "Extra Female 1": the mother of Son in one, of Daughter in the
