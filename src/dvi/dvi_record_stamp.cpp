@@ -54,7 +54,7 @@ bool SearchReadsDropoutModel(const ProjectData& project) {
 bool HasDirectReference(const ReferenceFamily& family) {
     int p = 0;
     for (const PedigreeRecord& pedigree : family.pedigrees) {
-        if (++p == 1) continue;  // the reference pedigree is built, never weighed by direct factors
+        if (++p == 1) continue;  // the reference pedigree only gathers the templates' links
         for (const RelationRecord& r : pedigree.relations)
             if (r.direct && (r.parent == -1 || r.child == -1)) return true;
     }

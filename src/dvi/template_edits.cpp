@@ -56,8 +56,8 @@ TemplateAddResult AddTemplateRelation(ItemList<PersonRecord>& persons, ItemList<
                 return TemplateAddResult::kSameSexParents;
     }
     if (!direct && IsAncestor(*pedigree, child, parent)) return TemplateAddResult::kOwnAncestor;
-    // The rest of the reader's rules (a third parent beside the missing person, the reference
-    // pedigree that gathers the link) are the family edit's.
+    // The rest of the reader's rules (a third parent beside the missing person) are the family
+    // edit's, which gathers the link into the reference pedigree too.
     FamilyEdit edit(family_name, persons, pedigrees, with_reference);
     edit.AddRelation(pedigree_position, parent, child, direct);
     const std::string why = edit.Apply();

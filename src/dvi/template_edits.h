@@ -2,9 +2,10 @@
 // The relation edits of a DVI template pedigree. Positions: 1..n the members, n+1..n+F the
 // pedigree's extra females, then its extra males; -1 the missing person. Pedigree 1 of the list
 // is the reference pedigree: every relation a template holds is held there too (in either
-// direction), so that an LR against it never counts a link it lacks; a template's extra person is
-// the reference's extra person of the same name ("Extra Male 1"), which the reference gains when
-// it first needs it.
+// direction), for the family editor and the project file; a template's extra person is the
+// reference's extra person of the same name ("Extra Male 1"), which the reference gains when it
+// first needs it. Each template is checked alone: templates are alternatives, and what two of
+// them say together is never refused.
 
 #include <string>
 
@@ -23,7 +24,7 @@ enum class TemplateAddResult {
     kDirectToExtra,   // a direct match names an extra person, who has no DNA to match
     kOwnAncestor,     // the child is already an ancestor of the parent: no pedigree holds the link
     kNotTemplate,     // the pedigree is the reference pedigree or none
-    kRefused,         // the family would break a rule of reading (a third parent, the reference pedigree)
+    kRefused,         // the family would break a rule of reading (a third parent beside the missing person)
 };
 
 // Appends {parent, child, direct} to template `pedigree_position` (2 on) and, unless it holds the

@@ -263,9 +263,9 @@ TEST_F(ConfirmTest, IntoAMemberNotNextToTheMissingPersonPlacesOrRefuses) {
 }
 
 // The relationship list builds the chosen relationship between the chosen persons through the same
-// edit: it blanks the template (and the reference links only it held), refuses what the reference
-// pedigree could not hold, naming persons by name, and removing the template gives the reference
-// back what it took. The family stays searchable throughout.
+// edit: it blanks the template (and the reference links only it held), takes what only the reference
+// pedigree, which gathers the alternatives, could not hold as one family, and removing the template
+// gives the reference back what it took. The family stays searchable throughout.
 TEST_F(FamilyModelTest, RelationshipListBuildsBetweenTheChosenPersonsAndKeepsTheFamilySearchable) {
   ReferenceFamily& family = Family({{"Mother", 0}, {"Half-brother", 1}}, {"Missing daughter"});
   for (int p : {1, 2}) {
@@ -282,17 +282,16 @@ TEST_F(FamilyModelTest, RelationshipListBuildsBetweenTheChosenPersonsAndKeepsThe
       t.select(res::IDC_TEMPLATE_PARENT, 1);
       t.select(res::IDC_TEMPLATE_CHILD, 2);
       t.click(res::IDC_TEMPLATE_ADD);  // the missing person the mother's parent: blanked below
-      // Full siblings of the half-brother and the missing person would give the missing person a
-      // third parent in the reference pedigree: refused, nothing added.
+      // Full siblings of the half-brother and the missing person give the missing person a third
+      // parent in the reference pedigree, beside the other template's mother: the templates are
+      // alternatives, and this one alone is sound, so it is made with its new members.
       t.select(res::IDC_TEMPLATE_PARENT, 3);
       t.select(res::IDC_TEMPLATE_CHILD, 1);
       host.script().message(question).answer(ui::IDYES);
-      host.script()
-          .message("\"Mother 2\" -> \"Virtual person\": the child has another mother in pedigree \"Reference "
-                   "pedigree\" of family \"F\"")
-          .expect_caption("Error");
       t.select(res::IDC_TEMPLATE_RELATIONSHIP, 3);
-      EXPECT_EQ(t.row_count(res::IDC_TEMPLATE_RELATIONS), 1);
+      EXPECT_EQ(t.text(res::IDC_TEMPLATE_NAME), "Full siblings");
+      EXPECT_EQ(t.row_count(res::IDC_TEMPLATE_RELATIONS), 4);
+      EXPECT_EQ(Relations(*family.pedigrees.GetAt(1)).size(), reference_before.size() + 4);
       // Parent/child between the chosen persons: the half-brother a parent of the missing person.
       t.select(res::IDC_TEMPLATE_PARENT, 3);
       t.select(res::IDC_TEMPLATE_CHILD, 1);
@@ -307,7 +306,10 @@ TEST_F(FamilyModelTest, RelationshipListBuildsBetweenTheChosenPersonsAndKeepsThe
     e.click(res::IDC_FAMILY_PED_ADD);
     e.click(res::IDC_FAMILY_CLOSE);
   });
-  ASSERT_EQ(family.persons.GetCount(), 2);
+  // Father and Mother 2, whom "Siblings" added, stay members without links.
+  ASSERT_EQ(family.persons.GetCount(), 4);
+  EXPECT_EQ(family.persons.GetAt(3)->name, "Father");
+  EXPECT_EQ(family.persons.GetAt(4)->name, "Mother 2");
   EXPECT_EQ(Relations(*family.pedigrees.GetAt(3)), (Triples{{2, -1, 0}}));
   EXPECT_EQ(Relations(*family.pedigrees.GetAt(1)), (Triples{{1, -1, 0}, {1, 2, 0}, {2, -1, 0}}));
   EXPECT_EQ(RoundTripDifference(*project), "");

@@ -116,6 +116,12 @@ int FamilyEdit::ReserveMember(int sex) {
 }
 
 int FamilyEdit::AddPedigree(const std::string& name) {
+    if (with_reference_ && drafts_.empty()) {
+        Draft reference;
+        reference.created = true;
+        reference.name = kReferencePedigreeName;
+        drafts_.push_back(std::move(reference));
+    }
     Draft draft;
     draft.created = true;
     draft.name = name;
@@ -290,10 +296,12 @@ std::string FamilyEdit::Check() const {
             }
     }
     const int members = MemberCount();
-    // The templates first: a link the reference pedigree cannot take is told there only when its own
-    // template can.
-    for (std::size_t step = 0; step < drafts_.size(); ++step) {
-        const std::size_t k = (step + 1) % drafts_.size();
+    for (std::size_t k = 0; k < drafts_.size(); ++k) {
+        // The reference pedigree only gathers the templates' links, which are alternatives: it is
+        // never built, and may hold what no one family could (a child of the couple beside a
+        // grandchild of them gives the missing person three parents there). Each link it gains is a
+        // template's, judged there; the links it held before stand as they were read.
+        if (with_reference_ && k == 0) continue;
         const Draft& draft = drafts_[k];
         if (draft.removed) continue;
         const int last = members + draft.extra_females + draft.extra_males;
@@ -309,7 +317,7 @@ std::string FamilyEdit::Check() const {
             if (r.direct != 0 && (r.parent > members || r.child > members))
                 return "A direct match links a family member or the missing person, never an extra person";
         }
-        // A pedigree that could be built before must still be; one that could not (an older file's)
+        // A template that could be built before must still be; one that could not (an older file's)
         // takes no further links.
         if (PedigreeProblem(drafts_, sexes_, members, k, false).empty()) continue;
         const bool was_sound = k >= before_.size() || PedigreeProblem(before_, sexes_before_, members_before_, k, false).empty();

@@ -5,14 +5,16 @@
 // passes, so a refused edit leaves the family exactly as it was and no edit saves a project that
 // reading refuses.
 //
-// The rules: in every pedigree a child has at most two parents (the missing person, who has no sex,
+// The rules: in every template a child has at most two parents (the missing person, who has no sex,
 // counts as one), never two of one sex, and no one is his or her own ancestor; a relation links two
 // persons who exist; a direct match never names an extra person; member names differ ignoring letter
 // case (a new member takes the first free "Name 2"); the extra persons of a pedigree stand after the
 // members, so a new member moves them up. The reference pedigree (pedigree 1) holds the union of the
 // templates' links, compared by person (a member, the missing person, or the extra person of one
 // name), never by position: a template link joins it when added and leaves it when no template holds
-// it any more.
+// it any more. The templates are alternatives (a child of the couple, or a grandchild), so their
+// union need not be a family anyone could have: the reference pedigree is held only to naming
+// persons who exist, and nothing is refused for what two templates say together.
 //
 // Positions: 1..n the members, then the pedigree's extra females, then its extra males; -1 the missing
 // person.
@@ -53,7 +55,9 @@ public:
     // import's sample read after its relation keyword): the pedigrees make room for it as for a new
     // member, and its sex (-1 not known yet) counts in the checks. Returns its position.
     int ReserveMember(int sex);
-    // Appends an empty template pedigree named `name`; returns its position.
+    // Appends an empty template pedigree named `name`; returns its position. A family without any
+    // pedigree (a project file may hold one) first gets its reference pedigree, as a family made in
+    // the windows has it, so that the new pedigree is a template.
     int AddPedigree(const std::string& name);
     void RenameMember(int p, const std::string& name);
     void SetMemberSex(int p, int sex);
@@ -79,8 +83,8 @@ public:
 
     // Why the draft cannot stand, in the project file reader's words ("the child has another father in
     // pedigree "T" of family "F""), with the relation it concerns named by its persons; empty when it
-    // can. A pedigree that could not be built before the edit (an older file's) only stops an edit
-    // that adds links to it.
+    // can. Each template is judged alone; a template that could not be built before the edit (an older
+    // file's) only stops an edit that adds links to it.
     std::string Check() const;
     // Check, then write the draft to the family: nothing changes when it refuses. Returns the refusal.
     std::string Apply();

@@ -5,7 +5,7 @@
 #include "core/project/text_compare.h"
 
 ReferenceFamily::ReferenceFamily(std::string family_name) : name(std::move(family_name)) {
-    pedigrees.Append(new PedigreeRecord("Reference pedigree"));
+    pedigrees.Append(new PedigreeRecord(kReferencePedigreeName));
 }
 
 namespace {

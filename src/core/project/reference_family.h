@@ -13,6 +13,9 @@
 #include "core/project/pedigree_record.h"
 #include "core/project/person_record.h"
 
+// The name of a family's first pedigree, which gathers the links of its templates.
+inline constexpr char kReferencePedigreeName[] = "Reference pedigree";
+
 struct ReferenceFamily {
     explicit ReferenceFamily(std::string family_name);
     ReferenceFamily(const ReferenceFamily&) = delete;
@@ -52,7 +55,7 @@ bool TemplateHoldsRelation(const ItemList<PedigreeRecord>& pedigrees, int parent
 void AddRelationToReference(ItemList<PedigreeRecord>& pedigrees, int parent, int child, int direct);
 void AddRelationToReference(ReferenceFamily& family, int parent, int child, int direct);
 
-// Adds to the reference pedigree every template relation it lacks, so that an LR never counts a
-// link of a template that the reference does not hold. Never removes a relation.
+// Adds to the reference pedigree every template relation it lacks, as the template editor gathers
+// them there. Never removes a relation.
 void CompleteReferencePedigree(ItemList<PedigreeRecord>& pedigrees);
 void CompleteReferencePedigree(ReferenceFamily& family);

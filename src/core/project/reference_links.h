@@ -4,8 +4,8 @@
 // Extra persons are named alike in every pedigree of a family ("Extra Female 1", "Extra Male 2"),
 // and a template's extra person is the reference pedigree's extra person of that name: the
 // reference pedigree holds extra persons of its own, as many as its templates' links name, so that
-// every link it holds names someone and the search can build it. Positions: 1..n the members,
-// then the pedigree's extra females, then its extra males; -1 the missing person.
+// every link it holds names someone and the project file reads it back. Positions: 1..n the
+// members, then the pedigree's extra females, then its extra males; -1 the missing person.
 
 #include "core/project/item_list.h"
 #include "core/project/pedigree_record.h"

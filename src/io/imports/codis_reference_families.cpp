@@ -92,8 +92,8 @@ bool HoldsPedigree(const ReferenceFamily& family, const NamedRelations& wanted) 
 }
 
 // Through the family's edit: a template that reading would refuse is not written. Returns the
-// refusal. The reference pedigree is left as these imports have always left it: each specimen's
-// template brings parents of its own, which one reference pedigree could not hold together.
+// refusal. The reference pedigree is left as these imports have always left it, without the
+// specimens' links: it only gathers links for display and the file, and no search builds it.
 std::string AppendPedigree(ReferenceFamily& family, const std::vector<std::pair<int, int>>& relations) {
     FamilyEdit edit(family);
     const int pedigree = edit.AddPedigree(kMissingPedigree);

@@ -198,7 +198,8 @@ bool ApplyRelationKeyword(const std::string& keyword, int& sample_position, Pedi
     // to fill (the extra persons of every pedigree move up for each), and the links reach the
     // reference pedigree by person. A keyword names a relation, not a sex: a "[Father]" read as a
     // woman beside a mother, or a third "[Grandmother]", would leave a template that no search can
-    // build and no reading accepts; so would a link the reference pedigree cannot take.
+    // build. Only this template is judged: the family's other templates are other hypotheses, and
+    // the reference pedigree gathers the links of all of them whether or not they agree.
     FamilyEdit edit(family);
     const int first_new = edit.MemberCount() + 1;
     for (const auto& [name, sex] : plan.linking)

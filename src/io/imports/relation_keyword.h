@@ -16,8 +16,9 @@ struct ReferenceFamily;
 // sample's final position. Linking persons get a name no member bears yet (ignoring case).
 // Returns false, with nothing changed, when the keyword is unknown or cannot be placed (a third
 // parent of the missing person, or a template no search can build: see TemplateCanBeBuilt, with the
-// sample of sex `sample_sex`, -1 when not known yet). On success the reference pedigree gains every
-// relation of the template that it lacks, and keeps the relations it held.
+// sample of sex `sample_sex`, -1 when not known yet); what the family's other templates say is no
+// reason. On success the reference pedigree gains every relation of the template that it lacks,
+// and keeps the relations it held.
 bool ApplyRelationKeyword(const std::string& keyword, int& sample_position, PedigreeRecord& template_pedigree,
                           ReferenceFamily& family, int sample_sex = -1);
 
