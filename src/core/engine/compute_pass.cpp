@@ -245,6 +245,9 @@ void undo_pass(kinship_engine& e, const pass_additions& added) {
 
 Code run_pass(kinship_engine& e, const Pedigree& ped, const std::string& prefix, int system,
               pass_additions& added) {
+    // Also a pass that would only reuse stored values ends on a raised stop: its caller asked to
+    // stop, and gets the same answer whichever values happened to be stored.
+    e.stop.check();
     if (ped.named != e.person_count || ped.total < ped.named || static_cast<int>(ped.sex.size()) != ped.total ||
         static_cast<int>(ped.father.size()) != ped.total || static_cast<int>(ped.mother.size()) != ped.total)
         return Code::Inconsistent;

@@ -189,16 +189,22 @@ bool same_values(const std::vector<double>& a, const std::vector<double>& b) {
 }
 
 // A stop raised before the computation: code 6 at once, not a number for every likelihood asked
-// for (also of the pedigrees a pass had finished), and with the stop lowered the values of a fresh
-// engine.
+// for (also of the pedigrees a pass had finished, also where a stored value would have served), and
+// with the stop lowered the values of a fresh engine.
 TEST(ComputationStop, RaisedStopAnswersCancelledAndDeliversNothing) {
     CaseEngine stopped, fresh;
     enter_long_case(stopped.e);
     enter_long_case(fresh.e);
-    std::atomic<bool> flag{true};
+    std::atomic<bool> flag{false};
     engine_set_stop(&stopped.e, &flag);
     int code = -1;
     double value = 0.0;
+    engine_compute_pedigree_system(&stopped.e, 0, 1, 0.0, &value, &code);
+    ASSERT_EQ(code, 0);
+    flag = true;
+    engine_compute_pedigree_system(&stopped.e, 0, 1, 0.0, &value, &code);  // the stored value would do
+    EXPECT_EQ(code, kCancelled);
+    EXPECT_TRUE(std::isnan(value));
     engine_compute_pedigree_system(&stopped.e, 1, 0, long_likelihood::kTheta, &value, &code);
     EXPECT_EQ(code, kCancelled);
     EXPECT_TRUE(std::isnan(value));
