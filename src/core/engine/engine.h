@@ -70,11 +70,12 @@ int engine_weights_equal_genotype_sum(const kinship_engine* e, int system);
 // Ids as in system_ids and person_ids; the caller keeps its texts.
 void engine_remove_genotype(kinship_engine* e, std::string_view system_id, std::string_view person_id, int* code);
 // The flag a likelihood computation of this engine looks at while it sums (null: none, as a new
-// engine has; engine_init and engine_clear keep it, engine_copy leaves the copy's). Another thread raises it to end the computation within a moment, however long its
-// sums: engine_compute and engine_compute_pedigree_system then answer 6 with not-a-number for
-// every likelihood asked for, whatever they had summed, and leave the engine as if they had not
-// run, so that its next computation gives what a fresh engine gives. While the flag stays raised
-// every computation ends so; lowering it lets the next one run. The flag must outlive the engine's
+// engine has; engine_init and engine_clear keep it, engine_copy leaves the copy's). Another thread
+// raises it to end the computation within a moment, however long its sums: engine_compute and
+// engine_compute_pedigree_system then answer 6 with not-a-number for every likelihood asked for,
+// whatever they had summed, and leave the engine as if they had not run, so that its next
+// computation gives what a fresh engine gives. While the flag stays raised every likelihood
+// computation ends so; lowering it lets the next one run. The flag must outlive the engine's
 // computations; the engine only reads it.
 void engine_set_stop(kinship_engine* e, const std::atomic<bool>* stop);
 // priors: pedigree_count entries; likelihoods: pedigree_count * system_count entries, pedigree p and

@@ -10,10 +10,10 @@
 // slow each other down).
 //
 // The calling thread watches: it reports progress and asks whether to stop, in one place
-// (PoolWatch). A run stops through one atomic flag, which the workers look at before each item
-// (a long item may look at it too: Stopping, or hand it to what it runs: StopFlag). An item that fails, or any exception in a worker
-// (std::bad_alloc included), stops the run and comes back as a failure with a message; nothing
-// escapes a thread. A run that did not finish leaves its caller to keep nothing of it.
+// (PoolWatch). A run stops through one atomic flag, which the workers look at before each item (a
+// long item may look at it too, Stopping, or hand it to what it runs, StopFlag). An item that
+// fails, or any exception in a worker (std::bad_alloc included), stops the run and comes back as a
+// failure with a message; nothing escapes a thread. A run that did not finish leaves its caller to keep nothing of it.
 
 #include <atomic>
 #include <chrono>
