@@ -30,12 +30,15 @@ PairRunResult ComputePairLikelihoods(const kinship_engine& engine, double theta,
   // No more workers than pairs: each worker copies the engine.
   if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   WorkerPool pool(static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(threads), pairs)));
-  PerWorker<WorkerEngine> engines(pool, [&engine](int) {
+  PerWorker<WorkerEngine> engines(pool, [&engine, &pool](int) {
     auto worker = std::make_unique<WorkerEngine>();
     worker->engine = MakeEngine();
     int code = 0;
     engine_copy(&engine, worker->engine.get(), &code);
     if (code != 0) throw std::runtime_error("The likelihood engine could not be copied for a worker thread.");
+    // One pair's sums can run for minutes: the engine looks at the run's stop while it sums, so
+    // that Cancel (or another pair's failure) ends them within a moment, not at the next pair.
+    engine_set_stop(worker->engine.get(), &pool.StopFlag());
     return worker;
   });
 
@@ -59,6 +62,8 @@ PairRunResult ComputePairLikelihoods(const kinship_engine& engine, double theta,
         engine_compute_pedigree_system(engines[worker].engine.get(), static_cast<int>(pair / systems),
                                        static_cast<int>(pair % systems), theta, &value, &code);
         // A failed pass is this pair's not-a-number, as in one pass over the case; the others go on.
+        // A pass the stop ended (code 6) is not-a-number too: its run is cancelled or failed, and
+        // delivers nothing.
         values[pair] = code == 0 ? value : std::numeric_limits<double>::quiet_NaN();
         return true;
       },

@@ -12,7 +12,8 @@ struct kinship_engine;
 
 // What the calling thread does while the workers compute: about every `interval_ms`, and once at
 // the end, it learns the pedigree and system (0-based) of the pair begun last and the pairs done.
-// Answering true stops the run; the values are then left as they were.
+// Answering true stops the run within a moment, also in the middle of a pair's sums; the values
+// are then left as they were.
 struct CalculationWatch {
   std::function<bool(int pedigree, int system, long long done, long long total)> poll;
   int interval_ms = 50;

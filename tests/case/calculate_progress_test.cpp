@@ -2,10 +2,12 @@
 // engine each, give exactly the values of one pass on one thread (checked bit for bit against the
 // engine's own pass over every pedigree and system, and against values worked out by hand under
 // theta); the window names the pedigree and marker, and its Cancel leaves the earlier results,
-// the case and the modified mark as they were, also under dropout.
+// the case and the modified mark as they were, also under dropout, and ends at once also in the
+// middle of one long likelihood.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -17,7 +19,10 @@
 #include "case_test_support.h"
 #include "core/engine/engine.h"
 #include "core/project/case_edits.h"
+#include "core/project/mutation_model.h"
+#include "long_likelihood_case.h"
 #include "pedigree_test_support.h"
+#include "project_snapshot.h"
 
 namespace {
 
@@ -236,6 +241,75 @@ TEST(CalculateProgress, CancelUnderDropoutKeepsTheResultsAndTheTypings) {
   EXPECT_TRUE(Results(*project) == before);
   EXPECT_EQ(project->IsModified(), modified);
   EXPECT_TRUE(SameBits(EnginePass(*project).likelihoods, engine_before.likelihoods));
+}
+
+// The long case (tests/long_likelihood_case.h) as a project: one marker "M" with stepwise mutation,
+// the pedigrees "X is a son" and "Unrelated", theta 0 so far.
+std::unique_ptr<ProjectData> LongLikelihoodCase() {
+  using namespace long_likelihood;
+  case_test::AlleleTable alleles;
+  const std::vector<double> p = Frequencies();
+  for (int a = 0; a < kAlleles; ++a) alleles.emplace_back(std::to_string(10 + a), p[static_cast<std::size_t>(a)]);
+  auto project = case_test::MakeProject({{"M", alleles}});
+  AlleleSystem& marker = *project->GetActiveSystems()->GetAt(1);
+  marker.female_model = marker.male_model = kMutationStepwise;
+  marker.female_rate = marker.male_rate = kMutationRate;
+  marker.female_range = marker.male_range = kMutationRange;
+  EXPECT_TRUE(project->ReloadSystems());
+  const std::vector<Member>& family = Family();
+  const std::vector<std::array<int, 2>> genotypes = Genotypes();
+  for (std::size_t i = 0; i < family.size(); ++i) {
+    std::vector<std::vector<int>> typings;
+    if (family[i].typed) typings.push_back({1, genotypes[i][0] + 1, genotypes[i][1] + 1});
+    case_test::AddPerson(*project, family[i].name, family[i].sex, typings);
+  }
+  for (std::size_t i = 0; i < family.size(); ++i)
+    for (int parent : {family[i].father, family[i].mother}) {
+      if (parent >= 0) {
+        EXPECT_EQ(AddKnownRelation(*project, parent + 1, static_cast<int>(i) + 1), 0);
+      }
+    }
+  EXPECT_EQ(AddCasePedigree(*project, "X is a son", 0, 0), 0);
+  EXPECT_EQ(AddPedigreeRelation(*project, 1, kFather, kX, false), 0);
+  EXPECT_EQ(AddPedigreeRelation(*project, 1, kMother, kX, false), 0);
+  EXPECT_EQ(AddCasePedigree(*project, "Unrelated", 0, 0), 0);
+  project->modified = false;
+  return project;
+}
+
+// Under theta one likelihood of the long case runs for many seconds. Cancel, clicked while the one
+// worker is inside its sums, ends the calculation within a moment and leaves the earlier results
+// (of theta 0), the case and the modified mark as they were.
+TEST(CalculateProgress, CancelEndsTheLikelihoodBeingComputedAtOnce) {
+  HeadlessHost host;
+  auto project = LongLikelihoodCase();
+  StoreCalculationResults(*project, ComputeWithEngine(*project, 1));
+  ASSERT_TRUE(ResultsAvailable(*project));
+  project->GetParameters()->theta = long_likelihood::kTheta;
+  const std::string before = WholeProjectSnapshot(*project);
+  using clock = std::chrono::steady_clock;
+  const clock::time_point opened = clock::now();
+  clock::time_point clicked{}, ended{};
+  host.script().dialog("Pedigrees", [&](Driver& d) {
+    // The first look a few tenths of a second in: the worker has begun the first likelihood.
+    host.on_take_input = [&](ui::Dialog& w) {
+      if (clicked != clock::time_point{} || clock::now() - opened < std::chrono::milliseconds(300)) return;
+      clicked = clock::now();
+      w.user_click(ui::IDCANCEL);
+    };
+    Calculate(host, d);
+    ended = clock::now();
+    host.on_take_input = nullptr;
+    d.escape();
+  });
+  CPedigreesDlg window(project.get(), {});
+  window.SetThreadCount(1);
+  window.DoModal();
+  host.Finish();
+  ASSERT_NE(clicked, clock::time_point{});
+  EXPECT_LT(std::chrono::duration<double>(ended - clicked).count(), 3.0);
+  EXPECT_EQ(SnapshotDifference(WholeProjectSnapshot(*project), before), "");
+  EXPECT_TRUE(ResultsAvailable(*project));
 }
 
 }  // namespace

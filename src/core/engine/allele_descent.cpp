@@ -14,6 +14,10 @@ namespace {
 // other methods.
 constexpr int kMaxReachedFounders = 14;
 
+// Descents the cost estimate counts between two looks at the stop: each is a few hundred
+// nanoseconds of counting.
+constexpr std::size_t kDescentsPerLook = 1024;
+
 // A descent drops the alleles that reach no observation, which is exact only when every allele a
 // parent passes sums to 1 over its values.
 bool rows_sum_to_one(const double* matrix, int n) {
@@ -188,7 +192,8 @@ int reached_founders(const descent_walk& w) {
 
 }  // namespace
 
-double descent_cost(const std::vector<allele_person>& persons, const allele_model& model, double cost_limit) {
+double descent_cost(const std::vector<allele_person>& persons, const allele_model& model, double cost_limit,
+                    const computation_stop& stop) {
     constexpr double infinity = std::numeric_limits<double>::infinity();
     descent_walk w(persons, model);
     if (!w.applicable()) return infinity;
@@ -196,7 +201,9 @@ double descent_cost(const std::vector<allele_person>& persons, const allele_mode
     const double n = model.n;
     double cost = 2000.0;
     bool fits = true;
+    stop_countdown look(stop, kDescentsPerLook);
     w.walk([&] {
+        look.step();
         const int r = reached_founders(w);
         if (r > kMaxReachedFounders) {
             fits = false;
@@ -212,7 +219,7 @@ double descent_cost(const std::vector<allele_person>& persons, const allele_mode
 }
 
 bool descent_likelihood(const std::vector<allele_person>& persons, const allele_model& model, double theta,
-                        double& value) {
+                        double& value, const computation_stop& stop) {
     descent_walk w(persons, model);
     if (!w.applicable()) return false;
     const typed_phases t = phases(persons, model);
@@ -245,6 +252,9 @@ bool descent_likelihood(const std::vector<allele_person>& persons, const allele_
         const double copies = std::ldexp(1.0, -w.chosen());
         std::fill(choice.begin(), choice.end(), 0);
         for (;;) {
+            // Each combination sums over every reached allele and every set of the reached founder
+            // alleles: long enough to look at the stop each time.
+            stop.check();
             for (std::size_t k = 0; k < t.person.size(); ++k) {
                 const std::pair<int, int>& pair = t.pairs[k][choice[k]];
                 observed[static_cast<std::size_t>(2 * t.person[k])] = pair.first;

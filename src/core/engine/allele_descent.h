@@ -15,12 +15,16 @@
 #include <vector>
 
 #include "core/engine/allele_elimination.h"
+#include "core/engine/computation_stop.h"
 
 // Rough cost in nanoseconds (the unit of the other methods' estimates), or infinity where the
 // method does not apply (an uncertain observation, a mutation matrix whose rows do not sum to 1,
 // more reached founder alleles than the partition sum can take) or would cost more than cost_limit.
-double descent_cost(const std::vector<allele_person>& persons, const allele_model& model, double cost_limit);
+// `stop` is looked at every few descents (throws computation_stopped).
+double descent_cost(const std::vector<allele_person>& persons, const allele_model& model, double cost_limit,
+                    const computation_stop& stop = {});
 
-// The likelihood by descents. False (value untouched) where the method does not apply.
+// The likelihood by descents. False (value untouched) where the method does not apply. `stop` is
+// looked at before each descent and each combination of the typed persons' phases.
 bool descent_likelihood(const std::vector<allele_person>& persons, const allele_model& model, double theta,
-                        double& value);
+                        double& value, const computation_stop& stop = {});

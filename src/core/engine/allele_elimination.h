@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/engine/computation_stop.h"
+
 struct allele_person {
     int father = -1;  // position in the person vector, -1 for a founder allele
     int mother = -1;
@@ -117,9 +119,11 @@ private:
 
 // Probability of the observations at theta 0. Parents must come from the same vector and the links
 // must form no cycle. On too_large the value is left 1.
-// With `cache`, orders and table storage are taken from and kept there.
+// With `cache`, orders and table storage are taken from and kept there. `stop` is looked at before
+// each variable summed out and every few thousand table entries (throws computation_stopped).
 elimination_result eliminate_alleles(const std::vector<allele_person>& persons, const allele_model& model,
-                                     double& value, elimination_cache* cache = nullptr);
+                                     double& value, elimination_cache* cache = nullptr,
+                                     const computation_stop& stop = {});
 
 // The same under theta above 0 (founder alleles drawn with the sampling correction). The founder
 // alleles' joint probability depends only on how many of each allele were drawn: the typed
@@ -127,8 +131,9 @@ elimination_result eliminate_alleles(const std::vector<allele_person>& persons, 
 // the rest are expanded into the ways they can copy one another: each partition of them into
 // blocks of equal alleles is one elimination with a variable per block. not_worthwhile (value 1)
 // when that would cost more than cost_limit (nanoseconds, roughly), or when prefer_other, given
-// that cost once it is known, says another way is cheaper.
+// that cost once it is known, says another way is cheaper. `stop` is looked at before each partition
+// as well as inside each elimination.
 elimination_result eliminate_alleles_theta(const std::vector<allele_person>& persons, const allele_model& model,
                                            double theta, double cost_limit, double& value,
                                            const std::function<bool(double)>& prefer_other = {},
-                                           elimination_cache* cache = nullptr);
+                                           elimination_cache* cache = nullptr, const computation_stop& stop = {});

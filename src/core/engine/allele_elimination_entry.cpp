@@ -35,14 +35,14 @@ founder_setup frequency_founders(const std::vector<allele_person>& persons, cons
 }  // namespace
 
 elimination_result eliminate_alleles(const std::vector<allele_person>& persons, const allele_model& model,
-                                     double& value, elimination_cache* cache) {
+                                     double& value, elimination_cache* cache, const computation_stop& stop) {
     // The cache's founder setup when no other elimination works on the cache meanwhile, so that an
     // elimination allocates nothing for it once the vectors have grown.
     founder_setup own;
     const bool shared = cache != nullptr && !cache->storage().in_use;
     founder_setup& founders = shared ? cache->storage().founders : own;
     fill_frequency_founders(persons, model, founders);
-    eliminator e(persons, model, founders, cache);
+    eliminator e(persons, model, founders, cache, stop);
     return e.run(value);
 }
 
@@ -58,7 +58,7 @@ constexpr double kPartitionImageCost = 2.0;
 elimination_result eliminate_alleles_theta(const std::vector<allele_person>& persons, const allele_model& model,
                                            double theta, double cost_limit, double& value,
                                            const std::function<bool(double)>& prefer_other,
-                                           elimination_cache* cache) {
+                                           elimination_cache* cache, const computation_stop& stop) {
     value = 1.0;
     const int n = model.n;
     const double* freq = model.frequencies;
@@ -128,7 +128,7 @@ elimination_result eliminate_alleles_theta(const std::vector<allele_person>& per
     // every partition that finds them.
     for (int v : free_slots) founders.weight[v] = first_weight.data();
     {
-        eliminator probe(persons, model, founders, cache);
+        eliminator probe(persons, model, founders, cache, stop);
         const double work = probe.planned_work();
         const double orbits = founder_partition_orbits(u, exchanges.size());
         const double walk = founder_partition_count(u) *
@@ -151,6 +151,7 @@ elimination_result eliminate_alleles_theta(const std::vector<allele_person>& per
     double sum = 0.0;
     bool too_large = false;
     visit_founder_partitions(u, exchanges, [&](const std::vector<int>& block, std::size_t multiplicity) {
+        stop.check();
         std::fill(block_size.begin(), block_size.end(), 0);
         std::fill(first_of.begin(), first_of.end(), -1);
         for (std::size_t k = 0; k < u; ++k) {
@@ -165,7 +166,7 @@ elimination_result eliminate_alleles_theta(const std::vector<allele_person>& per
         double coefficient = static_cast<double>(multiplicity);
         for (std::size_t b = 0; b <= u; ++b)
             if (block_size[b] > 1) coefficient *= factorial[block_size[b] - 1] * theta_power[block_size[b] - 1];
-        eliminator e(persons, model, founders, cache);
+        eliminator e(persons, model, founders, cache, stop);
         double part = 0.0;
         too_large = e.run(part) == elimination_result::too_large;
         sum += coefficient * part;

@@ -23,6 +23,10 @@
 
 namespace elimination_internal {
 
+// Table entries a step writes between two looks at the stop: a few tens of microseconds of sums,
+// so that a look costs nothing a step would notice, and the longest step still ends at once.
+constexpr std::size_t kEntriesPerLook = 4096;
+
 // A table over some allele variables, row-major with the last variable fastest. Indices run over
 // each variable's current domain (the alleles it may still take), not over all alleles.
 struct factor {
@@ -116,11 +120,12 @@ namespace elimination_internal {
 class eliminator {
 public:
     eliminator(const std::vector<allele_person>& persons, const allele_model& model, const founder_setup& founders,
-               elimination_cache* cache)
+               elimination_cache* cache, const computation_stop& stop = {})
         : persons_(persons),
           model_(model),
           founders_(founders),
           cache_(cache),
+          stop_(stop),
           own_(cache_ == nullptr || cache_->storage().in_use ? std::make_unique<elimination_scratch>() : nullptr),
           w_(own_ != nullptr ? *own_ : cache_->storage()) {
         if (own_ == nullptr) cache_->storage().in_use = true;
@@ -177,6 +182,8 @@ private:
     const allele_model& model_;
     const founder_setup& founders_;
     elimination_cache* cache_;
+    // Looked at before each variable summed out and every kEntriesPerLook entries of a large step.
+    computation_stop stop_;
     bool empty_domain_ = false;  // some variable can take no allele: the value is 0
     bool too_large_ = false;  // a table of the model itself would exceed the limit
     bool nonnegative_matrices_ = false;  // no mutation probability below 0 (nor a NaN)

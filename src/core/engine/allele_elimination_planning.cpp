@@ -212,6 +212,9 @@ std::vector<int> eliminator::plan_from(const founders_step& first, double& large
         double biggest = first.largest;  // largest table this order leaves
         std::vector<int> merged;
         for (std::size_t step = first.order.size(); step < count; ++step) {
+            // A step weighs every variable against every set: with hundreds of persons, planning
+            // alone takes long enough to look at the stop.
+            stop_.check();
             int chosen = -1;
             double chosen_score = std::numeric_limits<double>::infinity();
             double chosen_union = 0.0;

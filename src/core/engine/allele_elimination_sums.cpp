@@ -26,11 +26,12 @@ void release_if_large(std::vector<double>& v) {
 // The elimination's inner loop: every entry of the result is the sum over the eliminated
 // variable's alleles of the product of the group's factors. G factors (0: `count` of them, not
 // known at compile time, kept general). stride[j * k + m] is factor j's stride along result
-// variable m; var_stride[j] its stride along the eliminated variable.
+// variable m; var_stride[j] its stride along the eliminated variable. The stop is looked at between
+// rows, every kEntriesPerLook entries.
 template <std::size_t G>
 void sum_out(const double* const* tables, const std::size_t* stride, const std::size_t* var_stride,
              const std::vector<int>& dims, int dv, std::vector<double>& out, sum_scratch& scratch,
-             std::size_t count = G) {
+             const computation_stop& stop, std::size_t count = G) {
     const std::size_t g = G == 0 ? count : G;
     const std::size_t k = dims.size();
     if (k == 0) {
@@ -59,10 +60,12 @@ void sum_out(const double* const* tables, const std::size_t* stride, const std::
     scratch.rows.resize(g);
     const double** rows = scratch.rows.data();
     const std::size_t total = out.size();
+    stop_countdown look(stop, std::max<std::size_t>(1, kEntriesPerLook / width));
     // Each entry's sum is kept in a register over the eliminated alleles, four entries of the
     // run side by side, instead of going through memory on every allele: the same sum, from 0 in
     // ascending order, of the same products.
     for (std::size_t base = 0; base < total; base += width) {
+        look.step();
         double* target = out.data() + base;
         std::size_t i = 0;
         for (; i + 4 <= width; i += 4) {
@@ -256,14 +259,16 @@ elimination_result eliminator::eliminate_group(int var, std::vector<factor>& gro
 
     out.table = table_to_fill(total);
     switch (g) {
-        case 1: sum_out<1>(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table, w_.sums); break;
+        case 1: sum_out<1>(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table, w_.sums, stop_); break;
         case 2:
             if (!two_tables_as_product(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table))
-                sum_out<2>(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table, w_.sums);
+                sum_out<2>(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table, w_.sums, stop_);
             break;
-        case 3: sum_out<3>(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table, w_.sums); break;
-        case 4: sum_out<4>(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table, w_.sums); break;
-        default: sum_out<0>(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table, w_.sums, g); break;
+        case 3: sum_out<3>(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table, w_.sums, stop_); break;
+        case 4: sum_out<4>(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table, w_.sums, stop_); break;
+        default:
+            sum_out<0>(tables.data(), stride.data(), var_stride.data(), dims, dv, out.table, w_.sums, stop_, g);
+            break;
     }
     w_.factors.push_back(std::move(out));
     return elimination_result::ok;
@@ -305,6 +310,9 @@ bool eliminator::eliminate_through_transmission(int var, std::vector<factor>& gr
     // G over (rest, var), var fastest: the product of the other factors.
     std::vector<double>& g = w.product;
     g.assign(rest_total * dv, 1.0);
+    // Rows of dv entries each, and below rows of one entry per parent allele: the stop is looked
+    // at every kEntriesPerLook entries of either.
+    stop_countdown look(stop_, std::max<std::size_t>(1, kEntriesPerLook / dv));
     std::vector<int>& index = w.index;
     std::vector<std::size_t>& stride = w.stride;
     for (std::size_t j = 0; j < group.size(); ++j) {
@@ -324,6 +332,7 @@ bool eliminator::eliminate_through_transmission(int var, std::vector<factor>& gr
         index.assign(k, 0);
         std::size_t offset = 0;
         for (std::size_t r = 0; r < rest_total; ++r) {
+            look.step();
             double* row = g.data() + r * dv;
             for (std::size_t x = 0; x < dv; ++x) row[x] *= f.table[offset + x * var_stride];
             for (std::size_t m = k; m-- > 0;) {
@@ -342,6 +351,7 @@ bool eliminator::eliminate_through_transmission(int var, std::vector<factor>& gr
         for (std::size_t i = 0; i < d; ++i) {
             const double* row = tr.matrix + static_cast<std::size_t>(dp[i]) * static_cast<std::size_t>(n);
             for (std::size_t r = 0; r < rest_total; ++r) {
+                look.step();
                 const double* gr = g.data() + r * dv;
                 double sum = 0.0;
                 for (std::size_t x = 0; x < dv; ++x) sum += row[dz[x]] * gr[x];
@@ -393,7 +403,9 @@ bool eliminator::eliminate_through_transmission(int var, std::vector<factor>& gr
     std::vector<int>& at = w.index;
     at.assign(ko, 0);
     std::size_t base1 = 0, base2 = 0;
+    stop_countdown look_out(stop_, std::max<std::size_t>(1, kEntriesPerLook / run));
     for (std::size_t e = 0; e < total; e += run) {
+        look_out.step();
         double* target = out.table.data() + e;
         for (std::size_t x = 0; x < run; ++x)
             target[x] = 0.5 * h1[base1 + x * step1[last]] + 0.5 * h2[base2 + x * step2[last]];
@@ -416,9 +428,9 @@ namespace {
 // The sums g over the children in S (ascending, last fastest), for every set S of children, of one
 // allele of the founder passed to them, written one set after another into g (set S from
 // w.set_at[S]). Per allele the products for S extend those for S without its last child by that
-// child's column.
+// child's column. The stop is looked at before each set.
 void passed_sums(const std::vector<std::vector<int>>& domain, int n, int parent, const std::vector<double>& weights,
-                 founder_pair_scratch& w, std::vector<double>& g) {
+                 const computation_stop& stop, founder_pair_scratch& w, std::vector<double>& g) {
     const std::size_t k = w.children.size();
     const std::size_t subsets = w.entries.size();
     const std::vector<int>& dp = domain[parent];
@@ -448,6 +460,7 @@ void passed_sums(const std::vector<std::vector<int>>& domain, int n, int parent,
         *sum0 += weights[w.alleles[u]];
     }
     for (std::size_t set = 1; set < subsets; ++set) {
+        stop.check();
         const std::size_t last = static_cast<std::size_t>(std::bit_width(set) - 1);
         const std::size_t before_set = set ^ (std::size_t{1} << last);
         const std::size_t before_size = w.entries[before_set];
@@ -549,11 +562,11 @@ bool eliminator::eliminate_founder_pair(int var, std::vector<factor>& group) {
     w.row_at[0] = 0;
     for (std::size_t i = 0; i < k; ++i) w.row_at[i + 1] = w.row_at[i] + w.sizes[i];
 
-    passed_sums(w_.domain, model_.n, var, w.weights_x, w, w.sums_x);
+    passed_sums(w_.domain, model_.n, var, w.weights_x, stop_, w, w.sums_x);
     // Both alleles of a founder usually carry the same weights over the same alleles (the
     // frequencies at theta 0): their sums are then the same numbers, computed once.
     const bool same_sides = w.weights_x == w.weights_y && w_.domain[var] == w_.domain[partner];
-    if (!same_sides) passed_sums(w_.domain, model_.n, partner, w.weights_y, w, w.sums_y);
+    if (!same_sides) passed_sums(w_.domain, model_.n, partner, w.weights_y, stop_, w, w.sums_y);
     const std::vector<double>& gy = same_sides ? w.sums_x : w.sums_y;
     if (cache_ != nullptr) {
         ++cache_->taken.founder_pairs;
@@ -572,6 +585,7 @@ bool eliminator::eliminate_founder_pair(int var, std::vector<factor>& group) {
     // Every entry sums its terms from 0 in the order of the sets, then takes 2^-k: the first set
     // writes, the others add, the last one scales.
     for (std::size_t set = 0; set <= all; ++set) {
+        stop_.check();
         std::size_t sx = 1, sy = 1;
         for (std::size_t i = k; i-- > 0;) {
             const std::size_t d = w.sizes[i];
@@ -632,8 +646,10 @@ elimination_result eliminator::run(double& value) {
     const std::vector<int>& order = planned_order(largest, work, founders_ahead, fresh);
     if (largest > static_cast<double>(kMaxEliminationTable)) return elimination_result::too_large;
     if (founders_ahead && cache_ != nullptr) ++cache_->taken.founders_first_orders;
-    for (int var : order)
+    for (int var : order) {
+        stop_.check();
         if (eliminate(var) == elimination_result::too_large) return elimination_result::too_large;
+    }
     double product = 1.0;
     for (const factor& f : w_.factors) product *= f.table.empty() ? 1.0 : f.table[0];
     value = product;

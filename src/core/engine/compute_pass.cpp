@@ -6,6 +6,7 @@
 
 #include "core/engine/allele_descent.h"
 #include "core/engine/allele_elimination.h"
+#include "core/engine/computation_stop.h"
 #include "core/engine/evaluation.h"
 #include "core/engine/generation.h"
 #include "core/engine/kinship_engine.h"
@@ -143,6 +144,7 @@ Code evaluate_by_enumeration(kinship_engine& e, const system_node& s, double& va
     }
     system_context& ctx = e.structure->context();
     make_system_context(s, ctx);
+    ctx.stop = e.stop;
     if (ctx.n < 1) return Code::BadArgument;  // no allele to sum over
     bool entered = true;
     for (const genotype_node& g : s.genotypes) entered = entered && observe_genotype(e, s, g, ctx);
@@ -163,7 +165,7 @@ Code evaluate_system(kinship_engine& e, const system_node& s, std::vector<allele
     const double enumeration = enumeration_cost(persons, model);
     elimination_result r = elimination_result::not_worthwhile;
     if (s.theta == 0.0 && elimination_cheaper(enumeration, persons.size())) {
-        r = eliminate_alleles(persons, model, value, &e.plans);
+        r = eliminate_alleles(persons, model, value, &e.plans, e.stop);
     } else if (s.theta != 0.0 && enumeration > kEliminationOverhead) {
         // Under theta the partitions of the founder alleles multiply the elimination; following the
         // observed alleles up to their founder alleles partitions only those reached. The descents
@@ -171,11 +173,11 @@ Code evaluate_system(kinship_engine& e, const system_node& s, std::vector<allele
         double descent = std::numeric_limits<double>::infinity();
         r = eliminate_alleles_theta(persons, model, s.theta, enumeration, value, [&](double partitions) {
             const double limit = std::min(enumeration, partitions);
-            descent = descent_cost(persons, model, limit);
+            descent = descent_cost(persons, model, limit, e.stop);
             return descent < limit;
-        }, &e.plans);
+        }, &e.plans, e.stop);
         if (r == elimination_result::not_worthwhile && descent < enumeration &&
-            descent_likelihood(persons, model, s.theta, value))
+            descent_likelihood(persons, model, s.theta, value, e.stop))
             return Code::Ok;
     }
     switch (r) {
@@ -200,6 +202,7 @@ Code engine_compute_systems(kinship_engine& e, int system) {
             s.likelihood = 0.0;
             continue;
         }
+        e.stop.check();
         if (s.rebuild && !build_working_data(s)) return Code::Inconsistent;
         double value = 1.0;
         const Code c = linked ? evaluate_system(e, s, persons, index, value) : Code::Inconsistent;
@@ -242,6 +245,9 @@ void undo_pass(kinship_engine& e, const pass_additions& added) {
 
 Code run_pass(kinship_engine& e, const Pedigree& ped, const std::string& prefix, int system,
               pass_additions& added) {
+    // Also a pass that would only reuse stored values ends on a raised stop: its caller asked to
+    // stop, and gets the same answer whichever values happened to be stored.
+    e.stop.check();
     if (ped.named != e.person_count || ped.total < ped.named || static_cast<int>(ped.sex.size()) != ped.total ||
         static_cast<int>(ped.father.size()) != ped.total || static_cast<int>(ped.mother.size()) != ped.total)
         return Code::Inconsistent;
@@ -310,6 +316,9 @@ Code compute_pedigree_likelihoods(kinship_engine& e, const Pedigree& pedigree, c
     Code result = Code::Ok;
     try {
         result = run_pass(e, pedigree, prefix, system, added);
+    } catch (const computation_stopped&) {
+        // The caller's stop: what the systems hold is a pass cut short, as after a failure.
+        result = Code::Cancelled;
     } catch (...) {
         // Out of memory halfway: the pass failed, but the person list is still restored below.
         result = Code::Inconsistent;
@@ -335,8 +344,14 @@ Code compute_all_pedigrees(kinship_engine& e, int system, double* likelihoods) {
     std::vector<double>& values = e.pass_values;
     std::size_t p = 0;
     for (const Pedigree* ped = e.pedigrees.first; ped != nullptr; ped = ped->next, ++p) {
-        if (compute_pedigree_likelihoods(e, *ped, prefix, system, values) != Code::Ok)
-            result = Code::Inconsistent;
+        const Code c = compute_pedigree_likelihoods(e, *ped, prefix, system, values);
+        if (c == Code::Cancelled) {
+            // Stopped: no pedigree delivers a value, neither those done nor those not reached.
+            for (std::size_t q = 0; q < static_cast<std::size_t>(e.pedigrees.pedigree_count); ++q)
+                std::copy(values.begin(), values.end(), likelihoods + q * count);
+            return Code::Cancelled;
+        }
+        if (c != Code::Ok) result = Code::Inconsistent;
         std::copy(values.begin(), values.end(), likelihoods + p * count);
     }
     return result;

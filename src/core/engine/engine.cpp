@@ -13,12 +13,14 @@
 namespace {
 
 // Runs one operation body and writes its code; no exception leaves the engine. Running out of
-// memory halfway is reported as an inconsistency (code 2).
+// memory halfway is reported as an inconsistency (code 2), the caller's stop as code 6.
 template <class Body>
 void guarded(int* code, Body&& body) {
     Code c = Code::Inconsistent;
     try {
         c = body();
+    } catch (const computation_stopped&) {
+        c = Code::Cancelled;
     } catch (...) {
         c = Code::Inconsistent;
     }
@@ -120,6 +122,10 @@ void engine_init(kinship_engine* e) {
 
 void engine_clear(kinship_engine* e) {
     if (e != nullptr) reset(*e);
+}
+
+void engine_set_stop(kinship_engine* e, const std::atomic<bool>* stop) {
+    if (e != nullptr) e->stop = computation_stop(stop);
 }
 
 void engine_add_person(kinship_engine* e, int sex, int birth_year, int is_child, int* position, int* code) {

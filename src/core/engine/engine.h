@@ -5,9 +5,11 @@
 // likelihood pass the peeling structure. Operations take the engine record and 0-based positions;
 // every operation that can refuse its input writes an int result code (see engine_code.h):
 // 0 success, 1 bad argument, 2 inconsistent (years, is-child flags, known relations) or a failed
-// compute, 3 same person or refused by a pedigree, 4 cycle, 5 the child already has such a parent.
+// compute, 3 same person or refused by a pedigree, 4 cycle, 5 the child already has such a parent,
+// 6 a likelihood computation ended by the caller's stop (engine_set_stop).
 // A refused operation changes nothing. No operation ends the program or lets an exception out.
 
+#include <atomic>
 #include <string_view>
 
 #include "core/engine/kinship_engine.h"
@@ -67,9 +69,19 @@ void engine_set_genotype_weights(kinship_engine* e, int person, int system, int 
 int engine_weights_equal_genotype_sum(const kinship_engine* e, int system);
 // Ids as in system_ids and person_ids; the caller keeps its texts.
 void engine_remove_genotype(kinship_engine* e, std::string_view system_id, std::string_view person_id, int* code);
+// The flag a likelihood computation of this engine looks at while it sums (null: none, as a new
+// engine has; engine_init and engine_clear keep it, engine_copy leaves the copy's). Another thread
+// raises it to end the computation within a moment, however long its sums: engine_compute and
+// engine_compute_pedigree_system then answer 6 with not-a-number for every likelihood asked for,
+// whatever they had summed, and leave the engine as if they had not run, so that its next
+// computation gives what a fresh engine gives. While the flag stays raised every likelihood
+// computation ends so; lowering it lets the next one run. The flag must outlive the engine's
+// computations; the engine only reads it.
+void engine_set_stop(kinship_engine* e, const std::atomic<bool>* stop);
 // priors: pedigree_count entries; likelihoods: pedigree_count * system_count entries, pedigree p and
 // system s at p * system_count + s (only read when likelihoods are asked for and there is a system).
-// A pedigree whose pass failed (code 2) gets not-a-number for the systems asked for.
+// A pedigree whose pass failed (code 2) gets not-a-number for the systems asked for; a computation
+// stopped by the caller (code 6) gives not-a-number for every pedigree at the systems asked for.
 void engine_compute(kinship_engine* e, int compute_likelihoods, int system, double generation, double inbreeding,
                     double promiscuity, double theta, int max_generations, double* priors, double* likelihoods,
                     int* code);
@@ -77,6 +89,6 @@ void engine_compute(kinship_engine* e, int compute_likelihoods, int system, doub
 // gives that pedigree and system: each system is evaluated on its own data alone, so a copy of the
 // engine per thread can take the pairs of a case in any order and deliver the values of one pass.
 // Theta is handed to the systems as engine_compute hands it. Code 1 for a bad position or theta,
-// 2 with not-a-number for a failed pass.
+// 2 with not-a-number for a failed pass, 6 with not-a-number when the caller's stop ended it.
 void engine_compute_pedigree_system(kinship_engine* e, int pedigree, int system, double theta, double* likelihood,
                                     int* code);

@@ -9,6 +9,7 @@ enum class Code : int {
     SamePerson = 3,    // parent and child are one person, or a pedigree refused the link
     Cycle = 4,         // the child is already an ancestor of the parent
     ParentTaken = 5,   // the child already has another parent of that sex
+    Cancelled = 6,     // the caller's stop ended a likelihood computation: no value delivered
 };
 
 constexpr int to_int(Code c) { return static_cast<int>(c); }

@@ -12,7 +12,15 @@ system_context make_system_context(const system_node& s) {
     return ctx;
 }
 
+namespace {
+
+// Nested sums begun between two looks at the stop: each sums at least one person's genotypes.
+constexpr std::size_t kSumsPerLook = 1024;
+
+}  // namespace
+
 void make_system_context(const system_node& s, system_context& ctx) {
+    ctx.sums_until_look = 1;
     ctx.n = s.working_count;
     ctx.frequencies = s.working_frequencies.data();
     ctx.counts.assign(static_cast<std::size_t>(s.working_count), 0);
@@ -235,6 +243,10 @@ double enumerate_genotypes(system_context& ctx, pers& p, Rest&& rest) {
 }  // namespace
 
 double pers::execute(system_context& ctx, const branch& owner_branch, std::size_t index) {
+    if (--ctx.sums_until_look == 0) [[unlikely]] {
+        ctx.sums_until_look = kSumsPerLook;
+        ctx.stop.check();
+    }
     if (index + 1 >= owner_branch.elements.size()) return enumerate_genotypes<true>(ctx, *this, [](int, int) { return 1.0; });
     return enumerate_genotypes<false>(ctx, *this, [&](int, int) { return owner_branch.execute_from(ctx, index + 1); });
 }

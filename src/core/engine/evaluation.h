@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
+
+#include "core/engine/computation_stop.h"
 
 class branch;
 class system_node;
@@ -20,6 +23,12 @@ struct system_context {
 
     // Scratch of the factorised sum over the last person of a branch (never nested in itself).
     std::vector<double> father_factor, mother_factor, subset_product, subset_father, subset_mother;
+
+    // The caller's stop (set by the caller after make_system_context), looked at when the first
+    // nested sum begins and then once every so many; the count of those still to begin before the
+    // next look.
+    computation_stop stop;
+    std::size_t sums_until_look = 1;
 };
 
 // Context over a system whose working data are built.
@@ -28,5 +37,6 @@ system_context make_system_context(const system_node& s);
 void make_system_context(const system_node& s, system_context& ctx);
 
 // Probability of the observations entered into the persons of the branches: the product of the
-// branches' nested sums, typed persons first in each branch.
+// branches' nested sums, typed persons first in each branch. Throws computation_stopped once the
+// context's stop is raised.
 double evaluate_branches(const std::vector<branch*>& branches, system_context& ctx);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/engine/allele_elimination.h"
+#include "core/engine/computation_stop.h"
 #include "core/engine/engine_code.h"
 #include "core/engine/pedigree.h"
 #include "core/engine/peeling_structure.h"
@@ -51,4 +52,8 @@ struct kinship_engine {
     std::vector<allele_person> pass_persons;
     person_positions pass_index;
     std::vector<double> pass_values;  // one pedigree's values, one per system
+
+    // The caller's stop, looked at while a likelihood is summed (engine_set_stop); none by default.
+    // The caller's link, not the case's: engine_clear keeps it and engine_copy leaves it as it is.
+    computation_stop stop;
 };

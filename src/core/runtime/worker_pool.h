@@ -10,10 +10,10 @@
 // slow each other down).
 //
 // The calling thread watches: it reports progress and asks whether to stop, in one place
-// (PoolWatch). A run stops through one atomic flag, which the workers look at before each item
-// (a long item may look at it too: Stopping). An item that fails, or any exception in a worker
-// (std::bad_alloc included), stops the run and comes back as a failure with a message; nothing
-// escapes a thread. A run that did not finish leaves its caller to keep nothing of it.
+// (PoolWatch). A run stops through one atomic flag, which the workers look at before each item (a
+// long item may look at it too, Stopping, or hand it to what it runs, StopFlag). An item that
+// fails, or any exception in a worker (std::bad_alloc included), stops the run and comes back as a
+// failure with a message; nothing escapes a thread. A run that did not finish leaves its caller to keep nothing of it.
 
 #include <atomic>
 #include <chrono>
@@ -75,6 +75,10 @@ class WorkerPool {
   bool CancelRequested() const { return cancel_.load(); }
   // True once the run should stop (cancelled or failed): for items long enough to look.
   bool Stopping() const { return stop_.load(std::memory_order_relaxed); }
+  // The flag Stopping reads, for an item that hands it to a computation looking at it by itself
+  // (a likelihood engine's stop). Raised only while a run is stopping, lowered when the next starts
+  // (unless the pool is cancelled); it lives as long as the pool.
+  const std::atomic<bool>& StopFlag() const { return stop_; }
 
  private:
   // A thread's life: it waits for a run, works on it when it is one of the run's workers, and
