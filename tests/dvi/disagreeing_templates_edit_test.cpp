@@ -36,9 +36,7 @@ using Triples = std::vector<std::vector<int>>;
 constexpr char kBlankQuestion[] =
     "This action will blank all existing relationships in the pedigree (and reference pedigreee), continue?";
 
-void Relate(PedigreeRecord& pedigree, int parent, int child, int direct = 0) {
-  pedigree.relations.Append(std::make_unique<RelationRecord>(RelationRecord{parent, child, direct}));
-}
+using wizard_test::Relate;
 
 // What reading the saved project tells the user; "" when it reads telling nothing.
 std::string ToldOnReading(const ProjectData& project) {

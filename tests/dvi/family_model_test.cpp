@@ -26,9 +26,7 @@ using ui::headless::Driver;
 using ui::headless::HeadlessHost;
 using Triples = std::vector<std::vector<int>>;
 
-void Relate(PedigreeRecord& pedigree, int parent, int child, int direct = 0) {
-  pedigree.relations.Append(std::make_unique<RelationRecord>(RelationRecord{parent, child, direct}));
-}
+using wizard_test::Relate;
 
 class FamilyModelTest : public ::testing::Test {
  protected:

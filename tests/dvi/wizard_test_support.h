@@ -35,6 +35,11 @@ inline ReferenceFamily& AddFamily(ProjectData& project, const std::string& name,
   return family;
 }
 
+// Appends the relation {parent, child, direct} to the pedigree.
+inline void Relate(PedigreeRecord& pedigree, int parent, int child, int direct = 0) {
+  pedigree.relations.Append(std::make_unique<RelationRecord>(RelationRecord{parent, child, direct}));
+}
+
 // The relations of a pedigree as {parent, child, direct} triples.
 inline std::vector<std::vector<int>> Relations(const PedigreeRecord& pedigree) {
   std::vector<std::vector<int>> out;
