@@ -98,10 +98,9 @@ int EnginePosition(int r, int k, int named, int missing_position, const Pedigree
 }
 
 // Adds a pedigree with the relations that are not direct to both engines; false on a refusal, which
-// names the refused relation's persons as the family's windows do (`reference`: the missing person
-// reads "Virtual person").
+// names the refused relation's persons as the template editor does.
 bool AddPedigree(const EnginePair& engines, const PedigreeRecord& pedigree, int k, int missing_position,
-                 std::string& why, const ItemList<PersonRecord>& persons, bool reference) {
+                 std::string& why, const ItemList<PersonRecord>& persons) {
     for (kinship_engine* e : engines.both) {
         const int named = e->person_count;
         const int n = pedigree_set_add_pedigree(&e->pedigrees, pedigree.extra_females, pedigree.extra_males);
@@ -117,8 +116,8 @@ bool AddPedigree(const EnginePair& engines, const PedigreeRecord& pedigree, int 
             if (parent >= 0 && child >= 0) engine_add_pedigree_relation(e, n, parent, child, &code);
             if (code != 0) {
                 const auto [parent_shown, child_shown] =
-                    QuotedMessageNames(FamilyPositionName(persons, pedigree, r.parent, reference),
-                                       FamilyPositionName(persons, pedigree, r.child, reference));
+                    QuotedMessageNames(FamilyPositionName(persons, pedigree, r.parent, false),
+                                       FamilyPositionName(persons, pedigree, r.child, false));
                 why = "the relation " + parent_shown + " -> " + child_shown + " is refused";
                 return false;
             }
@@ -137,6 +136,15 @@ struct TemplatePlan {
     // posteriors, and its hypotheses are not tried (their LRs would be 0 / 0).
     bool impossible = false;
 };
+
+// Adds template `plan`'s reference to both engines: the template with the missing person untyped, or
+// with its direct reference in its place (engine positions: `members` members, then the missing
+// person). False on a refusal, with `why`.
+bool AddTemplateReference(const EnginePair& engines, const PedigreeRecord& pedigree, int direct_member, int members,
+                          const ItemList<PersonRecord>& persons, std::string& why) {
+    const int in_place = direct_member > 0 ? direct_member - 1 : members;
+    return AddPedigree(engines, pedigree, members, in_place, why, persons);
+}
 
 bool PlanTemplate(const ProjectData& project, const ReferenceFamily& family, int f, int p, TemplatePlan& plan,
                   std::string& why) {
@@ -294,8 +302,8 @@ private:
     // Enters the family's members; "" or why the family is not searched.
     std::string EnterFamily(EnginePair& engines, const FamilyPlan& family) const;
     // Makes the engines hold no pedigree and the missing person with template `plan`'s sex after the
-    // members; false when the engines refuse it.
-    bool HoldMissingPerson(SearchWorker& worker, const FamilyPlan& family, const TemplatePlan& plan) const;
+    // members; "" or why the family is not searched.
+    std::string HoldMissingPerson(SearchWorker& worker, const FamilyPlan& family, const TemplatePlan& plan) const;
     bool Compute(SearchWorker& worker, const FamilyPlan& family, const TemplatePlan& plan, int u, Hypothesis& out,
                  std::string& why, bool& reference_zero) const;
     // Its steps: u and the template pedigree (and the template's reference when it is computed with
@@ -351,14 +359,14 @@ void HypothesisSearch::HoldFamily(SearchWorker& worker, const FamilyPlan& family
     worker.family_problem = EnterFamily(worker.engines, family);
 }
 
-bool HypothesisSearch::HoldMissingPerson(SearchWorker& worker, const FamilyPlan& family,
-                                         const TemplatePlan& plan) const {
+std::string HypothesisSearch::HoldMissingPerson(SearchWorker& worker, const FamilyPlan& family,
+                                                const TemplatePlan& plan) const {
     for (kinship_engine* e : worker.engines.both)
         while (e->pedigrees.pedigree_count > 0) pedigree_set_remove_pedigree(0, &e->pedigrees);
     worker.built_for_plan = -1;
     worker.reference_held = false;
     worker.reference = nullptr;
-    if (worker.missing_sex == plan.sex) return true;
+    if (worker.missing_sex == plan.sex) return {};
     // Each template asks its own sex of the missing person (a father in one, a mother in another).
     worker.missing_sex = -1;
     for (kinship_engine* e : worker.engines.both) {
@@ -367,10 +375,12 @@ bool HypothesisSearch::HoldMissingPerson(SearchWorker& worker, const FamilyPlan&
         int position = 0;
         code = 1;
         engine_add_person(e, plan.sex, -1, 0, &position, &code);
-        if (code != 0 || position != family.members) return false;
+        // Without it every u would land in the missing person's place, in the reference too.
+        if (code != 0 || position != family.members)
+            return Where(*family.family, nullptr, nullptr) + " is not searched: the missing person cannot be entered.";
     }
     worker.missing_sex = plan.sex;
-    return true;
+    return {};
 }
 
 Hypothesis HypothesisSearch::Run(SearchWorker& worker, const FamilyPlan& family, size_t p, int u) const {
@@ -384,10 +394,9 @@ Hypothesis HypothesisSearch::Run(SearchWorker& worker, const FamilyPlan& family,
     }
     const ReferenceValues& values = family.references[p];
     if (worker.built_for_plan != static_cast<int>(p)) {
-        // Without it every u would land in the missing person's place, in the reference too.
-        if (!HoldMissingPerson(worker, family, plan)) {
+        if (std::string problem = HoldMissingPerson(worker, family, plan); !problem.empty()) {
             h.kind = Hypothesis::Kind::kFamilyStops;
-            h.problem = Where(*family.family, nullptr, nullptr) + " is not searched: the missing person cannot be entered.";
+            h.problem = std::move(problem);
             return h;
         }
         if (reference_apart_ && values.computed) {
@@ -395,9 +404,8 @@ Hypothesis HypothesisSearch::Run(SearchWorker& worker, const FamilyPlan& family,
             worker.reference = &values;
         } else {
             std::string why;
-            const int in_place = plan.direct_member > 0 ? plan.direct_member - 1 : family.members;
-            if (!AddPedigree(worker.engines, *plan.pedigree, family.members, in_place, why, family.family->persons,
-                             false)) {
+            if (!AddTemplateReference(worker.engines, *plan.pedigree, plan.direct_member, family.members,
+                                      family.family->persons, why)) {
                 h.kind = Hypothesis::Kind::kFamilyStops;
                 h.problem = Where(*family.family, plan.pedigree, nullptr) + " cannot be built (" + why +
                             "): the family is not searched.";
@@ -432,14 +440,11 @@ void HypothesisSearch::ComputeReference(SearchWorker& worker, const FamilyPlan& 
         out.problem = worker.family_problem;
         return;
     }
-    if (!HoldMissingPerson(worker, family, plan)) {
-        out.problem = Where(*family.family, nullptr, nullptr) + " is not searched: the missing person cannot be entered.";
-        return;
-    }
+    out.problem = HoldMissingPerson(worker, family, plan);
+    if (!out.problem.empty()) return;
     std::string why;
-    const int in_place = plan.direct_member > 0 ? plan.direct_member - 1 : family.members;
-    const bool built =
-        AddPedigree(worker.engines, *plan.pedigree, family.members, in_place, why, family.family->persons, false);
+    const bool built = AddTemplateReference(worker.engines, *plan.pedigree, plan.direct_member, family.members,
+                                            family.family->persons, why);
     const int S = worker.engines.search->system_count;
     std::vector<double> free(static_cast<size_t>(S)), search(static_cast<size_t>(S));
     std::vector<double> priors(1, 0.0);
@@ -524,8 +529,8 @@ bool HypothesisSearch::EnterHypothesis(EnginePair& engines, const FamilyPlan& fa
     const int u_position = k + 1;
     if (add_reference) {
         // The template's reference for this hypothesis only, entered before u as when it is held.
-        const int in_place = plan.direct_member > 0 ? plan.direct_member - 1 : k;
-        if (!AddPedigree(engines, *plan.pedigree, k, in_place, why, family_plan.family->persons, false)) return false;
+        if (!AddTemplateReference(engines, *plan.pedigree, plan.direct_member, k, family_plan.family->persons, why))
+            return false;
     }
 
     for (kinship_engine* e : engines.both) {
@@ -537,7 +542,7 @@ bool HypothesisSearch::EnterHypothesis(EnginePair& engines, const FamilyPlan& fa
         }
     }
 
-    if (!AddPedigree(engines, *plan.pedigree, k, u_position, why, family_plan.family->persons, false)) return false;
+    if (!AddPedigree(engines, *plan.pedigree, k, u_position, why, family_plan.family->persons)) return false;
     // As EnterCountedTypings enters them: every typing into both engines, the first refused named.
     int failed = 0;
     for (const CountedTyping& t : facts.typings)

@@ -1,21 +1,27 @@
 #pragma once
 // The DVI search: every unidentified person tried in the missing person's place of every template
-// pedigree of every reference family, against the family's reference pedigree.
+// pedigree of every reference family, against that same template with the missing person untyped.
+// A family's templates are alternatives: each is weighed against itself, so its LRs never depend
+// on the family's other templates, and the family's gathered "Reference pedigree" is never built.
 //
-// For a hypothesis the engine holds the family's members, the missing person and the unidentified
-// person u. Pedigree 0 is the reference pedigree (u an unrelated founder), pedigree 1 the template
-// with u where the missing person was. A system counts where u and at least one member are typed;
-// there its LR is Lhyp / Lref, elsewhere 1.
+// For a hypothesis the engine holds the family's members, the missing person (with the sex the
+// template asks of it) and the unidentified person u. Pedigree 0 is the template's reference (the
+// missing person untyped, u an unrelated founder), pedigree 1 the template with u where the missing
+// person was. A system counts where u and at least one member are typed; there its LR is
+// Lhyp / Lref, elsewhere 1.
 //
 // Direct references (a member that is a sample of the missing person itself) are not entered as
 // relations: the hypothesis carries the direct-match factor of u against that member, and in the
-// reference pedigree the member stands in the missing person's place, so the relatives' evidence
+// template's reference the member stands in the missing person's place, so the relatives' evidence
 // is counted once. Direct relations between two members say nothing about u and are left out.
 //
 // Priors: N victims, n unidentified persons, T tested templates in a family: no match weighs
-// (N + 1 - n) / (N + 1), each hypothesis 1 / ((N + 1) T), so a record's posterior is
-// (LR / T) / (N + 1 - n + sum of LR / T) over every hypothesis of the family. The match limit
-// only decides which records are listed afterwards.
+// (N + 1 - n) / (N + 1), each hypothesis 1 / ((N + 1) T). With L_t the family's likelihood under
+// template t's reference (u left out), a record's posterior is
+// (LR L_t / T) / ((N + 1 - n) sum of L_t / T + sum of LR L_t / T) over every hypothesis of the
+// family; where every template gives the family's data one likelihood this is
+// (LR / T) / (N + 1 - n + sum of LR / T). The match limit only decides which records are listed
+// afterwards.
 //
 // Hypotheses are independent: they run on the worker pool, one engine pair per worker, and the
 // records are put together in loop order, so every thread count gives the same list.

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/project/utf8_sequence.h"
+
 namespace {
 
 // Where two alike names differ past the cut, each shows this many characters from its start, and
@@ -20,39 +22,6 @@ struct Shown {
 // kExact shows every byte that is not UTF-8 by its value and doubles a backslash, so that two
 // different names never show alike.
 enum class Form { kReadable, kExact };
-
-// The length of the well-formed UTF-8 sequence that starts `text`, with its code point; 0 when the
-// first byte starts none (a stray continuation byte, a sequence cut short, an overlong form, a
-// surrogate, a code point past U+10FFFF).
-std::size_t Utf8Sequence(std::string_view text, char32_t& code) {
-    const auto first = static_cast<unsigned char>(text[0]);
-    std::size_t length = 0;
-    if (first < 0x80) {
-        code = first;
-        return 1;
-    }
-    if (first >= 0xC2 && first <= 0xDF) {
-        length = 2;
-        code = first & 0x1F;
-    } else if (first >= 0xE0 && first <= 0xEF) {
-        length = 3;
-        code = first & 0x0F;
-    } else if (first >= 0xF0 && first <= 0xF4) {
-        length = 4;
-        code = first & 0x07;
-    } else {
-        return 0;
-    }
-    if (text.size() < length) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[i]);
-        if ((next & 0xC0) != 0x80) return 0;
-        code = (code << 6) | (next & 0x3F);
-    }
-    const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-    if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-    return length;
-}
 
 // Characters that steer the direction of the text around them: shown, they could make a message
 // read in another order than it is written.
@@ -72,7 +41,7 @@ std::vector<Shown> ShownCharacters(std::string_view name, Form form) {
     std::vector<Shown> shown;
     for (std::size_t i = 0; i < name.size();) {
         char32_t code = 0;
-        const std::size_t length = Utf8Sequence(name.substr(i), code);
+        const std::size_t length = Utf8SequenceAt(name, i, &code);
         if (length == 0) {
             const auto byte = static_cast<unsigned char>(name[i]);
             shown.push_back(form == Form::kExact ? Escape("\\x%02X", byte) : Shown{"\xEF\xBF\xBD", 1});

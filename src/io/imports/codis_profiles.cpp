@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -49,7 +48,7 @@ std::vector<StagedPerson> ReadSpecimens(const std::vector<std::string>& lines, c
     std::string specimen;
     CodisLocus locus;
     int locus_line = 0;
-    std::map<int, int> typed_at;  // system -> line of the specimen's locus typing it
+    KeptTypings<int> kept;  // the specimen's, by system
     bool skipped = false;
     for (std::size_t n = 1; n < lines.size(); ++n) {
         const CodisLine line = ParseCodisLine(lines[n]);
@@ -58,7 +57,7 @@ std::vector<StagedPerson> ReadSpecimens(const std::vector<std::string>& lines, c
         if (line.tag == "SPECIMENID") {
             locus = CodisLocus();
             specimen = line.value;
-            typed_at.clear();
+            kept.Clear();
             skipped = (how.left_out != nullptr && read.size() < how.left_out->size() && (*how.left_out)[read.size()]) ||
                       how.names.NamesNoOne(line.value);
             read.emplace_back();
@@ -105,11 +104,7 @@ std::vector<StagedPerson> ReadSpecimens(const std::vector<std::string>& lines, c
             StagedTyping typing;
             if (how.stage != nullptr && locus.system > 0 && FinishCodisLocus(locus, true, typing)) {
                 // A person holds one typing of a system: of two loci typing it, the later holds.
-                const auto [at, first] = typed_at.try_emplace(locus.system, locus_line);
-                if (!first) {
-                    if (how.notes != nullptr) how.notes->Note(SecondTypingNote(locus.name, specimen, locus_line), at->second);
-                    at->second = locus_line;
-                }
+                kept.Keep(locus.system, locus_line, locus.name, specimen, how.notes);
                 person.typings.push_back(std::move(typing));
             }
             locus = CodisLocus();

@@ -243,8 +243,7 @@ int ReadCodisReferenceFamilies(const std::string& path, ImportQuestions& questio
     std::string specimen_id;
     CodisLocus locus;
     int locus_line = 0;
-    // (family, member, system) -> line of the locus whose typing the member keeps
-    std::map<std::tuple<const StagedFamily*, int, int>, int> typed_at;
+    KeptTypings<std::tuple<const StagedFamily*, int, int>> kept;  // by family, member and system
     UnimportedSystems not_imported;
     ImportNotes notes(file_name);
 
@@ -297,11 +296,7 @@ int ReadCodisReferenceFamilies(const std::string& path, ImportQuestions& questio
             if (locus.system > 0 && FinishCodisLocus(locus, false, typing)) {
                 // A member holds one typing of a system: of two loci typing it (a specimen repeated, or
                 // one locus twice), the later holds.
-                const auto [at, first] = typed_at.try_emplace({family, specimen, locus.system}, locus_line);
-                if (!first) {
-                    notes.Note(SecondTypingNote(locus.name, specimen_id, locus_line), at->second);
-                    at->second = locus_line;
-                }
+                kept.Keep({family, specimen, locus.system}, locus_line, locus.name, specimen_id, &notes);
                 MemberAt(*family, specimen).typings.push_back(std::move(typing));
             }
             locus = CodisLocus();

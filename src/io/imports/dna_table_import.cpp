@@ -1,6 +1,5 @@
 #include "io/imports/dna_table_import.h"
 
-#include <algorithm>
 #include <map>
 #include <unordered_map>
 
@@ -117,8 +116,7 @@ bool TableReader::StageRow(const std::vector<std::string>& fields, int line_numb
     line_number_ = line_number;
     if (names.NamesNoOne(sample)) {
         // Left out before anything of it is read: no question about its alleles, no person.
-        if (!std::all_of(fields.begin(), fields.end(), [](const std::string& f) { return IsBlankLine(f); }))
-            notes.Note(kRowWithoutSampleIdNote, line_number);
+        NoteRowWithoutSampleId(notes, fields, line_number);
         return true;
     }
 

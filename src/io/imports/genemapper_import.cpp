@@ -238,7 +238,7 @@ int ReadGenemapperExport(int kind, ItemList<PersonRecord>* samples, ProjectData&
     std::vector<StagedPerson> read;  // one per picked sample, in the order of its first line
     UnimportedSystems not_imported;
     std::unordered_map<std::string, std::size_t> read_index;
-    std::map<std::pair<std::string, int>, int> typed_at;  // (name key, system) -> line of the typing kept
+    KeptTypings<std::pair<std::string, int>> kept;  // by name key and system
     for (const GenemapperLine& line : table.lines) {
         if (picked.count(line.sample) == 0) continue;
         const std::string key = names.Key(line.sample);
@@ -283,11 +283,7 @@ int ReadGenemapperExport(int kind, ItemList<PersonRecord>* samples, ProjectData&
         if (cancelled) continue;
         if (!typing.allele2) typing.allele2 = typing.allele1;
         // A person holds one typing of a system: of two lines typing it, the later holds.
-        const auto [at, first] = typed_at.try_emplace({key, s}, line.line);
-        if (!first) {
-            notes.Note(SecondTypingNote(line.marker, line.sample, line.line), at->second);
-            at->second = line.line;
-        }
+        kept.Keep({key, s}, line.line, line.marker, line.sample, &notes);
         person.typings.push_back(std::move(typing));
     }
 

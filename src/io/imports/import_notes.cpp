@@ -1,5 +1,7 @@
 #include "io/imports/import_notes.h"
 
+#include <algorithm>
+
 #include "io/imports/dna_import_questions.h"
 #include "io/imports/dna_import_text.h"
 #include "io/text/file_place.h"
@@ -39,4 +41,9 @@ void NoteLinesAfterEnd(ImportNotes& notes, const LinesAfterEnd& unread) {
 std::string SecondTypingNote(const std::string& system, const std::string& sample, int later_line) {
     return "A second typing of " + QuoteForMessage(system) + " for " + QuoteForMessage(sample) + " follows on line " +
            std::to_string(later_line) + "; the typing of this line was replaced by it";
+}
+
+void NoteRowWithoutSampleId(ImportNotes& notes, const std::vector<std::string>& cells, int line) {
+    if (std::all_of(cells.begin(), cells.end(), [](const std::string& c) { return IsBlankLine(c); })) return;
+    notes.Note(kRowWithoutSampleIdNote, line);
 }

@@ -4,6 +4,7 @@
 // while reading and told in one message once the import is over, each item with its file and line.
 
 #include <cstddef>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ inline constexpr const char* kImportNotesLead = "Not understood or not imported:
 // person to go to: the import leaves it out and says so. A row of nothing but blanks holds nothing
 // to leave out and is passed over without a word.
 inline constexpr const char* kRowWithoutSampleIdNote = "The row has no sample id; it was not imported";
+// Notes the row of `cells` at `line` as left out for want of a sample id, unless it holds nothing
+// but blanks.
+void NoteRowWithoutSampleId(ImportNotes& notes, const std::vector<std::string>& cells, int line);
 
 // The lines after an empty line that ended the reading which hold more than blanks: the import
 // leaves them out. `first` and `last` are the first and the last of them (1-based), 0 when there is
@@ -51,3 +55,20 @@ void NoteLinesAfterEnd(ImportNotes& notes, const LinesAfterEnd& unread);
 // Of two typings of one system for one sample the later is kept; the earlier one's line is noted
 // with this text, naming the line of the later.
 std::string SecondTypingNote(const std::string& system, const std::string& sample, int later_line);
+
+// Which line's typing each person keeps of each system (Key names both), as an import reads them:
+// of two typings the later holds, and the earlier one's line is noted (with `notes`) as replaced.
+template <class Key>
+class KeptTypings {
+public:
+    void Keep(const Key& key, int line, const std::string& system, const std::string& sample, ImportNotes* notes) {
+        const auto [at, first] = lines_.try_emplace(key, line);
+        if (first) return;
+        if (notes != nullptr) notes->Note(SecondTypingNote(system, sample, line), at->second);
+        at->second = line;
+    }
+    void Clear() { lines_.clear(); }
+
+private:
+    std::map<Key, int> lines_;
+};

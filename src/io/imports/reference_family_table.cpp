@@ -168,8 +168,7 @@ bool FamilyTableReader::StageRow(const std::vector<std::string>& cells, int line
     // Members are named without the blanks around: a row whose sample id is blanks only names no one.
     // It is left out whole (no family made for it, no allele asked about) and listed.
     if (TrimmedName(FieldAt(cells, layout_.leading - 1)).empty()) {
-        if (!std::all_of(cells.begin(), cells.end(), [](const std::string& c) { return IsBlankLine(c); }))
-            notes.Note(kRowWithoutSampleIdNote, line_number);
+        NoteRowWithoutSampleId(notes, cells, line_number);
         return true;
     }
     StagedFamily& family = FamilyNamed(FieldAt(cells, 0));

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <vector>
 
+#include "core/project/utf8_sequence.h"
 #include "io/imports/dna_import_questions.h"
 
 namespace {
@@ -59,36 +60,7 @@ std::string LineList(const std::vector<int>& lines) {
 
 }  // namespace
 
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
-    const std::size_t n = text.size();
-    if (i >= n) return 0;
-    const auto c = static_cast<unsigned char>(text[i]);
-    std::size_t follow = 0;
-    uint32_t code = 0;
-    if (c < 0x80) return 1;
-    if ((c & 0xE0) == 0xC0) {
-        follow = 1;
-        code = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-        follow = 2;
-        code = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-        follow = 3;
-        code = c & 0x07;
-    } else {
-        return 0;
-    }
-    if (follow >= n - i) return 0;  // the sequence runs past the end
-    for (std::size_t k = 1; k <= follow; ++k) {
-        const auto d = static_cast<unsigned char>(text[i + k]);
-        if ((d & 0xC0) != 0x80) return 0;
-        code = (code << 6) | (d & 0x3F);
-    }
-    // Overlong forms, surrogates and values beyond Unicode are not UTF-8.
-    static const uint32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
-    if (code < kMinimum[follow] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return 0;
-    return follow + 1;
-}
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) { return Utf8SequenceAt(text, i); }
 
 bool IsValidUtf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
