@@ -196,9 +196,8 @@ void CMissingAddFamily::OnEditDna() {
 void CMissingAddFamily::OnAddPedigree() {
   ReferenceFamily* family = Family();
   if (family == nullptr) return;
-  // A family read with no pedigree at all first gets its reference pedigree, as a new family has it:
-  // the editor would take the new pedigree for the read-only reference pedigree.
-  if (family->pedigrees.IsEmpty()) family->pedigrees.Append(std::make_unique<PedigreeRecord>(kReferencePedigreeName));
+  // Else the editor would take the new pedigree for the read-only reference pedigree.
+  GiveReferencePedigree(family->pedigrees);
   family->pedigrees.Append(std::make_unique<PedigreeRecord>("Family tree"));
   CDVIAddTemplatePedDlg editor(this);
   editor.SetFamilyName(family->name);

@@ -97,6 +97,22 @@ class DisagreeingTemplatesTest : public ::testing::Test {
     });
     e.click(res::IDC_FAMILY_PED_ADD);
   }
+  // In the family editor: Edit the pedigree at list row `row` (0-based), add each {parent entry, child
+  // entry} in the template editor and close it. `refusal`, when given, is the message the adds show.
+  void AddToTemplate(Driver& e, int row, const std::vector<std::pair<int, int>>& links,
+                     const std::string& refusal = {}) {
+    e.row_click(res::IDC_FAMILY_PEDIGREES, row);
+    host.script().dialog("Edit template pedigree", [&, links, refusal](Driver& t) {
+      if (!refusal.empty()) host.script().message(refusal).expect_caption("Error");
+      for (auto [parent, child] : links) {
+        t.select(res::IDC_TEMPLATE_PARENT, parent);
+        t.select(res::IDC_TEMPLATE_CHILD, child);
+        t.click(res::IDC_TEMPLATE_ADD);
+      }
+      t.click(res::IDC_TEMPLATE_CLOSE);
+    });
+    e.click(res::IDC_FAMILY_PED_EDIT);
+  }
   // In the template editor: the relationship list's entry `preset` between the combo entries
   // `first` and `second`, answering Yes to its question.
   void Preset(Driver& t, int first, int second, int preset) {
@@ -139,17 +155,8 @@ TEST_F(DisagreeingTemplatesTest, SecondTemplateWithAnotherFatherIsAccepted) {
 
   // Within one template the rule still holds: a second father beside Brother is refused there.
   EditFamily(1, [&](Driver& e) {
-    e.row_click(res::IDC_FAMILY_PEDIGREES, 2);
-    host.script().dialog("Edit template pedigree", [&](Driver& t) {
-      host.script()
-          .message("Illegal relationship, a child cannot currently have two biological parents with the same gender")
-          .expect_caption("Error");
-      t.select(res::IDC_TEMPLATE_PARENT, 3);
-      t.select(res::IDC_TEMPLATE_CHILD, 1);
-      t.click(res::IDC_TEMPLATE_ADD);
-      t.click(res::IDC_TEMPLATE_CLOSE);
-    });
-    e.click(res::IDC_FAMILY_PED_EDIT);
+    AddToTemplate(e, 2, {{3, 1}},
+                  "Illegal relationship, a child cannot currently have two biological parents with the same gender");
     e.click(res::IDC_FAMILY_CLOSE);
   });
   EXPECT_EQ(Relations(*family.pedigrees.GetAt(3)), (Triples{{1, -1, 0}}));
@@ -220,18 +227,7 @@ TEST_F(DisagreeingTemplatesTest, ExtraPersonsOfOneLabelInSeveralTemplates) {
   // Entries: 1 the missing person, 2 Son, 3 Daughter, 4 Mother, 5 Extra Female 1.
   const std::vector<std::vector<std::pair<int, int>>> links = {{{5, 2}, {1, 2}}, {{5, 3}, {4, 2}, {1, 3}}};
   EditFamily(1, [&](Driver& e) {
-    for (int p : {2, 3}) {
-      e.row_click(res::IDC_FAMILY_PEDIGREES, p - 1);
-      host.script().dialog("Edit template pedigree", [&, p](Driver& t) {
-        for (auto [parent, child] : links[static_cast<std::size_t>(p - 2)]) {
-          t.select(res::IDC_TEMPLATE_PARENT, parent);
-          t.select(res::IDC_TEMPLATE_CHILD, child);
-          t.click(res::IDC_TEMPLATE_ADD);
-        }
-        t.click(res::IDC_TEMPLATE_CLOSE);
-      });
-      e.click(res::IDC_FAMILY_PED_EDIT);
-    }
+    for (int p : {2, 3}) AddToTemplate(e, p - 1, links[static_cast<std::size_t>(p - 2)]);
     e.click(res::IDC_FAMILY_CLOSE);
   });
   EXPECT_EQ(Relations(*family.pedigrees.GetAt(2)), (Triples{{4, 1, 0}, {-1, 1, 0}}));
@@ -305,14 +301,7 @@ TEST_F(DisagreeingTemplatesTest, FilesWhoseReferencePedigreeIsNoFamilyOpenAndTak
     // link the reference pedigree gains beside what it could not hold already.
     const int last = family.pedigrees.GetCount();
     EditFamily(1, [&](Driver& e) {
-      e.row_click(res::IDC_FAMILY_PEDIGREES, last - 1);
-      host.script().dialog("Edit template pedigree", [&](Driver& t) {
-        t.select(res::IDC_TEMPLATE_PARENT, 3);
-        t.select(res::IDC_TEMPLATE_CHILD, 4);
-        t.click(res::IDC_TEMPLATE_ADD);
-        t.click(res::IDC_TEMPLATE_CLOSE);
-      });
-      e.click(res::IDC_FAMILY_PED_EDIT);
+      AddToTemplate(e, last - 1, {{3, 4}});
       e.click(res::IDC_FAMILY_CLOSE);
     });
     Triples grown = reference;
@@ -339,14 +328,7 @@ TEST_F(DisagreeingTemplatesTest, OlderReferenceLinksPastItsExtraPersonsStandAsRe
             std::string::npos);
   project = Opened(text);
   EditFamily(1, [&](Driver& e) {
-    e.row_click(res::IDC_FAMILY_PEDIGREES, 2);
-    host.script().dialog("Edit template pedigree", [&](Driver& t) {
-      t.select(res::IDC_TEMPLATE_PARENT, 2);  // Sister
-      t.select(res::IDC_TEMPLATE_CHILD, 1);   // the missing person
-      t.click(res::IDC_TEMPLATE_ADD);
-      t.click(res::IDC_TEMPLATE_CLOSE);
-    });
-    e.click(res::IDC_FAMILY_PED_EDIT);
+    AddToTemplate(e, 2, {{2, 1}});  // Sister a parent of the missing person
     e.click(res::IDC_FAMILY_CLOSE);
   });
   const ReferenceFamily& family = *project->reference_families.GetAt(1);

@@ -5,7 +5,7 @@
 #include "core/project/text_compare.h"
 
 ReferenceFamily::ReferenceFamily(std::string family_name) : name(std::move(family_name)) {
-    pedigrees.Append(new PedigreeRecord(kReferencePedigreeName));
+    GiveReferencePedigree(pedigrees);
 }
 
 namespace {
@@ -67,6 +67,10 @@ void AddRelationToReference(ItemList<PedigreeRecord>& pedigrees, int parent, int
 
 void AddRelationToReference(ReferenceFamily& family, int parent, int child, int direct) {
     AddRelationToReference(family.pedigrees, parent, child, direct);
+}
+
+void GiveReferencePedigree(ItemList<PedigreeRecord>& pedigrees) {
+    if (pedigrees.IsEmpty()) pedigrees.Append(new PedigreeRecord(kReferencePedigreeName));
 }
 
 void CompleteReferencePedigree(ItemList<PedigreeRecord>& pedigrees) {

@@ -55,6 +55,10 @@ bool TemplateHoldsRelation(const ItemList<PedigreeRecord>& pedigrees, int parent
 void AddRelationToReference(ItemList<PedigreeRecord>& pedigrees, int parent, int child, int direct);
 void AddRelationToReference(ReferenceFamily& family, int parent, int child, int direct);
 
+// A family without any pedigree (a project file may hold one) first gets its reference pedigree, as
+// a family made in the windows has it, so that the pedigree appended next is a template.
+void GiveReferencePedigree(ItemList<PedigreeRecord>& pedigrees);
+
 // Adds to the reference pedigree every template relation it lacks, as the template editor gathers
 // them there. Never removes a relation.
 void CompleteReferencePedigree(ItemList<PedigreeRecord>& pedigrees);

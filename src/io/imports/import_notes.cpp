@@ -18,14 +18,16 @@ void ImportNotes::Tell(ImportQuestions& questions) const {
     if (!items_.empty()) questions.Tell(Text());
 }
 
+void LinesAfterEnd::Saw(int number, std::string_view text) {
+    if (IsBlankLine(text)) return;
+    last = number;
+    if (first == 0) first = number;
+}
+
 LinesAfterEnd FindLinesAfterEnd(const std::vector<std::string>& lines, std::size_t end) {
     LinesAfterEnd unread;
     unread.empty_line = static_cast<int>(end + 1);
-    for (std::size_t n = end + 1; n < lines.size(); ++n) {
-        if (IsBlankLine(lines[n])) continue;
-        unread.last = static_cast<int>(n + 1);
-        if (unread.first == 0) unread.first = unread.last;
-    }
+    for (std::size_t n = end + 1; n < lines.size(); ++n) unread.Saw(static_cast<int>(n + 1), lines[n]);
     return unread;
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class ImportQuestions;
@@ -46,6 +47,8 @@ struct LinesAfterEnd {
     int empty_line = 0;  // the empty line (1-based), 0 when none ended the reading
     int first = 0;
     int last = 0;
+    // Counts line `number` (1-based) after the empty line, unless it holds only blanks.
+    void Saw(int number, std::string_view text);
 };
 // Those of a file's lines, the reading having stopped at the empty line lines[end] (0-based).
 LinesAfterEnd FindLinesAfterEnd(const std::vector<std::string>& lines, std::size_t end);

@@ -7,6 +7,7 @@
 #include "core/project/message_name.h"
 #include "core/project/person_name.h"
 #include "core/project/project_data.h"
+#include "core/project/reference_family.h"
 #include "core/project/reference_links.h"
 #include "io/imports/dna_import_questions.h"
 #include "io/imports/dna_import_text.h"
@@ -230,9 +231,7 @@ bool FamilyTableReader::StageRow(const std::vector<std::string>& cells, int line
     bool reserved = false;  // the keyword kept the sample's place among the members
     if (relations_) {
         ReferenceFamily& work = *family.work;
-        // A family read with no pedigree at all first gets its reference pedigree, as a family made
-        // in the windows has it, so that the template follows it.
-        if (work.pedigrees.IsEmpty()) work.pedigrees.Append(std::make_unique<PedigreeRecord>(kReferencePedigreeName));
+        GiveReferencePedigree(work.pedigrees);
         const bool has_template = work.pedigrees.GetCount() >= 2;
         if (!has_template) work.pedigrees.Append(std::make_unique<PedigreeRecord>(kTemplateName));
         PedigreeRecord* pedigree = work.pedigrees.GetAt(2);

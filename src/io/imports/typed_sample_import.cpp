@@ -34,11 +34,7 @@ LinesAfterEnd LinesAfterBlank(std::string_view text, std::size_t at, int blank_l
     LinesAfterEnd unread;
     unread.empty_line = blank_line;
     std::string_view line;
-    for (int number = blank_line + 1; NextLine(text, at, line); ++number) {
-        if (IsBlankLine(line)) continue;
-        unread.last = number;
-        if (unread.first == 0) unread.first = number;
-    }
+    for (int number = blank_line + 1; NextLine(text, at, line); ++number) unread.Saw(number, line);
     return unread;
 }
 
