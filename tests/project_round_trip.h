@@ -15,10 +15,14 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "core/project/project_data.h"
 #include "io/project_file/project_file_bridge.h"
 #include "io/project_file/project_file_parser.h"
+#include "io/project_file/project_file_reader.h"
 #include "io/project_file/project_file_writer_text.h"
+#include "ui/headless/headless_host.h"
 
 namespace round_trip_detail {
 
@@ -171,4 +175,15 @@ inline int RelationLine(const std::string& text, const std::string& name, std::s
     for (std::size_t r = 0; r <= mark && at != std::string::npos; ++r) at = text.find("\nParent= ", at + 1);
     if (at == std::string::npos) return 0;
     return static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n')) + 2;
+}
+
+// `text` read into `project` as File > Open reads it, under the file name `file_name`; the reading
+// must succeed and show no message.
+inline void OpenQuietly(const std::string& text, ProjectData& project, const std::string& file_name) {
+    ui::headless::HeadlessHost host;  // a message shown is one the script does not expect: it fails
+    std::istringstream in(text);
+    bool dvi = false;
+    EXPECT_EQ(ReadProjectFile(in, dvi, project, file_name), 1);
+    EXPECT_TRUE(host.script().empty()) << host.script().Leftover();
+    host.Finish();
 }

@@ -8,7 +8,6 @@
 #include <fstream>
 #include <random>
 #include <set>
-#include <sstream>
 
 #include "core/project/descent_check.h"
 #include "core/project/family_edit.h"
@@ -18,8 +17,8 @@
 #include "dvi/missing_add_family.h"
 #include "dvi/template_edits.h"
 #include "dvi_test_support.h"
+#include "family_editor_fixture.h"
 #include "io/imports/relation_keyword.h"
-#include "io/project_file/project_file_reader.h"
 #include "io/project_file/project_file_writer.h"
 #include "project_round_trip.h"
 #include "resources/dvi_wizard_templates.h"
@@ -29,7 +28,6 @@
 namespace {
 
 using ui::headless::Driver;
-using ui::headless::HeadlessHost;
 using wizard_test::Relations;
 using Triples = std::vector<std::vector<int>>;
 
@@ -47,22 +45,13 @@ std::string ToldOnReading(const ProjectData& project) {
 
 // The project `text` holds, as File > Open reads it; any message shown fails the test.
 std::unique_ptr<ProjectData> Opened(const std::string& text) {
-  HeadlessHost host;
   auto project = std::make_unique<ProjectData>();
-  std::istringstream in(text);
-  bool dvi = false;
-  EXPECT_EQ(ReadProjectFile(in, dvi, *project, "F.gnr"), 1);
-  EXPECT_TRUE(host.script().empty()) << host.script().Leftover();
-  host.Finish();
+  OpenQuietly(text, *project, "F.gnr");
   return project;
 }
 
-class DisagreeingTemplatesTest : public ::testing::Test {
+class DisagreeingTemplatesTest : public FamilyEditorFixture {
  protected:
-  void SetUp() override {
-    project = wizard_test::TenAlleleProject();
-    project->SetMode(2);
-  }
   // Family "F" with the members (name, sex), typed, and empty templates of the given names.
   ReferenceFamily& Family(const std::vector<std::pair<std::string, int>>& members,
                           const std::vector<std::string>& templates = {}) {
@@ -74,13 +63,6 @@ class DisagreeingTemplatesTest : public ::testing::Test {
     }
     for (const std::string& name : templates) family.pedigrees.Append(std::make_unique<PedigreeRecord>(name));
     return family;
-  }
-  // The family editor on family `f`, driven by `drive`.
-  void EditFamily(int f, std::function<void(Driver&)> drive) {
-    host.script().dialog("DVI module - Edit reference family", std::move(drive));
-    CMissingAddFamily editor;
-    CMissingAddFamily::RunForFamily(project.get(), &options, true, f, &editor);
-    EXPECT_TRUE(host.script().empty()) << host.script().Leftover();
   }
   // In the family editor: Add a pedigree, and in the template editor add each {parent entry, child
   // entry} (1 the missing person, e >= 2 member e - 1) and close it under `name`. No message may show.
@@ -121,10 +103,6 @@ class DisagreeingTemplatesTest : public ::testing::Test {
     host.script().message(kBlankQuestion).expect_caption("Notification").answer(ui::IDYES);
     t.select(res::IDC_TEMPLATE_RELATIONSHIP, preset);
   }
-
-  HeadlessHost host;
-  ImportOptions options;
-  std::unique_ptr<ProjectData> project;
 };
 
 // Members Brother and Father: "Father is father" and then "Brother is father", made in the template

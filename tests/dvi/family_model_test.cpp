@@ -13,6 +13,7 @@
 #include "dvi/dvi_search.h"
 #include "dvi/dvi_search_settings.h"
 #include "dvi/missing_add_family.h"
+#include "family_editor_fixture.h"
 #include "project_round_trip.h"
 #include "resources/dvi_results_templates.h"
 #include "resources/dvi_wizard_templates.h"
@@ -28,12 +29,8 @@ using Triples = std::vector<std::vector<int>>;
 
 using wizard_test::Relate;
 
-class FamilyModelTest : public ::testing::Test {
+class FamilyModelTest : public FamilyEditorFixture {
  protected:
-  void SetUp() override {
-    project = wizard_test::TenAlleleProject();
-    project->SetMode(2);
-  }
   // Family "F" with the members (name, sex) and templates named as given.
   ReferenceFamily& Family(const std::vector<std::pair<std::string, int>>& members,
                           const std::vector<std::string>& templates) {
@@ -45,16 +42,7 @@ class FamilyModelTest : public ::testing::Test {
     return family;
   }
   // Runs the family editor on family 1, driven by `drive`.
-  void EditFamily(std::function<void(Driver&)> drive) {
-    host.script().dialog("DVI module - Edit reference family", std::move(drive));
-    CMissingAddFamily editor;
-    CMissingAddFamily::RunForFamily(project.get(), &options, true, 1, &editor);
-    EXPECT_TRUE(host.script().empty()) << host.script().Leftover();
-  }
-
-  HeadlessHost host;
-  ImportOptions options;
-  std::unique_ptr<ProjectData> project;
+  void EditFamily(std::function<void(Driver&)> drive) { FamilyEditorFixture::EditFamily(1, std::move(drive)); }
 };
 
 // The template editor (Family > Edit > Pedigrees Edit) refuses a third parent of a child, the

@@ -7,17 +7,14 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 #include "core/project/reference_family.h"
 #include "import_temp_file.h"
 #include "import_test_support.h"
 #include "io/imports/codis_reference_families.h"
 #include "io/imports/reference_family_table.h"
-#include "io/project_file/project_file_reader.h"
 #include "io/project_file/project_file_writer.h"
 #include "project_round_trip.h"
-#include "ui/headless/headless_host.h"
 
 using namespace import_test;
 using V = std::vector<std::string>;
@@ -54,13 +51,8 @@ std::unique_ptr<ProjectData> OpenedOdeProject(bool pedigrees, const std::vector<
         EXPECT_NE(text.find("nPedigrees= 0\n"), std::string::npos);
     }
 
-    ui::headless::HeadlessHost host;  // no message may show: any would fail the test
     auto opened = StandardProject();
-    std::istringstream in(text);
-    bool dvi = false;
-    EXPECT_EQ(ReadProjectFile(in, dvi, *opened, "Ode.gnr"), 1);
-    EXPECT_TRUE(host.script().empty()) << host.script().Leftover();
-    host.Finish();
+    OpenQuietly(text, *opened, "Ode.gnr");
     return opened;
 }
 
