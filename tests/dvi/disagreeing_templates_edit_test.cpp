@@ -8,6 +8,7 @@
 #include <fstream>
 #include <random>
 #include <set>
+#include <sstream>
 
 #include "core/project/descent_check.h"
 #include "core/project/family_edit.h"
