@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,21 @@ const std::vector<SettingCase>& Cases() {
        [](const ProjectData& p) {
          for (const AlleleSystem& s : *p.GetActiveSystems()) EXPECT_TRUE(s.included) << s.name;
        }},
+      {"a marker of a database not active left out", true,
+       [](ProjectData& p) {
+         auto db = std::make_unique<FrequencyDatabase>("Other");
+         auto system = std::make_unique<AlleleSystem>("TH01");
+         system->alleles.Append(std::make_unique<AlleleRecord>("6", 0.4));
+         system->alleles.Append(std::make_unique<AlleleRecord>("7", 0.6));
+         system->included = false;
+         db->systems.Append(std::move(system));
+         p.databases.Append(std::move(db));
+       },
+       "Included Systems' Excluded: \"TH01\" of database \"Other\" (opening the file gives none)",
+       [](const ProjectData& p) {
+         ASSERT_EQ(p.databases.GetCount(), 2);
+         EXPECT_TRUE(p.databases.GetAt(2)->systems.GetAt(1)->included);
+       }},
       {"the pedigree Scale set", true,
        [](ProjectData& p) {
          p.pedigrees.GetAt(1)->ln_likelihood = -10.0;
@@ -208,7 +224,8 @@ TEST_F(SaveSettingsTest, SettingsChangedTogetherAreNamedInOneQuestion) {
   ProjectData& project = Start(true);
   std::vector<std::string> items;
   for (const SettingCase& c : Cases()) {
-    if (!c.needs_case) continue;
+    // One item names the markers left out of every database.
+    if (!c.needs_case || std::string(c.setting) == "a marker of a database not active left out") continue;
     c.change(project);
     items.push_back(c.item);
   }
