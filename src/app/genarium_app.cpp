@@ -206,6 +206,8 @@ std::unique_ptr<ProjectData> CGenariumApp::MakeNewProject() {
   project->SetName(res::kUntitledName);
   const std::string told = ReadConfigFile(*project->GetParametersHolder(), program_dir_);
   if (!told.empty()) ui::MessageBox(told, {}, ui::MB_OK, frame_.get());
+  // Every project the program opens from a file starts from these, and so would this one's file.
+  project->opening_parameters = *project->GetParameters();
   return project;
 }
 

@@ -19,8 +19,8 @@ const ui::MessageMap& CIncludedSystemsDlg::Messages() const {
 bool CIncludedSystemsDlg::OnInitDialog() {
   Dialog::OnInitDialog();
   SetWindowText("Included Systems");
-  GetListView(res::IDC_INCL_INCLUDED).InsertColumn(0, "Included", ui::Align::Left, 149);
-  GetListView(res::IDC_INCL_EXCLUDED).InsertColumn(0, "Excluded", ui::Align::Left, 149);
+  GetListView(res::IDC_INCL_INCLUDED).InsertColumn(0, res::kIncludedColumn, ui::Align::Left, 149);
+  GetListView(res::IDC_INCL_EXCLUDED).InsertColumn(0, res::kExcludedColumn, ui::Align::Left, 149);
   return true;
 }
 

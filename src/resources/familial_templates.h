@@ -55,7 +55,7 @@ inline constexpr int IDC_FSP_DROPOUT_LABEL = 21253;
 inline constexpr int IDC_FSP_DROPOUT = 21254;
 inline constexpr int IDC_FSP_ERROR_LABEL = 21255;
 inline constexpr int IDC_FSP_ERROR = 21256;
-inline constexpr int IDC_FSP_RELATIONS = 21257;
+inline constexpr int IDC_FSP_RELATIONS = 21257;   // kRelationshipsColumn
 inline constexpr int IDC_FSP_VERSUS_GROUP = 21258;
 inline constexpr int IDC_FSP_UNRELATED = 21259;
 inline constexpr int IDC_FSP_2ND_COUSINS = 21260;
@@ -66,6 +66,8 @@ inline constexpr int IDC_FSP_INFO = 21264;
 inline constexpr int IDC_FSP_PREV = 21265;
 inline constexpr int IDC_FSP_CLOSE = 21266;
 inline constexpr int IDC_FSP_NEXT = 21267;
+// The caption of the relationships list.
+inline constexpr char kRelationshipsColumn[] = "Relationships";
 
 inline constexpr int IDD_FIND_SAMPLE = 525;          // CFindSampleDlg
 inline constexpr int IDC_FIND_OPTIONS_GROUP = 21270;

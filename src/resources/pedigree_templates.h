@@ -59,6 +59,9 @@ inline constexpr int IDC_INCL_EXCLUDED = 1172;
 inline constexpr int IDC_INCL_EXCLUDE = 1173;        // ">>"
 inline constexpr int IDC_INCL_INCLUDE = 1174;        // "<<"
 inline constexpr int IDC_INCL_CLOSE = 1175;
+// The captions of its two lists.
+inline constexpr char kIncludedColumn[] = "Included";
+inline constexpr char kExcludedColumn[] = "Excluded";
 
 inline constexpr int IDD_PARAMETERS = 322;           // CParametersDlg
 inline constexpr int IDC_PARAM_THETA = 1181;

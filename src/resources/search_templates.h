@@ -24,7 +24,7 @@ inline constexpr int IDC_SCAN_COUNT = 5813;          // how many matches the lis
 
 inline constexpr int IDD_SCAN_NEW_SEARCH = 366;      // CScanNewSearchDlg
 inline constexpr int IDC_NEW_SEARCH_GROUP = 5820;
-inline constexpr int IDC_NEW_SEARCH_RELATIONS = 5821;
+inline constexpr int IDC_NEW_SEARCH_RELATIONS = 5821;   // kRelationsColumn
 inline constexpr int IDC_NEW_SEARCH_THRESHOLD_LABEL = 5822;
 inline constexpr int IDC_NEW_SEARCH_THRESHOLD = 5823;
 inline constexpr int IDC_NEW_SEARCH_THETA_LABEL = 5824;
@@ -43,6 +43,8 @@ inline constexpr int IDC_NEW_SEARCH_COUSINS = 5836;
 inline constexpr int IDC_NEW_SEARCH_SIBLINGS = 5837;
 inline constexpr int IDC_NEW_SEARCH_SEARCH = 5838;
 inline constexpr int IDC_NEW_SEARCH_CANCEL = 5839;
+// The caption of the relations list.
+inline constexpr char kRelationsColumn[] = "Relations";
 
 inline constexpr int IDD_SORT_MATCHES = 371;         // CSortMatchesDlg
 inline constexpr int IDC_SORT_GROUP = 5850;

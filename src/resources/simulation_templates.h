@@ -15,13 +15,16 @@ inline constexpr int IDC_SIM_ALL_MARKERS = 1905;
 inline constexpr int IDC_SIM_SEED_GROUP = 1906;
 inline constexpr int IDC_SIM_SEED = 1907;
 inline constexpr int IDC_SIM_RANDOM_SEED = 1908;
-inline constexpr int IDC_SIM_GENOTYPED = 1909;             // "Will be genotyped"
-inline constexpr int IDC_SIM_NOT_GENOTYPED = 1910;         // "Not genotyped"
+inline constexpr int IDC_SIM_GENOTYPED = 1909;             // kGenotypedColumn
+inline constexpr int IDC_SIM_NOT_GENOTYPED = 1910;         // kNotGenotypedColumn
 inline constexpr int IDC_SIM_INCLUDE = 1911;               // "<<"
 inline constexpr int IDC_SIM_EXCLUDE = 1912;               // ">>"
 inline constexpr int IDC_SIM_SIMULATE = 1913;
 inline constexpr int IDC_SIM_RESULTS = 1914;
 inline constexpr int IDC_SIM_CLOSE = 1915;
+// The captions of the two person lists.
+inline constexpr char kGenotypedColumn[] = "Will be genotyped";
+inline constexpr char kNotGenotypedColumn[] = "Not genotyped";
 
 inline constexpr int IDD_SIMULATION_RESULTS = 360;        // CSimulationResultsDlg
 inline constexpr int IDC_SIMRES_LIST = 1921;

@@ -108,7 +108,7 @@ bool CDatabaseSearchProfileDlg::OnInitDialog() {
     list.SetExtendedStyle(true, true);
 
     ui::ListView relations = GetListView(res::IDC_FSP_RELATIONS);
-    relations.InsertColumn(0, "Relationships", ui::Align::Left, 80);
+    relations.InsertColumn(0, res::kRelationshipsColumn, ui::Align::Left, 80);
     relations.InsertColumn(1, "Comment", ui::Align::Left, 150);
     relations.SetExtendedStyle(true, false);
     int row = 0;

@@ -61,7 +61,7 @@ bool CScanNewSearchDlg::OnInitDialog() {
     ui::ListView list = GetListView(res::IDC_NEW_SEARCH_RELATIONS);
     list.DeleteAllItems();
     while (list.GetColumnCount() > 0) list.DeleteColumn(0);
-    list.InsertColumn(0, "Relations", ui::Align::Left, 128);
+    list.InsertColumn(0, res::kRelationsColumn, ui::Align::Left, 128);
     for (int r = 0; r < 6; ++r) list.InsertItem(r, kRelationRows[r]);
     for (int r = 0; r < 6; ++r) {
         bool chosen = false;

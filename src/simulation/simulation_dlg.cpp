@@ -81,8 +81,8 @@ const ui::MessageMap& CSimulationDlg::Messages() const {
 bool CSimulationDlg::OnInitDialog() {
   Dialog::OnInitDialog();
   SetWindowText("Simulation");
-  GetListView(res::IDC_SIM_GENOTYPED).InsertColumn(0, "Will be genotyped", ui::Align::Left, 142);
-  GetListView(res::IDC_SIM_NOT_GENOTYPED).InsertColumn(0, "Not genotyped", ui::Align::Left, 142);
+  GetListView(res::IDC_SIM_GENOTYPED).InsertColumn(0, res::kGenotypedColumn, ui::Align::Left, 142);
+  GetListView(res::IDC_SIM_NOT_GENOTYPED).InsertColumn(0, res::kNotGenotypedColumn, ui::Align::Left, 142);
   save_raw_ = project_->save_raw_data ? 1 : 0;
   random_seed_ = project_->random_seed ? 1 : 0;
   all_markers_ = 1;

@@ -35,8 +35,3 @@ void SetCalculationParameters(int display_prior, int display_posterior, int disp
     p.use_case_dna = true;
     p.theta_d12_vwa = 0.5;
 }
-
-bool HasDefaultDirectMatchSettings(const CalculationParameters& parameters) {
-    return parameters.typing_error == DirectMatchDefaults::kTypingError &&
-           parameters.dropout == DirectMatchDefaults::kDropout && parameters.drop_in == DirectMatchDefaults::kDropIn;
-}

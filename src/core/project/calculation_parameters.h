@@ -33,14 +33,12 @@ struct CalculationParameters {
 };
 
 // The direct-match settings of File > Advanced that every new project, and so every project read
-// from a file, starts with: a project file has no place for them.
+// from a file, starts with: a project file has no place for them, and "config.ini" no key.
 struct DirectMatchDefaults {
     static constexpr double kTypingError = 0.001;
     static constexpr double kDropout = 0.1;
     static constexpr double kDropIn = 0.01;
 };
-// Whether the record's typing error, dropout and drop-in are those defaults.
-bool HasDefaultDirectMatchSettings(const CalculationParameters& parameters);
 
 // Holds the project's one CalculationParameters record; the project owns the holder and the record.
 class CalculationParametersHolder {

@@ -3,6 +3,10 @@
 ProjectData::ProjectData()
     : case_engine_(MakeEngine()), second_engine_(MakeEngine()) {
     NewCalculationParameters(5.0, 0.0, 0.0, 0.0, parameters);
+    opening_parameters = *parameters.Get();
+    opening_parameters.typing_error = DirectMatchDefaults::kTypingError;
+    opening_parameters.dropout = DirectMatchDefaults::kDropout;
+    opening_parameters.drop_in = DirectMatchDefaults::kDropIn;
 }
 
 ProjectData::~ProjectData() = default;

@@ -183,6 +183,12 @@ public:
     std::string notes;
     std::string file_path;
     CalculationParametersHolder parameters;
+    // The calculation parameters a project opened from a file starts with, the file holding none of
+    // them but theta: those New and Open give every project (config.ini's, as read when this project
+    // was made, which the application stores here). A project made otherwise (a test, the reader's
+    // staging project) has the record it was made with and the direct-match settings config.ini's
+    // reading always gives.
+    CalculationParameters opening_parameters;
     bool simulation_results_valid = false;
     double dvi_match_limit = 1.0;
     int dvi_limit_kind = 0;                         // 0 LR, 1 posterior

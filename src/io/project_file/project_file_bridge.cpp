@@ -232,14 +232,24 @@ ProfileSource FamilialDatabaseSource(const ProjectData& project) {
     return source;
 }
 
+void TakeSettings(const ProjectData& project, Content& content) {
+    content.version = project.version;
+    content.mode = project.mode;
+    content.notes = project.notes;
+    content.peak_heights = project.logistic_dropout;
+    if (const CalculationParameters* params = project.GetParameters()) content.theta = params->theta;
+    content.dvi_use_list = project.dvi_use_list;
+    content.dvi_case_size = project.dvi_case_size;
+}
+
+const ItemList<PersonRecord>& PersonBlock(const ProjectData& project) {
+    return project.mode == kModeDvi ? project.unidentified_persons : project.persons;
+}
+
 Content ContentFromProject(const ProjectData& project, bool familial_database) {
     Content c;
-    c.version = project.version;
-    c.mode = project.mode;
-    c.notes = project.notes;
-    c.peak_heights = project.logistic_dropout;
-    if (const CalculationParameters* params = project.GetParameters()) c.theta = params->theta;
-    c.persons = PersonsFrom(project.mode == kModeDvi ? project.unidentified_persons : project.persons);
+    TakeSettings(project, c);
+    c.persons = PersonsFrom(PersonBlock(project));
     for (const RelationRecord& r : project.known_relations) c.known_relations.push_back({r.parent, r.child, false});
     for (const PedigreeRecord& p : project.pedigrees) c.pedigrees.push_back(PedigreeFrom(p));
     for (const FrequencyDatabase& db : project.databases) {
@@ -260,8 +270,6 @@ Content ContentFromProject(const ProjectData& project, bool familial_database) {
         for (const PedigreeRecord& p : f.pedigrees) family.pedigrees.push_back(PedigreeFrom(p));
         c.families.push_back(std::move(family));
     }
-    c.dvi_use_list = project.dvi_use_list;
-    c.dvi_case_size = project.dvi_case_size;
     if (familial_database)
         for (const PersonRecord& r : project.fs_database) AddProfile(r, c.familial_database);
     c.familial_profiles = PersonsFrom(project.fs_profiles);
@@ -548,7 +556,7 @@ ApplyResult AddFamilialRecord(const PackedProfiles& profiles, std::size_t i, Pro
     return {};
 }
 
-// The reference families, the DVI prior settings, the familial-search database and profiles.
+// The reference families, the familial-search database and profiles.
 ApplyResult AddFileTools(const Content& content, ProjectData& project) {
     for (const Family& f : content.families) {
         auto family = std::make_unique<ReferenceFamily>(f.name);
@@ -556,10 +564,6 @@ ApplyResult AddFileTools(const Content& content, ProjectData& project) {
         for (const Person& p : f.persons) family->persons.Append(PersonRecordFrom(p));
         for (const Pedigree& p : f.pedigrees) family->pedigrees.Append(PedigreeRecordFrom(p, 0));
         project.reference_families.Append(std::move(family));
-    }
-    if (content.prior_read) {
-        project.dvi_use_list = content.dvi_use_list;
-        project.dvi_case_size = content.dvi_case_size;
     }
     for (std::size_t i = 0; i < content.familial_database.size(); ++i)
         if (ApplyResult added = AddFamilialRecord(content.familial_database, i, project); added.code != 1) return added;
@@ -569,13 +573,7 @@ ApplyResult AddFileTools(const Content& content, ProjectData& project) {
 
 }  // namespace
 
-ApplyResult ApplyContent(const Content& content, ProjectData& project, bool strict, const UserMessages& user,
-                         const std::string& file_name) {
-    // An active database with allele systems stays active and the engines keep mirroring it; the
-    // content's typings were carried over to it beforehand (CarryContentOver). Otherwise the file's
-    // case-part database becomes the active one.
-    const bool keep_active = KeepsActiveDatabase(project);
-    const bool replace_empty_active = !keep_active && project.GetActiveDatabase() != nullptr;
+void ApplyFileSettings(const Content& content, ProjectData& project, bool keep_active) {
     project.SetMode(content.mode);
     if (content.has_notes) project.SetCaseNotes(content.notes);
     // The file's theta belongs to its case-part database; the calculation takes it only when that
@@ -583,6 +581,20 @@ ApplyResult ApplyContent(const Content& content, ProjectData& project, bool stri
     if (content.theta_given && !keep_active && project.GetParameters() != nullptr)
         project.GetParameters()->theta = content.theta;
     if (content.peak_heights) project.logistic_dropout = true;
+    if (content.prior_read) {
+        project.dvi_use_list = content.dvi_use_list;
+        project.dvi_case_size = content.dvi_case_size;
+    }
+}
+
+ApplyResult ApplyContent(const Content& content, ProjectData& project, bool strict, const UserMessages& user,
+                         const std::string& file_name) {
+    // An active database with allele systems stays active and the engines keep mirroring it; the
+    // content's typings were carried over to it beforehand (CarryContentOver). Otherwise the file's
+    // case-part database becomes the active one.
+    const bool keep_active = KeepsActiveDatabase(project);
+    const bool replace_empty_active = !keep_active && project.GetActiveDatabase() != nullptr;
+    ApplyFileSettings(content, project, keep_active);
     if (ApplyResult databases =
             AddFileDatabases(content, project, keep_active, replace_empty_active, user, file_name);
         databases.code != 1)

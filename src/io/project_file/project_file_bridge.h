@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/project/item_list.h"
+#include "core/project/person_record.h"
 #include "core/project/user_messages.h"
 #include "io/project_file/project_file_content.h"
 #include "io/project_file/project_file_writer_text.h"
@@ -12,6 +14,15 @@
 class ProjectData;
 
 namespace project_file {
+
+// The project's settings that the file holds, into `content`: the version, the mode, the notes, theta,
+// the logistic dropout switch and the DVI prior settings (use the list, the case size). Which of them
+// a file written in the project's mode really gives back is for the writer and the reader to say.
+void TakeSettings(const ProjectData& project, Content& content);
+
+// The persons the file's person block holds: the unidentified persons in DVI mode, else the case
+// persons.
+const ItemList<PersonRecord>& PersonBlock(const ProjectData& project);
 
 // Everything of the project that the file holds; without the familial-search database when
 // `familial_database` is false (the writer then takes it from FamilialDatabaseSource).
@@ -31,8 +42,8 @@ struct ApplyResult {
 // Appends the content to the project's lists and registers what it added in the engines: the systems
 // of the case part's database in both engines when that database becomes the active one (see
 // KeepsActiveDatabase), the person block's persons with their genotypes, the pedigrees and the known
-// relations in the case engine (offset by what the project held before). Sets the mode, the notes
-// and, when the file's database becomes the active one, the theta the file gives. Strict: stops at
+// relations in the case engine (offset by what the project held before). Enters the file's settings
+// first (ApplyFileSettings). Strict: stops at
 // the first engine refusal (used on a fresh staging project, so that a file the engines refuse
 // changes nothing). Otherwise an engine refusal skips what was refused, keeps records and engine
 // aligned and is listed in the refusals (so is a pedigree that the known relations exclude). Persons,
@@ -42,6 +53,11 @@ struct ApplyResult {
 // line the content gives for what was refused.
 ApplyResult ApplyContent(const Content& content, ProjectData& project, bool strict, const UserMessages& user = {},
                          const std::string& file_name = {});
+
+// The settings a file's content gives, entered in the project as reading enters them: the mode, the
+// notes, theta (unless `keep_active`: then the project's active database keeps its own), the
+// logistic dropout switch when the file marked it, and the DVI prior settings when the file held them.
+void ApplyFileSettings(const Content& content, ProjectData& project, bool keep_active);
 
 // True when reading into `project` keeps its active database active: it has one with allele systems.
 // Then the file's databases join the list without touching the engines, which go on mirroring the

@@ -1,9 +1,10 @@
 #include "io/project_file/project_file_scope.h"
 
-#include "core/project/calculation_parameters.h"
-#include "core/project/decimal_text.h"
+#include <utility>
+
 #include "core/project/project_data.h"
 #include "io/project_file/project_file_content.h"
+#include "io/project_file/project_file_settings.h"
 
 namespace {
 
@@ -20,22 +21,8 @@ const char* ModeName(int mode) {
     }
 }
 
-bool DirectMatchSettingsLeftOut(const ProjectData& project) {
-    const CalculationParameters* p = project.GetParameters();
-    return p != nullptr && !HasDefaultDirectMatchSettings(*p);
-}
-
-// Every project starts with Quick search ticked, and so does every file opened: an unticked
-// switch, which changes what the DVI search lists, is lost.
-bool QuickSearchLeftOut(const ProjectData& project) { return !project.quick_search; }
-
-int SettingsLeftOut(const ProjectData& project) {
-    return (DirectMatchSettingsLeftOut(project) ? 1 : 0) + (QuickSearchLeftOut(project) ? 1 : 0);
-}
-
-}  // namespace
-
-std::vector<std::string> DataLeftOutOfProjectFile(const ProjectData& project) {
+// The data (not the settings) that the project holds and its file would leave out, by the mode.
+std::vector<std::string> ListsLeftOut(const ProjectData& project) {
     std::vector<std::string> lost;
     const int mode = project.GetMode();
     if (mode == project_file::kModeDvi) {
@@ -62,26 +49,25 @@ std::vector<std::string> DataLeftOutOfProjectFile(const ProjectData& project) {
             lost.push_back("the " + Count(project.fs_profiles.GetCount(), "familial-search reference profile",
                                           "familial-search reference profiles"));
     }
-    // The file has no place for the direct-match settings: opening it gives the defaults back,
-    // and with them other direct-match LRs.
-    if (DirectMatchSettingsLeftOut(project)) {
-        const CalculationParameters* p = project.GetParameters();
-        lost.push_back("File > Advanced's typing error " + FormatReal(p->typing_error) + ", dropout probability " +
-                       FormatReal(p->dropout) + " and dropin parameter " + FormatReal(p->drop_in) +
-                       " (opening the file gives " + FormatReal(DirectMatchDefaults::kTypingError) + ", " +
-                       FormatReal(DirectMatchDefaults::kDropout) + " and " +
-                       FormatReal(DirectMatchDefaults::kDropIn) + ")");
-    }
-    if (QuickSearchLeftOut(project))
-        lost.push_back("File > Advanced's Quick search unticked (opening the file gives it ticked)");
+    return lost;
+}
+
+}  // namespace
+
+std::vector<std::string> DataLeftOutOfProjectFile(const ProjectData& project) {
+    std::vector<std::string> lost = ListsLeftOut(project);
+    // The settings the file has no place for: opening it gives others back, and with them other
+    // numbers.
+    for (std::string& setting : SettingsLeftOutOfProjectFile(project)) lost.push_back(std::move(setting));
     return lost;
 }
 
 std::string LeftOutOfProjectFileQuestion(const ProjectData& project) {
-    const std::vector<std::string> lost = DataLeftOutOfProjectFile(project);
+    std::vector<std::string> lost = ListsLeftOut(project);
+    // The mode decides which data are left out; settings are left out in every mode.
+    const bool by_mode = !lost.empty();
+    for (std::string& setting : SettingsLeftOutOfProjectFile(project)) lost.push_back(std::move(setting));
     if (lost.empty()) return {};
-    // The mode decides every other item; settings alone are left out in every mode.
-    const bool by_mode = lost.size() > static_cast<std::size_t>(SettingsLeftOut(project));
     std::string text = by_mode ? std::string("The project is in ") + ModeName(project.GetMode()) +
                                      " mode; a project file saved now will not hold:\n"
                                : std::string("A project file saved now will not hold:\n");

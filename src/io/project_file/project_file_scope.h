@@ -2,7 +2,7 @@
 // What a project file leaves out. A project file holds the case part and, by the project's mode,
 // either the DVI sections or the familial-search section; in DVI mode its person list is the
 // unidentified persons. Data of the other tools that the project holds does not reach the file,
-// so the save paths ask before writing such a file.
+// so the save paths ask before writing such a file; so do settings the file has no place for.
 
 #include <string>
 #include <vector>
@@ -10,10 +10,9 @@
 class ProjectData;
 
 // The data the project holds that a file written in its present mode would not hold, one phrase
-// per kind ("the 3 case persons", "the familial-search database (120 persons)"), and File >
-// Advanced's direct-match settings when they are not the defaults that opening a file gives, and
-// its Quick search switch when unticked (a file opens with it ticked); empty when the file holds
-// everything.
+// per kind ("the 3 case persons", "the familial-search database (120 persons)"), then every setting
+// that changes a number and that opening the file would give back otherwise
+// (SettingsLeftOutOfProjectFile); empty when the file holds everything.
 std::vector<std::string> DataLeftOutOfProjectFile(const ProjectData& project);
 
 // The question before such a save (Yes saves anyway); empty when nothing is left out.
