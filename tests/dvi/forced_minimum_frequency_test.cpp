@@ -153,20 +153,19 @@ TEST(ForcedMinimumFrequency, EachHypothesisHoldsItsTemplatesPersonsOnly) {
                 1.0 / (2 * 0.14 * 1.046), 1e-12);
 
     for (const Case& c : kCases)
-        for (const double theta : {0.0, 0.02})
+        for (const double theta : {0.0, 0.02}) {
+            SCOPED_TRACE(std::string(c.name) + ", theta " + std::to_string(theta));
+            // The frequencies are raised alike in both pedigrees: both hold every typed person.
+            ASSERT_EQ(Raised(c.hypothesis, c.minimum), Raised(c.reference, c.minimum));
+            ASSERT_GT(Sum(Raised(c.hypothesis, c.minimum)), 1.0 + 1e-3);
+            const double hypothesis = Likelihood(c.hypothesis, c.minimum, theta);
+            const double reference = Likelihood(c.reference, c.minimum, theta);
+            const double factor =
+                c.direct_a < 0 ? 1.0 : DirectFactor(Raised(c.hypothesis, c.minimum), c.direct_a, c.direct_b, theta);
+            const double lr = hypothesis * factor / reference;
+            ASSERT_GT(lr, 0.0);
             for (const bool quick : {false, true}) {
-                SCOPED_TRACE(std::string(c.name) + ", theta " + std::to_string(theta) + (quick ? ", quick" : ""));
-                // The frequencies are raised alike in both pedigrees: both hold every typed person.
-                ASSERT_EQ(Raised(c.hypothesis, c.minimum), Raised(c.reference, c.minimum));
-                ASSERT_GT(Sum(Raised(c.hypothesis, c.minimum)), 1.0 + 1e-3);
-                const double hypothesis = Likelihood(c.hypothesis, c.minimum, theta);
-                const double reference = Likelihood(c.reference, c.minimum, theta);
-                const double factor = c.direct_a < 0 ? 1.0
-                                                     : DirectFactor(Raised(c.hypothesis, c.minimum), c.direct_a,
-                                                                    c.direct_b, theta);
-                const double lr = hypothesis * factor / reference;
-                ASSERT_GT(lr, 0.0);
-
+                SCOPED_TRACE(quick ? "quick search" : "full search");
                 auto project = ForcedMinimumProject(c.minimum, theta);
                 project->quick_search = quick;
                 AddUnidentified(*project, "V1", 1, {c.victim});
@@ -182,6 +181,7 @@ TEST(ForcedMinimumFrequency, EachHypothesisHoldsItsTemplatesPersonsOnly) {
                 EXPECT_NEAR(r.lr, lr, 1e-12 * lr);
                 EXPECT_NEAR(r.posterior, lr / (1 + lr), 1e-12);  // N = n = 1, one template
             }
+        }
 }
 
 // Two templates of one family: the toothbrush is a sample of the mother's missing child, or
@@ -192,7 +192,7 @@ TEST(ForcedMinimumFrequency, EachHypothesisHoldsItsTemplatesPersonsOnly) {
 TEST(ForcedMinimumFrequency, TemplatesWithAndWithoutADirectReferenceWeighByTheFamilysOwnLikelihood) {
     const double minimum = 0.15;
     const brute::Person mother = Typed(0, 3), toothbrush = Typed(3, 4);  // 7/11 and 11/14
-    // The victims: V1 the toothbrush's 11/14, V2 11/10 (0-based alleles).
+    // The victims (0-based alleles): V1 11/14 as the toothbrush, V2 10/11.
     const std::vector<std::pair<int, int>> victims = {{3, 4}, {2, 3}};
     for (const double theta : {0.0, 0.02})
         for (const bool quick : {false, true}) {
