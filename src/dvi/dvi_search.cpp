@@ -88,30 +88,54 @@ bool BuildEngines(const ProjectData& project, EnginePair& engines, std::string& 
     return true;
 }
 
-// A family pedigree's person number as an engine position: members first, then the missing person
-// (or whoever stands in its place), then the pedigree's extra persons after `named`.
-int EnginePosition(int r, int k, int named, int missing_position, const PedigreeRecord& pedigree) {
-    if (r == kMissing) return missing_position;
+// Where one pedigree of a template puts the template's persons in the engines: the members at
+// 0 .. k - 1, whoever stands in the missing person's place at `in_place`, and the template's extra
+// persons after the engines' named persons (extra females first). A pedigree that holds the missing
+// person itself holds it as one more extra person of the template's sex (`missing_sex`, -1 when
+// someone else stands in its place), after the template's own extra persons of that sex: the
+// missing person then belongs to that pedigree alone, never to another pedigree of the engines.
+struct TemplateLayout {
+    int members = 0;
+    int in_place = -1;
+    int missing_sex = -1;
+};
+
+// The engine position of the missing person held as an extra person, with `named` named persons.
+int MissingExtraPosition(const PedigreeRecord& pedigree, int named, int sex) {
+    return named + pedigree.extra_females + (sex == 1 ? pedigree.extra_males : 0);
+}
+
+// A family pedigree's person number as an engine position in a pedigree laid out as `layout`, with
+// `named` named persons in the engine.
+int EnginePosition(int r, const TemplateLayout& layout, int named, const PedigreeRecord& pedigree) {
+    const int k = layout.members;
+    if (r == kMissing) return layout.missing_sex >= 0 ? MissingExtraPosition(pedigree, named, layout.missing_sex)
+                                                      : layout.in_place;
     if (r >= 1 && r <= k) return r - 1;
-    if (r > k && r <= k + pedigree.extra_females + pedigree.extra_males) return named + (r - k - 1);
+    // An extra male comes after the missing person where it is an extra female.
+    if (r > k && r <= k + pedigree.extra_females) return named + (r - k - 1);
+    if (r > k + pedigree.extra_females && r <= k + pedigree.extra_females + pedigree.extra_males)
+        return named + (r - k - 1) + (layout.missing_sex == 0 ? 1 : 0);
     return -1;
 }
 
 // Adds a pedigree with the relations that are not direct to both engines; false on a refusal, which
 // names the refused relation's persons as the template editor does.
-bool AddPedigree(const EnginePair& engines, const PedigreeRecord& pedigree, int k, int missing_position,
+bool AddPedigree(const EnginePair& engines, const PedigreeRecord& pedigree, const TemplateLayout& layout,
                  std::string& why, const ItemList<PersonRecord>& persons) {
     for (kinship_engine* e : engines.both) {
         const int named = e->person_count;
-        const int n = pedigree_set_add_pedigree(&e->pedigrees, pedigree.extra_females, pedigree.extra_males);
+        const int n = pedigree_set_add_pedigree(&e->pedigrees,
+                                                pedigree.extra_females + (layout.missing_sex == 0 ? 1 : 0),
+                                                pedigree.extra_males + (layout.missing_sex == 1 ? 1 : 0));
         if (n < 0) {
             why = "a negative number of extra persons";
             return false;
         }
         for (const RelationRecord& r : pedigree.relations) {
             if (r.direct) continue;
-            const int parent = EnginePosition(r.parent, k, named, missing_position, pedigree);
-            const int child = EnginePosition(r.child, k, named, missing_position, pedigree);
+            const int parent = EnginePosition(r.parent, layout, named, pedigree);
+            const int child = EnginePosition(r.child, layout, named, pedigree);
             int code = 1;
             if (parent >= 0 && child >= 0) engine_add_pedigree_relation(e, n, parent, child, &code);
             if (code != 0) {
@@ -137,13 +161,30 @@ struct TemplatePlan {
     bool impossible = false;
 };
 
-// Adds template `plan`'s reference to both engines: the template with the missing person untyped, or
-// with its direct reference in its place (engine positions: `members` members, then the missing
-// person). False on a refusal, with `why`.
-bool AddTemplateReference(const EnginePair& engines, const PedigreeRecord& pedigree, int direct_member, int members,
-                          const ItemList<PersonRecord>& persons, std::string& why) {
-    const int in_place = direct_member > 0 ? direct_member - 1 : members;
-    return AddPedigree(engines, pedigree, members, in_place, why, persons);
+// Adds a template's reference to both engines: the template with the missing person untyped (an
+// extra person of this pedigree alone, of the template's sex `sex`), or with its direct reference
+// in its place and no missing person at all. The engines hold the `members` members first; whoever
+// else they hold (u) is no person of this pedigree's template and stays unrelated. False on a
+// refusal, with `why`.
+bool AddTemplateReference(const EnginePair& engines, const PedigreeRecord& pedigree, int direct_member, int sex,
+                          int members, const ItemList<PersonRecord>& persons, std::string& why) {
+    TemplateLayout layout;
+    layout.members = members;
+    if (direct_member > 0)
+        layout.in_place = direct_member - 1;
+    else
+        layout.missing_sex = sex;
+    return AddPedigree(engines, pedigree, layout, why, persons);
+}
+
+// Adds a template's hypothesis to both engines: the template with the person at engine position
+// `in_place` (u, entered right after the `members` members) where the missing person was.
+bool AddTemplateHypothesis(const EnginePair& engines, const PedigreeRecord& pedigree, int members, int in_place,
+                           const ItemList<PersonRecord>& persons, std::string& why) {
+    TemplateLayout layout;
+    layout.members = members;
+    layout.in_place = in_place;
+    return AddPedigree(engines, pedigree, layout, why, persons);
 }
 
 bool PlanTemplate(const ProjectData& project, const ReferenceFamily& family, int f, int p, TemplatePlan& plan,
@@ -260,7 +301,6 @@ struct SearchWorker {
     EnginePair engines;
     const FamilyPlan* family = nullptr;  // whose members the engines hold
     std::string family_problem;          // why that family cannot be searched, "" when it can
-    int missing_sex = -1;                // of the missing person in the engines, -1 not entered
     int built_for_plan = -1;             // the template whose reference the engines hold or stand for
     bool reference_held = false;         // that reference is in the engines as pedigree 0
     const ReferenceValues* reference = nullptr;  // else its values
@@ -301,9 +341,8 @@ private:
     void HoldFamily(SearchWorker& worker, const FamilyPlan& family) const;
     // Enters the family's members; "" or why the family is not searched.
     std::string EnterFamily(EnginePair& engines, const FamilyPlan& family) const;
-    // Makes the engines hold no pedigree and the missing person with template `plan`'s sex after the
-    // members; "" or why the family is not searched.
-    std::string HoldMissingPerson(SearchWorker& worker, const FamilyPlan& family, const TemplatePlan& plan) const;
+    // Makes the engines hold no pedigree (and so no template's reference).
+    static void DropPedigrees(SearchWorker& worker);
     bool Compute(SearchWorker& worker, const FamilyPlan& family, const TemplatePlan& plan, int u, Hypothesis& out,
                  std::string& why, bool& reference_zero) const;
     // Its steps: u and the template pedigree (and the template's reference when it is computed with
@@ -352,35 +391,18 @@ std::string HypothesisSearch::EnterFamily(EnginePair& engines, const FamilyPlan&
 void HypothesisSearch::HoldFamily(SearchWorker& worker, const FamilyPlan& family) const {
     if (worker.family == &family) return;
     worker.family = &family;
-    worker.missing_sex = -1;
     worker.built_for_plan = -1;
     worker.reference_held = false;
     worker.reference = nullptr;
     worker.family_problem = EnterFamily(worker.engines, family);
 }
 
-std::string HypothesisSearch::HoldMissingPerson(SearchWorker& worker, const FamilyPlan& family,
-                                                const TemplatePlan& plan) const {
+void HypothesisSearch::DropPedigrees(SearchWorker& worker) {
     for (kinship_engine* e : worker.engines.both)
         while (e->pedigrees.pedigree_count > 0) pedigree_set_remove_pedigree(0, &e->pedigrees);
     worker.built_for_plan = -1;
     worker.reference_held = false;
     worker.reference = nullptr;
-    if (worker.missing_sex == plan.sex) return {};
-    // Each template asks its own sex of the missing person (a father in one, a mother in another).
-    worker.missing_sex = -1;
-    for (kinship_engine* e : worker.engines.both) {
-        int code = 0;
-        if (e->person_count > family.members) engine_remove_person(e, family.members, &code);
-        int position = 0;
-        code = 1;
-        engine_add_person(e, plan.sex, -1, 0, &position, &code);
-        // Without it every u would land in the missing person's place, in the reference too.
-        if (code != 0 || position != family.members)
-            return Where(*family.family, nullptr, nullptr) + " is not searched: the missing person cannot be entered.";
-    }
-    worker.missing_sex = plan.sex;
-    return {};
 }
 
 Hypothesis HypothesisSearch::Run(SearchWorker& worker, const FamilyPlan& family, size_t p, int u) const {
@@ -394,17 +416,13 @@ Hypothesis HypothesisSearch::Run(SearchWorker& worker, const FamilyPlan& family,
     }
     const ReferenceValues& values = family.references[p];
     if (worker.built_for_plan != static_cast<int>(p)) {
-        if (std::string problem = HoldMissingPerson(worker, family, plan); !problem.empty()) {
-            h.kind = Hypothesis::Kind::kFamilyStops;
-            h.problem = std::move(problem);
-            return h;
-        }
+        DropPedigrees(worker);
         if (reference_apart_ && values.computed) {
             worker.built_for_plan = static_cast<int>(p);
             worker.reference = &values;
         } else {
             std::string why;
-            if (!AddTemplateReference(worker.engines, *plan.pedigree, plan.direct_member, family.members,
+            if (!AddTemplateReference(worker.engines, *plan.pedigree, plan.direct_member, plan.sex, family.members,
                                       family.family->persons, why)) {
                 h.kind = Hypothesis::Kind::kFamilyStops;
                 h.problem = Where(*family.family, plan.pedigree, nullptr) + " cannot be built (" + why +
@@ -440,11 +458,10 @@ void HypothesisSearch::ComputeReference(SearchWorker& worker, const FamilyPlan& 
         out.problem = worker.family_problem;
         return;
     }
-    out.problem = HoldMissingPerson(worker, family, plan);
-    if (!out.problem.empty()) return;
+    DropPedigrees(worker);
     std::string why;
-    const bool built = AddTemplateReference(worker.engines, *plan.pedigree, plan.direct_member, family.members,
-                                            family.family->persons, why);
+    const bool built = AddTemplateReference(worker.engines, *plan.pedigree, plan.direct_member, plan.sex,
+                                            family.members, family.family->persons, why);
     const int S = worker.engines.search->system_count;
     std::vector<double> free(static_cast<size_t>(S)), search(static_cast<size_t>(S));
     std::vector<double> priors(1, 0.0);
@@ -487,7 +504,7 @@ bool HypothesisSearch::Compute(SearchWorker& worker, const FamilyPlan& family_pl
                                Hypothesis& out, std::string& why, bool& reference_zero) const {
     EnginePair& engines = worker.engines;
     const PersonRecord& person = *persons_[static_cast<size_t>(u - 1)];
-    const int u_position = family_plan.members + 1;
+    const int u_position = family_plan.members;
 
     const std::vector<double>* founder =
         founders_.empty() || founders_[static_cast<size_t>(u - 1)].empty() ? nullptr : &founders_[static_cast<size_t>(u - 1)];
@@ -526,10 +543,11 @@ bool HypothesisSearch::EnterHypothesis(EnginePair& engines, const FamilyPlan& fa
                                        const PersonRecord& person, const PersonSystems& facts, bool add_reference,
                                        std::string& why) const {
     const int k = family_plan.members;
-    const int u_position = k + 1;
+    const int u_position = k;
     if (add_reference) {
         // The template's reference for this hypothesis only, entered before u as when it is held.
-        if (!AddTemplateReference(engines, *plan.pedigree, plan.direct_member, k, family_plan.family->persons, why))
+        if (!AddTemplateReference(engines, *plan.pedigree, plan.direct_member, plan.sex, k,
+                                  family_plan.family->persons, why))
             return false;
     }
 
@@ -542,7 +560,7 @@ bool HypothesisSearch::EnterHypothesis(EnginePair& engines, const FamilyPlan& fa
         }
     }
 
-    if (!AddPedigree(engines, *plan.pedigree, k, u_position, why, family_plan.family->persons)) return false;
+    if (!AddTemplateHypothesis(engines, *plan.pedigree, k, u_position, family_plan.family->persons, why)) return false;
     // As EnterCountedTypings enters them: every typing into both engines, the first refused named.
     int failed = 0;
     for (const CountedTyping& t : facts.typings)
@@ -566,7 +584,7 @@ HypothesisSearch::Values HypothesisSearch::ComputeValues(SearchWorker& worker, c
     const PersonRecord& person = *persons_[static_cast<size_t>(u - 1)];
     const int f = family_plan.number;
     const int S = engines.search->system_count;
-    const int u_position = family_plan.members + 1;
+    const int u_position = family_plan.members;
     std::vector<double>& values = worker.values;
     values.assign(static_cast<size_t>(2 * S), 0.0);
     std::vector<double>& priors = worker.priors;

@@ -4,16 +4,20 @@
 // A family's templates are alternatives: each is weighed against itself, so its LRs never depend
 // on the family's other templates, and the family's gathered "Reference pedigree" is never built.
 //
-// For a hypothesis the engine holds the family's members, the missing person (with the sex the
-// template asks of it) and the unidentified person u. Pedigree 0 is the template's reference (the
-// missing person untyped, u an unrelated founder), pedigree 1 the template with u where the missing
-// person was. A system counts where u and at least one member are typed; there its LR is
-// Lhyp / Lref, elsewhere 1.
+// A pedigree holds exactly the persons of its template: the family's members and the template's
+// extra persons, and in the missing person's place either the missing person, untyped, or u. For a
+// hypothesis the engines hold the members and the unidentified person u (with the sex the template
+// asks of the missing person). Pedigree 0 is the template's reference: the template with the
+// missing person untyped, held as an extra person of that pedigree alone, and u an unrelated
+// founder (without theta u's own probability is a factor of its own, see the search's workers).
+// Pedigree 1 is the template with u where the missing person was, and no missing person beside it. A system counts where u and at least one
+// member are typed; there its LR is Lhyp / Lref, elsewhere 1.
 //
 // Direct references (a member that is a sample of the missing person itself) are not entered as
 // relations: the hypothesis carries the direct-match factor of u against that member, and in the
-// template's reference the member stands in the missing person's place, so the relatives' evidence
-// is counted once. Direct relations between two members say nothing about u and are left out.
+// template's reference the member stands in the missing person's place (the missing person is then
+// held by neither pedigree), so the relatives' evidence is counted once. Direct relations between
+// two members say nothing about u and are left out.
 //
 // Priors: N victims, n unidentified persons, T tested templates in a family: no match weighs
 // (N + 1 - n) / (N + 1), each hypothesis 1 / ((N + 1) T). With L_t the family's likelihood under

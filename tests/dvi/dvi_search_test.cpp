@@ -153,9 +153,9 @@ TEST(DviSearch, WithThetaTheReferenceCountsTheUnidentifiedPersonWithTheFamily) {
 // pedigree is the family and u computed together, not the family alone times u alone (each of
 // which would raise other alleles). Alleles 1..5 of 0.02, 0.03, 0.05, 0.4, 0.5, minimum 0.1:
 // mother 1/2 and V1 1/3 show 1, 2, 3, which become 0.1 each (the five then sum to 1.2). By brute
-// force over the engine's persons: the family, the missing person and V1, who in the reference
-// is an unrelated founder beside the mother's untyped child and in the template takes the
-// child's place beside the then unlinked missing person.
+// force over the template's persons: in the reference the mother, her untyped child and V1 as an
+// unrelated founder; in the hypothesis the mother and V1 in the child's place, and no one else
+// (a missing person beside V1, untyped and linked to no one, would weigh 1.2^2 more).
 TEST(DviSearch, WithAForcedMinimumTheReferenceHoldsTheFamilyAndTheUnidentifiedPersonTogether) {
     const std::vector<double> raised = {0.1, 0.1, 0.1, 0.4, 0.5};
     brute::Matrix keep(raised.size(), std::vector<double>(raised.size(), 0.0));
@@ -163,9 +163,9 @@ TEST(DviSearch, WithAForcedMinimumTheReferenceHoldsTheFamilyAndTheUnidentifiedPe
     const brute::Person mother{0, -1, -1, true, 0, 1};
     const double reference = brute::likelihood(
         {mother, {1, -1, 0, false, 0, 0}, {1, -1, -1, true, 0, 2}}, raised, 0.0, keep, keep, -1);
-    const double hypothesis = brute::likelihood(
-        {mother, {1, -1, -1, false, 0, 0}, {1, -1, 0, true, 0, 2}}, raised, 0.0, keep, keep, -1);
+    const double hypothesis = brute::likelihood({mother, {1, -1, 0, true, 0, 2}}, raised, 0.0, keep, keep, -1);
     EXPECT_NEAR(reference, 0.02 * 1.2 * 0.02, 1e-15);  // the untyped child's father's allele sums to 1.2
+    EXPECT_NEAR(hypothesis, 0.02 * 0.5 * 0.1, 1e-15);   // V1 takes 1 from the mother, 3 from the population
     for (const bool quick : {false, true}) {
         SCOPED_TRACE(quick ? "quick" : "full");
         auto project = MakeDviProject({{"S1", {{"1", 0.02}, {"2", 0.03}, {"3", 0.05}, {"4", 0.4}, {"5", 0.5}}}});

@@ -1,0 +1,241 @@
+// With File > Advanced > Force minor allele frequency ticked, the raised frequencies of a marker sum
+// above 1, so every person a pedigree holds weighs in its likelihood, also one who passes no allele
+// to anyone typed (an untyped founder allele sums to the marker's sum of frequencies). A hypothesis
+// of the DVI search holds exactly the persons of its template, with u where the missing person was;
+// its reference is the template with the missing person untyped (or a direct reference of it in its
+// place) and u unrelated. Every value here is a sum over genotypes in the test, over the frequencies
+// raised as the engine raises them: the alleles that a typing of the computation shows.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/engine/brute_force.h"
+#include "dvi/dvi_search.h"
+#include "dvi_test_support.h"
+
+using namespace dvi_test;
+
+namespace {
+
+// One system, its alleles in list order: "7", "8", "10", "11", "14" (0-based 0 .. 4 below, 1-based
+// in the typings of the project).
+const AlleleTable kTable = {{"7", 0.2}, {"8", 0.376}, {"10", 0.25}, {"11", 0.034}, {"14", 0.14}};
+
+std::vector<double> TableFrequencies() {
+    std::vector<double> p;
+    for (const auto& [name, frequency] : kTable) p.push_back(frequency);
+    return p;
+}
+
+// The frequencies the engine works with: each allele that a typed person of `persons` shows raised
+// to `minimum`, the others as they are (so that they sum above 1).
+std::vector<double> Raised(const std::vector<brute::Person>& persons, double minimum) {
+    std::vector<double> p = TableFrequencies();
+    for (const brute::Person& person : persons)
+        if (person.typed)
+            for (int a : {person.a, person.b}) p[static_cast<size_t>(a)] = std::max(p[static_cast<size_t>(a)], minimum);
+    return p;
+}
+
+double Sum(const std::vector<double>& p) {
+    double s = 0.0;
+    for (double f : p) s += f;
+    return s;
+}
+
+// The likelihood of the persons at theta t, no mutation, over the frequencies raised for them.
+double Likelihood(const std::vector<brute::Person>& persons, double minimum, double t) {
+    brute::Matrix keep(kTable.size(), std::vector<double>(kTable.size(), 0.0));
+    for (size_t a = 0; a < kTable.size(); ++a) keep[a][a] = 1.0;
+    return brute::likelihood(persons, Raised(persons, minimum), t, keep, keep, -1);
+}
+
+brute::Person Typed(int a, int b, int father = -1, int mother = -1) { return {0, father, mother, true, a, b}; }
+brute::Person Untyped(int father = -1, int mother = -1) { return {0, father, mother, false, 0, 0}; }
+
+// The direct-match factor L_DM / L_U of two identical heterozygous typings a/b (0-based, a before b
+// in the allele list) without typing error, dropout or drop-in: one founder's genotype over two
+// unrelated founders' (sampled frequencies of the statistics chapter), 1 / (2 P3 P4).
+double DirectFactor(const std::vector<double>& p, int a, int b, double t) {
+    const double p3 = ((1 - t) * p[static_cast<size_t>(a)] + t) / (1 + t);
+    const double p4 = ((1 - t) * p[static_cast<size_t>(b)] + t) / (1 + 2 * t);
+    return 1.0 / (2 * p3 * p4);
+}
+
+// One template with one victim. The brute-force persons list the template's persons in any order
+// with the victim V1 last: `hypothesis` with V1 where the missing person is, `reference` with the
+// missing person untyped (or the direct reference in its place) and V1 a founder of its own.
+struct Case {
+    const char* name;
+    double minimum;
+    std::vector<Member> members;
+    std::vector<Relation> relations;
+    int extra_females = 0, extra_males = 0;
+    std::vector<int> victim;  // {system, allele, allele}, 1-based
+    std::vector<brute::Person> hypothesis, reference;
+    int direct_a = -1, direct_b = -1;  // a direct reference typed a/b (0-based) as V1 is; -1 none
+};
+
+const std::vector<Case> kCases = {
+    // The worked example: child 11/14, mother 7/11, the missing person the child's father, V1 10/14;
+    // 11 (0.034) raised to 0.08, the marker sums to 1.046. By hand LR = 1 / (2 p14 1.046): V1 passes
+    // 14 with 1/2; the untyped father passes 14 with p14 times the sum over his other allele.
+    {"father of a typed child beside its typed mother (the worked example)",
+     0.08,
+     {{"Child", 1, {{1, 4, 5}}}, {"Mother", 0, {{1, 1, 4}}}},
+     {{-1, 1}, {2, 1}},
+     0,
+     0,
+     {1, 3, 5},
+     {Typed(3, 4, 2, 1), Typed(0, 3), Typed(2, 4)},
+     {Typed(3, 4, 2, 1), Typed(0, 3), Untyped(), Typed(2, 4)}},
+    // A toothbrush of the missing person (a direct reference, 11/14) beside its mother 7/11.
+    {"child of a typed mother with a direct reference",
+     0.15,
+     {{"Mother", 0, {{1, 1, 4}}}, {"Toothbrush", 0, {{1, 4, 5}}}},
+     {{1, -1}, {2, -1, 1}},
+     0,
+     0,
+     {1, 4, 5},
+     {Typed(0, 3), Typed(3, 4), Typed(3, 4, -1, 0)},
+     {Typed(0, 3), Typed(3, 4, -1, 0), Typed(3, 4)},
+     3,
+     4},
+    // Full sibling of C: both parents are the template's extra persons (Extra Female 1, Extra Male
+    // 1). The missing person, female here, comes after Extra Female 1 and before Extra Male 1.
+    {"full sibling of a typed brother through two extra persons",
+     0.15,
+     {{"C", 1, {{1, 3, 4}}}},
+     {{2, 1}, {2, -1}, {3, 1}, {3, -1}},
+     1,
+     1,
+     {1, 3, 5},
+     {Typed(2, 3, 2, 1), Untyped(), Untyped(), Typed(2, 4, 2, 1)},
+     {Typed(2, 3, 2, 1), Untyped(), Untyped(), Untyped(2, 1), Typed(2, 4)}},
+    // The missing person is C's father beside C's typed mother A, his parents the template's extra
+    // persons: a male missing person after Extra Male 1.
+    {"father of a typed child whose own parents are extra persons",
+     0.15,
+     {{"A", 0, {{1, 1, 3}}}, {"C", 1, {{1, 3, 5}}}},
+     {{-1, 2}, {1, 2}, {3, -1}, {4, -1}},
+     1,
+     1,
+     {1, 5, 5},
+     {Typed(0, 2), Typed(2, 4, 4, 0), Untyped(), Untyped(), Typed(4, 4, 3, 2)},
+     {Typed(0, 2), Typed(2, 4, 4, 0), Untyped(), Untyped(), Untyped(3, 2), Typed(4, 4)}},
+};
+
+std::unique_ptr<ProjectData> ForcedMinimumProject(double minimum, double theta) {
+    auto project = MakeDviProject({{"S1", kTable}});
+    project->GetActiveSystems()->GetAt(1)->minor_allele_frequency = minimum;
+    EXPECT_TRUE(project->ReloadSystems());
+    EXPECT_TRUE(project->SetForceMinorAlleleFrequency(true));
+    CalculationParameters& parameters = *project->GetParameters();
+    parameters.theta = theta;
+    parameters.typing_error = parameters.dropout = parameters.drop_in = 0.0;
+    project->dvi_match_limit = 0.0;
+    return project;
+}
+
+}  // namespace
+
+TEST(ForcedMinimumFrequency, EachHypothesisHoldsItsTemplatesPersonsOnly) {
+    // The worked example by hand: the brute force below is set up right.
+    const Case& example = kCases[0];
+    const double s = Sum(Raised(example.hypothesis, example.minimum));
+    EXPECT_NEAR(s, 1.046, 1e-15);
+    EXPECT_NEAR(Likelihood(example.hypothesis, example.minimum, 0.0) /
+                    Likelihood(example.reference, example.minimum, 0.0),
+                1.0 / (2 * 0.14 * 1.046), 1e-12);
+
+    for (const Case& c : kCases)
+        for (const double theta : {0.0, 0.02}) {
+            SCOPED_TRACE(std::string(c.name) + ", theta " + std::to_string(theta));
+            // The frequencies are raised alike in both pedigrees: both hold every typed person.
+            ASSERT_EQ(Raised(c.hypothesis, c.minimum), Raised(c.reference, c.minimum));
+            ASSERT_GT(Sum(Raised(c.hypothesis, c.minimum)), 1.0 + 1e-3);
+            const double hypothesis = Likelihood(c.hypothesis, c.minimum, theta);
+            const double reference = Likelihood(c.reference, c.minimum, theta);
+            const double factor =
+                c.direct_a < 0 ? 1.0 : DirectFactor(Raised(c.hypothesis, c.minimum), c.direct_a, c.direct_b, theta);
+            const double lr = hypothesis * factor / reference;
+            ASSERT_GT(lr, 0.0);
+            for (const bool quick : {false, true}) {
+                SCOPED_TRACE(quick ? "quick search" : "full search");
+                auto project = ForcedMinimumProject(c.minimum, theta);
+                project->quick_search = quick;
+                AddUnidentified(*project, "V1", 1, {c.victim});
+                ReferenceFamily& family = AddFamily(*project, "F1", c.members, {}, {{"Template", c.relations}});
+                family.pedigrees.GetAt(2)->SetExtraFemaleCount(c.extra_females);
+                family.pedigrees.GetAt(2)->SetExtraMaleCount(c.extra_males);
+                const DviSearchOutcome outcome = DviSearch(*project, ReadDviSearchSettings(*project), 1);
+                EXPECT_TRUE(outcome.problems.empty()) << outcome.problems.front();
+                ASSERT_EQ(outcome.records.size(), 1u);
+                const PedigreeRecord& r = *outcome.records[0];
+                EXPECT_NEAR(r.reference_likelihoods[0], reference, 1e-12 * reference);
+                EXPECT_NEAR(r.system_likelihoods[0], hypothesis, 1e-12 * hypothesis);
+                EXPECT_NEAR(r.lr, lr, 1e-12 * lr);
+                EXPECT_NEAR(r.posterior, lr / (1 + lr), 1e-12);  // N = n = 1, one template
+            }
+        }
+}
+
+// Two templates of one family: the toothbrush is a sample of the mother's missing child, or
+// unrelated beside the missing child. The family's posteriors weigh each template by the family's
+// own likelihood L_t under it (u left out, over the frequencies raised for the members' typings),
+// in which a template with a direct reference holds no missing person:
+//   posterior(u, t) = (LR(u, t) L_t / T) / ((N + 1 - n) sum_t' L_t' / T + sum_u',t' LR(u', t') L_t' / T).
+TEST(ForcedMinimumFrequency, TemplatesWithAndWithoutADirectReferenceWeighByTheFamilysOwnLikelihood) {
+    const double minimum = 0.15;
+    const brute::Person mother = Typed(0, 3), toothbrush = Typed(3, 4);  // 7/11 and 11/14
+    // The victims (0-based alleles): V1 11/14 as the toothbrush, V2 10/11.
+    const std::vector<std::pair<int, int>> victims = {{3, 4}, {2, 3}};
+    for (const double theta : {0.0, 0.02})
+        for (const bool quick : {false, true}) {
+            SCOPED_TRACE("theta " + std::to_string(theta) + (quick ? ", quick" : ""));
+            const double l_direct = Likelihood({mother, Typed(3, 4, -1, 0)}, minimum, theta);
+            const double l_plain = Likelihood({mother, toothbrush, Untyped(-1, 0)}, minimum, theta);
+            std::vector<double> direct, plain;  // LR per victim
+            for (const auto& [a, b] : victims) {
+                const std::vector<brute::Person> hypothesis = {mother, toothbrush, Typed(a, b, -1, 0)};
+                const double factor =
+                    a == 3 && b == 4 ? DirectFactor(Raised(hypothesis, minimum), a, b, theta) : 0.0;
+                direct.push_back(Likelihood(hypothesis, minimum, theta) * factor /
+                                 Likelihood({mother, Typed(3, 4, -1, 0), Typed(a, b)}, minimum, theta));
+                plain.push_back(Likelihood(hypothesis, minimum, theta) /
+                                Likelihood({mother, toothbrush, Untyped(-1, 0), Typed(a, b)}, minimum, theta));
+            }
+            ASSERT_GT(direct[0], 0.0);
+            ASSERT_EQ(direct[1], 0.0);  // V2 is not the toothbrush
+
+            auto project = ForcedMinimumProject(minimum, theta);
+            project->quick_search = quick;
+            project->dvi_use_list = false;
+            project->dvi_case_size = 4;  // N + 1 - n = 3
+            AddUnidentified(*project, "V1", 0, {{1, 4, 5}});
+            AddUnidentified(*project, "V2", 0, {{1, 3, 4}});
+            AddFamily(*project, "F1", {{"Mother", 0, {{1, 1, 4}}}, {"Toothbrush", 0, {{1, 4, 5}}}}, {},
+                      {{"Toothbrush is the child", {{1, -1}, {2, -1, 1}}}, {"Child", {{1, -1}}}});
+            const DviSearchOutcome outcome = DviSearch(*project, ReadDviSearchSettings(*project), 1);
+            EXPECT_TRUE(outcome.problems.empty()) << outcome.problems.front();
+            ASSERT_EQ(outcome.records.size(), 4u);
+            double total = 3.0 * (l_direct + l_plain) / 2;
+            for (size_t v = 0; v < victims.size(); ++v) total += (direct[v] * l_direct + plain[v] * l_plain) / 2;
+            std::set<std::string> seen;
+            for (const auto& r : outcome.records) {
+                const size_t v = r->match_name == "V1" ? 0 : 1;
+                const bool is_direct = r->hypothesis_name == "Toothbrush is the child";
+                const double lr = is_direct ? direct[v] : plain[v];
+                const double weight = lr * (is_direct ? l_direct : l_plain) / 2;
+                SCOPED_TRACE(r->match_name + " as " + r->hypothesis_name);
+                seen.insert(r->match_name + r->hypothesis_name);
+                EXPECT_NEAR(r->lr, lr, 1e-12 * lr);
+                EXPECT_NEAR(r->posterior, weight / total, 1e-12);
+            }
+            EXPECT_EQ(seen.size(), 4u);
+        }
+}
