@@ -11,22 +11,16 @@ import sys
 import unicodedata
 
 
-def unseen(code):
-    category = unicodedata.category(chr(code))
-    return category in ("Cf", "Zl", "Zp") or (category == "Zs" and code != 0x20)
-
-
 def ranges():
-    found, start = [], None
-    for code in range(0x110000):
-        if unseen(code):
-            if start is None:
-                start = code
-        elif start is not None:
-            found.append((start, code - 1))
-            start = None
-    if start is not None:
-        found.append((start, 0x10FFFF))
+    category = unicodedata.category
+    wanted = {"Cf", "Zl", "Zp", "Zs"}
+    codes = [code for code in range(0x110000) if category(chr(code)) in wanted and code != 0x20]
+    found = []
+    for code in codes:
+        if found and found[-1][1] == code - 1:
+            found[-1] = (found[-1][0], code)
+        else:
+            found.append((code, code))
     return found
 
 

@@ -78,9 +78,7 @@ bool CConfirmMatchDlg::OnInitDialog() {
     for (const char* entry : {"No action", "Add person to family", "Add person/relation to family"})
         action.InsertString(-1, entry);
     action.SetCurSel(0);
-    const PersonRecord* u = project_->unidentified_persons.GetAt(person_);
     const ReferenceFamily* family = project_->reference_families.GetAt(family_);
-    const PedigreeRecord* pedigree = family->pedigrees.GetAt(pedigree_);
     ui::ComboBox person = GetComboBox(res::IDC_CONFIRM_PERSON);
     person.ResetContent();
     person.InsertString(-1, "Select person...");

@@ -102,7 +102,13 @@ void CDatabaseSearchImportDlg::RefillList() {
         n = display_limit_;
     }
     int row = 0;
-    const std::vector<std::string> names = ShownNames(*database_);
+    // The rows shown, told apart among themselves: a database can hold millions of names.
+    std::vector<std::string> names;
+    for (const PersonRecord& person : *database_) {
+        if (static_cast<int>(names.size()) >= n) break;
+        names.push_back(person.name);
+    }
+    names = MessageNameList(names);
     for (PersonRecord& person : *database_) {
         if (row >= n) break;
         person.PackDnaData();
