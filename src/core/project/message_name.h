@@ -74,7 +74,6 @@ public:
     // `name` as MessageNameList shows it among the names of the list; a name the list does not hold
     // as MessageName shows it.
     std::string Shown(std::string_view name) const;
-    std::string Quoted(std::string_view name) const { return "\"" + Shown(name) + "\""; }
 
 private:
     std::unordered_map<std::string, std::string> told_apart_;

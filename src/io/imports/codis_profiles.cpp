@@ -233,8 +233,8 @@ int ReadCodisProfiles(ProjectData& project, const std::string& path, ImportQuest
     } else {
         std::vector<StagedPerson> read =
             ReadSpecimens(lines, {*systems, file_name, names, &stage, nullptr, &not_imported, &notes}, questions);
-        // Merge: a person read whose name and sex equal those of a person already held adds its
-        // typings to that person (the lists whose persons nobody edits one by one).
+        // Merge into the other lists: a person read whose name and sex equal those of a person already
+        // held adds its typings to that person without a question.
         const long long held = target->GetCount();
         bool check = true;
         if (static_cast<long long>(read.size()) * held > kCodisDuplicateCheckLimit)
