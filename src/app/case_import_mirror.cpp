@@ -7,6 +7,7 @@
 #include "core/project/case_edits.h"
 #include "core/project/case_person_edit.h"
 #include "core/project/engine_wrappers.h"
+#include "core/project/message_name.h"
 #include "core/project/project_data.h"
 #include "resources/app_strings.h"
 
@@ -21,7 +22,7 @@ void EnterGenotypes(ProjectData& project, int n, PersonRecord& person, std::vect
     engine_set_genotype(engine, n - 1, obs.system - 1, obs.allele1 - 1, obs.allele2 - 1, &code);
     return code != 0;
   });
-  if (removed > 0) problems.push_back(res::kImportTypingRefused + person.GetName());
+  if (removed > 0) problems.push_back(res::kImportTypingRefused + MessageName(person.GetName()));
 }
 
 }  // namespace
@@ -47,7 +48,7 @@ std::vector<std::string> MirrorCaseImport(ProjectData& project, int old_count) {
     const std::string name = record->GetName();
     record->is_child = false;
     if (AddCasePerson(project, std::move(record)) != 0) {
-      problems.push_back(res::kImportPersonRefused + name);
+      problems.push_back(res::kImportPersonRefused + MessageName(name));
       continue;
     }
     const int n = project.persons.GetCount();

@@ -7,6 +7,7 @@
 #include "app/config_file.h"
 #include "app/the_application.h"
 #include "core/project/frequency_database.h"
+#include "core/project/message_name.h"
 #include "core/project/project_data.h"
 #include "resources/app_strings.h"
 #include "resources/command_ids.h"
@@ -227,5 +228,5 @@ void CGenariumApp::ShowProjectName() {
 }
 
 void CGenariumApp::SetTitleName(const std::string& name) {
-  if (frame_) frame_->SetWindowText(std::string(res::kTitlePrefix) + name);
+  if (frame_) frame_->SetWindowText(std::string(res::kTitlePrefix) + MessageName(name));
 }

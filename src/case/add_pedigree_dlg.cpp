@@ -1,6 +1,7 @@
 #include "case/add_pedigree_dlg.h"
 
 #include "core/engine/engine.h"
+#include "core/project/message_name.h"
 #include "core/project/person_name.h"
 #include "core/project/project_data.h"
 #include "resources/pedigree_templates.h"
@@ -33,8 +34,9 @@ int CAddPedigreeDlg::NamedCount() const { return project_->persons.GetCount(); }
 std::string CAddPedigreeDlg::PersonName(int p) const {
   const int named = NamedCount();
   if (p < named) {
-    const PersonRecord* person = project_->persons.GetAt(p + 1);
-    return person ? person->GetName() : std::string();
+    // As the persons show in the choosers: told apart where alike.
+    const std::vector<std::string> names = ShownNames(project_->persons);
+    return p >= 0 && p < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(p)] : std::string();
   }
   const PedigreeRecord* record = Record();
   return ExtraName(p, named, record ? record->extra_females : 0);
@@ -105,9 +107,9 @@ void CAddPedigreeDlg::FillRelations() {
   children.ResetContent();
   parents.AddString("Select parent...");
   children.AddString("Select child...");
-  for (const PersonRecord& person : project_->persons) {
-    parents.AddString(person.GetName());
-    children.AddString(person.GetName());
+  for (const std::string& name : ShownNames(project_->persons)) {
+    parents.AddString(name);
+    children.AddString(name);
   }
   for (int k = 1; k <= females; ++k) {
     parents.AddString("Extra Female " + std::to_string(k));

@@ -15,6 +15,7 @@
 #include "core/project/case_edits.h"
 #include "core/project/case_person_edit.h"
 #include "core/project/engine_wrappers.h"
+#include "core/project/message_name.h"
 #include "core/project/project_data.h"
 #include "io/reports/case_dna_export.h"
 #include "io/imports/dna_import.h"
@@ -41,9 +42,9 @@ std::string CaseDnaSummary(const ProjectData& project, const PersonRecord& perso
     const AlleleSystem* system = systems ? systems->GetAt(observation.system) : nullptr;
     const AlleleRecord* first = system && observation.allele1 >= 1 ? system->alleles.GetAt(observation.allele1) : nullptr;
     const AlleleRecord* second = system && observation.allele2 >= 1 ? system->alleles.GetAt(observation.allele2) : nullptr;
-    text += (system ? system->GetName() : std::string()) + ": ";
-    text += first ? first->GetName() + ", " : std::string("0, ");
-    text += second ? second->GetName() + "; " : std::string("0 ; ");
+    text += (system ? MessageName(system->GetName()) : std::string()) + ": ";
+    text += first ? MessageName(first->GetName()) + ", " : std::string("0, ");
+    text += second ? MessageName(second->GetName()) + "; " : std::string("0 ; ");
   }
   return text;
 }
@@ -82,9 +83,10 @@ void CCaseDlg::FillPersonList() {
   list.DeleteAllItems();
   int most = 0;
   int row = 0;
+  const std::vector<std::string> names = ShownNames(project_->persons);
   for (const PersonRecord& person : project_->persons) {
     most = std::max(most, person.dna.GetCount());
-    list.InsertItem(row, person.GetName());
+    list.InsertItem(row, names[static_cast<std::size_t>(row)]);
     list.SetItemText(row, 1, person.sex != 0 ? "Male" : "Female");
     list.SetItemText(row, 2, CaseDnaSummary(*project_, person));
     ++row;
@@ -96,7 +98,8 @@ void CCaseDlg::FillPersonList() {
 void CCaseDlg::RefreshPerson(int position) {
   ui::ListView list = GetListView(res::IDC_CASE_PERSONS);
   const PersonRecord* person = project_->persons.GetAt(position);
-  if (person == nullptr || position > list.GetItemCount() || list.GetItemText(position - 1, 0) != person->GetName()) {
+  if (person == nullptr || position > list.GetItemCount() ||
+      list.GetItemText(position - 1, 0) != ShownNames(project_->persons)[static_cast<std::size_t>(position - 1)]) {
     FillPersonList();
     return;
   }
@@ -109,7 +112,7 @@ void CCaseDlg::RefreshPerson(int position) {
 
 void CCaseDlg::ShowDatabase() {
   const FrequencyDatabase* database = project_->GetActiveDatabase();
-  SetDlgItemText(res::IDC_CASE_DATABASE_LABEL, "Database: " + (database ? database->GetName() : std::string("None")));
+  SetDlgItemText(res::IDC_CASE_DATABASE_LABEL, "Database: " + (database ? MessageName(database->GetName()) : std::string("None")));
 }
 
 int CCaseDlg::SelectedRow() {
@@ -190,7 +193,7 @@ void CCaseDlg::OnImport() {
   for (const std::string& path : file.GetPathNames()) {
     std::string title = std::filesystem::path(path).filename().string();
     title = title.size() > 4 ? title.substr(0, title.size() - 4) : std::string();
-    if (MessageBox("Change project name to " + title, "Project name", ui::MB_YESNO) == ui::IDYES)
+    if (MessageBox("Change project name to " + MessageName(title), "Project name", ui::MB_YESNO) == ui::IDYES)
       project_->SetName(title);
     const int old_count = project_->persons.GetCount();
     std::vector<int> old_sexes;

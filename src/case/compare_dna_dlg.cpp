@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "case/ratio_text.h"
+#include "core/project/message_name.h"
 #include "core/project/project_data.h"
 #include "io/reports/dna_comparison_table.h"
 #include "io/reports/report_sections.h"
@@ -64,8 +65,8 @@ bool CCompareDNADlg::OnInitDialog() {
   list.InsertColumn(column++, "System", ui::Align::Center, 80);
   if (mode_ == Mode::Result) list.InsertColumn(column++, "LR", ui::Align::Center, 80);
   if (mode_ == Mode::SinglePerson) list.InsertColumn(column++, "1/RMP", ui::Align::Center, 80);
-  for (const PersonRecord* person : persons_)
-    list.InsertColumn(column++, person->GetName(), ui::Align::Center, 100);
+  for (const std::string& name : MessageNameListOf(persons_, [](const PersonRecord* p) { return p->name; }))
+    list.InsertColumn(column++, name, ui::Align::Center, 100);
   list.SetExtendedStyle(true, true);
   FillList();
   return true;
@@ -84,9 +85,10 @@ void CCompareDNADlg::FillList() {
   const ItemList<AlleleSystem>* systems = project_->GetActiveSystems();
   const int count = systems ? systems->GetCount() : 0;
   // Rows are inserted at the top from the last system on, so they end in database order.
+  const std::vector<std::string> names = systems ? ShownNames(*systems) : std::vector<std::string>();
   for (int s = count; s >= 1; --s) {
     const AlleleSystem* system = systems->GetAt(s);
-    const int row = list.InsertItem(0, system->GetName());
+    const int row = list.InsertItem(0, names[static_cast<std::size_t>(s - 1)]);
     int column = 1;
     if (mode_ == Mode::Result) {
       const double lr = SystemLr(s - 1);
@@ -121,13 +123,12 @@ std::string CCompareDNADlg::AlleleCell(const PersonRecord& person, int system_po
   if (!observation) return {};
   const AlleleSystem* system = project_->GetActiveSystems()->GetAt(system_position);
   // A missing allele (position 0) shows the no-allele text rather than failing.
-  if (observation->alleles.size() < 3)
-    return AlleleNameText(*system, observation->allele1) + ", " +
-           AlleleNameText(*system, observation->allele2);
+  auto shown = [system](int allele) { return MessageName(AlleleNameText(*system, allele)); };
+  if (observation->alleles.size() < 3) return shown(observation->allele1) + ", " + shown(observation->allele2);
   std::string text;
   for (int allele : observation->alleles) {
     if (!text.empty()) text += ", ";
-    text += AlleleNameText(*system, allele);
+    text += shown(allele);
   }
   return text;
 }

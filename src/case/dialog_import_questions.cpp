@@ -17,7 +17,7 @@ void DialogImportQuestions::Tell(const std::string& text) { ui::MessageBox(text)
 std::optional<double> DialogImportQuestions::NewAllele(const NewAlleleQuery& query) {
     CNewAlleleDlg dialog;
     const int result = CNewAlleleDlg::RunForAllele(query.database_size, &dialog, options_, query.minimum_frequency,
-                                                   query.sample_id, query.allele_name, query.system_name);
+                                                   query.sample_shown, query.allele_name, query.system_name);
     if (result != CNewAlleleDlg::kAdd) return std::nullopt;
     return dialog.GetFrequency();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/project/case_edits.h"
+#include "core/project/message_name.h"
 #include "core/project/project_data.h"
 #include "resources/case_templates.h"
 #include "ui/services.h"
@@ -128,7 +129,7 @@ void CDNADataDlg::OnSystemChosen() {
     first.AddString("Select Allele...");
     for (int k = 1; k <= kSlots; ++k) first.AddString("Allele " + std::to_string(k));
     second.AddString("Select value");
-    for (const AlleleRecord& allele : system->alleles) second.AddString(allele.GetName());
+    for (const std::string& name : ShownNames(system->alleles)) second.AddString(name);
     slots_.fill(-1);
     second.EnableWindow(false);
     first.SetCurSel(0);

@@ -4,6 +4,7 @@
 
 #include "case/person_list_owner.h"
 #include "core/project/case_edits.h"
+#include "core/project/message_name.h"
 #include "core/project/project_data.h"
 #include "resources/case_templates.h"
 #include "ui/services.h"
@@ -23,12 +24,12 @@ std::vector<int> SystemsWithoutTyping(const ItemList<AlleleSystem>* systems,
 
 std::string AlleleNameOrStar(const AlleleSystem* system, int position) {
   const AlleleRecord* allele = system && position >= 1 ? system->alleles.GetAt(position) : nullptr;
-  return allele ? allele->GetName() : std::string("*");
+  return allele ? ShownNames(system->alleles)[static_cast<std::size_t>(position - 1)] : std::string("*");
 }
 
 std::string SystemName(const ItemList<AlleleSystem>* systems, int position) {
   const AlleleSystem* system = systems ? systems->GetAt(position) : nullptr;
-  return system ? system->GetName() : std::string();
+  return system ? ShownNames(*systems)[static_cast<std::size_t>(position - 1)] : std::string();
 }
 
 bool CDnaEntryBase::Bind(ItemList<PersonRecord>* persons, int position, ProjectData* case_project,
@@ -54,7 +55,9 @@ PersonRecord* CDnaEntryBase::Person() const {
 
 void CDnaEntryBase::PrepareTexts() {
   const PersonRecord* person = Person();
-  person_label_ = "DNA data for person: " + (person ? person->GetName() : std::string());
+  // Named as the list the person was chosen from shows it.
+  person_label_ = "DNA data for person: " +
+                  (person ? ShownNames(*persons_)[static_cast<std::size_t>(position_ - 1)] : std::string());
   consider_dropout_ = person && person->consider_dropout ? 1 : 0;
 }
 
@@ -102,9 +105,9 @@ void CDnaEntryBase::OfferAllelePairs(const AlleleSystem& system) {
   ui::ComboBox second = GetComboBox(res::IDC_DNA_ALLELE2);
   first.AddString("Select Allele1...");
   second.AddString("Select Allele2...");
-  for (const AlleleRecord& allele : system.alleles) {
-    first.AddString(allele.GetName());
-    second.AddString(allele.GetName());
+  for (const std::string& name : ShownNames(system.alleles)) {
+    first.AddString(name);
+    second.AddString(name);
   }
   second.EnableWindow(true);
   first.SetCurSel(0);

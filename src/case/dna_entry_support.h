@@ -20,10 +20,12 @@ class ProjectData;
 std::vector<int> SystemsWithoutTyping(const ItemList<AlleleSystem>* systems,
                                       const ItemList<DnaObservation>& dna);
 
-// The name of allele `position` (1-based) of the system, or "*" when the position names none.
+// The name of allele `position` (1-based) of the system as the allele choosers show it (told apart
+// from the system's other alleles, MessageNameList), or "*" when the position names none.
 std::string AlleleNameOrStar(const AlleleSystem* system, int position);
 
-// The system's name, or empty when the list holds no such position.
+// The system's name as the system choosers show it (told apart from the others of the list), or empty
+// when the list holds no such position.
 std::string SystemName(const ItemList<AlleleSystem>* systems, int position);
 
 class CDnaEntryBase : public ui::Dialog {

@@ -1,5 +1,6 @@
 #include "case/genemapper_import_dlg.h"
 
+#include "core/project/message_name.h"
 #include "resources/import_templates.h"
 #include "ui/services.h"
 
@@ -12,7 +13,8 @@ bool CGenemapperImportDlg::OnInitDialog() {
     SetWindowText("Import samples");
     ui::ListView list = GetListView(IDC_GENEMAPPER_SAMPLES);
     list.InsertColumn(0, "Name", ui::Align::Left, 120);
-    for (std::size_t i = 0; i < names_.size(); ++i) list.InsertItem(static_cast<int>(i), names_[i]);
+    const std::vector<std::string> shown = MessageNameList(names_);
+    for (std::size_t i = 0; i < shown.size(); ++i) list.InsertItem(static_cast<int>(i), shown[i]);
     return true;
 }
 

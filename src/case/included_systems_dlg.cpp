@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/project/allele_system.h"
+#include "core/project/message_name.h"
 #include "resources/pedigree_templates.h"
 
 CIncludedSystemsDlg::CIncludedSystemsDlg(ui::Window* parent, ItemList<AlleleSystem>* systems, Owner owner)
@@ -31,9 +32,11 @@ void CIncludedSystemsDlg::FillLists() {
   included.DeleteAllItems();
   excluded.DeleteAllItems();
   if (systems_ == nullptr) return;
+  const std::vector<std::string> names = ShownNames(*systems_);
+  std::size_t k = 0;
   for (const AlleleSystem& system : *systems_) {
     ui::ListView& list = system.included ? included : excluded;
-    list.InsertItem(list.GetItemCount(), system.GetName());
+    list.InsertItem(list.GetItemCount(), names[k++]);
   }
 }
 

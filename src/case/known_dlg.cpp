@@ -5,18 +5,10 @@
 
 #include "case/case_questions.h"
 #include "core/project/case_edits.h"
+#include "core/project/message_name.h"
 #include "core/project/project_data.h"
 #include "resources/case_templates.h"
 #include "ui/services.h"
-
-namespace {
-
-std::string NameAt(const ProjectData& project, int index) {
-  const PersonRecord* person = project.persons.GetAt(index + 1);
-  return person ? person->GetName() : std::string();
-}
-
-}  // namespace
 
 CKnownDlg::CKnownDlg(ProjectData* project, ui::Window* parent)
     : Dialog(res::KnownRelationsTemplate(), parent), project_(project) {}
@@ -46,18 +38,22 @@ void CKnownDlg::Fill() {
   children.ResetContent();
   parents.AddString("Select parent...");
   children.AddString("Select child...");
-  for (const PersonRecord& person : project_->persons) {
-    parents.AddString(person.GetName());
-    children.AddString(person.GetName());
+  const std::vector<std::string> names = ShownNames(project_->persons);
+  for (const std::string& name : names) {
+    parents.AddString(name);
+    children.AddString(name);
   }
+  auto name_at = [&names](int index) {  // 0-based
+    return index >= 0 && index < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(index)] : std::string();
+  };
   parents.SetCurSel(0);
   children.SetCurSel(0);
   ui::ListView list = GetListView(res::IDC_KNOWN_LIST);
   list.DeleteAllItems();
   int row = 0;
   for (const RelationRecord& r : project_->known_relations) {
-    list.InsertItem(row, NameAt(*project_, r.parent));
-    list.SetItemText(row, 1, NameAt(*project_, r.child));
+    list.InsertItem(row, name_at(r.parent));
+    list.SetItemText(row, 1, name_at(r.child));
     ++row;
   }
 }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/project/decimal_text.h"
+#include "core/project/message_name.h"
 #include "ui/services.h"
 #include "ui/typed_number.h"
 
@@ -20,13 +21,13 @@ std::string FrequencyProposalName(int k) {
 CNewAlleleDlg::CNewAlleleDlg(ui::Window* parent) : ui::Dialog(NewAlleleTemplate(), parent) {}
 
 int CNewAlleleDlg::RunForAllele(int database_size, CNewAlleleDlg* dialog, const ImportOptions* options,
-                                double minimum_frequency, const std::string& sample_id,
+                                double minimum_frequency, const std::string& sample_shown,
                                 const std::string& allele_name, const std::string& system_name) {
     if (dialog == nullptr) return kCancelled;
     dialog->database_size_ = database_size;
     dialog->options_ = options ? *options : ImportOptions{};
     dialog->minimum_frequency_ = minimum_frequency;
-    dialog->sample_id_ = sample_id;
+    dialog->sample_shown_ = sample_shown;
     dialog->allele_name_ = allele_name;
     dialog->system_name_ = system_name;
     dialog->frequency_ = 0.0;
@@ -64,9 +65,9 @@ bool CNewAlleleDlg::OnInitDialog() {
     SetDlgItemText(IDC_NEW_ALLELE_ADD_GROUP, "Add allele");
     SetDlgItemText(IDC_NEW_ALLELE_FREQUENCY_LABEL, "Frequency");
     SetDlgItemText(IDC_NEW_ALLELE_INFO_GROUP, "Allele info");
-    SetDlgItemText(IDC_NEW_ALLELE_NAME, "Name: " + allele_name_);
-    SetDlgItemText(IDC_NEW_ALLELE_SYSTEM, "System: " + system_name_);
-    SetDlgItemText(IDC_NEW_ALLELE_SAMPLE, "Sample id: " + sample_id_);
+    SetDlgItemText(IDC_NEW_ALLELE_NAME, "Name: " + MessageName(allele_name_));
+    SetDlgItemText(IDC_NEW_ALLELE_SYSTEM, "System: " + MessageName(system_name_));
+    SetDlgItemText(IDC_NEW_ALLELE_SAMPLE, "Sample id: " + sample_shown_);
 
     frequency_text_ = preselect != 0 ? ProposalText(preselect) : "0.0";
     UpdateData(false);
@@ -129,7 +130,7 @@ NewAlleleAnswer AskNewAlleleWithDialog(const NewAlleleQuestion& question) {
     CNewAlleleDlg dialog;
     const ImportOptions options{1, 3};
     const int result = CNewAlleleDlg::RunForAllele(question.database_size, &dialog, &options,
-                                                   question.minimum_frequency, question.sample_id,
+                                                   question.minimum_frequency, MessageName(question.sample_id),
                                                    question.allele_name, question.system_name);
     NewAlleleAnswer answer;
     if (result == CNewAlleleDlg::kAdd) {

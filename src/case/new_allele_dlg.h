@@ -22,9 +22,11 @@ public:
     explicit CNewAlleleDlg(ui::Window* parent = nullptr);
 
     // Stores the values in the dialog, runs it and returns kAdd or kCancelled. After kAdd,
-    // GetFrequency() gives the accepted frequency (finite, strictly between 0 and 1).
+    // GetFrequency() gives the accepted frequency (finite, strictly between 0 and 1). The sample
+    // comes as the question shows it (MessageName, told apart from the other samples read with it);
+    // the allele and system names as they are held, shown by MessageName.
     static int RunForAllele(int database_size, CNewAlleleDlg* dialog, const ImportOptions* options,
-                            double minimum_frequency, const std::string& sample_id,
+                            double minimum_frequency, const std::string& sample_shown,
                             const std::string& allele_name, const std::string& system_name);
 
     double GetFrequency() const { return frequency_; }
@@ -46,7 +48,7 @@ private:
     ImportOptions options_;
     int database_size_ = 2500;
     double minimum_frequency_ = 0.0;
-    std::string sample_id_;
+    std::string sample_shown_;
     std::string allele_name_;
     std::string system_name_;
     std::string frequency_text_;

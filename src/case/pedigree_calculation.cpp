@@ -7,6 +7,7 @@
 #include "core/engine/engine.h"
 #include "core/project/dropout_likelihood.h"
 #include "core/project/engine_wrappers.h"
+#include "core/project/message_name.h"
 #include "core/project/pairwise_likelihood.h"
 #include "core/project/project_data.h"
 
@@ -20,13 +21,14 @@ int ActiveSystemCount(const ProjectData& project) {
 // The pedigrees whose likelihoods came back as not a number: their pass failed.
 std::string FailedPedigrees(const ProjectData& project, const PedigreeComputation& c) {
   std::string names;
+  const std::vector<std::string> shown = ShownNames(project.pedigrees);
   for (int p = 0; p < c.pedigree_count; ++p) {
     bool failed = false;
     for (int s = 0; s < c.system_count; ++s)
       failed = failed || std::isnan(c.likelihoods[static_cast<size_t>(p) * c.system_count + s]);
     if (!failed) continue;
-    const PedigreeRecord* record = project.pedigrees.GetAt(p + 1);
-    names += "\n" + (record ? record->GetName() : "Pedigree " + std::to_string(p + 1));
+    names += "\n" + (p < static_cast<int>(shown.size()) ? shown[static_cast<std::size_t>(p)]
+                                                       : "Pedigree " + std::to_string(p + 1));
   }
   return names;
 }
@@ -472,6 +474,7 @@ void SortByPosterior(ProjectData& project) {
 
 std::string CalculationProgressText(const std::string& pedigree, const std::string& marker, long long done,
                                     long long total) {
-  return "Pedigree: " + (pedigree.empty() ? std::string("all") : pedigree) + ", marker: " + marker + " (" + std::to_string(done) + " of " +
+  return "Pedigree: " + (pedigree.empty() ? std::string("all") : MessageName(pedigree)) + ", marker: " +
+         MessageName(marker) + " (" + std::to_string(done) + " of " +
          std::to_string(total) + " likelihoods computed)";
 }

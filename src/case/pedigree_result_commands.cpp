@@ -8,6 +8,7 @@
 #include "case/pedigree_calculation.h"
 #include "case/pedigrees_dlg.h"
 #include "case/progress_dlg.h"
+#include "core/project/message_name.h"
 #include "resources/shell_ids.h"
 #include "core/engine/engine.h"
 #include "core/project/project_data.h"
@@ -43,7 +44,7 @@ bool CPedigreesDlg::SaveBeforeCalculation() {
                                                               : res::kCouldNotSave + path + "\n" + reason;
                                           });
   // A first save names the project after its file: this window shows the name it has now.
-  SetDlgItemText(res::IDC_PEDS_PROJECT_NAME, "Project name: " + project_->GetName());
+  SetDlgItemText(res::IDC_PEDS_PROJECT_NAME, "Project name: " + MessageName(project_->GetName()));
   return go_on;
 }
 

@@ -12,6 +12,7 @@
 #include "case/pedigree_generation.h"
 #include "case/pedigree_calculation.h"
 #include "core/engine/engine.h"
+#include "core/project/message_name.h"
 #include "core/project/pedigree_results.h"
 #include "core/project/project_data.h"
 #include "io/reports/report_format.h"
@@ -77,7 +78,7 @@ bool CPedigreesDlg::OnInitDialog() {
   if (p.display_likelihood) list.InsertColumn(lr + posterior + prior + 1, "Ln likelihood", ui::Align::Left, 73);
   SetDlgItemText(res::IDC_PEDS_ACTIONS_GROUP, "Actions");
   SetDlgItemText(res::IDC_PEDS_OPTIONS_GROUP, "Options");
-  SetDlgItemText(res::IDC_PEDS_PROJECT_NAME, "Project name: " + project_->GetName());
+  SetDlgItemText(res::IDC_PEDS_PROJECT_NAME, "Project name: " + MessageName(project_->GetName()));
   const PedigreeRecord* first = project_->pedigrees.GetAt(1);
   results_available_ = first != nullptr && first->lr != -1.0;
   RefreshPedigreeList();
@@ -115,9 +116,10 @@ void CPedigreesDlg::RefreshPedigreeList() {
   std::vector<const PedigreeRecord*> records;
   records.reserve(count);
   for (const PedigreeRecord& record : project_->pedigrees) records.push_back(&record);
+  const std::vector<std::string> names = ShownNames(project_->pedigrees);
   for (int i = count - 1; i >= 0; --i) {
     const PedigreeRecord& record = *records[i];
-    list.InsertItem(0, record.GetName());
+    list.InsertItem(0, names[static_cast<std::size_t>(i)]);
     if (!results_available_) continue;
     if (prior) list.SetItemText(0, 1, Shown(record.prior, 4));
     if (posterior)

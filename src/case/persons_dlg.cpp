@@ -5,6 +5,7 @@
 #include "case/case_questions.h"
 #include "core/project/case_edits.h"
 #include "core/project/case_person_edit.h"
+#include "core/project/message_name.h"
 #include "core/project/person_name.h"
 #include "core/project/project_data.h"
 #include "resources/case_templates.h"
@@ -61,12 +62,14 @@ void CPersonsDlg::FillPersonList() {
   ui::ListView list = GetListView(res::IDC_PERSONS_LIST);
   list.DeleteAllItems();
   int row = 0;
+  const std::vector<std::string> names = ShownNames(project_->persons);
+  const std::vector<std::string> database_names = ShownNames(project_->databases);
   for (const PersonRecord& person : project_->persons) {
     const FrequencyDatabase* database = project_->databases.GetAt(person.database);
     std::string year = person.year_of_birth == -1 ? std::string() : std::to_string(person.year_of_birth);
     if (person.is_child) year += " (Child)";
-    list.InsertItem(row, person.GetName());
-    list.SetItemText(row, 1, database ? database->GetName() : "None");
+    list.InsertItem(row, names[static_cast<std::size_t>(row)]);
+    list.SetItemText(row, 1, database ? database_names[static_cast<std::size_t>(person.database - 1)] : "None");
     list.SetItemText(row, 2, person.sex != 0 ? "Male" : "Female");
     list.SetItemText(row, 3, year);
     ++row;
@@ -74,7 +77,7 @@ void CPersonsDlg::FillPersonList() {
   ui::ComboBox databases = GetComboBox(res::IDC_PERSONS_DATABASES);
   databases.ResetContent();
   databases.AddString("Select Database...");
-  for (const FrequencyDatabase& database : project_->databases) databases.AddString(database.GetName());
+  for (const std::string& name : database_names) databases.AddString(name);
   // Shows the database the case works with; the window never reads it back.
   databases.SetCurSel(project_->GetActiveDatabase() ? project_->active_database : 0);
 }

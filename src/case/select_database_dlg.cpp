@@ -1,5 +1,6 @@
 #include "case/select_database_dlg.h"
 
+#include "core/project/message_name.h"
 #include "resources/case_templates.h"
 
 CSelectDatabaseDlg::CSelectDatabaseDlg(std::vector<std::string> names, int preselected, ui::Window* parent)
@@ -18,7 +19,7 @@ const ui::MessageMap& CSelectDatabaseDlg::Messages() const {
 bool CSelectDatabaseDlg::OnInitDialog() {
   ui::ComboBox list = GetComboBox(res::IDC_SELECT_DATABASE_LIST);
   list.AddString("Select database");
-  for (const std::string& name : names_) list.AddString(name);
+  for (const std::string& name : MessageNameList(names_)) list.AddString(name);
   if (selected_ < 0 || selected_ > static_cast<int>(names_.size())) selected_ = 0;
   Dialog::OnInitDialog();
   SetWindowText("Select database");

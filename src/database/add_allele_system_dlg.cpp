@@ -125,8 +125,10 @@ void CAddAlleleSystemDlg::RefillAlleleList() {
         ++row;
     }
     const int digits = project_ ? project_->decimals : 10;
+    const std::vector<std::string> names = ShownNames(working_->alleles);
+    std::size_t k = 0;
     for (const AlleleRecord& a : working_->alleles) {
-        list.InsertItem(row, a.name);
+        list.InsertItem(row, names[k++]);
         list.SetItemText(row, 1, FormatG(a.frequency, digits));
         ++row;
     }
@@ -186,7 +188,10 @@ void CAddAlleleSystemDlg::OnAdd() {
             return;
         }
     }
-    if (name != typed) ui::MessageBox("The allele " + typed + " is held as " + name, "Notification");
+    if (name != typed) {
+        const auto [typed_shown, held_shown] = MessageNames(typed, name);
+        ui::MessageBox("The allele " + typed_shown + " is held as " + held_shown, "Notification");
+    }
     AlleleRecord* edited = edited_allele_ >= 0 ? alleles.GetAt(edited_allele_ + 1) : nullptr;
     if (edited != nullptr && edited->name == name) {
         edited->frequency = frequency;

@@ -4,6 +4,7 @@
 
 #include "case/dialog_import_questions.h"
 #include "core/engine/engine.h"
+#include "core/project/message_name.h"
 #include "core/project/project_data.h"
 #include "database/add_allele_system_dlg.h"
 #include "database/mutation_options.h"
@@ -86,7 +87,7 @@ void CAddDatabase::SelectActiveEntry() {
 void CAddDatabase::Refill() {
     ui::ComboBox combo = GetComboBox(res::IDC_DB_COMBO);
     combo.ResetContent();
-    for (const FrequencyDatabase& db : project_->databases) combo.AddString(db.name);
+    for (const std::string& name : ShownNames(project_->databases)) combo.AddString(name);
     combo.AddString("Add new...");
     SelectActiveEntry();
 
@@ -104,8 +105,9 @@ void CAddDatabase::Refill() {
     if (dropout) list.InsertColumn(4, "P(Dropout)", ui::Align::Left, 75);
     if (systems == nullptr) return;
     int row = 0;
+    const std::vector<std::string> names = ShownNames(*systems);
     for (const AlleleSystem& s : *systems) {
-        list.InsertItem(row, s.name);
+        list.InsertItem(row, names[static_cast<std::size_t>(row)]);
         list.SetItemText(row, 1, std::to_string(s.AlleleCount()));
         list.SetItemText(row, 2, "Female: " + Format("%.3g", s.female_rate) + "; Male: " + Format("%.3g", s.male_rate));
         list.SetItemText(row, 3,

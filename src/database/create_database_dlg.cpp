@@ -24,9 +24,10 @@
 
 namespace {
 
-std::string JoinNames(const std::vector<std::string>& names) {
+// The names, each as the list of `all` shows it.
+std::string JoinNames(const std::vector<std::string>& names, const ListedMessageNames& all) {
     std::string text;
-    for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+    for (const std::string& name : names) text += (text.empty() ? "" : ", ") + all.Shown(name);
     return text;
 }
 
@@ -89,12 +90,13 @@ void CCreateDatabaseDlg::RefillLists() {
     ui::ListView samples = GetListView(res::IDC_CDB_SAMPLES);
     samples.DeleteAllItems();
     int row = 0;
-    for (const PersonRecord& sample : samples_) samples.InsertItem(row++, sample.name);
+    for (const std::string& name : ShownNames(samples_)) samples.InsertItem(row++, name);
     ui::ListView markers = GetListView(res::IDC_CDB_MARKERS);
     markers.DeleteAllItems();
     row = 0;
+    const std::vector<std::string> marker_names = ShownNames(markers_);
     for (const AlleleSystem& marker : markers_) {
-        markers.InsertItem(row, marker.name);
+        markers.InsertItem(row, marker_names[static_cast<std::size_t>(row)]);
         markers.SetItemText(row, 1, std::to_string(marker.AlleleCount()));
         markers.SetItemText(row, 2, std::to_string(marker.database_size));
         ++row;
@@ -221,7 +223,7 @@ void CCreateDatabaseDlg::OnRemoveMarkers() {
 void CCreateDatabaseDlg::OnCreate() {
     const std::vector<std::string> empty = MarkersWithoutCounts(markers_);
     if (!empty.empty())
-        ui::MessageBox("No alleles are counted for " + JoinNames(empty) +
+        ui::MessageBox("No alleles are counted for " + JoinNames(empty, ListedMessageNames(NamesOf(markers_))) +
                            "; the new database will be created without them.",
                        "Notification");
     if (ui::MessageBox("This will replace the open project by a new project holding only the new database, "

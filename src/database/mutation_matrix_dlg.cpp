@@ -81,7 +81,7 @@ bool CMutationMatrixDlg::OnInitDialog() {
     marker.ResetContent();
     marker.AddString("Select marker...");
     if (const ItemList<AlleleSystem>* systems = project_ ? project_->GetActiveSystems() : nullptr)
-        for (const AlleleSystem& s : *systems) marker.AddString(s.name);
+        for (const std::string& name : ShownNames(*systems)) marker.AddString(name);
     marker.SetCurSel(0);
     Refill();
     return true;
@@ -128,11 +128,12 @@ void CMutationMatrixDlg::Refill() {
     }
     list.InsertColumn(0, "Alleles", ui::Align::Center, 45);
     int column = 1;
-    for (const AlleleRecord& a : system->alleles) list.InsertColumn(column++, a.name, ui::Align::Center, 60);
+    const std::vector<std::string> names = ShownNames(system->alleles);
+    for (const std::string& name : names) list.InsertColumn(column++, name, ui::Align::Center, 60);
     const int n = system->AlleleCount();
     int row = 0;
-    for (const AlleleRecord& a : system->alleles) {
-        list.InsertItem(row, a.name);
+    for (const std::string& name : names) {
+        list.InsertItem(row, name);
         for (int j = 0; j < n; ++j) list.SetItemText(row, j + 1, FormatCell(built.matrix.At(row, j)));
         ++row;
     }

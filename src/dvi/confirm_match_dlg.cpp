@@ -78,17 +78,18 @@ bool CConfirmMatchDlg::OnInitDialog() {
     for (const char* entry : {"No action", "Add person to family", "Add person/relation to family"})
         action.InsertString(-1, entry);
     action.SetCurSel(0);
-    const PersonRecord* u = project_->unidentified_persons.GetAt(person_);
     const ReferenceFamily* family = project_->reference_families.GetAt(family_);
-    const PedigreeRecord* pedigree = family->pedigrees.GetAt(pedigree_);
     ui::ComboBox person = GetComboBox(res::IDC_CONFIRM_PERSON);
     person.ResetContent();
     person.InsertString(-1, "Select person...");
-    for (const PersonRecord& member : family->persons) person.InsertString(-1, member.name);
+    for (const std::string& name : ShownNames(family->persons)) person.InsertString(-1, name);
     person.SetCurSel(0);
     EnableDlgItem(res::IDC_CONFIRM_PERSON, false);
+    // Each name as the list it was chosen from shows it.
     SetDlgItemText(res::IDC_CONFIRM_TEXT,
-                   "PM-file: " + u->name + "\nAM-file: " + family->name + "\nPedigree: " + pedigree->name);
+                   "PM-file: " + ShownNames(project_->unidentified_persons)[static_cast<std::size_t>(person_ - 1)] +
+                       "\nAM-file: " + ShownNames(project_->reference_families)[static_cast<std::size_t>(family_ - 1)] +
+                       "\nPedigree: " + ShownNames(family->pedigrees)[static_cast<std::size_t>(pedigree_ - 1)]);
     return true;
 }
 

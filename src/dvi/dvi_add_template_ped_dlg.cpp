@@ -72,9 +72,10 @@ void CDVIAddTemplatePedDlg::FillLists() {
     parents.AddString("Missing person");
     children.AddString("Missing person");
   }
-  for (const PersonRecord& person : *persons_) {
-    parents.AddString(person.name);
-    children.AddString(person.name);
+  const std::vector<std::string> names = ShownNames(*persons_);
+  for (const std::string& name : names) {
+    parents.AddString(name);
+    children.AddString(name);
   }
   const int females = pedigree ? pedigree->extra_females : 0;
   const int males = pedigree ? pedigree->extra_males : 0;
@@ -93,9 +94,14 @@ void CDVIAddTemplatePedDlg::FillLists() {
   list.DeleteAllItems();
   if (pedigree == nullptr) return;
   int row = 0;
+  // A member as the choosers show it; the other places by their labels.
+  auto name_of = [&](int position) {
+    return position >= 1 && position <= static_cast<int>(names.size()) ? names[static_cast<std::size_t>(position - 1)]
+                                                                        : FamilyPositionName(*persons_, *pedigree, position, IsReference());
+  };
   for (const RelationRecord& r : pedigree->relations) {
-    list.InsertItem(row, FamilyPositionName(*persons_, *pedigree, r.parent, IsReference()));
-    list.SetItemText(row, 1, FamilyPositionName(*persons_, *pedigree, r.child, IsReference()));
+    list.InsertItem(row, name_of(r.parent));
+    list.SetItemText(row, 1, name_of(r.child));
     list.SetItemText(row, 2, r.direct != 0 ? "Yes" : "No");
     ++row;
   }

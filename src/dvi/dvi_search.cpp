@@ -1261,12 +1261,16 @@ std::string UninformativeSearchText(const ProjectData& project) {
         return false;
     };
     std::string persons, families;
+    const std::vector<std::string> person_names = ShownNames(project.unidentified_persons);
+    const std::vector<std::string> family_names = ShownNames(project.reference_families);
+    std::size_t k = 0;
     for (const PersonRecord& person : project.unidentified_persons)
-        if (!typed_somewhere(person)) persons += "\n" + person.name;
+        if (const std::string& name = person_names[k++]; !typed_somewhere(person)) persons += "\n" + name;
+    k = 0;
     for (const ReferenceFamily& family : project.reference_families) {
         bool typed = false;
         for (const PersonRecord& member : family.persons) typed = typed || typed_somewhere(member);
-        if (!typed) families += "\n" + family.name;
+        if (const std::string& name = family_names[k++]; !typed) families += "\n" + name;
     }
     std::string text;
     if (!persons.empty())

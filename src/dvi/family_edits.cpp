@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/project/family_edit.h"
+#include "core/project/message_name.h"
 #include "core/project/person_name.h"
 #include "core/project/person_removal.h"
 #include "core/project/project_data.h"
@@ -17,7 +18,7 @@ std::string AlleleText(const AlleleSystem* system, int allele) {
     if (allele == 0) return "0";
     if (allele == -1) return "N/A";
     const AlleleRecord* record = system ? system->alleles.GetAt(allele) : nullptr;
-    return record ? record->name : "-";
+    return record ? MessageName(record->name) : "-";
 }
 
 }  // namespace
@@ -29,7 +30,7 @@ std::string DnaSummary(const PersonRecord& person, const ProjectData& project) {
     std::string text;
     for (const DnaObservation& typing : person.dna) {
         const AlleleSystem* system = database ? database->systems.GetAt(typing.system) : nullptr;
-        text += (system ? system->name : std::string("-")) + ": " + AlleleText(system, typing.allele1) + ", " +
+        text += (system ? MessageName(system->name) : std::string("-")) + ": " + AlleleText(system, typing.allele1) + ", " +
                 AlleleText(system, typing.allele2) + "; ";
     }
     return text;

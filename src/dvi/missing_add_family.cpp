@@ -4,6 +4,7 @@
 
 #include "case/dialog_import_questions.h"
 #include "core/project/family_edit.h"
+#include "core/project/message_name.h"
 #include "core/project/person_name.h"
 #include "core/project/project_data.h"
 #include "core/project/reference_family.h"
@@ -95,14 +96,15 @@ void CMissingAddFamily::FillLists() {
   const ReferenceFamily* family = Family();
   if (family == nullptr) return;
   int row = 0;
+  const std::vector<std::string> names = ShownNames(family->persons);
   for (const PersonRecord& person : family->persons) {
-    persons.InsertItem(row, person.name);
+    persons.InsertItem(row, names[static_cast<std::size_t>(row)]);
     persons.SetItemText(row, 1, person.sex != 0 ? "Male" : "Female");
     persons.SetItemText(row, 2, DnaSummary(person, *project_));
     ++row;
   }
   row = 0;
-  for (const PedigreeRecord& pedigree : family->pedigrees) pedigrees.InsertItem(row++, pedigree.name);
+  for (const std::string& name : ShownNames(family->pedigrees)) pedigrees.InsertItem(row++, name);
 }
 
 void CMissingAddFamily::OnAddPerson() {

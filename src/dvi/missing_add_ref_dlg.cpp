@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "case/dialog_import_questions.h"
+#include "core/project/message_name.h"
 #include "core/project/project_data.h"
 #include "dvi/family_edits.h"
 #include "dvi/missing_add_family.h"
@@ -65,8 +66,9 @@ void CMissingAddRefDlg::FillList() {
   ui::ListView list = GetListView(res::IDC_REFS_FAMILIES);
   list.DeleteAllItems();
   int row = 0;
+  const std::vector<std::string> names = ShownNames(project_->reference_families);
   for (const ReferenceFamily& family : project_->reference_families) {
-    list.InsertItem(row, family.name);
+    list.InsertItem(row, names[static_cast<std::size_t>(row)]);
     list.SetItemText(row, 1, std::to_string(family.persons.GetCount()));
     list.SetItemText(row, 2, std::to_string(row + 1));
     ++row;

@@ -8,6 +8,7 @@
 
 #include "case/compare_dna_dlg.h"
 #include "case/dialog_import_questions.h"
+#include "core/project/message_name.h"
 #include "core/project/person_name.h"
 #include "core/project/person_removal.h"
 #include "core/project/project_data.h"
@@ -109,8 +110,9 @@ void CMissingAddUnidDlg::FillList() {
   list.DeleteAllItems();
   count_line_ = "Number of unidentified remains: " + std::to_string(persons.GetCount());
   int row = 0;
+  const std::vector<std::string> names = ShownNames(persons);
   for (const PersonRecord& person : persons) {
-    list.InsertItem(row, person.name);
+    list.InsertItem(row, names[static_cast<std::size_t>(row)]);
     list.SetItemText(row, 1, person.sex != 0 ? "Male" : "Female");
     list.SetItemText(row, 2, DnaSummary(person, *project_));
     ++row;

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <thread>
 
+#include "core/project/message_name.h"
 #include "search/search_checks.h"
 #include "core/project/lr_value.h"
 #include "case/compare_dna_dlg.h"
@@ -85,7 +86,7 @@ bool CMissingResultsDlg::OnInitDialog() {
     SetWindowText("DVI module - Results");
     wizard_result_ = 0;
     if (project_ && project_->dvi_use_list) project_->dvi_case_size = project_->unidentified_persons.GetCount();
-    SetDlgItemText(res::IDC_DVI_PROJECT, "Project name is: " + (project_ ? project_->GetName() : std::string("Untitled")));
+    SetDlgItemText(res::IDC_DVI_PROJECT, "Project name is: " + (project_ ? MessageName(project_->GetName()) : std::string("Untitled")));
     GetListView(res::IDC_DVI_MATCHES).SetExtendedStyle(true, true);
     InsertColumns();
     FillMatchList();
@@ -153,15 +154,22 @@ void CMissingResultsDlg::FillMatchList() {
     if (project_ == nullptr) return;
     const CalculationParameters* p = parameters_ ? parameters_->Get() : nullptr;
     int row = 0;
+    // Each column's names as one list: alike names told apart.
+    const std::vector<std::string> names = ShownNames(project_->dvi_matches);
+    const std::vector<std::string> matched =
+        MessageNameListOf(project_->dvi_matches, [](const PedigreeRecord& r) { return r.match_name; });
+    const std::vector<std::string> hypotheses =
+        MessageNameListOf(project_->dvi_matches, [](const PedigreeRecord& r) { return r.hypothesis_name; });
     for (const PedigreeRecord& record : project_->dvi_matches) {
-        list.InsertItem(row, record.name);
-        list.SetItemText(row, 1, record.match_name);
+        const auto k = static_cast<std::size_t>(row);
+        list.InsertItem(row, names[k]);
+        list.SetItemText(row, 1, matched[k]);
         int column = 2;
         if (!p || p->display_prior) list.SetItemText(row, column++, FormatG(record.prior, 5));
         if (!p || p->display_posterior) list.SetItemText(row, column++, PosteriorText(record.posterior));
         if (!p || p->display_lr) list.SetItemText(row, column++, LrText(record.lr, record.ln_lr, 8));
         if (!p || p->display_likelihood) list.SetItemText(row, column++, std::to_string(record.systems_used));
-        list.SetItemText(row, column, record.hypothesis_name);
+        list.SetItemText(row, column, hypotheses[k]);
         ++row;
     }
 }

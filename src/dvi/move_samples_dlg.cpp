@@ -1,5 +1,6 @@
 #include "dvi/move_samples_dlg.h"
 
+#include "core/project/message_name.h"
 #include "core/project/project_data.h"
 #include "dvi/family_edits.h"
 #include "resources/dvi_wizard_templates.h"
@@ -18,7 +19,7 @@ bool CMoveSamplesDlg::OnInitDialog() {
   SetWindowText("Move sample(s)");
   ui::ComboBox families = GetComboBox(res::IDC_MOVE_FAMILIES);
   families.AddString("Add new family...");
-  for (const ReferenceFamily& family : project_->reference_families) families.AddString(family.name);
+  for (const std::string& name : ShownNames(project_->reference_families)) families.AddString(name);
   families.SetCurSel(0);
   return true;
 }

@@ -1,5 +1,6 @@
 #include "dvi/older_dvi_pedigree_pages.h"
 
+#include "core/project/message_name.h"
 #include "core/project/project_data.h"
 #include "dvi/dvi_add_template_ped_dlg.h"
 #include "resources/older_dvi_templates.h"
@@ -8,10 +9,11 @@ namespace {
 
 constexpr int kEnded = 5;
 
+// The person at `position` (1-based) as the choosers show it.
 std::string PersonName(const ItemList<PersonRecord>& persons, int position) {
     if (position == -1) return "Missing person";
-    const PersonRecord* p = persons.GetAt(position);
-    return p ? p->name : std::string("-");
+    if (persons.GetAt(position) == nullptr) return "-";
+    return ShownNames(persons)[static_cast<std::size_t>(position - 1)];
 }
 
 }  // namespace
@@ -40,7 +42,7 @@ void CDVIAddRelations::FillLists() {
         ui::ComboBox combo = GetComboBox(id);
         combo.ResetContent();
         combo.InsertString(-1, id == res::IDC_OLD_RELATIONS_PARENT ? "Select parent..." : "Select child...");
-        for (const PersonRecord& p : *persons_) combo.InsertString(-1, p.name);
+        for (const std::string& name : ShownNames(*persons_)) combo.InsertString(-1, name);
         combo.SetCurSel(0);
     }
     ui::ListView list = GetListView(res::IDC_OLD_RELATIONS_LIST);
@@ -140,8 +142,9 @@ void CDVIPedDlg::FillLists() {
     ui::ListView templates = GetListView(res::IDC_OLD_PEDS_TEMPLATES);
     templates.DeleteAllItems();
     int row = 0;
+    const std::vector<std::string> names = ShownNames(project_->dvi_pedigrees);
     for (const PedigreeRecord& p : project_->dvi_pedigrees) {
-        templates.InsertItem(row, p.name);
+        templates.InsertItem(row, names[static_cast<std::size_t>(row)]);
         templates.SetItemText(row, 1, std::to_string(p.relations.GetCount()));
         ++row;
     }

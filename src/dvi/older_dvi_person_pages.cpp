@@ -1,6 +1,7 @@
 #include "dvi/older_dvi_person_pages.h"
 
 #include "case/dialog_import_questions.h"
+#include "core/project/message_name.h"
 #include "core/project/person_name.h"
 #include "core/project/person_removal.h"
 #include "core/project/project_data.h"
@@ -62,8 +63,9 @@ void COlderDviPersonPage::FillList() {
     list.InsertColumn(2, "DNA data", ui::Align::Left, DnaColumnWidth(persons, reference_ ? 170 : 178));
     const MissingAlleleText style = reference_ ? MissingAlleleText::NotAvailable : MissingAlleleText::Zero;
     int row = 0;
+    const std::vector<std::string> names = ShownNames(persons);
     for (const PersonRecord& p : persons) {
-        list.InsertItem(row, p.name);
+        list.InsertItem(row, names[static_cast<std::size_t>(row)]);
         list.SetItemText(row, 1, p.sex == 1 ? "Male" : "Female");
         list.SetItemText(row, 2, DnaSummary(*project_, p, style));
         ++row;
@@ -127,7 +129,7 @@ void COlderDviPersonPage::OnImport() {
     if (reference_) {
         const std::string name = FileNameOfPath(path);
         const std::string title = name.substr(0, name.size() < 4 ? 0 : name.size() - 4);
-        if (MessageBox("Change project name to " + title, "Project name", ui::MB_OKCANCEL) == ui::IDOK)
+        if (MessageBox("Change project name to " + MessageName(title), "Project name", ui::MB_OKCANCEL) == ui::IDOK)
             project_->SetName(title);
     }
     DialogImportQuestions questions(options_);

@@ -6,6 +6,7 @@
 #include "case/progress_dlg.h"
 #include "core/engine/engine.h"
 #include "core/project/calculation_parameters.h"
+#include "core/project/message_name.h"
 #include "core/project/project_data.h"
 #include "dvi/older_dvi_search.h"
 #include "search/dvi_report_dlg.h"
@@ -121,8 +122,9 @@ void CDVIResultsDlg::FillResultList() {
     list.DeleteAllItems();
     const CalculationParameters& p = *parameters_->Get();
     int row = 0;
+    const std::vector<std::string> names = ShownNames(project_->dvi_results);
     for (const PedigreeRecord& r : project_->dvi_results) {
-        list.InsertItem(row, r.name);
+        list.InsertItem(row, names[static_cast<std::size_t>(row)]);
         int column = 1;
         for (const ResultColumn& c : kColumns)
             if (Shown(p, c.kind)) list.SetItemText(row, column++, CellText(r, c.kind));

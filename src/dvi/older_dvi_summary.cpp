@@ -1,5 +1,6 @@
 #include "dvi/older_dvi_summary.h"
 
+#include "core/project/message_name.h"
 #include "core/project/project_data.h"
 
 std::string DnaSummary(const ProjectData& project, const PersonRecord& person, MissingAlleleText style) {
@@ -16,9 +17,9 @@ std::string DnaSummary(const ProjectData& project, const PersonRecord& person, M
         const AlleleSystem* system = database ? database->systems.GetAt(o.system) : nullptr;
         auto name = [&](int allele) {
             const AlleleRecord* a = system ? system->alleles.GetAt(allele) : nullptr;
-            return a ? a->name : std::string("-");
+            return a ? MessageName(a->name) : std::string("-");
         };
-        text += (system ? system->name : std::string("-")) + ": ";
+        text += (system ? MessageName(system->name) : std::string("-")) + ": ";
         text += o.allele1 == missing ? std::string(missing_text) + ", " : name(o.allele1) + ", ";
         text += o.allele2 == missing ? std::string(missing_text) + " ; " : name(o.allele2) + "; ";
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "case/dialog_import_questions.h"
+#include "core/project/message_name.h"
 #include "core/project/person_name.h"
 #include "case/compare_dna_dlg.h"
 #include "core/project/blind_match_list.h"
@@ -101,13 +102,21 @@ void CDatabaseSearchImportDlg::RefillList() {
         n = display_limit_;
     }
     int row = 0;
+    // The rows shown, told apart among themselves: a database can hold millions of names.
+    std::vector<std::string> names;
+    for (const PersonRecord& person : *database_) {
+        if (static_cast<int>(names.size()) >= n) break;
+        names.push_back(person.name);
+    }
+    names = MessageNameList(names);
     for (PersonRecord& person : *database_) {
         if (row >= n) break;
         person.PackDnaData();
         const std::string dna = FamilialDnaSummary(*project_, person, "0, ");
-        list.InsertItem(row, person.IsMixture() ? person.name + " (Mixture)" : person.name);
+        const std::string& name = names[static_cast<std::size_t>(row)];
+        list.InsertItem(row, person.IsMixture() ? name + " (Mixture)" : name);
         list.SetItemText(row, 1, person.sex == 1 ? "Male" : "Female");
-        list.SetItemText(row, 2, person.GetCategory());
+        list.SetItemText(row, 2, MessageName(person.GetCategory()));
         list.SetItemText(row, 3, dna.empty() ? "None" : dna);
         ++row;
     }

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "case/dialog_import_questions.h"
+#include "core/project/message_name.h"
 #include "core/project/person_name.h"
 #include "search/search_checks.h"
 #include "core/project/blind_match_list.h"
@@ -144,9 +145,11 @@ void CDatabaseSearchProfileDlg::RefillList() {
     list.DeleteAllItems();
     if (profiles_ == nullptr) return;
     int row = 0;
+    const std::vector<std::string> names = ShownNames(*profiles_);
     for (const PersonRecord& person : *profiles_) {
         const std::string dna = FamilialDnaSummary(*project_, person, "0,");
-        list.InsertItem(row, person.IsMixture() ? person.name + " (Mixture)" : person.name);
+        const std::string& name = names[static_cast<std::size_t>(row)];
+        list.InsertItem(row, person.IsMixture() ? name + " (Mixture)" : name);
         list.SetItemText(row, 1, person.sex != 0 ? "Male" : "Female");
         list.SetItemText(row, 2, dna.empty() ? "None" : dna);
         ++row;

@@ -1,6 +1,7 @@
 #include "search/familial_person_support.h"
 
 #include "case/dna_data_dlg.h"
+#include "core/project/message_name.h"
 #include "core/project/project_data.h"
 
 namespace {
@@ -28,11 +29,12 @@ std::string FamilialDnaSummary(const ProjectData& project, const PersonRecord& p
     const std::unique_ptr<ItemList<DnaObservation>> typings = person.CopyDnaList();
     for (const DnaObservation& obs : *typings) {
         const AlleleSystem* system = systems ? systems->GetAt(obs.system) : nullptr;
-        text += (system ? system->GetName() : std::to_string(obs.system)) + ": ";
-        text += obs.allele1 == 0 ? std::string(missing_first) : AlleleName(system, obs.allele1) + ",";
-        text += obs.allele2 == 0 ? std::string("0") : AlleleName(system, obs.allele2);
+        auto allele = [system](int position) { return MessageName(AlleleName(system, position)); };
+        text += (system ? MessageName(system->GetName()) : std::to_string(obs.system)) + ": ";
+        text += obs.allele1 == 0 ? std::string(missing_first) : allele(obs.allele1) + ",";
+        text += obs.allele2 == 0 ? std::string("0") : allele(obs.allele2);
         for (size_t k = 2; k < obs.alleles.size(); ++k)
-            text += obs.alleles[k] == 0 ? std::string(",0") : "," + AlleleName(system, obs.alleles[k]);
+            text += obs.alleles[k] == 0 ? std::string(",0") : "," + allele(obs.alleles[k]);
         text += "; ";
     }
     return text;

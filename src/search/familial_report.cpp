@@ -5,6 +5,7 @@
 
 #include "core/project/allele_system.h"
 #include "core/project/frequency_database.h"
+#include "core/project/message_name.h"
 #include "core/project/mutation_model.h"
 #include "core/project/project_data.h"
 #include "io/reports/report_file.h"
@@ -102,6 +103,18 @@ FamilialMatchNames MatchNames(const ItemList<PersonRecord>& profiles, const Item
     FamilialMatchNames names;
     for (const PersonRecord& p : profiles) names.profiles.push_back(p.name + (p.IsMixture() ? " (mixture)" : ""));
     for (const PersonRecord& p : database) names.candidates.push_back(p.name + (p.IsMixture() ? " (mixture)" : ""));
+    return names;
+}
+
+FamilialMatchNames ShownMatchNames(const ItemList<PersonRecord>& profiles, const ItemList<PersonRecord>& database) {
+    FamilialMatchNames names;
+    auto shown = [](const ItemList<PersonRecord>& persons, std::vector<std::string>& out) {
+        out = ShownNames(persons);
+        std::size_t k = 0;
+        for (const PersonRecord& p : persons) out[k++] += p.IsMixture() ? " (mixture)" : "";
+    };
+    shown(profiles, names.profiles);
+    shown(database, names.candidates);
     return names;
 }
 

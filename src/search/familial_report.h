@@ -23,6 +23,8 @@ struct FamilialMatchNames {
     std::string Candidate(std::uint32_t position) const;
 };
 FamilialMatchNames MatchNames(const ItemList<PersonRecord>& profiles, const ItemList<PersonRecord>& database);
+// The same as the match list on screen shows them: each name as its list shows it (ShownNames).
+FamilialMatchNames ShownMatchNames(const ItemList<PersonRecord>& profiles, const ItemList<PersonRecord>& database);
 
 // The report text; scope 1 Simple, 2 Moderate (adds the allele systems), 3 Complete (adds the
 // database persons and every person's typing of each system). date_line: the "| Date: " text with

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdio>
 
+#include "core/project/message_name.h"
 #include "search/search_checks.h"
 #include "case/compare_dna_dlg.h"
 #include "case/progress_dlg.h"
@@ -121,7 +122,7 @@ void CDatabaseSearchDlg::FillMatchList() {
     ui::ListView list = GetListView(res::IDC_FS_MATCHES);
     list.DeleteAllItems();
     if (matches_ == nullptr || database_ == nullptr || profiles_ == nullptr) return;
-    const FamilialMatchNames names = MatchNames(*profiles_, *database_);
+    const FamilialMatchNames names = ShownMatchNames(*profiles_, *database_);
     const int count = matches_->GetCount();
     const int shown = std::min(count, kMaxShownRows);
     for (int row = 0; row < shown; ++row) {
@@ -188,8 +189,7 @@ bool CDatabaseSearchDlg::SearchDatabase() {
                    "Error");
         return false;
     }
-    std::vector<std::string> profile_names;
-    for (const PersonRecord& p : *profiles_) profile_names.push_back(p.name);
+    const std::vector<std::string> profile_names = ShownNames(*profiles_);  // as the progress names them
 
     FamilialSearchControl control;
     // Runs on this thread between the workers' steps. Cancel is looked at before the end is: a

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "case/dialog_import_questions.h"
+#include "core/project/message_name.h"
 #include "core/project/person_name.h"
 #include "case/compare_dna_dlg.h"
 #include "core/project/project_data.h"
@@ -61,9 +62,10 @@ void CKnownProfilesDlg::RefillList() {
     list.DeleteAllItems();
     if (contributors_ == nullptr) return;
     int row = 0;
+    const std::vector<std::string> names = ShownNames(*contributors_);
     for (const PersonRecord& person : *contributors_) {
         const std::string dna = FamilialDnaSummary(*project_, person, "0,");
-        list.InsertItem(row, person.name);
+        list.InsertItem(row, names[static_cast<std::size_t>(row)]);
         list.SetItemText(row, 1, person.sex == 1 ? "Male" : "Female");
         list.SetItemText(row, 2, dna.empty() ? "None" : dna);
         ++row;

@@ -4,6 +4,7 @@
 
 #include "case/case_questions.h"
 #include "core/project/blind_match_list.h"
+#include "core/project/message_name.h"
 #include "core/project/person_name.h"
 #include "core/project/person_removal.h"
 #include "core/project/project_data.h"
@@ -58,8 +59,9 @@ bool CMergeSamplesDlg::OnInitDialog() {
     }
     ui::ComboBox profile = GetComboBox(res::IDC_MERGE_PROFILE);
     profile.ResetContent();
-    profile.InsertString(-1, p1->name);
-    profile.InsertString(-1, p2->name);
+    const auto [first, second] = MessageNames(p1->name, p2->name);
+    profile.InsertString(-1, first);
+    profile.InsertString(-1, second);
     profile.SetCurSel(0);
     SetDlgItemText(res::IDC_MERGE_NAME, p1->name);
 

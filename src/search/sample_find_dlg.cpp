@@ -1,6 +1,7 @@
 #include "search/sample_find_dlg.h"
 
 #include "case/compare_dna_dlg.h"
+#include "core/project/message_name.h"
 #include "core/project/person_copy.h"
 #include "core/project/project_data.h"
 #include "io/reports/report_file.h"
@@ -46,11 +47,14 @@ void CFindSampleDlg::RefillList() {
     ui::ListView list = GetListView(res::IDC_FIND_LIST);
     list.DeleteAllItems();
     int row = 0;
+    const std::vector<std::string> names =
+        MessageNameListOf(found_, [](const FoundSample& match) { return match.person->name; });
     for (const FoundSample& match : found_) {
         const PersonRecord& person = *match.person;
-        list.InsertItem(row, person.IsMixture() ? person.name + " (Mixture)" : person.name);
+        const std::string& name = names[static_cast<std::size_t>(row)];
+        list.InsertItem(row, person.IsMixture() ? name + " (Mixture)" : name);
         list.SetItemText(row, 1, person.sex == 1 ? "Male" : "Female");
-        list.SetItemText(row, 2, person.GetCategory());
+        list.SetItemText(row, 2, MessageName(person.GetCategory()));
         ++row;
     }
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/project/message_name.h"
 #include "search/search_checks.h"
 #include "case/compare_dna_dlg.h"
 #include "case/progress_dlg.h"
@@ -109,7 +110,7 @@ void CScanResultDlg::FillMatchList() {
     ui::ListView list = GetListView(res::IDC_SCAN_MATCHES);
     list.DeleteAllItems();
     if (matches_ == nullptr) return;
-    const std::vector<std::string> names = PersonNames();
+    const std::vector<std::string> names = MessageNameList(PersonNames());
     auto name = [&names](std::uint32_t position) {
         return position >= 1 && position <= names.size() ? names[position - 1] : std::string();
     };

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "case/progress_dlg.h"
+#include "core/project/message_name.h"
 #include "core/project/project_data.h"
 #include "io/reports/report_output.h"
 #include "resources/simulation_templates.h"
@@ -105,9 +106,11 @@ void CSimulationDlg::RefillLists() {
   ui::ListView not_genotyped = GetListView(res::IDC_SIM_NOT_GENOTYPED);
   genotyped.DeleteAllItems();
   not_genotyped.DeleteAllItems();
+  const std::vector<std::string> names = ShownNames(project_->persons);
+  std::size_t k = 0;
   for (const PersonRecord& person : project_->persons) {
     ui::ListView& list = person.include_in_simulation ? genotyped : not_genotyped;
-    list.InsertItem(list.GetItemCount(), person.name);
+    list.InsertItem(list.GetItemCount(), names[k++]);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "core/project/message_name.h"
 #include "core/project/project_data.h"
 #include "resources/simulation_templates.h"
 #include "simulation/lr_statistics.h"
@@ -41,9 +42,9 @@ const ui::MessageMap& CSimulationLimitDlg::Messages() const {
 bool CSimulationLimitDlg::OnInitDialog() {
   ui::ComboBox pedigrees = GetComboBox(res::IDC_SIMLIM_PEDIGREE);
   ui::ComboBox versus = GetComboBox(res::IDC_SIMLIM_VERSUS);
-  for (const PedigreeRecord& p : project_->pedigrees) {
-    pedigrees.AddString(p.name);
-    versus.AddString(p.name);
+  for (const std::string& name : ShownNames(project_->pedigrees)) {
+    pedigrees.AddString(name);
+    versus.AddString(name);
   }
   Dialog::OnInitDialog();
   SetWindowText("Simulation limits");
@@ -86,9 +87,10 @@ void CSimulationLimitDlg::OnUpdate() {
   // LR(a vs b) with a true, and LR(a vs b) with b true (the inverse of b's LR against a).
   const LimitCount true_side = CountLrAtOrAbove(a->simulation, pedigree_, versus_, threshold);
   const LimitCount false_side = CountLrAtOrAbove(b->simulation, pedigree_, versus_, threshold);
-  result1_ = "Simulating the true relationship (" + a->name + "), " + Percent(true_side.at_or_above, true_side.kept) +
+  const std::vector<std::string> names = ShownNames(project_->pedigrees);
+  result1_ = "Simulating the true relationship (" + names[static_cast<std::size_t>(pedigree_)] + "), " + Percent(true_side.at_or_above, true_side.kept) +
              "%\nof the " + std::to_string(true_side.kept) + " simulations were equal to or above the LR limit";
-  result2_ = "Simulating the alternative hypothesis (" + b->name + ") yielded " +
+  result2_ = "Simulating the alternative hypothesis (" + names[static_cast<std::size_t>(versus_)] + ") yielded " +
              Percent(false_side.at_or_above, false_side.kept) + "% of false positives";
   UpdateData(false);
 }

@@ -1,6 +1,7 @@
 #include "simulation/simulation_results_dlg.h"
 
 #include "core/project/calculation_parameters.h"
+#include "core/project/message_name.h"
 #include "core/project/project_data.h"
 #include "io/reports/report_output.h"
 #include "resources/simulation_templates.h"
@@ -78,7 +79,7 @@ bool CSimulationResultsDlg::OnInitDialog() {
   list.InsertColumn(0, "Numerator", ui::Align::Left, 72);
   list.InsertColumn(1, "Denominator", ui::Align::Left, 74);
   ui::ComboBox combo = GetComboBox(res::IDC_SIMRES_NUMERATOR);
-  for (const PedigreeRecord& p : project_->pedigrees) combo.AddString(p.name);
+  for (const std::string& name : ShownNames(project_->pedigrees)) combo.AddString(name);
   combo.AddString("Show all");
   combo.SetCurSel(0);
   int position = 2;
@@ -104,15 +105,16 @@ void CSimulationResultsDlg::RefillList() {
   for (const PedigreeRecord& p : project_->pedigrees) peds.push_back(&p);
   const int count = static_cast<int>(peds.size());
   const bool show_all = selection == count;
+  const std::vector<std::string> names = ShownNames(project_->pedigrees);
   for (int n = count - 1; n >= 0; --n) {
     const bool shown = show_all || selection == n;
     if (shown) {
       for (const LrPair& pair : PairsOfNumerator(n, count)) {
         const LrStatistics st =
             ComputeLrStatistics(peds[static_cast<std::size_t>(pair.truth)]->simulation, pair, use_log10_, scratch_);
-        std::string numerator = peds[static_cast<std::size_t>(n)]->name;
+        std::string numerator = names[static_cast<std::size_t>(n)];
         if (pair.truth == n) numerator += " (TRUE)";
-        std::string denominator = peds[static_cast<std::size_t>(pair.denominator)]->name;
+        std::string denominator = names[static_cast<std::size_t>(pair.denominator)];
         if (pair.truth == pair.denominator) denominator += " (TRUE)";
         list.InsertItem(0, numerator);
         list.SetItemText(0, 1, denominator);

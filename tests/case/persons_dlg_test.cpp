@@ -432,3 +432,48 @@ TEST(PersonsDlgTest, TypingAfterAClickIntoTheNameFieldReplacesThePrompt) {
 }
 
 }  // namespace
+
+// Names typed with characters that show nothing, another blank, or act on the text: the list shows
+// them escaped (and two alike up to the cut told apart), the name field and the project keep them as
+// typed. Edit brings the name back into the field as it is.
+TEST(PersonsDlgTest, ListRowsShowTypedNamesEscapedAndTheFieldKeepsThemAsTyped) {
+  const std::string long_name = "Longname-" + std::string(36, 'x');
+  const std::string long_shown = "Longname-" + std::string(21, 'x') + "..." + std::string(10, 'x');
+  struct Case {
+    std::string typed;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"Eve\xE2\x80\xAE" "evil", "Eve\\u202Eevil"},
+      {"Anna\xE2\x80\x8B Berg", "Anna\\u200B Berg"},
+      {"\xEF\xBB\xBF" "Bom", "\\uFEFFBom"},
+      {"Line\xE2\x80\xA8" "Break", "Line\\u2028Break"},
+      {"No\xC2\xA0" "Break", "No\\u00A0Break"},
+      {"Tab\tbed", "Tab\\tbed"},
+      {long_name + "a", long_shown + "a"},
+      {long_name + "b", long_shown + "b"},
+  };
+  HeadlessHost host;
+  auto project = case_test::TwoSystemProject();
+  host.script().dialog("Persons", [&](Driver& d) {
+    for (const Case& c : cases) {
+      Type(d, c.typed, "", false);
+      d.click(res::IDC_PERSONS_ADD);
+    }
+    ASSERT_EQ(d.row_count(res::IDC_PERSONS_LIST), static_cast<int>(cases.size()));
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+      SCOPED_TRACE(cases[k].shown);
+      EXPECT_EQ(d.cell(res::IDC_PERSONS_LIST, static_cast<int>(k), 0), cases[k].shown);
+      d.row_click(res::IDC_PERSONS_LIST, static_cast<int>(k));
+      d.click(res::IDC_PERSONS_EDIT);
+      EXPECT_EQ(d.text(res::IDC_PERSONS_NAME), cases[k].typed);
+    }
+    d.escape();
+  });
+  CPersonsDlg dlg(project.get());
+  dlg.DoModal();
+  ASSERT_EQ(project->persons.GetCount(), static_cast<int>(cases.size()));
+  for (std::size_t k = 0; k < cases.size(); ++k)
+    EXPECT_EQ(project->persons.GetAt(static_cast<int>(k) + 1)->name, cases[k].typed);
+  host.Finish();
+}

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <vector>
+#include <numeric>
 
+#include "core/project/unseen_characters.h"
 #include "core/project/utf8_sequence.h"
 
 namespace {
 
-// Where two alike names differ past the cut, each shows this many characters from its start, and
-// this many before and from the first place where they differ.
+// Where names alike up to the cut differ past it, each shows this many characters from its start, and
+// this many before and from the first place where it differs from the name most like it.
 constexpr std::size_t kHeadCharacters = 30;
 constexpr std::size_t kAroundCharacters = 10;
 
@@ -19,26 +20,21 @@ struct Shown {
     std::size_t width = 1;  // the characters it shows
 };
 
+using Characters = std::vector<Shown>;
+
 // kExact shows every byte that is not UTF-8 by its value and doubles a backslash, so that two
 // different names never show alike.
 enum class Form { kReadable, kExact };
 
-// Characters that steer the direction of the text around them: shown, they could make a message
-// read in another order than it is written.
-bool SteersDirection(char32_t code) {
-    return code == 0x061C || code == 0x200E || code == 0x200F || (code >= 0x202A && code <= 0x202E) ||
-           (code >= 0x2066 && code <= 0x2069);
-}
-
 Shown Escape(const char* format, unsigned value) {
-    char text[8];
+    char text[16];
     std::snprintf(text, sizeof text, format, value);
     const std::string shown(text);
     return {shown, shown.size()};
 }
 
-std::vector<Shown> ShownCharacters(std::string_view name, Form form) {
-    std::vector<Shown> shown;
+Characters ShownCharacters(std::string_view name, Form form) {
+    Characters shown;
     for (std::size_t i = 0; i < name.size();) {
         char32_t code = 0;
         const std::size_t length = Utf8SequenceAt(name, i, &code);
@@ -48,12 +44,13 @@ std::vector<Shown> ShownCharacters(std::string_view name, Form form) {
             ++i;
             continue;
         }
+        const auto value = static_cast<unsigned>(code);
         if (code == '\t') shown.push_back({"\\t", 2});
         else if (code == '\n') shown.push_back({"\\n", 2});
         else if (code == '\r') shown.push_back({"\\r", 2});
-        else if (code < 0x20 || code == 0x7F) shown.push_back(Escape("\\x%02X", static_cast<unsigned>(code)));
-        else if ((code >= 0x80 && code <= 0x9F) || SteersDirection(code))
-            shown.push_back(Escape("\\u%04X", static_cast<unsigned>(code)));
+        else if (code < 0x20 || code == 0x7F) shown.push_back(Escape("\\x%02X", value));
+        else if ((code >= 0x80 && code <= 0x9F) || IsUnseenCharacter(code))
+            shown.push_back(Escape(code > 0xFFFF ? "\\U%08X" : "\\u%04X", value));
         else if (code == '\\' && form == Form::kExact) shown.push_back({"\\\\", 2});
         else shown.push_back({std::string(name.substr(i, length)), 1});
         i += length;
@@ -63,7 +60,7 @@ std::vector<Shown> ShownCharacters(std::string_view name, Form form) {
 
 // The characters of `shown` from `begin` while their width stays within `characters`; `end` is
 // where it stopped.
-std::string Take(const std::vector<Shown>& shown, std::size_t begin, std::size_t characters, std::size_t& end) {
+std::string Take(const Characters& shown, std::size_t begin, std::size_t characters, std::size_t& end) {
     std::string text;
     std::size_t width = 0;
     for (end = begin; end < shown.size() && width + shown[end].width <= characters; ++end) {
@@ -73,7 +70,12 @@ std::string Take(const std::vector<Shown>& shown, std::size_t begin, std::size_t
     return text;
 }
 
-std::string Cut(const std::vector<Shown>& shown) {
+std::string Whole(const Characters& shown) {
+    std::size_t end = 0;
+    return Take(shown, 0, std::string::npos, end);
+}
+
+std::string Cut(const Characters& shown) {
     std::size_t end = 0;
     std::string text = Take(shown, 0, kMessageNameCharacters, end);
     if (end < shown.size()) text += "...";
@@ -81,10 +83,9 @@ std::string Cut(const std::vector<Shown>& shown) {
 }
 
 // The name's start, then what lies around `differ`, the first character in which it differs from
-// the other name; `before` is where that stretch starts, the same for both names, as the characters
-// before `differ` are the same in both.
-std::string AroundDifference(const std::vector<Shown>& shown, std::size_t head_end, std::size_t before,
-                             std::size_t differ) {
+// the name most like it; `before` is where that stretch starts, the same for both names, as the
+// characters before `differ` are the same in both.
+std::string AroundDifference(const Characters& shown, std::size_t head_end, std::size_t before, std::size_t differ) {
     std::string text;
     for (std::size_t i = 0; i < head_end; ++i) text += shown[i].text;
     if (before > head_end) text += "...";
@@ -99,41 +100,132 @@ std::string AroundDifference(const std::vector<Shown>& shown, std::size_t head_e
     return text;
 }
 
+std::size_t FirstDifference(const Characters& a, const Characters& b) {
+    std::size_t differ = 0;
+    while (differ < a.size() && differ < b.size() && a[differ].text == b[differ].text) ++differ;
+    return differ;
+}
+
+// `name` shown so that it differs from `nearest`, the name most like it, which first differs from it
+// at character `differ`: cut as usual when the cut shows the difference, else around it.
+std::string ToldApart(const Characters& name, const Characters& nearest, std::size_t differ) {
+    std::size_t width = std::max(differ < name.size() ? name[differ].width : 0,
+                                 differ < nearest.size() ? nearest[differ].width : 0);
+    for (std::size_t i = 0; i < differ; ++i) width += name[i].width;
+    if (width <= kMessageNameCharacters) return Cut(name);
+    std::size_t head_end = 0;
+    (void)Take(name, 0, kHeadCharacters, head_end);
+    std::size_t before = differ;
+    for (std::size_t around = 0; before > head_end && around + name[before - 1].width <= kAroundCharacters; --before)
+        around += name[before - 1].width;
+    return AroundDifference(name, head_end, before, differ);
+}
+
+// Gives the names at `group` (positions in `names`, each a different name) the texts in `form` that
+// tell each apart from the name of the group most like it, which sorts beside it.
+void TellApart(const std::vector<std::string>& names, const std::vector<std::size_t>& group, Form form,
+               std::vector<std::string>& texts) {
+    std::vector<Characters> shown;
+    for (const std::size_t i : group) shown.push_back(ShownCharacters(names[i], form));
+    std::vector<std::size_t> order(group.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&shown](std::size_t a, std::size_t b) {
+        return std::lexicographical_compare(shown[a].begin(), shown[a].end(), shown[b].begin(), shown[b].end(),
+                                            [](const Shown& x, const Shown& y) { return x.text < y.text; });
+    });
+    for (std::size_t p = 0; p < order.size(); ++p) {
+        std::size_t nearest = order.size();
+        std::size_t differ = 0;
+        for (const std::size_t q : {p - 1, p + 1}) {
+            if (q >= order.size()) continue;  // p - 1 wraps round for the first
+            const std::size_t d = FirstDifference(shown[order[p]], shown[order[q]]);
+            if (nearest == order.size() || d > differ) {
+                nearest = q;
+                differ = d;
+            }
+        }
+        if (nearest == order.size()) continue;
+        texts[group[order[p]]] = ToldApart(shown[order[p]], shown[order[nearest]], differ);
+    }
+}
+
+// The positions among `members` whose texts another member's text equals.
+std::vector<std::size_t> Alike(const std::vector<std::size_t>& members, const std::vector<std::string>& texts) {
+    std::unordered_map<std::string_view, std::size_t> count;
+    for (const std::size_t i : members) ++count[texts[i]];
+    std::vector<std::size_t> alike;
+    for (const std::size_t i : members)
+        if (count[texts[i]] > 1) alike.push_back(i);
+    return alike;
+}
+
 }  // namespace
 
 std::string MessageName(std::string_view name) { return Cut(ShownCharacters(name, Form::kReadable)); }
 
 std::string QuotedMessageName(std::string_view name) { return "\"" + MessageName(name) + "\""; }
 
-std::pair<std::string, std::string> MessageNames(std::string_view first, std::string_view second) {
-    std::pair<std::string, std::string> shown{MessageName(first), MessageName(second)};
-    if (first == second || shown.first != shown.second) return shown;
-    for (const Form form : {Form::kReadable, Form::kExact}) {
-        const std::vector<Shown> a = ShownCharacters(first, form);
-        const std::vector<Shown> b = ShownCharacters(second, form);
-        std::size_t differ = 0;
-        while (differ < a.size() && differ < b.size() && a[differ].text == b[differ].text) ++differ;
-        const std::size_t differ_width = std::max(differ < a.size() ? a[differ].width : 0,
-                                                  differ < b.size() ? b[differ].width : 0);
-        std::size_t width = differ_width;
-        for (std::size_t i = 0; i < differ; ++i) width += a[i].width;
-        if (width <= kMessageNameCharacters) {
-            shown = {Cut(a), Cut(b)};  // the cut shows the difference
-        } else {
-            std::size_t head_end = 0;
-            (void)Take(a, 0, kHeadCharacters, head_end);
-            std::size_t before = differ;
-            for (std::size_t around = 0; before > head_end && around + a[before - 1].width <= kAroundCharacters; --before)
-                around += a[before - 1].width;
-            shown = {AroundDifference(a, head_end, before, differ), AroundDifference(b, head_end, before, differ)};
+std::vector<std::string> MessageNameList(const std::vector<std::string>& names) {
+    std::vector<std::string> texts;
+    texts.reserve(names.size());
+    for (const std::string& name : names) texts.push_back(MessageName(name));
+
+    // Each different name once (`first` its first position), grouped by the text it shows.
+    std::vector<std::size_t> first(names.size());
+    std::vector<std::size_t> distinct;
+    std::vector<std::vector<std::size_t>> groups;
+    {
+        std::unordered_map<std::string_view, std::size_t> seen;
+        std::unordered_map<std::string_view, std::size_t> group_of;  // text -> its group
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const auto [at, fresh] = seen.emplace(names[i], i);
+            first[i] = at->second;
+            if (!fresh) continue;
+            distinct.push_back(i);
+            const auto [group, added] = group_of.emplace(texts[i], groups.size());
+            if (added) groups.emplace_back();
+            groups[group->second].push_back(i);
         }
-        // Readable, two names can still look alike (a backslash written before "x1B" beside an escape).
-        if (shown.first != shown.second) return shown;
     }
-    // The exact form is one text per name; only "..." could make two cut texts alike.
-    std::size_t end = 0;
-    return {Take(ShownCharacters(first, Form::kExact), 0, std::string::npos, end),
-            Take(ShownCharacters(second, Form::kExact), 0, std::string::npos, end)};
+    for (const std::vector<std::size_t>& group : groups) {
+        if (group.size() < 2) continue;
+        TellApart(names, group, Form::kReadable, texts);
+        // Readable, names can still look alike (a backslash written before "x1B" beside an escape).
+        if (const std::vector<std::size_t> alike = Alike(group, texts); !alike.empty())
+            TellApart(names, alike, Form::kExact, texts);
+    }
+    // A text told apart may still meet another name's text; such names show whole in the exact form,
+    // which is one text per name.
+    std::vector<bool> whole(names.size(), false);
+    for (;;) {
+        std::vector<std::size_t> alike = Alike(distinct, texts);
+        alike.erase(std::remove_if(alike.begin(), alike.end(), [&whole](std::size_t i) { return whole[i]; }),
+                    alike.end());
+        if (alike.empty()) break;
+        for (const std::size_t i : alike) {
+            whole[i] = true;
+            texts[i] = Whole(ShownCharacters(names[i], Form::kExact));
+        }
+    }
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (first[i] != i) texts[i] = texts[first[i]];
+    return texts;
+}
+
+ListedMessageNames::ListedMessageNames(const std::vector<std::string>& names) {
+    const std::vector<std::string> shown = MessageNameList(names);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (shown[i] != MessageName(names[i])) told_apart_.emplace(names[i], shown[i]);
+}
+
+std::string ListedMessageNames::Shown(std::string_view name) const {
+    const auto found = told_apart_.find(std::string(name));
+    return found != told_apart_.end() ? found->second : MessageName(name);
+}
+
+std::pair<std::string, std::string> MessageNames(std::string_view first, std::string_view second) {
+    const std::vector<std::string> shown = MessageNameList({std::string(first), std::string(second)});
+    return {shown[0], shown[1]};
 }
 
 std::pair<std::string, std::string> QuotedMessageNames(std::string_view first, std::string_view second) {

@@ -1,20 +1,28 @@
 #pragma once
-// A name as a message shows it. Files and tables can hold names of any length and any bytes, and a
-// message must read as what it says, whatever the name it quotes holds:
+// A name as the screen shows it: in a notice or a question, in a list row, in a field that only shows
+// it. Files and tables can hold names of any length and any bytes, and what shows a name must read
+// as what it says, whatever the name holds:
 // - a byte that is not part of well-formed UTF-8 shows as the replacement character U+FFFD;
-// - a character that would act on the text rather than show shows as an escape: tab, line feed and
-//   carriage return as \t, \n and \r; the other control characters below U+0020, and DEL, as \x and
-//   two hex digits ("\x1B"); the control characters U+0080..U+009F and the characters that steer the
-//   direction of text (U+061C, U+200E, U+200F, U+202A..U+202E, U+2066..U+2069) as \u and four hex
-//   digits ("\u202E"), hex digits in capitals;
+// - a character that would act on the text rather than show, or shows as nothing or as a blank that
+//   is no plain space, shows as an escape: tab, line feed and carriage return as \t, \n and \r; the
+//   other control characters below U+0020, and DEL, as \x and two hex digits ("\x1B"); the control
+//   characters U+0080..U+009F and the characters IsUnseenCharacter names (format characters such as
+//   the direction marks and overrides, the zero-width space and the byte-order mark; the line and
+//   paragraph separators; spaces other than U+0020) as \u and four hex digits ("\u202E", "\u00A0"),
+//   or above U+FFFF as \U and eight ("\U000E0001"), hex digits in capitals;
 // - after kMessageNameCharacters characters of what is shown, an escape counting as the characters
 //   it shows, the name is cut, "..." saying so; the cut falls between characters, never inside a
 //   UTF-8 sequence or an escape.
+// Names that the same screen shows together (two names one notice names, the rows of one list) never
+// look alike unless they are the same name: where two would, each shows the part that tells them
+// apart. A field where the user types a name holds it as it is; none of this applies there.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 inline constexpr std::size_t kMessageNameCharacters = 40;
 
@@ -24,12 +32,55 @@ std::string MessageName(std::string_view name);
 // The same in double quotes.
 std::string QuotedMessageName(std::string_view name);
 
+// The names of one list (the rows of a list, the entries of a drop-down list, the names one message
+// names together), in their order, each as MessageName shows it, unless it differs from another name
+// of the list and would look alike: both then show their first characters, "...", and the characters
+// around the first place where each differs from the name most like it. Should names look alike even
+// so (two bytes that are not UTF-8 both shown as U+FFFD, a backslash written before "x1B"), that place
+// is found in a form that shows each such byte as \x and two hex digits and a backslash as \\; and
+// should they still look alike, each shows whole in that form. The same name twice shows the same.
+std::vector<std::string> MessageNameList(const std::vector<std::string>& names);
+
+// MessageNameList of the names that `name_of` gives for the items of `items`.
+template <class Items, class NameOf>
+std::vector<std::string> MessageNameListOf(const Items& items, NameOf name_of) {
+    std::vector<std::string> names;
+    for (const auto& item : items) names.emplace_back(name_of(item));
+    return MessageNameList(names);
+}
+
+// The names of one list of records (persons, members, families, pedigrees, systems, alleles,
+// databases: anything with a `name`), as they are held.
+template <class Items>
+std::vector<std::string> NamesOf(const Items& items) {
+    std::vector<std::string> names;
+    for (const auto& item : items) names.push_back(item.name);
+    return names;
+}
+
+// The rows of such a list, as MessageNameList shows their names.
+template <class Items>
+std::vector<std::string> ShownNames(const Items& items) {
+    return MessageNameList(NamesOf(items));
+}
+
+// The names of one list, shown one at a time: a question or a field that names one person of a list
+// shows it as the list's rows do, told apart from the others. Keeps only the names told apart, so
+// that a long list costs little.
+class ListedMessageNames {
+public:
+    ListedMessageNames() = default;
+    explicit ListedMessageNames(const std::vector<std::string>& names);
+    // `name` as MessageNameList shows it among the names of the list; a name the list does not hold
+    // as MessageName shows it.
+    std::string Shown(std::string_view name) const;
+
+private:
+    std::unordered_map<std::string, std::string> told_apart_;
+};
+
 // Two names that one message names together (a name and the name it is held as, two members that
-// must differ), each as MessageName shows it, unless they differ and would look alike: each then
-// shows its first characters, "...", and the characters around the first place where they differ,
-// so that the message tells them apart. Should they look alike even whole (two bytes that are not
-// UTF-8 both shown as U+FFFD, a backslash written before "x1B"), that place is found in a form that
-// shows each such byte as \x and two hex digits and a backslash as \\.
+// must differ): MessageNameList of the two.
 std::pair<std::string, std::string> MessageNames(std::string_view first, std::string_view second);
 
 // The same in double quotes.

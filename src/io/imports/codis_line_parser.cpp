@@ -41,3 +41,12 @@ std::string CodisAlleleValue(std::string_view line) {
     }
     return DecodeXmlEntities(value);
 }
+
+std::vector<std::string> CodisSpecimenIds(const std::vector<std::string>& lines) {
+    std::vector<std::string> ids;
+    for (std::size_t n = 1; n < lines.size(); ++n) {
+        CodisLine line = ParseCodisLine(lines[n]);
+        if (line.has_tag && line.tag == "SPECIMENID") ids.push_back(std::move(line.value));
+    }
+    return ids;
+}

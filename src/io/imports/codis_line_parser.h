@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct CodisLine {
     bool has_tag = false;  // false for a line without "<" or without ">" after it
@@ -18,3 +19,6 @@ CodisLine ParseCodisLine(std::string_view line);
 // the tag is part of the value ("<ALLELEVALUE><8</ALLELEVALUE>" gives "<8"), unless it opens
 // the closing tag (an empty value stays empty).
 std::string CodisAlleleValue(std::string_view line);
+
+// The values of the SPECIMENID lines after line 1, in file order: the samples a CODIS file names.
+std::vector<std::string> CodisSpecimenIds(const std::vector<std::string>& lines);

@@ -113,22 +113,34 @@ std::vector<StagedPerson> ReadSpecimens(const std::vector<std::string>& lines, c
     return read;
 }
 
-// Where the specimens read go in the case: a specimen whose name a case person bears (the Persons
-// window's rule) is that person once the user agrees to append to her, and her sex changes only
-// after the sex question; a specimen refused at either question is left out whole. A second
-// specimen of a name new to the case adds to the person of the first. The decisions are taken on the
-// names and sexes alone, before any allele is read, so that a specimen left out asks nothing about
-// its alleles.
-struct CasePlacement {
-    std::vector<PersonRecord*> held;    // per specimen: the case person it is, or null
+// The held persons a specimen can add to: into the case every person of its name (the Persons
+// window's rule), whose sex the file may change after a question; elsewhere those of its name and sex
+// (a member of the other sex is another person).
+std::vector<PersonRecord*> Offered(const ImportedNames& names, const StagedPerson& specimen) {
+    const std::vector<PersonRecord*>& held = names.Held(specimen.name);
+    if (names.CaseRule()) return held;
+    std::vector<PersonRecord*> offered;
+    for (PersonRecord* p : held)
+        if (p->GetSex(1) == (specimen.sex ? 1 : 2)) offered.push_back(p);
+    return offered;
+}
+
+// Where the specimens read go in the case or in a reference family: a specimen whose name a held
+// person bears is that person once the user agrees to append to it, and a case person's sex changes
+// only after the sex question; a specimen refused at either question is left out whole. In the case a
+// second specimen of a name new to it adds to the person of the first. The decisions are taken on
+// the names and sexes alone, before any allele is read, so that a specimen left out asks nothing
+// about its alleles.
+struct Placement {
+    std::vector<PersonRecord*> held;    // per specimen: the held person it is, or null
     std::vector<std::size_t> same_as;   // per specimen: the earlier new specimen it adds to, or its own index
     std::vector<bool> left_out;
 };
 
-CasePlacement PlaceInCase(const ProjectData& project, const std::vector<StagedPerson>& specimens,
-                          const ImportedNames& names, const std::string& file_name, ImportQuestions& questions,
-                          ImportNotes& notes) {
-    CasePlacement placement;
+Placement PlaceAsking(const ProjectData& project, const std::vector<StagedPerson>& specimens,
+                      const ImportedNames& names, const std::string& file_name, ImportQuestions& questions,
+                      ImportNotes& notes) {
+    Placement placement;
     std::unordered_map<std::string, std::size_t> first_new;  // name key -> first new specimen of that name
     for (std::size_t k = 0; k < specimens.size(); ++k) {
         const StagedPerson& specimen = specimens[k];
@@ -140,14 +152,14 @@ CasePlacement PlaceInCase(const ProjectData& project, const std::vector<StagedPe
             continue;
         }
         bool refused = false;
-        PersonRecord* held =
-            AskHeldPerson(names, specimen.name, file_name, specimen.line, questions, notes, refused);
-        if (held != nullptr && specimen.sex_stated &&
+        PersonRecord* held = AskHeldPerson(names, specimen.name, Offered(names, specimen), file_name, specimen.line,
+                                           questions, notes, refused);
+        if (held != nullptr && names.CaseRule() && specimen.sex_stated &&
             !AcceptImportedSex(project, kCaseImportKind, *held, specimen.name, specimen.sex, file_name,
                                specimen.sex_line, questions, notes))
             refused = true;
         std::size_t same = k;
-        if (held == nullptr && !refused) {
+        if (held == nullptr && !refused && names.CaseRule()) {
             const auto [at, first] = first_new.try_emplace(names.Key(specimen.name), k);
             same = at->second;
             if (!first && (specimens[same].sex != 0) != (specimen.sex != 0) && specimen.sex_stated) {
@@ -187,15 +199,16 @@ int ReadCodisProfiles(ProjectData& project, const std::string& path, ImportQuest
         return kCodisRefused;
     }
     DnaImportStage stage;
+    stage.samples = ListedMessageNames(CodisSpecimenIds(lines));
     UnimportedSystems not_imported;
     ImportNotes notes(file_name);
     const ImportedNames names(*target, kind);
 
-    if (names.CaseRule()) {
-        // The case never holds two persons of one name: every specimen is looked for among its persons
-        // (by name, so that the cost does not grow with the case).
+    if (names.AsksBeforeAppending()) {
+        // Every specimen is looked for among the held persons, by name, so that the cost does not grow
+        // with the list (the case never holds two persons of one name).
         std::vector<StagedPerson> specimens = ReadSpecimens(lines, {*systems, file_name, names}, questions);
-        const CasePlacement placement = PlaceInCase(project, specimens, names, file_name, questions, notes);
+        const Placement placement = PlaceAsking(project, specimens, names, file_name, questions, notes);
         specimens = ReadSpecimens(
             lines, {*systems, file_name, names, &stage, &placement.left_out, &not_imported, &notes}, questions);
         std::vector<std::size_t> staged_at(specimens.size(), 0);
@@ -220,8 +233,8 @@ int ReadCodisProfiles(ProjectData& project, const std::string& path, ImportQuest
     } else {
         std::vector<StagedPerson> read =
             ReadSpecimens(lines, {*systems, file_name, names, &stage, nullptr, &not_imported, &notes}, questions);
-        // Merge: a person read whose name and sex equal those of a person already held adds its
-        // typings to that person.
+        // Merge into the other lists: a person read whose name and sex equal those of a person already
+        // held adds its typings to that person without a question.
         const long long held = target->GetCount();
         bool check = true;
         if (static_cast<long long>(read.size()) * held > kCodisDuplicateCheckLimit)
@@ -232,15 +245,10 @@ int ReadCodisProfiles(ProjectData& project, const std::string& path, ImportQuest
                 notes.Note(kNamelessSpecimenNote, person.line);
                 continue;
             }
-            if (check) {
-                for (PersonRecord* p : names.Held(person.name)) {
-                    if (p->GetSex(1) == (person.sex ? 1 : 2)) {
-                        person.existing = p;
-                        person.sex_stated = false;
-                        person.category_stated = false;
-                        break;
-                    }
-                }
+            if (const std::vector<PersonRecord*> same = Offered(names, person); check && !same.empty()) {
+                person.existing = same.front();
+                person.sex_stated = false;
+                person.category_stated = false;
             }
             stage.persons.push_back(std::move(person));
         }

@@ -22,6 +22,7 @@
 #include "io/imports/dna_import_systems.h"
 #include "io/imports/dna_import_text.h"
 #include "io/imports/import_notes.h"
+#include "io/imports/imported_person_names.h"
 #include "io/text/file_names.h"
 #include "io/text/text_file.h"
 
@@ -237,6 +238,7 @@ int ReadCodisReferenceFamilies(const std::string& path, ImportQuestions& questio
     }
     const std::string file_name = FileNameOfPath(path);
     DnaImportStage stage;
+    stage.samples = ListedMessageNames(CodisSpecimenIds(lines));
     std::deque<StagedFamily> families;  // a deque keeps `family` valid while families are added
     StagedFamily* family = nullptr;
     int specimen = 0;  // 1-based position of the specimen in its family
@@ -263,6 +265,15 @@ int ReadCodisReferenceFamilies(const std::string& path, ImportQuestions& questio
             if (nameless) notes.Note("The specimen has no name; it was not imported", line_number);
             family = nameless ? nullptr : &FamilyNamed(families, project, line.value);
             if (family != nullptr) specimen = SpecimenPosition(*family, line.value);
+            // A member the family held before takes new data only once the user agrees, as every import
+            // asks before it appends to a member; refused, the specimen is left out whole.
+            if (family != nullptr && specimen <= family->PresentCount()) {
+                const ImportedNames members(family->existing->persons, kFirstFamilyImportKind);
+                bool refused = false;
+                if (AskHeldPerson(members, line.value, {family->existing->persons.GetAt(specimen)}, file_name,
+                                  line_number, questions, notes, refused) == nullptr)
+                    family = nullptr;
+            }
             continue;
         }
         if (family == nullptr) continue;  // nothing acts before the first specimen
@@ -307,6 +318,9 @@ int ReadCodisReferenceFamilies(const std::string& path, ImportQuestions& questio
     // typings of present members, the new members in order, the pedigrees, and new families.
     if (CommitStagedAlleles(project, stage, MessagesOf(questions))) project.SetModified();
     for (StagedFamily& staged : families) {
+        if (staged.existing != nullptr && staged.member_updates.empty() && staged.new_members.empty() &&
+            staged.pedigrees.empty())
+            continue;  // every specimen of it refused: the family is as it was
         std::unique_ptr<ReferenceFamily> created;
         ReferenceFamily* target = staged.existing;
         if (target == nullptr) {

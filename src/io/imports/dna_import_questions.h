@@ -16,6 +16,8 @@ struct NewAlleleQuery {
     std::string sample_id;
     std::string allele_name;
     std::string system_name;
+    // The sample as the question shows it (MessageName, told apart from the other samples of the file).
+    std::string sample_shown;
 };
 
 class UserMessages;

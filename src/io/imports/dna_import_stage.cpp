@@ -48,7 +48,8 @@ void DnaImportStage::StageAllele(int system_position, const std::string& name, d
 
 bool DnaImportStage::AskAndStageAllele(const AlleleSystem& system, int system_position, const std::string& name,
                                        const std::string& sample, ImportQuestions& questions) {
-    NewAlleleQuery query{system.database_size, system.minor_allele_frequency, sample, name, system.name};
+    NewAlleleQuery query{system.database_size, system.minor_allele_frequency, sample, name, system.name,
+                         samples.Shown(sample)};
     const std::optional<double> frequency = questions.NewAllele(query);
     if (!frequency || !(*frequency > 0.0)) return false;
     StageAllele(system_position, name, *frequency);

@@ -13,6 +13,7 @@
 
 #include "core/project/allele_name.h"
 #include "core/project/item_list.h"
+#include "core/project/message_name.h"
 #include "core/project/person_record.h"
 #include "core/project/user_messages.h"
 
@@ -65,6 +66,9 @@ struct DnaImportStage {
     // True when the system holds the allele or this import has already staged it.
     bool KnowsAllele(const AlleleSystem& system, int system_position, const std::string& name) const;
     void StageAllele(int system_position, const std::string& name, double frequency);
+    // The sample ids of the file, as the new-allele question names them: told apart where two are
+    // alike up to the cut.
+    ListedMessageNames samples;
     // Asks for the frequency of an allele the system lacks (found in `sample`) and stages it; false
     // when the user gave none, or one that is not positive (it cannot be stored).
     bool AskAndStageAllele(const AlleleSystem& system, int system_position, const std::string& name,

@@ -44,6 +44,16 @@ std::string FieldAt(const std::vector<std::string>& fields, std::size_t i) {
     return i < fields.size() ? fields[i] : std::string();
 }
 
+std::vector<std::string> ColumnOfLines(const std::vector<std::string>& lines, std::size_t first, std::size_t column,
+                                       bool to_empty_line) {
+    std::vector<std::string> cells;
+    for (std::size_t n = first; n < lines.size(); ++n) {
+        if (to_empty_line && lines[n].empty()) break;
+        cells.push_back(FieldAt(SplitTabFields(lines[n]), column));
+    }
+    return cells;
+}
+
 bool IsBlankLine(std::string_view line) {
     for (char c : line)
         if (!std::isspace(static_cast<unsigned char>(c))) return false;

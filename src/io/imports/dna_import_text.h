@@ -22,6 +22,11 @@ std::vector<std::string> SplitTabFields(std::string_view line);
 // The field at 0-based index i, or an empty text when the line has fewer fields.
 std::string FieldAt(const std::vector<std::string>& fields, std::size_t i);
 
+// Field `column` (0-based) of each line from `first` (0-based) on, up to the first empty line when
+// `to_empty_line`: the sample ids a table names.
+std::vector<std::string> ColumnOfLines(const std::vector<std::string>& lines, std::size_t first, std::size_t column,
+                                       bool to_empty_line);
+
 // True when the line holds nothing but blanks, TABs and other white space (or nothing).
 bool IsBlankLine(std::string_view line);
 

@@ -195,10 +195,11 @@ int ReadGenemapperExport(int kind, ItemList<PersonRecord>* samples, ProjectData&
     ItemList<AlleleSystem>* marker_list = project.GetActiveSystems();
     if (target == nullptr || marker_list == nullptr) return -2;
 
-    // The picked samples that name held persons, decided before anything is read: into the case the
-    // user is asked before new data are appended to a person, naming the person; a held person whose
-    // amelogenin line gives another sex changes only after a question. A sample refused at either
-    // question is left out whole (none of its lines is read) and listed after the import.
+    // The picked samples that name held persons, decided before anything is read: into the case and a
+    // reference family the user is asked before new data are appended to a person, naming the person;
+    // a held person whose amelogenin line gives another sex changes only after a question. A sample
+    // refused at either question is left out whole (none of its lines is read) and listed after the
+    // import.
     const std::string file_name = std::filesystem::path(path).filename().string();
     ImportNotes notes(file_name);
     const ImportedNames names(*target, kind);
@@ -217,7 +218,7 @@ int ReadGenemapperExport(int kind, ItemList<PersonRecord>* samples, ProjectData&
         }
         if (existing.count(key) != 0 || refused.count(key) != 0) continue;  // decided for an earlier spelling
         PersonRecord* held = nullptr;
-        if (names.CaseRule()) {
+        if (names.AsksBeforeAppending()) {
             bool declined = false;
             held = AskHeldPerson(names, sample, file_name, line, questions, notes, declined);
             if (declined) refused.insert(key);
@@ -235,6 +236,7 @@ int ReadGenemapperExport(int kind, ItemList<PersonRecord>* samples, ProjectData&
     }
 
     DnaImportStage stage;
+    stage.samples = ListedMessageNames(table.samples);
     std::vector<StagedPerson> read;  // one per picked sample, in the order of its first line
     UnimportedSystems not_imported;
     std::unordered_map<std::string, std::size_t> read_index;

@@ -16,7 +16,9 @@ const char* SexName(int sex) { return sex != 0 ? "male" : "female"; }
 }  // namespace
 
 ImportedNames::ImportedNames(ItemList<PersonRecord>& held, int kind)
-    : case_rule_(kind == kCaseImportKind), blanks_name_no_one_(case_rule_ || kind >= kFirstFamilyImportKind) {
+    : case_rule_(kind == kCaseImportKind),
+      blanks_name_no_one_(case_rule_ || kind >= kFirstFamilyImportKind),
+      asks_before_appending_(case_rule_ || kind >= kFirstFamilyImportKind) {
     for (PersonRecord& person : held) held_[Key(person.name)].push_back(&person);
 }
 
@@ -34,24 +36,43 @@ bool ImportedNames::NamesNoOne(const std::string& read) const {
     return blanks_name_no_one_ ? TrimmedName(read).empty() : read.empty();
 }
 
-std::string AppendDataQuestion(const std::string& read, const PersonRecord& held, const std::string& file_name,
-                               int line) {
-    const auto [read_shown, held_shown] = MessageNames(read, held.name);
+std::pair<std::string, std::string> ImportedNames::Shown(const std::string& read, const PersonRecord& held) const {
+    if (!alike_made_) {
+        for (const auto& [key, persons] : held_)
+            for (const PersonRecord* person : persons) alike_[MessageName(person->name)].push_back(person->name);
+        alike_made_ = true;
+    }
+    std::vector<std::string> together{read, held.name};
+    for (const std::string& shown : {MessageName(read), MessageName(held.name)})
+        if (const auto found = alike_.find(shown); found != alike_.end())
+            together.insert(together.end(), found->second.begin(), found->second.end());
+    const std::vector<std::string> texts = MessageNameList(together);
+    return {texts[0], texts[1]};
+}
+
+std::string AppendDataQuestion(const ImportedNames& names, const std::string& read, const PersonRecord& held,
+                               const std::string& file_name, int line) {
+    const auto [read_shown, held_shown] = names.Shown(read, held);
     return "Person already exists, append new data?\nThe sample \"" + read_shown + "\"" + AtFileLine(file_name, line) +
            " is " + held_shown + ".";
 }
 
 PersonRecord* AskHeldPerson(const ImportedNames& names, const std::string& read, const std::string& file_name,
                             int line, ImportQuestions& questions, ImportNotes& notes, bool& refused) {
-    const std::vector<PersonRecord*>& held = names.Held(read);
-    refused = !held.empty();
-    for (PersonRecord* person : held)
-        if (questions.AskOkCancel(AppendDataQuestion(read, *person, file_name, line))) {
+    return AskHeldPerson(names, read, names.Held(read), file_name, line, questions, notes, refused);
+}
+
+PersonRecord* AskHeldPerson(const ImportedNames& names, const std::string& read,
+                            const std::vector<PersonRecord*>& offered, const std::string& file_name, int line,
+                            ImportQuestions& questions, ImportNotes& notes, bool& refused) {
+    refused = !offered.empty();
+    for (PersonRecord* person : offered)
+        if (questions.AskOkCancel(AppendDataQuestion(names, read, *person, file_name, line))) {
             refused = false;
             return person;
         }
     if (refused) {
-        const auto [read_shown, held_shown] = MessageNames(read, held.front()->name);
+        const auto [read_shown, held_shown] = names.Shown(read, *offered.front());
         notes.Note("\"" + read_shown + "\" was not imported: no new data were appended to " + held_shown, line);
     }
     return nullptr;

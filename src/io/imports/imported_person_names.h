@@ -7,10 +7,13 @@
 // with the held person named, before new data are appended to her, and a sample refused there is
 // listed as not imported. Every reader of the case (DNA table, Genemapper, CODIS) finds its persons
 // here. The other lists (DVI, familial searching, reference families) keep finding a person by the
-// name exactly as written.
+// name exactly as written. Before new data are appended to a case person or to a member of a
+// reference family (the members the family editor shows) every reader asks; the DNA table asks for
+// every list.
 
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/project/item_list.h"
@@ -30,6 +33,9 @@ public:
 
     // True for the case persons: names compare by the Persons window's rule.
     bool CaseRule() const { return case_rule_; }
+    // True for the case persons and a reference family's members: the user is asked before new data
+    // are appended to a held person (AskHeldPerson).
+    bool AsksBeforeAppending() const { return asks_before_appending_; }
     // The form under which the names of one person meet.
     std::string Key(const std::string& read) const;
     // The name a new person read as `read` is given: into the case without the blanks around it.
@@ -40,16 +46,25 @@ public:
     // no part of it (the case, and the reference families, whose members are named by that rule).
     // Such a sample is left out of the import and listed.
     bool NamesNoOne(const std::string& read) const;
+    // The sample read as `read` and the held person `held` as a message names them together: the held
+    // person told apart from every person of the list it might be taken for (names alike up to the
+    // cut), the sample from both.
+    std::pair<std::string, std::string> Shown(const std::string& read, const PersonRecord& held) const;
 
 private:
     bool case_rule_;
     bool blanks_name_no_one_;
+    bool asks_before_appending_;
     std::unordered_map<std::string, std::vector<PersonRecord*>> held_;
+    // The held names by the text a message shows for them; made on the first question.
+    mutable std::unordered_map<std::string, std::vector<std::string>> alike_;
+    mutable bool alike_made_ = false;
 };
 
-// "Person already exists, append new data?" with the sample and the held person it names.
-std::string AppendDataQuestion(const std::string& read, const PersonRecord& held, const std::string& file_name,
-                               int line);
+// "Person already exists, append new data?" with the sample and the held person it names, among the
+// persons `names` holds.
+std::string AppendDataQuestion(const ImportedNames& names, const std::string& read, const PersonRecord& held,
+                               const std::string& file_name, int line);
 
 // The held person the sample read as `read` (at `line` of `file_name`) is: the held persons of its
 // name are offered in list order with the append question until the user takes one. Null when none
@@ -57,6 +72,10 @@ std::string AppendDataQuestion(const std::string& read, const PersonRecord& held
 // imported).
 PersonRecord* AskHeldPerson(const ImportedNames& names, const std::string& read, const std::string& file_name,
                             int line, ImportQuestions& questions, ImportNotes& notes, bool& refused);
+// The same, offering the held persons `offered` (those of the name that a reader can take).
+PersonRecord* AskHeldPerson(const ImportedNames& names, const std::string& read,
+                            const std::vector<PersonRecord*>& offered, const std::string& file_name, int line,
+                            ImportQuestions& questions, ImportNotes& notes, bool& refused);
 
 // True when the held person takes the sex `sex` the file states for the sample `read` at `line`:
 // it has that sex already, or the user agrees (the question names the relations and pedigrees the

@@ -35,9 +35,10 @@ public:
     bool ReadHeader(const std::string& header);
     // Notes every column that names no allele system and never held a sample's sex.
     void NoteUnmatchedColumns(ImportNotes& notes) const;
-    // Stages one DNA line as a new member of the family; false (and `error` set) when its gender
-    // cells hold no "X".
-    bool StageDnaLine(const std::string& line, int line_number, const std::string& relation_text, StagedFamily& family);
+    // Stages one DNA line as a new member of the family (a name a member holds noted with the name
+    // it is held under); false (and `error` set) when its gender cells hold no "X".
+    bool StageDnaLine(const std::string& line, int line_number, const std::string& relation_text, StagedFamily& family,
+                      ImportNotes& notes);
 
     DnaImportStage alleles;
     std::string error;
@@ -118,7 +119,7 @@ std::optional<std::string> KeywordFileReader::Allele(int s, const std::string& r
 }
 
 bool KeywordFileReader::StageDnaLine(const std::string& line, int line_number, const std::string& relation_text,
-                                     StagedFamily& family) {
+                                     StagedFamily& family, ImportNotes& notes) {
     line_number_ = line_number;
     const std::vector<std::string> cells = SplitTabFields(line);
     const std::string sample = FieldAt(cells, 0);
@@ -161,7 +162,14 @@ bool KeywordFileReader::StageDnaLine(const std::string& line, int line_number, c
         }
     }
     if (person.name.empty()) return true;
-    person.name = FreeMemberName(*family.work, person.name);
+    // The sample is held under its name and keyword; a namesake among the members gives it a number,
+    // which the user is told.
+    const std::string named = person.name;
+    person.name = FreeMemberName(*family.work, named);
+    if (person.name != named) {
+        const auto [sample_shown, held_shown] = QuotedMessageNames(named, person.name);
+        notes.Note("The sample " + sample_shown + " is held as " + held_shown, line_number);
+    }
     family.work->persons.Append(std::make_unique<PersonRecord>(person.name, person.sex, false, 1, 0, -1));
     family.members.push_back(std::move(person));
     return true;
@@ -194,6 +202,7 @@ bool ReadReferenceFamilyKeywordFile(ProjectData& project, const std::string& pat
     PedigreeRecord& pedigree = *family.work->pedigrees.GetAt(family.work->pedigrees.GetCount());
 
     KeywordFileReader reader(project, questions, file_name);
+    reader.alleles.samples = ListedMessageNames(ColumnOfLines(lines, 1, 0, false));
     if (!reader.ReadHeader(lines[0])) {
         questions.Tell(reader.error);
         return false;
@@ -240,7 +249,7 @@ bool ReadReferenceFamilyKeywordFile(ProjectData& project, const std::string& pat
             continue;
         }
         const int held = family.work->persons.GetCount();
-        if (!reader.StageDnaLine(line, line_number, relation_text, family)) {
+        if (!reader.StageDnaLine(line, line_number, relation_text, family, notes)) {
             questions.Tell(reader.error);
             return false;
         }

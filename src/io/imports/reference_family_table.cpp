@@ -69,6 +69,10 @@ public:
     bool ReadHeader(const std::vector<std::string>& lines);
     // Stages one data row; false (and `error` set) when a new sample's gender cells hold no "X".
     bool StageRow(const std::vector<std::string>& cells, int line_number);
+    // The sample ids of the table's rows, for the new-allele question to tell apart.
+    void SetSamples(const std::vector<std::string>& lines) {
+        alleles.samples = ListedMessageNames(ColumnOfLines(lines, 1, layout_.leading - 1, true));
+    }
 
     DnaImportStage alleles;
     std::deque<StagedFamily> families;
@@ -229,6 +233,7 @@ bool FamilyTableReader::StageRow(const std::vector<std::string>& cells, int line
     if (found != 0 || sample.empty()) return true;  // a row without a sample id adds no one
 
     bool reserved = false;  // the keyword kept the sample's place among the members
+    bool unplaced = false;  // a relation the keyword step did not take
     if (relations_) {
         ReferenceFamily& work = *family.work;
         GiveReferencePedigree(work.pedigrees);
@@ -240,13 +245,21 @@ bool FamilyTableReader::StageRow(const std::vector<std::string>& cells, int line
         reserved = taken;
         if (!taken && !has_template) work.pedigrees.RemoveAt(2);
         if (!taken && !has_template) fresh.name = sample + " " + relation;
-        if (!taken && !relation.empty())
-            notes.Note("The relation " + QuoteForMessage(relation) + " of " + QuoteForMessage(sample) +
-                           " is not understood or cannot be placed; the sample has no relation",
-                       line_number);
+        unplaced = !taken && !relation.empty();
         family.SyncMembers();
     }
     fresh.name = FreeMemberName(*family.work, fresh.name);
+    // The user finds the member by the name it is held under: a name the relation or a namesake
+    // changed is told with the name it became.
+    const auto [sample_shown, held_shown] = QuotedMessageNames(sample, fresh.name);
+    const std::string held_as = fresh.name != sample ? " is held as " + held_shown : std::string();
+    if (unplaced)
+        notes.Note("The relation " + QuoteForMessage(relation) + " of " + sample_shown +
+                       " is not understood or cannot be placed; the sample has no relation" +
+                       (held_as.empty() ? std::string() : " and" + held_as),
+                   line_number);
+    else if (!held_as.empty())
+        notes.Note("The sample " + sample_shown + held_as, line_number);
     // A new member takes the number the pedigrees gave their first extra person, who moves up.
     if (!reserved) MakeRoomForMember(family.work->pedigrees, family.work->persons.GetCount());
     family.work->persons.Append(std::make_unique<PersonRecord>(fresh.name, fresh.sex, false, 1, 0, -1));
@@ -283,6 +296,7 @@ bool ReadTable(ProjectData& project, const std::string& path, ImportQuestions& q
         return false;
     }
     if (lines.size() < 2 || lines[1].empty()) reader.notes.Note("The table holds no sample", 0);
+    reader.SetSamples(lines);
     for (std::size_t n = 1; n < lines.size(); ++n) {
         if (lines[n].empty()) {  // the first empty line ends the table
             NoteLinesAfterEnd(reader.notes, FindLinesAfterEnd(lines, n));

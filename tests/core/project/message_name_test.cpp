@@ -10,6 +10,9 @@
 
 #include <string>
 #include <utility>
+#include <vector>
+
+#include "core/project/unseen_characters.h"
 
 namespace {
 
@@ -123,4 +126,102 @@ TEST(MessageName, TwoNamesAlikeUpToTheCutAreToldApart) {
         EXPECT_EQ(QuotedMessageNames(c.first, c.second),
                   std::make_pair("\"" + c.first_shown + "\"", "\"" + c.second_shown + "\""));
     }
+}
+
+// Characters that show as nothing, as a blank that is no plain space or as a line break make one
+// name look like another ("Anna Berg" and "Anna", U+200B, " Berg") or break the message: each shows
+// as its escape. Letters, punctuation and the plain space stay as they are.
+TEST(MessageName, ShowsFormatSeparatorAndSpaceCharactersEscaped) {
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"zero-width space", "Anna\xE2\x80\x8B Berg", "Anna\\u200B Berg"},
+        {"byte-order mark", "\xEF\xBB\xBF" "Eve", "\\uFEFFEve"},
+        {"line separator", "Eve\xE2\x80\xA8" "Adam", "Eve\\u2028Adam"},
+        {"paragraph separator", "Eve\xE2\x80\xA9" "Adam", "Eve\\u2029Adam"},
+        {"no-break space", "Anna\xC2\xA0" "Berg", "Anna\\u00A0Berg"},
+        {"soft hyphen", "An\xC2\xADna", "An\\u00ADna"},
+        {"the spaces U+2000 and U+200A, narrow no-break", "a\xE2\x80\x80" "b\xE2\x80\x8A" "c\xE2\x80\xAF" "d",
+         "a\\u2000b\\u200Ac\\u202Fd"},
+        {"medium mathematical, ideographic and ogham spaces", "d\xE2\x81\x9F" "e\xE3\x80\x80" "f\xE1\x9A\x80" "g",
+         "d\\u205Fe\\u3000f\\u1680g"},
+        {"word joiner and Arabic number sign", "a\xE2\x81\xA0" "b\xD8\x80" "c", "a\\u2060b\\u0600c"},
+        {"a format character above U+FFFF (language tag)", "a\xF3\xA0\x80\x81" "b", "a\\U000E0001b"},
+        {"plain space, hyphen, per mille, object replacement and a variation selector stay",
+         "A B\xE2\x80\x90" "C\xE2\x80\xB0" "D\xEF\xBF\xBC" "E\xF3\xA0\x84\x80",
+         "A B\xE2\x80\x90" "C\xE2\x80\xB0" "D\xEF\xBF\xBC" "E\xF3\xA0\x84\x80"},
+        {"an escape above U+FFFF counts as the ten characters it shows",
+         std::string(30, 'a') + "\xF3\xA0\x80\x81" + "b",
+         std::string(30, 'a') + "\\U000E0001..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(MessageName(c.name), c.shown);
+    }
+}
+
+// The categories as Unicode 14.0 assigns them (Python's unicodedata): each range's ends and the
+// characters beside them.
+TEST(UnseenCharacters, FollowTheUnicodeCategories) {
+    const char32_t unseen[] = {0x00A0, 0x00AD, 0x0600, 0x0605, 0x061C, 0x06DD, 0x070F, 0x0890, 0x0891, 0x08E2,
+                               0x1680, 0x180E, 0x2000, 0x200A, 0x200B, 0x200F, 0x2028, 0x2029, 0x202A, 0x202E,
+                               0x202F, 0x205F, 0x2060, 0x2064, 0x2066, 0x206F, 0x3000, 0xFEFF, 0xFFF9, 0xFFFB,
+                               0x110BD, 0x110CD, 0x13430, 0x13438, 0x1BCA0, 0x1BCA3, 0x1D173, 0x1D17A, 0xE0001,
+                               0xE0020, 0xE007F};
+    const char32_t seen[] = {0x0000, 0x001F, 0x0020, 0x0041, 0x007F, 0x009F, 0x00A1, 0x00AC, 0x00AE, 0x05FF,
+                             0x0606, 0x061B, 0x0892, 0x1FFF, 0x2010, 0x2027, 0x2030, 0x205E, 0x2065, 0x2070,
+                             0x3001, 0xFFF8, 0xFFFC, 0xFFFD, 0xE0000, 0xE0002, 0xE001F, 0xE0080, 0xE0100,
+                             0x10FFFF};
+    for (const char32_t code : unseen) EXPECT_TRUE(IsUnseenCharacter(code)) << std::hex << static_cast<unsigned>(code);
+    for (const char32_t code : seen) EXPECT_FALSE(IsUnseenCharacter(code)) << std::hex << static_cast<unsigned>(code);
+    int count = 0;
+    for (char32_t code = 0; code <= 0x10FFFF; ++code) count += IsUnseenCharacter(code) ? 1 : 0;
+    EXPECT_EQ(count, 181);  // Cf, Zl, Zp and Zs without U+0020 in Unicode 14.0
+}
+
+// The rows of one list: names alike up to the cut show the part that tells each apart from the name
+// most like it, however many share the start; the same name twice shows the same; names alike whole
+// show in the exact form.
+TEST(MessageNameList, NamesAlikeUpToTheCutAreToldApart) {
+    const std::string forty_five(45, 'A');
+    const std::string head(30, 'A');
+    const std::string around = head + "..." + std::string(10, 'A');
+    const std::string zwsp = "\xE2\x80\x8B";
+    struct Case {
+        const char* what;
+        std::vector<std::string> names;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"short names", {"Father", "Mother"}, {"Father", "Mother"}},
+        {"three alike up to the cut, one different",
+         {forty_five + "x", "Father", forty_five + "y", forty_five + "z"},
+         {around + "x", "Father", around + "y", around + "z"}},
+        {"the same name twice beside one alike", {forty_five + "x", forty_five + "y", forty_five + "x"},
+         {around + "x", around + "y", around + "x"}},
+        {"a name and the same name longer",
+         {forty_five, forty_five + "1", forty_five + "12"},
+         {around, head + "..." + std::string(9, 'A') + "1", head + "..." + std::string(9, 'A') + "12"}},
+        {"nearest neighbours decide: two differ late, one early",
+         {"B" + forty_five + "x", "B" + forty_five + "y", "C" + forty_five},
+         {"B" + head.substr(1) + "..." + std::string(10, 'A') + "x", "B" + head.substr(1) + "..." + std::string(10, 'A') + "y",
+          "C" + std::string(39, 'A') + "..."}},
+        {"a zero-width space tells two names apart that show alike without it", {"Anna Berg", "Anna" + zwsp + " Berg"},
+         {"Anna Berg", "Anna\\u200B Berg"}},
+        {"alike whole: bytes that are not UTF-8", {"Father\xFF", "Father\xFE", "Father\xFD"},
+         {"Father\\xFF", "Father\\xFE", "Father\\xFD"}},
+        {"a told-apart text that meets another name shows whole", {"a\\x1B", "a\x1B", "a\\\\x1B"},
+         {"a\\\\x1B", "a\\x1B", "a\\\\\\\\x1B"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(MessageNameList(c.names), c.shown);
+        const ListedMessageNames listed(c.names);
+        for (std::size_t i = 0; i < c.names.size(); ++i) EXPECT_EQ(listed.Shown(c.names[i]), c.shown[i]) << i;
+    }
+    EXPECT_EQ(ListedMessageNames({forty_five + "x", forty_five + "y"}).Shown(forty_five + "z"),
+              std::string(40, 'A') + "...");
 }

@@ -43,14 +43,38 @@ TEST(CodisReferenceFamilies, SpecimensBecomeFamilies) {
               "modified\n");
 }
 
-TEST(CodisReferenceFamilies, SecondImportAddsNothing) {
-    auto project = StandardProject();
-    ScriptedQuestions first;
-    ReadCodisReferenceFamilies(Fixture("codis_families.xml"), first, *project);
-    const std::string before = Snapshot(*project);
-    ScriptedQuestions again;
-    ReadCodisReferenceFamilies(Fixture("codis_families.xml"), again, *project);
-    EXPECT_EQ(Snapshot(*project), before);
+// A specimen whose family holds it already adds to that member only once the user agrees, with the
+// question every import asks; refused, the member stays as it was and the specimen is listed as not
+// imported. Either way a second import of the same file changes nothing.
+TEST(CodisReferenceFamilies, SecondImportAsksBeforeItAddsAndAddsNothing) {
+    struct Case {
+        bool append;
+        V told;
+    };
+    const std::vector<Case> cases = {
+        {true, {"No relation added, Uncle", "Data for the following systems were not imported: \nTPOX (file codis_families.xml, line 35)"}},
+        {false,
+         {"Not understood or not imported:\n"
+          "\"F1\" was not imported: no new data were appended to F1 (file codis_families.xml, line 4)\n"
+          "\"F2\" was not imported: no new data were appended to F2 (file codis_families.xml, line 18)\n"
+          "\"F3\" was not imported: no new data were appended to F3 (file codis_families.xml, line 31)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.append);
+        auto project = StandardProject();
+        ScriptedQuestions first;
+        ReadCodisReferenceFamilies(Fixture("codis_families.xml"), first, *project);
+        const std::string before = Snapshot(*project);
+        ScriptedQuestions again;
+        for (const auto& [id, line] : {std::pair{"F1", 4}, std::pair{"F2", 18}, std::pair{"F3", 31}})
+            again.Answer(std::string("Person already exists, append new data?\nThe sample \"") + id +
+                             "\" (file codis_families.xml, line " + std::to_string(line) + ") is " + id + ".",
+                         c.append);
+        ReadCodisReferenceFamilies(Fixture("codis_families.xml"), again, *project);
+        again.ExpectDone();
+        EXPECT_EQ(again.told, c.told);
+        EXPECT_EQ(Snapshot(*project), before);
+    }
 }
 
 TEST(CodisReferenceFamilies, DnaGoesToTheSpecimenOfAnExistingFamily) {
@@ -140,7 +164,10 @@ TEST(CodisReferenceFamilies, NewMembersNeverShareANameWithAnother) {
                   "<LOCUS>\n<LOCUSNAME>D8S1179</LOCUSNAME>\n<ALLELEVALUE>12</ALLELEVALUE>\n<ALLELEVALUE>13</ALLELEVALUE>\n"
                   "</LOCUS>\n");
     ScriptedQuestions q;
+    // A member the family holds takes the specimen's data once the user agrees.
+    q.Answer("Person already exists, append new data?\nThe sample \"F1\" (file import.txt, line 2) is f1.", true);
     EXPECT_EQ(ReadCodisReferenceFamilies(file.path(), q, *project), 1);
+    q.ExpectDone();
     EXPECT_EQ(FamilyText(*project),
               "family F1\n"
               " f1 F: D8S1179 12/13\n"

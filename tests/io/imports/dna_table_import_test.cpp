@@ -329,3 +329,44 @@ TEST(DnaTableImport, FormatQuestionsAnsweredNoReadTheTable) {
     xml.ExpectDone();
     EXPECT_EQ(project->persons.GetCount(), 1);
 }
+
+// The questions name each sample as it is, on the program's own dialogs: the new-allele question shows
+// "Sample id: " and the sample escaped (a direction override acting on the text around it would read
+// "Evelive"), or told apart from a sample of the file alike up to the cut; the append question names
+// which of two case persons alike up to the cut the sample is.
+TEST(DnaTableImport, TheQuestionsNameSamplesEscapedAndToldApart) {
+    using namespace ui::headless;
+    const std::string long_name = "Longname-" + std::string(36, 'x');
+    auto shown = [](char letter) { return "Longname-" + std::string(21, 'x') + "..." + std::string(10, 'x') + letter; };
+    auto project = StandardProject();
+    for (const char letter : {'a', 'b'}) project->persons.Append(std::make_unique<PersonRecord>(long_name + letter));
+    TempFile file("Sample id\tD3S1358 1\tD3S1358 2\n"
+                  "Eve\xE2\x80\xAE" "evil\t21\t21\n" +
+                      long_name + "b\t22\t22\n" +
+                      long_name + "c\t23\t23\n" +
+                      "No\xC2\xA0" "Break\t24\t24\n",
+                  "names.txt");
+    HeadlessHost host;
+    Script& script = host.script();
+    script.message("No gender information in file (file names.txt, line 1)");
+    const std::vector<std::string> samples = {"Eve\\u202Eevil", shown('b'), shown('c'), "No\\u00A0Break"};
+    for (std::size_t k = 0; k < samples.size(); ++k) {
+        if (k == 1)
+            script.message("Person already exists, append new data?\nThe sample \"" + shown('b') +
+                           "\" (file names.txt, line 3) is " + shown('b') + ".")
+                .answer(ui::IDOK);
+        script.dialog("New allele found", [&samples, k](Driver& d) {
+            EXPECT_EQ(d.text(IDC_NEW_ALLELE_SAMPLE), "Sample id: " + samples[k]);
+            EXPECT_EQ(d.text(IDC_NEW_ALLELE_SYSTEM), "System: D3S1358");
+            d.type(IDC_NEW_ALLELE_FREQUENCY, "0.01");
+            d.click(IDC_NEW_ALLELE_ADD);
+        });
+    }
+    ImportOptions options;
+    DialogImportQuestions questions(&options);
+    ImportDnaFile(file.path(), questions, 1, *project);
+    host.Finish();
+    ASSERT_EQ(project->persons.GetCount(), 5);
+    EXPECT_EQ(project->persons.GetAt(2)->dna.GetCount(), 1);  // the second long name took the typing
+    EXPECT_EQ(project->persons.GetAt(3)->name, "Eve\xE2\x80\xAE" "evil");
+}

@@ -6,6 +6,7 @@
 #include "core/engine/engine.h"
 #include "core/project/import_options.h"
 #include "io/imports/dna_import.h"
+#include "io/imports/imported_person_names.h"
 #include "case/genemapper_import_dlg.h"
 #include "import_temp_file.h"
 #include "import_test_support.h"
@@ -218,4 +219,36 @@ TEST(GenemapperImport, PickerCancelPicksNothing) {
     EXPECT_EQ(dialog.DoModal(), CGenemapperImportDlg::kClosed);
     host.Finish();
     EXPECT_TRUE(selection.empty());
+}
+
+// Into a reference family (the family editor's import) the export asks before it appends to a member,
+// as the DNA table does: OK adds the typing, Cancel leaves the member as it was and lists the sample.
+TEST(GenemapperImport, IntoAFamilyItAsksBeforeItAppendsToAMember) {
+    struct Case {
+        bool append;
+        V members;
+        V told;
+    };
+    const std::vector<Case> cases = {
+        {true, {"S1 F: D8S1179 13/14"}, {}},
+        {false,
+         {"S1 F:"},
+         {"Not understood or not imported:\n\"S1\" was not imported: no new data were appended to S1 (file import.txt, "
+          "line 2)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.append);
+        auto project = StandardProject();
+        auto family = std::make_unique<ReferenceFamily>("F");
+        family->persons.Append(std::make_unique<PersonRecord>("S1", 0, false, 1, 0, -1));
+        project->reference_families.Append(std::move(family));
+        TempFile file("h\nS1\tD8S1179\t13\t14\n");
+        ScriptedQuestions q;
+        q.Pick({1}).Answer("Person already exists, append new data?\nThe sample \"S1\" (file import.txt, line 2) is S1.",
+                           c.append);
+        EXPECT_EQ(ReadGenemapperExport(kFirstFamilyImportKind, nullptr, *project, file.path(), q, nullptr, 4), 1);
+        q.ExpectDone();
+        EXPECT_EQ(DescribeList(*project, project->reference_families.GetAt(1)->persons), c.members);
+        EXPECT_EQ(q.told, c.told);
+    }
 }
