@@ -226,7 +226,7 @@ void CAddAlleleSystemDlg::OnEdit() {
     }
     ui::ListView list = GetListView(res::IDC_SYS_ALLELES);
     const int row = list.GetSelectionMark();
-    if (row < 0 || row >= list.GetItemCount() || !list.IsSelected(row)) {
+    if (row < 0) {
         ui::MessageBox("No allele to edit", "Error");
         return;
     }
@@ -251,7 +251,7 @@ void CAddAlleleSystemDlg::OnRemove() {
     }
     ui::ListView list = GetListView(res::IDC_SYS_ALLELES);
     const int row = list.GetSelectionMark();
-    if (row < 0 || row >= list.GetItemCount() || !list.IsSelected(row)) {
+    if (row < 0) {
         ui::MessageBox("No alleles to remove", "Error");
         return;
     }

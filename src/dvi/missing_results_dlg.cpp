@@ -408,9 +408,8 @@ void CMissingResultsDlg::OnRemove() {
         MessageBox("No pedigrees to remove", "Error");
         return;
     }
-    std::vector<int> rows = list.GetSelectedRows();
-    if (rows.empty()) rows.push_back(list.GetSelectionMark());
-    std::sort(rows.begin(), rows.end());
+    // The selected rows only: the mark is one of them, never a row the user left unselected.
+    const std::vector<int> rows = list.GetSelectedRows();
     for (auto it = rows.rbegin(); it != rows.rend(); ++it) project_->dvi_matches.RemoveAt(*it + 1);
     FillMatchList();
 }

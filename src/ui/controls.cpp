@@ -108,6 +108,26 @@ int ComboBox::FindStringExact(const std::string& text, int start_after) const {
 
 // ---- list view
 
+void SettleSelectionMark(ControlModel& list) {
+  const std::vector<ListRow>& rows = list.rows;
+  const int count = static_cast<int>(rows.size());
+  auto selected = [&](int row) { return row >= 0 && row < count && rows[row].selected; };
+  for (int i = 0; i < count; ++i) {
+    if (rows[i].focused && rows[i].selected) {
+      list.selection_mark = i;
+      return;
+    }
+  }
+  if (selected(list.selection_mark)) return;
+  list.selection_mark = -1;
+  for (int i = 0; i < count; ++i) {
+    if (rows[i].selected) {
+      list.selection_mark = i;
+      return;
+    }
+  }
+}
+
 int ListView::InsertColumn(int position, const std::string& title, Align align, int width) {
   int count = GetColumnCount();
   if (position < 0 || position > count) position = count;
@@ -179,8 +199,12 @@ std::string ListView::GetItemText(int row, int column) const {
 bool ListView::DeleteItem(int row) {
   if (row < 0 || row >= GetItemCount()) return false;
   m_->rows.erase(m_->rows.begin() + row);
-  if (m_->selection_mark == row) m_->selection_mark = -1;
-  else if (m_->selection_mark > row) --m_->selection_mark;
+  if (m_->selection_mark == row) {
+    m_->selection_mark = -1;
+    SettleSelectionMark(*m_);  // the mark passes to another selected row, if any
+  } else if (m_->selection_mark > row) {
+    --m_->selection_mark;
+  }
   if (m_->top_index >= GetItemCount()) m_->top_index = std::max(0, GetItemCount() - 1);
   m_->Touch(Aspect::RowDeleted, row);
   return true;
@@ -203,6 +227,7 @@ void ListView::SetItemState(int row, bool selected, bool focused) {
   }
   m_->rows[row].selected = selected;
   m_->rows[row].focused = focused;
+  SettleSelectionMark(*m_);
   m_->Touch(Aspect::RowState, row);
 }
 
@@ -238,7 +263,7 @@ int ListView::GetFocusedRow() const {
 }
 
 void ListView::SetSelectionMark(int row) {
-  m_->selection_mark = row;
+  m_->selection_mark = row >= 0 && row < GetItemCount() ? row : -1;
 }
 
 void ListView::EnsureVisible(int row) {

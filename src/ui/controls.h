@@ -62,7 +62,7 @@ struct ControlModel {
   int selection = -1;               // drop-down list selection, -1 none
   std::vector<ListColumn> columns;  // list view
   std::vector<ListRow> rows;
-  int selection_mark = -1;
+  int selection_mark = -1;          // list view: -1 or a selected row (see SettleSelectionMark)
   int top_index = 0;
   int selected_column = -1;
   bool full_row_select = false;
@@ -78,6 +78,13 @@ struct ControlModel {
 };
 
 const char* KindName(ControlKind kind);
+
+// A list view's selection mark after its rows' selection or focus changed, by the user (a click,
+// a Ctrl+click, a click on the empty area below the rows) or by the program: the focused row when
+// it is selected, else the old mark if that row is still selected, else the first selected row,
+// else -1. Commands act on the row with the mark, so it must never name a row the user does not
+// see selected. Both backends and the list's own edits settle the mark through this one rule.
+void SettleSelectionMark(ControlModel& list);
 
 // A handle: what every control offers.
 class Control {
@@ -157,7 +164,10 @@ class ListView : public Control {
   int GetNextSelected(int after = -1) const;  // -1 when none follows
   std::vector<int> GetSelectedRows() const;
   int GetFocusedRow() const;
+  // -1 when no row is selected; a single-row command acts on this row.
   int GetSelectionMark() const { return m_->selection_mark; }
+  // The program's own choice among the selected rows (after SetItemState selected it); a row
+  // out of range gives -1.
   void SetSelectionMark(int row);
   void EnsureVisible(int row);
   int GetTopIndex() const { return m_->top_index; }

@@ -355,19 +355,20 @@ void Dialog::user_row_click(int id, int row, bool double_click, bool extend) {
   focus_id_ = id;
   bool single = (c->styles & style::kSingleSel) != 0;
   if (row < 0) {
-    // A click on the empty area clears the selection; the selection mark stays.
+    // A click on the empty area below the rows clears the selection; the focused row keeps
+    // its outline but is no longer selected, so the mark leaves it.
     for (ListRow& r : c->rows) r.selected = false;
   } else {
     if (extend && !single) {
-      c->rows[row].selected = !c->rows[row].selected;
+      c->rows[row].selected = !c->rows[row].selected;  // a Ctrl+click may deselect the row
     } else {
       for (ListRow& r : c->rows) r.selected = false;
       c->rows[row].selected = true;
     }
     for (ListRow& r : c->rows) r.focused = false;
     c->rows[row].focused = true;
-    c->selection_mark = row;
   }
+  SettleSelectionMark(*c);
   c->Touch(Aspect::RowState, -1);
   Route(id, Notify::RowClick, row, -1);
   if (double_click) Route(id, Notify::DoubleClick, row, -1);
@@ -429,10 +430,8 @@ void Dialog::sync_list_selection(int id, const std::vector<int>& selected, int f
   for (int i : selected) {
     if (i >= 0 && i < static_cast<int>(c->rows.size())) c->rows[i].selected = true;
   }
-  if (focused >= 0 && focused < static_cast<int>(c->rows.size())) {
-    c->rows[focused].focused = true;
-    c->selection_mark = focused;
-  }
+  if (focused >= 0 && focused < static_cast<int>(c->rows.size())) c->rows[focused].focused = true;
+  SettleSelectionMark(*c);
 }
 
 void Dialog::sync_text(int id, const std::string& text) {

@@ -111,7 +111,8 @@ class Dialog : public Window {
   bool BeginRun(bool modal);
   // Destroys the control models; the end code.
   int FinishRun();
-  // Mirrors a list view's selection that the widget changed itself (no notification).
+  // Mirrors a list view's selection that the widget changed itself (no notification) and
+  // settles its selection mark.
   void sync_list_selection(int id, const std::vector<int>& selected, int focused);
   void sync_text(int id, const std::string& text);  // widget text without notification
   void set_focus_id(int id) { focus_id_ = id; }

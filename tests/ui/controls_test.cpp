@@ -56,6 +56,30 @@ TEST(ListViewTest, SingleSelectionKeepsOneRow) {
   EXPECT_EQ(list.GetFocusedRow(), 1);
 }
 
+// The program's own selection changes keep the mark on a selected row: deselecting the marked row
+// or deleting it passes the mark to the focused selected row, else the first selected, else none.
+TEST(ListViewTest, ProgrammaticSelectionKeepsTheMarkOnASelectedRow) {
+  ControlModel m;
+  m.kind = ControlKind::ListView;
+  ListView list(&m);
+  list.InsertColumn(0, "Name");
+  for (int i = 0; i < 5; ++i) list.InsertItem(i, "row" + std::to_string(i));
+  list.SetItemState(1, true, false);
+  EXPECT_EQ(list.GetSelectionMark(), 1);
+  list.SetItemState(3, true, true);
+  EXPECT_EQ(list.GetSelectionMark(), 3);
+  list.SetItemState(4, true, false);
+  EXPECT_EQ(list.GetSelectionMark(), 3);
+  list.SetItemState(3, false, true);
+  EXPECT_EQ(list.GetSelectionMark(), 1);
+  list.DeleteItem(1);  // the rows once 3 and 4 are now 2 and 3; only row 3 is selected
+  EXPECT_EQ(list.GetSelectionMark(), 3);
+  list.SetItemState(3, false, false);
+  EXPECT_EQ(list.GetSelectionMark(), -1);
+  list.SetSelectionMark(7);
+  EXPECT_EQ(list.GetSelectionMark(), -1);
+}
+
 TEST(ComboBoxTest, SelectionAndSorting) {
   ControlModel m;
   m.kind = ControlKind::ComboBox;

@@ -421,4 +421,77 @@ TEST(DialogTest, AMessageBoxEscapedAnswersItsCancel) {
   host.Finish();
 }
 
+// The selection mark, which single-row commands act on, names a selected row or none: a click on
+// the empty area below the rows and a Ctrl+click that deselects a row take it off that row, even
+// though the row keeps the focus outline.
+TEST(DialogTest, TheSelectionMarkNamesOnlyASelectedRow) {
+  enum Gesture { kClick, kCtrlClick, kEmptyArea };
+  struct Step {
+    Gesture gesture;
+    int row;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+    std::vector<int> selected;
+    int mark;
+    int focused;
+  };
+  const Case cases[] = {
+      {"a click", {{kClick, 1}}, {1}, 1, 1},
+      {"a click, then the empty area", {{kClick, 1}, {kEmptyArea, -1}}, {}, -1, 1},
+      {"a click, then a Ctrl+click on the same row", {{kClick, 1}, {kCtrlClick, 1}}, {}, -1, 1},
+      {"a Ctrl+click adds a row and marks it", {{kClick, 0}, {kCtrlClick, 2}}, {0, 2}, 2, 2},
+      {"a Ctrl+click deselects the marked row of two", {{kClick, 0}, {kCtrlClick, 2}, {kCtrlClick, 2}}, {0}, 0, 2},
+      {"a Ctrl+click deselects a row other than the mark",
+       {{kClick, 0}, {kCtrlClick, 2}, {kCtrlClick, 1}, {kCtrlClick, 0}}, {1, 2}, 1, 0},
+      {"the empty area, then a click", {{kClick, 1}, {kEmptyArea, -1}, {kClick, 2}}, {2}, 2, 2},
+      {"several rows, then the empty area", {{kClick, 0}, {kCtrlClick, 1}, {kEmptyArea, -1}}, {}, -1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HeadlessHost host;
+    SampleDlg dlg;
+    host.script().dialog("Sample", [&](Driver& d) {
+      for (const Step& step : c.steps) {
+        if (step.gesture == kClick) d.row_click(IDC_LIST, step.row);
+        else if (step.gesture == kCtrlClick) d.extend_click(IDC_LIST, step.row);
+        else d.row_click(IDC_LIST, -1);
+      }
+      ListView list = d.dialog().GetListView(IDC_LIST);
+      EXPECT_EQ(d.selected_rows(IDC_LIST), c.selected);
+      EXPECT_EQ(list.GetSelectionMark(), c.mark);
+      EXPECT_EQ(list.GetFocusedRow(), c.focused);
+      d.escape();
+    });
+    dlg.DoModal();
+    // Every click reached the list's handler, the one on the empty area as row -1.
+    ASSERT_EQ(dlg.log.size(), c.steps.size());
+    for (size_t k = 0; k < c.steps.size(); ++k) EXPECT_EQ(dlg.log[k], "row " + std::to_string(c.steps[k].row));
+    host.Finish();
+  }
+}
+
+// The wx list reports a selection it made itself (a click, a Ctrl+click, a click below the rows)
+// through the same mirror: the mark follows the one rule there too.
+TEST(DialogTest, AMirroredSelectionSettlesTheMarkTheSameWay) {
+  HeadlessHost host;
+  SampleDlg dlg;
+  host.script().dialog("Sample", [&](Driver& d) {
+    Dialog& w = d.dialog();
+    ListView list = w.GetListView(IDC_LIST);
+    w.sync_list_selection(IDC_LIST, {1}, 1);
+    EXPECT_EQ(list.GetSelectionMark(), 1);
+    w.sync_list_selection(IDC_LIST, {}, 1);  // the empty area: the focus outline stays on row 1
+    EXPECT_EQ(list.GetSelectionMark(), -1);
+    w.sync_list_selection(IDC_LIST, {0, 2}, 2);
+    EXPECT_EQ(list.GetSelectionMark(), 2);
+    w.sync_list_selection(IDC_LIST, {0}, 2);  // a Ctrl+click deselected row 2
+    EXPECT_EQ(list.GetSelectionMark(), 0);
+    d.escape();
+  });
+  dlg.DoModal();
+  host.Finish();
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "resources/shell_menus.h"
 #include "ui/app.h"
@@ -13,6 +14,7 @@
 #include "ui/wx/wx_host.h"
 
 #include <wx/evtloop.h>
+#include <wx/listctrl.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
@@ -127,6 +129,52 @@ void CheckPromptTyping(Dialog& d, int id) {
                                                d.GetDlgItemText(id) + "\"");
 }
 
+// Real clicks in the list view: a click on a row, then on the empty area below the rows, leaves
+// no row selected and no selection mark, though the row keeps its focus outline; a Ctrl+click
+// that deselects the marked row passes the mark to the row still selected. Single-row commands
+// act on the mark, so it must never name a row the user sees unselected.
+void CheckListClicks(Dialog& d) {
+  auto* widget = dynamic_cast<wxListCtrl*>(wxWindow::FindWindowById(17));
+  Expect(widget != nullptr, "no list control 17");
+  if (widget == nullptr || widget->GetItemCount() < 3) return;
+  ListView list = d.GetListView(17);
+  wxUIActionSimulator user;
+  auto row_point = [&](int row) {
+    wxRect r;
+    widget->GetItemRect(row, r);
+    return wxPoint(r.x + 20, r.y + r.height / 2);
+  };
+  wxRect last;
+  widget->GetItemRect(widget->GetItemCount() - 1, last);
+  const wxPoint below(last.x + 20, last.GetBottom() + 2 * last.height);
+  Expect(below.y < widget->GetClientSize().y, "the gallery list has no empty area below its rows");
+  // Clicks until the model shows `want` selected (a click can be lost while the window settles).
+  auto click = [&](wxPoint at, bool ctrl, const std::vector<int>& want) {
+    for (int attempt = 0; attempt < 3 && list.GetSelectedRows() != want; ++attempt) {
+      user.MouseMove(widget->ClientToScreen(at));
+      if (ctrl) user.KeyDown(WXK_CONTROL);
+      user.MouseClick();
+      if (ctrl) user.KeyUp(WXK_CONTROL);
+      for (int waited = 0; waited < 3000 && list.GetSelectedRows() != want; waited += 50) Settle(50);
+    }
+    Settle(200);  // the click's own notification, which settles the mark once more
+  };
+  click(row_point(1), false, {1});
+  Expect(list.GetSelectedRows() == std::vector<int>{1} && list.GetSelectionMark() == 1, "a click on row 1");
+  click(below, false, {});
+  Expect(list.GetSelectedRows().empty(), "a click below the rows left rows selected");
+  Expect(list.GetSelectionMark() == -1,
+         "a click below the rows left the selection mark on row " + std::to_string(list.GetSelectionMark()));
+  click(row_point(0), false, {0});
+  click(row_point(2), true, {0, 2});
+  Expect(list.GetSelectionMark() == 2, "a Ctrl+click adding row 2 gave the mark " +
+                                           std::to_string(list.GetSelectionMark()));
+  click(row_point(2), true, {0});
+  Expect(list.GetSelectedRows() == std::vector<int>{0}, "a Ctrl+click did not deselect row 2");
+  Expect(list.GetSelectionMark() == 0, "a Ctrl+click deselecting row 2 left the selection mark on row " +
+                                           std::to_string(list.GetSelectionMark()));
+}
+
 class CheckApp : public App {
  public:
   bool InitInstance() override {
@@ -163,6 +211,7 @@ int RunChecks(App& app) {
       list.SetItemState(3, true, true);
       Expect(list.GetSelectedRows() == std::vector<int>{1, 3}, "list selection");
       for (int i = 0; i < 5; ++i) d.GetProgressBar(18).StepIt();
+      CheckListClicks(d);
       CheckPromptTyping(d, 12);
       CheckPromptTyping(d, 20);
       d.user_type(12, "typed");
