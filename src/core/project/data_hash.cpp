@@ -55,7 +55,7 @@ void HashPerson(DataHasher& hasher, const PersonRecord& person) {
     for (const PersonRecord& contributor : known_contributors) HashPerson(hasher, contributor);
 }
 
-void HashAlleleSystem(DataHasher& hasher, const AlleleSystem& system) {
+void HashAlleleSystem(DataHasher& hasher, const AlleleSystem& system, SystemInclusion inclusion) {
     // Not read by any likelihood: where the system sits in the engines, the sample size that only
     // proposes frequencies for new alleles, and the cached frequency vector (the alleles are read).
     [[maybe_unused]] const auto& [name, female_rate, male_rate, female_model, male_model, female_range, male_range,
@@ -68,7 +68,7 @@ void HashAlleleSystem(DataHasher& hasher, const AlleleSystem& system) {
         hasher.Double(v);
     hasher.Int(female_model);
     hasher.Int(male_model);
-    hasher.Int(included ? 1 : 0);
+    if (inclusion == SystemInclusion::kHashed) hasher.Int(included ? 1 : 0);
     HashMatrix(hasher, female_matrix);
     HashMatrix(hasher, male_matrix);
     hasher.Int(alleles.GetCount());
@@ -79,12 +79,12 @@ void HashAlleleSystem(DataHasher& hasher, const AlleleSystem& system) {
     }
 }
 
-std::uint64_t HashActiveDatabase(const ProjectData& project) {
+std::uint64_t HashActiveDatabase(const ProjectData& project, SystemInclusion inclusion) {
     const ItemList<AlleleSystem>* systems = project.GetActiveSystems();
     if (systems == nullptr) return 0;
     DataHasher hasher;
     hasher.Int(project.force_minor_allele_frequency ? 1 : 0);
     hasher.Int(systems->GetCount());
-    for (const AlleleSystem& system : *systems) HashAlleleSystem(hasher, system);
+    for (const AlleleSystem& system : *systems) HashAlleleSystem(hasher, system, inclusion);
     return hasher.h;
 }
