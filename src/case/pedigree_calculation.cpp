@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "core/engine/engine.h"
-#include "core/project/case_results_stamp.h"
+#include "core/project/case_inputs_hash.h"
 #include "core/project/dropout_likelihood.h"
 #include "core/project/engine_wrappers.h"
 #include "core/project/pairwise_likelihood.h"

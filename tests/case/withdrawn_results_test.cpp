@@ -16,7 +16,7 @@
 
 #include "case/included_systems_dlg.h"
 #include "case/pedigree_calculation.h"
-#include "core/project/case_results_stamp.h"
+#include "core/project/case_inputs_hash.h"
 #include "io/reports/lr_table.h"
 #include "io/reports/report_format.h"
 #include "io/reports/report_writer.h"
@@ -176,7 +176,13 @@ void AddSecondDatabase(ProjectData& project) {
       std::make_unique<FrequencyDatabase>("Second database", other->GetActiveDatabase()->ReleaseSystems()));
 }
 
+// A change made on the project itself, as a window or an import makes it.
+Change OnTheProject(const char* what, std::function<void(ProjectData&)> edit) {
+  return {what, [edit](HeadlessHost&, Driver&, ProjectData& project) { edit(project); }};
+}
+
 std::vector<Change> Changes() {
+  using P = ProjectData&;
   return {
       {"theta 0.2 in Parameters",
        [](HeadlessHost& host, Driver& d, ProjectData&) {
@@ -187,46 +193,40 @@ std::vector<Change> Changes() {
          d.click(res::IDC_PEDS_PARAMETERS);
          EXPECT_EQ(d.cell(kList, 0, 3), "");  // the list went empty at once
        }},
-      {"generation parameter", [](HeadlessHost&, Driver&, ProjectData& p) { Parameters(p).generation_parameter = 3; }},
-      {"inbreeding parameter", [](HeadlessHost&, Driver&, ProjectData& p) { Parameters(p).inbreeding = 0.5; }},
-      {"promiscuity parameter", [](HeadlessHost&, Driver&, ProjectData& p) { Parameters(p).promiscuity = 0.5; }},
-      {"maximum generations", [](HeadlessHost&, Driver&, ProjectData& p) { Parameters(p).max_generations = 1; }},
-      {"case DNA data not used", [](HeadlessHost&, Driver&, ProjectData& p) { Parameters(p).use_case_dna = false; }},
-      {"a marker's mutation model",
-       [](HeadlessHost&, Driver&, ProjectData& p) {
-         System(p, 1).male_model = 1;
-         System(p, 1).male_rate = 0.002;
-       }},
-      {"a marker's dropout probability",
-       [](HeadlessHost&, Driver&, ProjectData& p) { System(p, 2).dropout_probability = 0.1; }},
-      {"a marker's minimum allele frequency",
-       [](HeadlessHost&, Driver&, ProjectData& p) { System(p, 3).minor_allele_frequency = 0.3; }},
-      {"an allele frequency",
-       [](HeadlessHost&, Driver&, ProjectData& p) { System(p, 1).alleles.GetAt(4)->frequency = 0.25; }},
-      {"a marker added to the active database",
-       [](HeadlessHost&, Driver&, ProjectData& p) {
-         auto system = std::make_unique<AlleleSystem>("TH01");
-         system->alleles.Append(std::make_unique<AlleleRecord>("6", 1.0));
-         p.GetActiveSystems()->Append(std::move(system));
-       }},
-      {"a typing", [](HeadlessHost&, Driver&, ProjectData& p) { p.persons.GetAt(2)->FindObservation(1)->allele2 = 5; }},
-      {"a peak height",
-       [](HeadlessHost&, Driver&, ProjectData& p) { p.persons.GetAt(3)->FindObservation(2)->peak_height1 = 100; }},
-      {"a person marked for dropout",
-       [](HeadlessHost&, Driver&, ProjectData& p) { p.persons.GetAt(3)->consider_dropout = true; }},
-      {"a person's year of birth", [](HeadlessHost&, Driver&, ProjectData& p) { p.persons.GetAt(3)->year_of_birth = 1960; }},
-      {"File > Advanced: minimum frequencies forced",
-       [](HeadlessHost&, Driver&, ProjectData& p) { p.force_minor_allele_frequency = true; }},
-      {"File > Advanced: typing error", [](HeadlessHost&, Driver&, ProjectData& p) { Parameters(p).typing_error = 0.01; }},
-      {"a known relation removed", [](HeadlessHost&, Driver&, ProjectData& p) { p.known_relations.RemoveAt(1); }},
-      {"a pedigree's relation added",
-       [](HeadlessHost&, Driver&, ProjectData& p) { p.pedigrees.GetAt(2)->relations.Append(new RelationRecord{2, 1, 0}); }},
-      {"a pedigree's relationship", [](HeadlessHost&, Driver&, ProjectData& p) { p.pedigrees.GetAt(2)->relationship = "Direct-match"; }},
-      {"another database",
-       [](HeadlessHost&, Driver&, ProjectData& p) {
-         AddSecondDatabase(p);
-         ASSERT_TRUE(p.SwitchDatabase(2));
-       }},
+      OnTheProject("generation parameter", [](P p) { Parameters(p).generation_parameter = 3; }),
+      OnTheProject("inbreeding parameter", [](P p) { Parameters(p).inbreeding = 0.5; }),
+      OnTheProject("promiscuity parameter", [](P p) { Parameters(p).promiscuity = 0.5; }),
+      OnTheProject("maximum generations", [](P p) { Parameters(p).max_generations = 1; }),
+      OnTheProject("case DNA data not used", [](P p) { Parameters(p).use_case_dna = false; }),
+      OnTheProject("a marker's mutation model",
+                   [](P p) {
+                     System(p, 1).male_model = 1;
+                     System(p, 1).male_rate = 0.002;
+                   }),
+      OnTheProject("a marker's dropout probability", [](P p) { System(p, 2).dropout_probability = 0.1; }),
+      OnTheProject("a marker's minimum allele frequency", [](P p) { System(p, 3).minor_allele_frequency = 0.3; }),
+      OnTheProject("an allele frequency", [](P p) { System(p, 1).alleles.GetAt(4)->frequency = 0.25; }),
+      OnTheProject("a marker added to the active database",
+                   [](P p) {
+                     auto system = std::make_unique<AlleleSystem>("TH01");
+                     system->alleles.Append(std::make_unique<AlleleRecord>("6", 1.0));
+                     p.GetActiveSystems()->Append(std::move(system));
+                   }),
+      OnTheProject("a typing", [](P p) { p.persons.GetAt(2)->FindObservation(1)->allele2 = 5; }),
+      OnTheProject("a peak height", [](P p) { p.persons.GetAt(3)->FindObservation(2)->peak_height1 = 100; }),
+      OnTheProject("a person marked for dropout", [](P p) { p.persons.GetAt(3)->consider_dropout = true; }),
+      OnTheProject("a person's year of birth", [](P p) { p.persons.GetAt(3)->year_of_birth = 1960; }),
+      OnTheProject("File > Advanced: minimum frequencies forced", [](P p) { p.force_minor_allele_frequency = true; }),
+      OnTheProject("File > Advanced: typing error", [](P p) { Parameters(p).typing_error = 0.01; }),
+      OnTheProject("a known relation removed", [](P p) { p.known_relations.RemoveAt(1); }),
+      OnTheProject("a pedigree's relation added",
+                   [](P p) { p.pedigrees.GetAt(2)->relations.Append(new RelationRecord{2, 1, 0}); }),
+      OnTheProject("a pedigree's relationship", [](P p) { p.pedigrees.GetAt(2)->relationship = "Direct-match"; }),
+      OnTheProject("another database",
+                   [](P p) {
+                     AddSecondDatabase(p);
+                     ASSERT_TRUE(p.SwitchDatabase(2));
+                   }),
       {"a marker excluded, the included-systems window closed with Escape",
        [](HeadlessHost&, Driver& d, ProjectData&) {
          d.click(res::IDC_PEDS_INCLUDED);
@@ -237,7 +237,7 @@ std::vector<Change> Changes() {
          EXPECT_EQ(d.cell(kList, 0, 3), "");  // the list went empty with the move
          included->user_escape();
        }},
-      {"withdrawn by an edit", [](HeadlessHost&, Driver&, ProjectData& p) { p.InvalidateResults(); }},
+      OnTheProject("withdrawn by an edit", [](P p) { p.InvalidateResults(); }),
   };
 }
 
@@ -410,6 +410,7 @@ TEST(WithdrawnResults, WhatNoResultReadsLeavesThemCurrent) {
     project->SetName("Renamed");
     project->pedigrees.GetAt(1)->name = "Father";
     project->persons.GetAt(3)->include_in_simulation = false;
+    project->persons.GetAt(3)->database = 2;  // the typings are read in the active database
     EXPECT_TRUE(ResultsAvailable(*project));
     // Without a person marked for dropout the logistic model and the sweep reach no result.
     project->logistic_dropout = true;

@@ -38,10 +38,16 @@ struct DataHasher {
     }
 };
 
+// Whether a person hash takes the position of the database the person's typings name. The case
+// reads its persons' typings in the active database whichever position they name, and its windows
+// set that position as they open: the case leaves it out.
+enum class PersonDatabase { kHashed, kLeftOut };
+
 // Everything of a person that a likelihood may read: name, sex, year of birth, the flags, every
 // typing with its peak heights (logistic dropout reads them), the packed typings and the known
-// contributors.
-void HashPerson(DataHasher& hasher, const PersonRecord& person);
+// contributors, and (unless left out) the database position.
+void HashPerson(DataHasher& hasher, const PersonRecord& person,
+                PersonDatabase database_position = PersonDatabase::kHashed);
 
 // Whether a hash of allele systems takes their included flags. The case's results are reworked for
 // a new choice of included systems without a new computation, so the case keeps that choice apart.

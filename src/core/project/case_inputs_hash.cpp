@@ -1,4 +1,4 @@
-#include "core/project/case_results_stamp.h"
+#include "core/project/case_inputs_hash.h"
 
 #include "core/project/data_hash.h"
 #include "core/project/project_data.h"
@@ -82,7 +82,7 @@ CaseResultsStamp StampCaseResults(const ProjectData& project) {
     inputs.Text(database != nullptr ? database->name : std::string());
     if (const CalculationParameters* parameters = project.GetParameters()) HashParameters(inputs, *parameters);
     inputs.Int(project.persons.GetCount());
-    for (const PersonRecord& person : project.persons) HashPerson(inputs, person);
+    for (const PersonRecord& person : project.persons) HashPerson(inputs, person, PersonDatabase::kLeftOut);
     HashRelations(inputs, project.known_relations);
     inputs.Int(project.pedigrees.GetCount());
     for (const PedigreeRecord& pedigree : project.pedigrees) HashCasePedigree(inputs, pedigree);
