@@ -42,7 +42,6 @@ class TempFolder {
     std::filesystem::remove_all(folder_, ec);
   }
   std::string File(const std::string& name) const { return (folder_ / name).string(); }
-  bool Empty() const { return std::filesystem::is_empty(folder_); }
 
  private:
   std::filesystem::path folder_;
@@ -254,34 +253,32 @@ const Command kCommands[] = {{"Save results", res::IDC_PEDS_SAVE_RESULTS},
 
 TEST(WithdrawnResults, EveryCommandThatReadsResultsIsRefusedAfterEveryChangeTheyDependOn) {
   for (const Change& change : Changes()) {
-    for (const Command& command : kCommands) {
-      SCOPED_TRACE(std::string(command.what) + " after: " + change.what);
-      HeadlessHost host;
-      TempFolder files;
-      auto project = ReadCase(ExamplePath());
-      std::string before;
-      RunWindow(host, *project, [&](Driver& d) {
-        Calculate(host, d);
-        ASSERT_EQ(d.cell(kList, 0, 3), "31.25");
-        change.make(host, d, *project);
-        before = ResultsOf(*project);  // a change that withdraws them marks the first LR
-        EXPECT_FALSE(ResultsAvailable(*project));
+    SCOPED_TRACE(std::string("after: ") + change.what);
+    HeadlessHost host;
+    auto project = ReadCase(ExamplePath());
+    RunWindow(host, *project, [&](Driver& d) {
+      Calculate(host, d);
+      ASSERT_EQ(d.cell(kList, 0, 3), "31.25");
+      change.make(host, d, *project);
+      EXPECT_FALSE(ResultsAvailable(*project));
+      const std::string before = ResultsOf(*project);  // a change that withdraws them marks the first LR
+      // A refused command changes nothing, so each is tried in turn on the same window. Save results
+      // refuses before it asks what to write: no form is chosen, no file named (a report dialog or
+      // a file dialog would fail the script). The others neither rescale, reorder nor show anything.
+      for (const Command& command : kCommands) {
+        SCOPED_TRACE(command.what);
         d.row_click(kList, 0);
-        // Save results refuses before it asks what to write: no form is chosen, no file named (a
-        // report dialog or a file dialog would fail the script). The others neither rescale,
-        // reorder nor show anything.
         host.script().message(kCalculateFirst).expect_caption("Error");
         d.click(command.button);
         EXPECT_EQ(d.cell(kList, 0, 0), "Paternity");
         EXPECT_EQ(d.cell(kList, 0, 3), "");
         EXPECT_EQ(d.cell(kList, 1, 3), "");
-      });
-      host.Finish();
-      EXPECT_TRUE(files.Empty());
-      EXPECT_TRUE(host.transcript().Texts("shell").empty());
-      // Nothing rescaled or reordered.
-      EXPECT_EQ(ResultsOf(*project), before);
-    }
+        EXPECT_EQ(ResultsOf(*project), before);
+        EXPECT_FALSE(ResultsAvailable(*project));
+      }
+    }, {}, 1);  // Calculate on this thread alone: the window runs once per change
+    host.Finish();  // nothing the script did not expect was shown, no file dialog among it
+    EXPECT_TRUE(host.transcript().Texts("shell").empty());
   }
 }
 
@@ -331,6 +328,13 @@ TEST(WithdrawnResults, CalculatedAgainEveryCommandWorksOnTheNewValues) {
       x.click(res::IDC_PARAM_SAVE);
     });
     d.click(res::IDC_PEDS_PARAMETERS);
+    // The results of theta 0 are neither written nor brought back as current.
+    host.script().message(kCalculateFirst).expect_caption("Error");
+    d.click(res::IDC_PEDS_SAVE_RESULTS);
+    d.row_click(kList, 1);
+    host.script().message(kCalculateFirst).expect_caption("Error");
+    d.click(res::IDC_PEDS_SCALE);
+    EXPECT_EQ(d.cell(kList, 0, 3), "");
     Calculate(host, d);
     ASSERT_TRUE(ResultsAvailable(*project));
     const PedigreeRecord& paternity = *project->pedigrees.GetAt(1);
