@@ -53,8 +53,13 @@ void CIncludedSystemsDlg::Move(int list_id, bool from_included) {
   // The rows name systems by their rank among the systems with the same flag; going from the
   // last selected row to the first keeps the earlier ranks valid while flags change.
   const std::vector<int> rows = list.GetSelectedRows();
+  bool moved = false;
   for (auto row = rows.rbegin(); row != rows.rend(); ++row)
-    if (AlleleSystem* system = NthWithFlag(*row, from_included)) system->included = !from_included;
+    if (AlleleSystem* system = NthWithFlag(*row, from_included)) {
+      system->included = !from_included;
+      moved = true;
+    }
+  if (moved && owner_.changed) owner_.changed();
 }
 
 void CIncludedSystemsDlg::OnExclude() {

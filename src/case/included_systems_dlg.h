@@ -3,7 +3,8 @@
 // between "Included" and "Excluded" (the systems' included flags, which Calculate consults).
 // Modeless, owned by the pedigrees window; Close has that window recompute its results from the
 // stored likelihoods (`recompute`), hides this one and tells the owner (`closed`), which destroys it
-// later. The close box and Escape only hide it.
+// later. The close box and Escape only hide it. Every move tells the owner (`changed`): results
+// computed over other systems are not current until they are recomputed.
 
 #include <functional>
 
@@ -17,6 +18,7 @@ class CIncludedSystemsDlg : public ui::Dialog {
   struct Owner {
     std::function<void()> recompute;  // Close: the owner's results from the stored likelihoods
     std::function<void()> closed;     // after Close has hidden the window
+    std::function<void()> changed;    // a system was moved
   };
   CIncludedSystemsDlg(ui::Window* parent, ItemList<AlleleSystem>* systems, Owner owner);
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/engine/engine.h"
+#include "core/project/case_inputs_hash.h"
 #include "core/project/dropout_likelihood.h"
 #include "core/project/engine_wrappers.h"
 #include "core/project/message_name.h"
@@ -117,6 +118,17 @@ int DefaultReference(const ProjectData& project, const std::vector<double>& ln_s
 
 // Whether a stored per-system likelihood marks a zero likelihood (or one that could not be used).
 bool IsZeroMark(double likelihood) { return likelihood == -1.0; }
+
+// Every record holds results: none carries the LR -1.0 (never computed, or withdrawn by an edit).
+bool ResultsStored(const ProjectData& project) {
+  if (project.pedigrees.IsEmpty()) return false;
+  for (const PedigreeRecord& record : project.pedigrees)
+    if (record.lr == -1.0) return false;
+  return true;
+}
+
+// The stored results are those of the case as it stands now.
+void StampResults(ProjectData& project) { project.case_results_stamp = StampCaseResults(project); }
 
 // The LR of `record` against `reference` over the counted systems, from logarithms so that many
 // informative systems cannot overflow the product: 0 when the record has a zero likelihood at a
@@ -353,17 +365,18 @@ void StoreCalculationResults(ProjectData& project, const PedigreeComputation& c)
     }
   }
   StorePosteriors(project);
+  StampResults(project);
 }
 
 bool ResultsAvailable(const ProjectData& project) {
-  if (project.pedigrees.IsEmpty()) return false;
-  for (const PedigreeRecord& record : project.pedigrees)
-    if (record.lr == -1.0) return false;
-  return true;
+  return ResultsStored(project) && project.case_results_stamp == StampCaseResults(project);
 }
 
 void RecomputeResults(ProjectData& project) {
-  if (!ResultsAvailable(project) || project.pedigrees.GetCount() <= 1) return;
+  // Only a new choice of included systems may lie between the results and the case: they are
+  // reworked for it. Any other change needs a new calculation.
+  if (!ResultsStored(project) || project.pedigrees.GetCount() <= 1) return;
+  if (project.case_results_stamp.inputs != StampCaseResults(project).inputs) return;
   const PedigreeRecord* first = project.pedigrees.GetAt(1);
   // The systems the calculation used (the same for every record): only they hold likelihoods. An
   // included system it did not use holds the mark -1.0 without being a zero likelihood; when persons
@@ -412,9 +425,12 @@ void RecomputeResults(ProjectData& project) {
     }
   }
   StorePosteriors(project);
+  StampResults(project);
 }
 
 bool ScaleToPedigree(ProjectData& project, int selected) {
+  // Rescaled, results that are not current would pass for current ones.
+  if (!ResultsAvailable(project)) return false;
   PedigreeRecord* chosen = project.pedigrees.GetAt(selected);
   if (chosen == nullptr || chosen->ln_likelihood == 0.0) return false;
   const std::vector<bool> observed = ObservedSystems(project);
@@ -450,6 +466,7 @@ bool ScaleToPedigree(ProjectData& project, int selected) {
 }
 
 void SortByPosterior(ProjectData& project) {
+  if (!ResultsAvailable(project)) return;
   std::vector<std::unique_ptr<PedigreeRecord>> sorted;
   while (!project.pedigrees.IsEmpty()) {
     std::unique_ptr<PedigreeRecord> record = project.pedigrees.Release(1);
@@ -470,6 +487,8 @@ void SortByPosterior(ProjectData& project) {
     }
     project.pedigrees.Append(std::move(record));
   }
+  // The same results over the same case, in another order.
+  StampResults(project);
 }
 
 std::string CalculationProgressText(const std::string& pedigree, const std::string& marker, long long done,

@@ -5,7 +5,8 @@
 //
 // Stored convention (kept because reports, LR tables and project files read it): a per-system
 // likelihood of -1.0 is a zero or unusable likelihood, a record's ln likelihood is 0.0 when any
-// used system had a zero likelihood, and an LR of -1.0 on the first record hides every result.
+// used system had a zero likelihood, and an LR of -1.0 on the first record hides every result
+// (the results are withdrawn); so does any change of what they were computed from.
 
 #include <string>
 #include <vector>
@@ -54,20 +55,24 @@ PedigreeComputation ComputeUnderDropout(const ProjectData& project, const std::v
 void StoreCalculationResults(ProjectData& project, const PedigreeComputation& computation);
 
 // The LRs and posteriors again from the stored per-system likelihoods over the included systems
-// (the included-systems window's Close). Does nothing unless results are available and there
-// are at least two records.
+// (the included-systems window's Close); the results are then current for the new choice. Does
+// nothing unless every record holds results, nothing but the included systems changed since they
+// were computed, and there are at least two records.
 void RecomputeResults(ProjectData& project);
 
 // Makes record `selected` (1-based) the reference and rescales every LR and per-system LR from
-// the stored likelihoods; posteriors stay. Returns false (nothing changed) when its ln
-// likelihood is 0.0.
+// the stored likelihoods; posteriors stay. Returns false (nothing changed) when the results are
+// not current (ResultsAvailable) or its ln likelihood is 0.0.
 bool ScaleToPedigree(ProjectData& project, int selected);
 
 // Orders the records by descending posterior (of two equal ones the later comes first) and
-// rebuilds the engine's pedigree set in that order.
+// rebuilds the engine's pedigree set in that order. Does nothing unless the results are current.
 void SortByPosterior(ProjectData& project);
 
-// Results are shown only while there is a record and none carries the LR -1.0.
+// The case has current results: there is a record, none carries the LR -1.0 (never computed, or
+// withdrawn by an edit), and nothing they were computed from has changed since (the stamp of
+// case_results_stamp.h). The list shows results, and every command that reads them (Scale, Sort,
+// View result, Save results) works, only while this holds.
 bool ResultsAvailable(const ProjectData& project);
 
 // The progress window's status text while Calculate computes `pedigree` at `marker`.

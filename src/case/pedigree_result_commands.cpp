@@ -28,6 +28,8 @@ constexpr char kTxtFilter[] = "Txt File (*.txt)|*.txt|All Files (*.*)|*.*||";
 constexpr char kReportFilter[] = "Rtf File (*.rtf)|*.rtf|Txt File (*.txt)|*.txt|All Files (*.*)|*.*||";
 constexpr char kCsvFilter[] = "csv File (*.csv)|*.csv|Txt File (*.txt)|*.txt|All Files (*.*)|*.*||";
 constexpr char kTabFilter[] = "txt File (*.txt)|*.txt|All Files (*.*)|*.*||";
+// Said by every command that reads the case's results while they are not current.
+constexpr char kCalculateFirst[] = "Perform calculations before reviewing the results";
 
 // The chosen path of a save-file dialog with the overwrite prompt, or empty when cancelled.
 std::string AskSavePath(const char* extension, const std::string& name, const char* filter, ui::Window* owner) {
@@ -36,6 +38,14 @@ std::string AskSavePath(const char* extension, const std::string& name, const ch
 }
 
 }  // namespace
+
+bool CPedigreesDlg::RefusedWithoutCurrentResults() {
+  if (ResultsAvailable(*project_)) return false;
+  // The list shows what the message says: no results.
+  RefreshPedigreeList();
+  MessageBox(kCalculateFirst, "Error");
+  return true;
+}
 
 bool CPedigreesDlg::SaveBeforeCalculation() {
   const bool go_on = SaveProjectBeforeRun(*project_, *this, "Save project before calculations?",
@@ -88,7 +98,6 @@ PedigreeComputation CPedigreesDlg::ComputeWithProgress(const std::vector<int>* d
 void CPedigreesDlg::OnCalculate() {
   const std::vector<int> dropout_persons = DropoutPersons(*project_);
   if (!SaveBeforeCalculation()) return;
-  results_available_ = ResultsAvailable(*project_);
   if (project_->GetEngine(0)->pedigrees.pedigree_count == 0) return;
 
   bool under_dropout = false;
@@ -116,6 +125,8 @@ void CPedigreesDlg::OnCalculate() {
 
 void CPedigreesDlg::OnScale() {
   if (project_->pedigrees.IsEmpty() || ResultList().GetSelectionMark() < 0) return;
+  // Rescaled, results that are not current would come back as current ones.
+  if (RefusedWithoutCurrentResults()) return;
   const int selected = ResultList().GetSelectionMark() + 1;
   if (!ScaleToPedigree(*project_, selected)) {
     if (project_->pedigrees.GetAt(selected) != nullptr) MessageBox("Cannot scale a pedigree with zero likelihood");
@@ -125,7 +136,7 @@ void CPedigreesDlg::OnScale() {
 }
 
 void CPedigreesDlg::OnSort() {
-  if (!results_available_) return;
+  if (RefusedWithoutCurrentResults()) return;
   ResultList().DeleteAllItems();
   SortByPosterior(*project_);
   RefreshPedigreeList();
@@ -136,10 +147,7 @@ void CPedigreesDlg::OnViewResult() {
     MessageBox("Select/Create Pedigree", "Error");
     return;
   }
-  if (!results_available_) {
-    MessageBox("Perform calculations before reviewing the results", "Error");
-    return;
-  }
+  if (RefusedWithoutCurrentResults()) return;
   const PedigreeRecord* record = project_->pedigrees.GetAt(ResultList().GetSelectionMark() + 1);
   CCompareDNADlg dialog(project_->persons, project_, true, record, this);
   dialog.DoModal();
@@ -151,6 +159,9 @@ void CPedigreesDlg::OnSaveResults() {
     MessageBox("Nothing to export", "Notification");
     return;
   }
+  // A file written is what the list shows: never results that are not current.
+  if (RefusedWithoutCurrentResults()) return;
+
   const PedigreeRecord* lr_record = nullptr;
   const int mark = ResultList().GetSelectionMark();
   if (mark >= 0) lr_record = pedigrees.GetAt(mark + 1);

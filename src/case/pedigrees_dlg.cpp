@@ -79,8 +79,6 @@ bool CPedigreesDlg::OnInitDialog() {
   SetDlgItemText(res::IDC_PEDS_ACTIONS_GROUP, "Actions");
   SetDlgItemText(res::IDC_PEDS_OPTIONS_GROUP, "Options");
   SetDlgItemText(res::IDC_PEDS_PROJECT_NAME, "Project name: " + MessageName(project_->GetName()));
-  const PedigreeRecord* first = project_->pedigrees.GetAt(1);
-  results_available_ = first != nullptr && first->lr != -1.0;
   RefreshPedigreeList();
   list.SetExtendedStyle(true, true);
   return true;
@@ -104,7 +102,7 @@ void CPedigreesDlg::InsertResultColumn(int kind) {
 
 void CPedigreesDlg::RefreshPedigreeList() {
   if (!IsOpen()) return;
-  results_available_ = ResultsAvailable(*project_);
+  const bool results_available = ResultsAvailable(*project_);
   ui::ListView list = ResultList();
   list.DeleteAllItems();
   const CalculationParameters& p = *project_->GetParameters();
@@ -120,7 +118,7 @@ void CPedigreesDlg::RefreshPedigreeList() {
   for (int i = count - 1; i >= 0; --i) {
     const PedigreeRecord& record = *records[i];
     list.InsertItem(0, names[static_cast<std::size_t>(i)]);
-    if (!results_available_) continue;
+    if (!results_available) continue;
     if (prior) list.SetItemText(0, 1, Shown(record.prior, 4));
     if (posterior)
       list.SetItemText(0, prior + 1, record.posterior > 0.999999 ? ">0.999999" : Shown(record.posterior, 7));
@@ -146,7 +144,6 @@ void CPedigreesDlg::OnGenerate() {
 }
 
 void CPedigreesDlg::GeneratePedigrees(int extra_females, int extra_males) {
-  results_available_ = false;
   kinship_engine* engine = project_->GetEngine(0);
   const int old_count = project_->pedigrees.GetCount();
   if (extra_females < 0 || extra_males < 0) {
@@ -201,7 +198,6 @@ void CPedigreesDlg::OnAdd() {
   project_->pedigrees.Append(new PedigreeRecord(index));
   CAddPedigreeDlg dialog(project_, this);
   dialog.RunForPedigree(false, -1);
-  results_available_ = false;
   project_->InvalidateResults();
   RefreshPedigreeList();
 }
@@ -246,7 +242,6 @@ void CPedigreesDlg::OnRemove() {
   }
   RefreshPedigreeList();
   project_->InvalidateResults();
-  results_available_ = false;
 }
 
 void CPedigreesDlg::OnRemoveAll() {
@@ -272,7 +267,8 @@ void CPedigreesDlg::OnIncludedSystems() {
   CloseIncludedSystems();
   included_ = std::make_unique<CIncludedSystemsDlg>(
       this, project_->GetActiveDatabase() ? project_->GetActiveSystems() : nullptr,
-      CIncludedSystemsDlg::Owner{[this] { RecomputeResults(); }, [this] { IncludedSystemsClosed(); }});
+      CIncludedSystemsDlg::Owner{[this] { RecomputeResults(); }, [this] { IncludedSystemsClosed(); },
+                                 [this] { RefreshPedigreeList(); }});
   if (!included_->Create(this)) {
     included_.reset();
     return;
@@ -294,7 +290,7 @@ void CPedigreesDlg::CloseIncludedSystems() {
 }
 
 void CPedigreesDlg::RecomputeResults() {
-  if (results_available_ && project_->pedigrees.GetCount() > 1) ::RecomputeResults(*project_);
+  ::RecomputeResults(*project_);
   RefreshPedigreeList();
 }
 

@@ -39,7 +39,6 @@ class CPedigreesDlg : public ui::Dialog, public ResultColumnsOwner {
   // The included-systems window was closed with Close: forget it (it is destroyed later, outside
   // its own handler) and refresh the list.
   void IncludedSystemsClosed();
-  bool ResultsAvailableFlag() const { return results_available_; }
   // Worker threads of Calculate (0: one per processor); tests choose.
   void SetThreadCount(int threads) { threads_ = threads; }
   CIncludedSystemsDlg* IncludedSystemsWindow() const { return included_.get(); }
@@ -72,6 +71,10 @@ class CPedigreesDlg : public ui::Dialog, public ResultColumnsOwner {
  private:
   // The selection mark names no row (also when the list is empty).
   bool NothingSelected();
+  // Every command that reads the case's results asks this first: when they are not current (never
+  // calculated, or withdrawn by a change they depend on) it says that they must be calculated and
+  // returns true; the command then writes and changes nothing.
+  bool RefusedWithoutCurrentResults();
   // Asks "Save project before calculations?" and saves; false when the calculation must stop.
   bool SaveBeforeCalculation();
   // The sweep settings before a computation under dropout.
@@ -86,6 +89,5 @@ class CPedigreesDlg : public ui::Dialog, public ResultColumnsOwner {
   SimulationOpener simulate_;
   std::unique_ptr<CIncludedSystemsDlg> included_;
   std::unique_ptr<CIncludedSystemsDlg> retired_;  // closed, awaiting destruction
-  bool results_available_ = false;
   int threads_ = 0;
 };

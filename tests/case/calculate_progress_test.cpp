@@ -210,10 +210,14 @@ TEST(CalculateProgress, CancelKeepsTheEarlierResultsTheCaseAndTheModifiedMark) {
   EXPECT_GE(looks, 1);
   EXPECT_TRUE(Results(*project) == before);
   EXPECT_EQ(project->IsModified(), modified);
-  EXPECT_TRUE(ResultsAvailable(*project));
+  // They are the results of theta 0: not current at theta 0.03.
+  EXPECT_FALSE(ResultsAvailable(*project));
   // The case engine was only read: its values are those of the case.
   const OnePass pass = EnginePass(*project);
   EXPECT_TRUE(SameBits(ComputeWithEngine(*project, 1).likelihoods, pass.likelihoods));
+  // With theta put back they are current again.
+  project->GetParameters()->theta = 0.0;
+  EXPECT_TRUE(ResultsAvailable(*project));
 }
 
 TEST(CalculateProgress, CancelUnderDropoutKeepsTheResultsAndTheTypings) {
@@ -309,6 +313,9 @@ TEST(CalculateProgress, CancelEndsTheLikelihoodBeingComputedAtOnce) {
   ASSERT_NE(clicked, clock::time_point{});
   EXPECT_LT(std::chrono::duration<double>(ended - clicked).count(), 3.0);
   EXPECT_EQ(SnapshotDifference(WholeProjectSnapshot(*project), before), "");
+  // The results of theta 0 are kept: not current under the new theta, current again under theta 0.
+  EXPECT_FALSE(ResultsAvailable(*project));
+  project->GetParameters()->theta = 0.0;
   EXPECT_TRUE(ResultsAvailable(*project));
 }
 

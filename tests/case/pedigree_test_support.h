@@ -35,14 +35,16 @@ inline std::unique_ptr<ProjectData> ReadCase(const std::string& path) {
 inline std::string ExamplePath() { return std::string(GENARIUM_FIXTURES) + "/../../examples/paternity.gnr"; }
 
 // Runs the pedigrees window over the project; `drive` works it, then it is closed. Without a
-// simulation handed over, Simulate says that it is not available.
+// simulation handed over, Simulate says that it is not available. Calculate runs on `threads`
+// worker threads (0: one per processor).
 inline void RunWindow(HeadlessHost& host, ProjectData& project, const std::function<void(Driver&)>& drive,
-                      CPedigreesDlg::SimulationOpener simulate = {}) {
+                      CPedigreesDlg::SimulationOpener simulate = {}, int threads = 0) {
   host.script().dialog("Pedigrees", [&](Driver& d) {
     drive(d);
     d.escape();
   });
   CPedigreesDlg window(&project, std::move(simulate));
+  window.SetThreadCount(threads);
   window.DoModal();
 }
 

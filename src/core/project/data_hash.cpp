@@ -33,7 +33,7 @@ void HashMatrix(DataHasher& hasher, const SharedMatrix& matrix) {
 
 }  // namespace
 
-void HashPerson(DataHasher& hasher, const PersonRecord& person) {
+void HashPerson(DataHasher& hasher, const PersonRecord& person, PersonDatabase database_position) {
     // Not read by any result that keeps a stamp: where the person sits in the case engine, the
     // simulation's choice of persons and the typings it drew for them.
     [[maybe_unused]] const auto& [name, category, database, year_of_birth, sex, engine_index, is_child,
@@ -41,7 +41,7 @@ void HashPerson(DataHasher& hasher, const PersonRecord& person) {
                                   known_contributors, packed_entries] = person;
     hasher.Text(name);
     hasher.Text(category);
-    hasher.Int(database);
+    if (database_position == PersonDatabase::kHashed) hasher.Int(database);
     hasher.Int(sex);
     hasher.Int(year_of_birth);
     hasher.Int((packed ? 1 : 0) | (is_child ? 2 : 0) | (consider_dropout ? 4 : 0) | (mixture ? 8 : 0));
@@ -52,10 +52,10 @@ void HashPerson(DataHasher& hasher, const PersonRecord& person) {
         for (std::size_t i = 0; i < entry.size(); ++i) hasher.Int(entry[i]);
     }
     hasher.Int(known_contributors.GetCount());
-    for (const PersonRecord& contributor : known_contributors) HashPerson(hasher, contributor);
+    for (const PersonRecord& contributor : known_contributors) HashPerson(hasher, contributor, database_position);
 }
 
-void HashAlleleSystem(DataHasher& hasher, const AlleleSystem& system) {
+void HashAlleleSystem(DataHasher& hasher, const AlleleSystem& system, SystemInclusion inclusion) {
     // Not read by any likelihood: where the system sits in the engines, the sample size that only
     // proposes frequencies for new alleles, and the cached frequency vector (the alleles are read).
     [[maybe_unused]] const auto& [name, female_rate, male_rate, female_model, male_model, female_range, male_range,
@@ -68,7 +68,7 @@ void HashAlleleSystem(DataHasher& hasher, const AlleleSystem& system) {
         hasher.Double(v);
     hasher.Int(female_model);
     hasher.Int(male_model);
-    hasher.Int(included ? 1 : 0);
+    if (inclusion == SystemInclusion::kHashed) hasher.Int(included ? 1 : 0);
     HashMatrix(hasher, female_matrix);
     HashMatrix(hasher, male_matrix);
     hasher.Int(alleles.GetCount());
@@ -79,12 +79,12 @@ void HashAlleleSystem(DataHasher& hasher, const AlleleSystem& system) {
     }
 }
 
-std::uint64_t HashActiveDatabase(const ProjectData& project) {
+std::uint64_t HashActiveDatabase(const ProjectData& project, SystemInclusion inclusion) {
     const ItemList<AlleleSystem>* systems = project.GetActiveSystems();
     if (systems == nullptr) return 0;
     DataHasher hasher;
     hasher.Int(project.force_minor_allele_frequency ? 1 : 0);
     hasher.Int(systems->GetCount());
-    for (const AlleleSystem& system : *systems) HashAlleleSystem(hasher, system);
+    for (const AlleleSystem& system : *systems) HashAlleleSystem(hasher, system, inclusion);
     return hasher.h;
 }

@@ -38,15 +38,27 @@ struct DataHasher {
     }
 };
 
+// Whether a person hash takes the position of the database the person's typings name. The case
+// reads its persons' typings in the active database whichever position they name, and its windows
+// set that position as they open: the case leaves it out.
+enum class PersonDatabase { kHashed, kLeftOut };
+
 // Everything of a person that a likelihood may read: name, sex, year of birth, the flags, every
 // typing with its peak heights (logistic dropout reads them), the packed typings and the known
-// contributors.
-void HashPerson(DataHasher& hasher, const PersonRecord& person);
+// contributors, and (unless left out) the database position.
+void HashPerson(DataHasher& hasher, const PersonRecord& person,
+                PersonDatabase database_position = PersonDatabase::kHashed);
+
+// Whether a hash of allele systems takes their included flags. The case's results are reworked for
+// a new choice of included systems without a new computation, so the case keeps that choice apart.
+enum class SystemInclusion { kHashed, kLeftOut };
 
 // Everything of an allele system that a likelihood may read: alleles and frequencies, silent and
-// minimum frequencies, both sides' mutation settings and user matrices, dropout probability.
-void HashAlleleSystem(DataHasher& hasher, const AlleleSystem& system);
+// minimum frequencies, both sides' mutation settings and user matrices, dropout probability, and
+// (unless left out) the included flag.
+void HashAlleleSystem(DataHasher& hasher, const AlleleSystem& system,
+                      SystemInclusion inclusion = SystemInclusion::kHashed);
 
 // The active database as the likelihoods read it: whether the minimum frequency is forced, and
 // every system (HashAlleleSystem). 0 without an active database.
-std::uint64_t HashActiveDatabase(const ProjectData& project);
+std::uint64_t HashActiveDatabase(const ProjectData& project, SystemInclusion inclusion = SystemInclusion::kHashed);

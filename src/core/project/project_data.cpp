@@ -18,6 +18,7 @@ void ProjectData::Reset() {
     persons.RemoveAll();
     pedigrees.RemoveAll();
     known_relations.RemoveAll();
+    case_results_stamp = {};
     databases.RemoveAll();
     dvi_reference_persons.RemoveAll();
     unidentified_persons.RemoveAll();

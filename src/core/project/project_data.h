@@ -17,6 +17,7 @@
 #include "core/project/allele_system.h"
 #include "core/project/blind_match_list.h"
 #include "core/project/calculation_parameters.h"
+#include "core/project/case_results_stamp.h"
 #include "core/project/familial_match_list.h"
 #include "core/project/frequency_database.h"
 #include "core/project/item_list.h"
@@ -161,6 +162,9 @@ public:
     ItemList<PersonRecord> persons;                 // case persons; position n is engine person n - 1
     ItemList<PedigreeRecord> pedigrees;             // in the order of the case engine's pedigree set
     ItemList<RelationRecord> known_relations;
+    // What the results in the case pedigrees were computed from (StampCaseResults), taken when they
+    // were stored and when they were reworked; they are current only while the case still gives it.
+    CaseResultsStamp case_results_stamp;
     ItemList<FrequencyDatabase> databases;
     int active_database = 1;                        // 0 or beyond the list: none
     ItemList<PersonRecord> dvi_reference_persons;   // older DVI wizard
