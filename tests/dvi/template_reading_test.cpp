@@ -107,15 +107,26 @@ struct Unbuildable {
     const char* what;
     std::vector<Relation> relations;  // of template "T" (1 Father, 2 Uncle, 3 Mother, 4 Aunt, -1 missing)
     std::size_t mark;                 // the relation told
-    const char* reason;
+    const char* why;                  // as the reader and the search tell it
 };
 
 const Unbuildable kUnbuildable[] = {
-    {"two fathers", {{1, -1}, {2, -1}}, 1, "the child has another father"},
-    {"two mothers", {{3, -1}, {4, -1}}, 1, "the child has another mother"},
-    {"a third parent", {{-1, 4}, {1, 4}, {3, 4}}, 2, "the child has two parents already"},
-    {"a cycle", {{1, -1}, {-1, 2}, {2, 1}}, 2, "the child is an ancestor of the parent"},
+    {"two fathers", {{1, -1}, {2, -1}}, 1,
+     "the relation \"Uncle\" -> \"Missing person\" is refused: the child has another father"},
+    {"two mothers", {{3, -1}, {4, -1}}, 1,
+     "the relation \"Aunt\" -> \"Missing person\" is refused: the child has another mother"},
+    {"a third parent", {{-1, 4}, {1, 4}, {3, 4}}, 2,
+     "the relation \"Mother\" -> \"Aunt\" is refused: the child has two parents already"},
+    {"a cycle", {{1, -1}, {-1, 2}, {2, 1}}, 2,
+     "the relation \"Uncle\" -> \"Father\" is refused: the child is an ancestor of the parent"},
 };
+
+// The notice reading tells of template "T" of family "F" in `text`.
+std::string Notice(const std::string& text, const Unbuildable& c) {
+    return std::string(project_file::kUnbuildableTemplatesNotice) + "\nF.gnr, line " +
+           std::to_string(RelationLine(text, "T", c.mark)) + ": Family \"F\", pedigree \"T\" cannot be built (" +
+           c.why + ")";
+}
 
 // The project `text` holds, opened as File > Open opens it, expecting `notice`.
 std::unique_ptr<ProjectData> Opened(const std::string& text, const std::string& notice) {
@@ -133,14 +144,11 @@ std::unique_ptr<ProjectData> Opened(const std::string& text, const std::string& 
 
 }  // namespace
 
-TEST(UnbuildableTemplates, OpenWithTheirNoticeSaveAsReadAndLeaveTheirFamilyOutOfTheSearch) {
+TEST(UnbuildableTemplates, OpenWithTheirNoticeSaveAsReadAndArePassedByInTheSearch) {
     for (const Unbuildable& c : kUnbuildable) {
         SCOPED_TRACE(c.what);
         const std::string text = ProjectFileText(*TwoFamilies(c.relations));
-        const std::string notice = std::string(project_file::kUnbuildableTemplatesNotice) + "\nF.gnr, line " +
-                                   std::to_string(RelationLine(text, "T", c.mark)) + ": " + c.reason +
-                                   " in pedigree \"T\" of family \"F\"";
-        const auto loaded = Opened(text, notice);
+        const auto loaded = Opened(text, Notice(text, c));
         ASSERT_EQ(loaded->reference_families.GetCount(), 2);
         std::vector<std::vector<int>> expected;
         for (const Relation& r : c.relations) expected.push_back({r.parent, r.child, r.direct});
@@ -148,12 +156,13 @@ TEST(UnbuildableTemplates, OpenWithTheirNoticeSaveAsReadAndLeaveTheirFamilyOutOf
         // Saved, the file is the one read, byte for byte.
         EXPECT_EQ(ProjectFileText(*loaded), text);
 
-        // The search says why F is left out and searches G: V 1/3 as the child of 1/2 and 3/4 has
-        // probability 1/4 against 2 x 0.1 x 0.1 unrelated, LR 12.5; W shares nothing, LR 0.
+        // The search says why F's only template is passed by and searches G: V 1/3 as the child of 1/2
+        // and 3/4 has probability 1/4 against 2 x 0.1 x 0.1 unrelated, LR 12.5; W shares nothing, LR 0.
         const DviSearchOutcome outcome = DviSearch(*loaded, ReadDviSearchSettings(*loaded), 2);
         EXPECT_EQ(outcome.problems, (std::vector<std::string>{"Family \"F\", pedigree \"T\" cannot be built (" +
-                                                              std::string(c.reason) +
-                                                              "): the family is not searched."}));
+                                                              std::string(c.why) +
+                                                              "): it weighs nothing in the posteriors and is passed "
+                                                              "by."}));
         ASSERT_EQ(outcome.records.size(), 2u);
         for (const auto& record : outcome.records) {
             EXPECT_EQ(record->name, "G");
@@ -168,9 +177,7 @@ TEST(UnbuildableTemplates, TheTemplateEditorMendsThem) {
     for (const Unbuildable& c : kUnbuildable) {
         SCOPED_TRACE(c.what);
         const std::string text = ProjectFileText(*TwoFamilies(c.relations));
-        const auto loaded = Opened(text, std::string(project_file::kUnbuildableTemplatesNotice) + "\nF.gnr, line " +
-                                             std::to_string(RelationLine(text, "T", c.mark)) + ": " + c.reason +
-                                             " in pedigree \"T\" of family \"F\"");
+        const auto loaded = Opened(text, Notice(text, c));
         ReferenceFamily& family = *loaded->reference_families.GetAt(1);
         {
             ui::headless::HeadlessHost host;
@@ -215,8 +222,9 @@ TEST(UnbuildableTemplates, TheFuzzSeedsReadAsTheReaderReadsThem) {
               "Malformed project file, line 185: expected the key Child= or DirectRef=, found \"Sibling=\"");
     const std::string text = FuzzSeed("dvi_unbuildable_template.gnr");
     const std::string notice = std::string(project_file::kUnbuildableTemplatesNotice) +
-                               "\nF.gnr, line 195: the child is an ancestor of the parent in pedigree \"Sibling of the "
-                               "missing person\" of family \"Smith family\"";
+                               "\nF.gnr, line 195: Family \"Smith family\", pedigree \"Sibling of the missing person\" "
+                               "cannot be built (the relation \"Mother Smith\" -> \"Father Smith\" is refused: the child "
+                               "is an ancestor of the parent)";
     const auto loaded = Opened(text, notice);
     ASSERT_EQ(loaded->reference_families.GetCount(), 2);
     EXPECT_EQ(wizard_test::Relations(*loaded->reference_families.GetAt(1)->pedigrees.GetAt(2)),

@@ -193,3 +193,23 @@ void CompleteReferenceLinks(ItemList<PedigreeRecord>& pedigrees, int members) {
             AddTemplateLinkToReference(pedigrees, members, pedigree, r.parent, r.child, r.direct);
     }
 }
+
+void GatherReferenceLinks(ItemList<PedigreeRecord>& pedigrees, int members) {
+    PedigreeRecord* reference = pedigrees.GetAt(1);
+    if (reference == nullptr) return;
+    auto held = [&](const RelationRecord& link) {
+        int position = 0;
+        for (const PedigreeRecord& pedigree : pedigrees) {
+            if (++position == 1) continue;
+            for (const RelationRecord& r : pedigree.relations) {
+                auto same = [&](int a, int b) { return SameFamilyPerson(members, *reference, a, pedigree, b); };
+                if ((same(link.parent, r.parent) && same(link.child, r.child)) ||
+                    (same(link.parent, r.child) && same(link.child, r.parent)))
+                    return true;
+            }
+        }
+        return false;
+    };
+    reference->relations.RemoveIf([&](const RelationRecord& link) { return !held(link); });
+    CompleteReferenceLinks(pedigrees, members);
+}
