@@ -10,16 +10,6 @@
 #include "core/project/reference_links.h"
 #include "core/project/template_rule.h"
 
-std::string FamilyPositionName(const ItemList<PersonRecord>& persons, const PedigreeRecord& pedigree, int position,
-                               bool reference) {
-    const int n = persons.GetCount();
-    if (position == kFamilyMissingPerson) return reference ? "Virtual person" : "Missing person";
-    if (position > n + pedigree.extra_females) return "Extra Male " + std::to_string(position - n - pedigree.extra_females);
-    if (position > n) return "Extra Female " + std::to_string(position - n);
-    const PersonRecord* person = persons.GetAt(position);
-    return person ? person->name : "-";
-}
-
 FamilyEdit::FamilyEdit(std::string family_name, ItemList<PersonRecord>& members, ItemList<PedigreeRecord>& pedigrees,
                        bool with_reference)
     : family_name_(std::move(family_name)), members_(members), pedigrees_(pedigrees), with_reference_(with_reference) {

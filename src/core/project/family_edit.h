@@ -27,15 +27,8 @@
 #include "core/project/item_list.h"
 #include "core/project/pedigree_record.h"
 #include "core/project/person_record.h"
+#include "core/project/reference_family.h"
 
-struct ReferenceFamily;
-
-inline constexpr int kFamilyMissingPerson = -1;
-
-// How a position of a family pedigree reads: "Missing person" ("Virtual person" in the reference
-// pedigree), "Extra Female k", "Extra Male k", or the member's name.
-std::string FamilyPositionName(const ItemList<PersonRecord>& persons, const PedigreeRecord& pedigree, int position,
-                               bool reference);
 
 class FamilyEdit {
 public:

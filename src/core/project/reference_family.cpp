@@ -4,6 +4,16 @@
 #include "core/project/reference_links.h"
 #include "core/project/text_compare.h"
 
+std::string FamilyPositionName(const ItemList<PersonRecord>& persons, const PedigreeRecord& pedigree, int position,
+                               bool reference) {
+    const int n = persons.GetCount();
+    if (position == kFamilyMissingPerson) return reference ? "Virtual person" : "Missing person";
+    if (position > n + pedigree.extra_females) return "Extra Male " + std::to_string(position - n - pedigree.extra_females);
+    if (position > n) return "Extra Female " + std::to_string(position - n);
+    const PersonRecord* person = persons.GetAt(position);
+    return person ? person->name : "-";
+}
+
 ReferenceFamily::ReferenceFamily(std::string family_name) : name(std::move(family_name)) {
     GiveReferencePedigree(pedigrees);
 }

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "core/engine/engine.h"
-#include "core/project/family_edit.h"
 #include "core/project/message_name.h"
 #include "core/project/pedigree_record.h"
 #include "core/project/person_record.h"
+#include "core/project/reference_family.h"
 
 namespace {
 
