@@ -389,7 +389,14 @@ TEST(DisagreeingTemplatesProperty, EachEditIsJudgedByItsTemplateAlone) {
     project->SetMode(2);
     ReferenceFamily& family = wizard_test::AddFamily(*project, "F");
     const int members = 2 + draw(3);
-    for (int m = 1; m <= members; ++m) family.persons.Append(wizard_test::Typed("M" + std::to_string(m), draw(2), 1 + draw(10), 1 + draw(10)));
+    for (int m = 1; m <= members; ++m) {
+      // One draw after another: the arguments of one call are evaluated in an order each compiler
+      // chooses.
+      const int sex = draw(2);
+      const int a1 = 1 + draw(10);
+      const int a2 = 1 + draw(10);
+      family.persons.Append(wizard_test::Typed("M" + std::to_string(m), sex, a1, a2));
+    }
     const int templates = 1 + draw(5);
     for (int t = 1; t <= templates; ++t) {
       auto pedigree = std::make_unique<PedigreeRecord>("T" + std::to_string(t));

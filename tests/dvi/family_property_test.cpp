@@ -180,6 +180,13 @@ TEST(FamilyProperty, RandomEditsAndImportsKeepTheFamilyReadableAndMeaningful) {
     auto draw = [&rng](int n) { return n <= 0 ? 0 : static_cast<int>(rng() % static_cast<unsigned>(n)); };
     // A year of birth as a file or a moved sample may give one, or none.
     auto year = [&draw]() { return draw(3) == 0 ? -1 : 1930 + draw(80); };
+    // A person of that name and sex typed at random, the alleles drawn one after the other (never as
+    // arguments of one call, whose order differs between compilers).
+    auto typed = [&draw](const std::string& name, int sex) {
+        const int a1 = 1 + draw(10);
+        const int a2 = 1 + draw(10);
+        return wizard_test::Typed(name, sex, a1, a2);
+    };
 
     auto project = wizard_test::TenAlleleProject();
     project->SetMode(2);
@@ -210,7 +217,8 @@ TEST(FamilyProperty, RandomEditsAndImportsKeepTheFamilyReadableAndMeaningful) {
     int stale = 0;        // checks after which a reference pedigree held a link no template holds
     int changed = 0;      // refused steps that changed the project
     int other_words = 0;  // refusals of a template that are not what the search says of it
-    int refusals = 0;     // refused steps, to see that the run tries what the rule keeps out
+    int refusals = 0;       // refused steps
+    int rule_refusals = 0;  // of them, templates the search could not build: the run tries what the rule keeps out
     std::vector<std::string> first_faults;
     auto fault = [&first_faults](const std::string& what) {
         if (first_faults.size() < 12) first_faults.push_back(what);
@@ -242,6 +250,7 @@ TEST(FamilyProperty, RandomEditsAndImportsKeepTheFamilyReadableAndMeaningful) {
     auto check_refusal = [&](int step, const std::string& before, const std::string& refusal,
                              ProjectData* unchecked) {
         ++refusals;
+        if (refusal.find(" cannot be built (") != std::string::npos) ++rule_refusals;
         const std::string where = "step " + std::to_string(step) + ": ";
         if (ProjectFileText(*project) != before) {
             ++changed;
@@ -321,7 +330,9 @@ TEST(FamilyProperty, RandomEditsAndImportsKeepTheFamilyReadableAndMeaningful) {
             }
             case 2: {  // family editor: add a member, with or without a sex
                 FamilyEdit edit(family);
-                edit.AddMember(wizard_test::Typed(kNames[static_cast<std::size_t>(draw(8))], draw(2), 1 + draw(10), 1 + draw(10)));
+                const std::string name = kNames[static_cast<std::size_t>(draw(8))];
+                const int sex = draw(2);
+                edit.AddMember(typed(name, sex));
                 EXPECT_EQ(edit.Apply(), "");
                 break;
             }
@@ -380,7 +391,7 @@ TEST(FamilyProperty, RandomEditsAndImportsKeepTheFamilyReadableAndMeaningful) {
             case 8: {  // Move samples, with the sample's year of birth
                 const std::string name = kNames[static_cast<std::size_t>(draw(8))];
                 const int sex = draw(2);
-                project->unidentified_persons.Append(wizard_test::Typed(name, sex, 1 + draw(10), 1 + draw(10)));
+                project->unidentified_persons.Append(typed(name, sex));
                 project->unidentified_persons.GetAt(project->unidentified_persons.GetCount())->year_of_birth = year();
                 MoveSamplesToFamily(*project, {project->unidentified_persons.GetCount() - 1}, 1);
                 break;
@@ -415,7 +426,7 @@ TEST(FamilyProperty, RandomEditsAndImportsKeepTheFamilyReadableAndMeaningful) {
                 const int chosen = draw(2) == 0 || members == 0 ? 0 : 1 + draw(members);
                 // A merge needs a member of the victim's sex.
                 const int sex = chosen > 0 ? family.persons.GetAt(chosen)->sex : draw(2);
-                auto u = wizard_test::Typed(kNames[static_cast<std::size_t>(draw(8))], sex, 1 + draw(10), 1 + draw(10));
+                auto u = typed(kNames[static_cast<std::size_t>(draw(8))], sex);
                 u->year_of_birth = year();
                 int joined = 0;
                 const std::string refusal = ConfirmIntoFamily(family, *u, t, place, chosen, joined);
@@ -510,6 +521,7 @@ TEST(FamilyProperty, RandomEditsAndImportsKeepTheFamilyReadableAndMeaningful) {
     EXPECT_EQ(changed, 0) << faults;
     EXPECT_EQ(other_words, 0) << faults;
     EXPECT_GT(refusals, 10);
+    EXPECT_GT(rule_refusals, 3);
 }
 
 }  // namespace
