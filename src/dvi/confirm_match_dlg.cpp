@@ -51,6 +51,57 @@ constexpr const char* kOwnRelative =
 
 }  // namespace
 
+std::string ConfirmIntoFamily(ReferenceFamily& family, const PersonRecord& u, int pedigree, bool place, int chosen,
+                              int& member) {
+    // One family edit, checked whole before anything changes: the person joins under a name no other
+    // member holds (ignoring letter case), and in the tested template every link of the missing
+    // person becomes a link of that member. A template the search could not build then (the member
+    // would be his or her own ancestor, a child would get a third parent or two of one sex, a parent
+    // would be born after the child) refuses the whole confirmation and says why; the reference
+    // pedigree gathers the confirmed template's links.
+    FamilyEdit edit(family);
+    int m = chosen;
+    if (chosen <= 0) {
+        // A new member: U whole. It takes number k + 1, which the pedigrees used for their first
+        // extra person: every extra person's number moves up by one.
+        auto added = std::make_unique<PersonRecord>(u.name, u.sex, false, 1, 0, u.year_of_birth);
+        added->consider_dropout = u.consider_dropout;
+        added->mixture = u.mixture;
+        for (const DnaObservation& obs : u.dna) added->dna.Append(std::make_unique<DnaObservation>(obs));
+        m = edit.AddMember(std::move(added));
+    }
+    if (place) {
+        std::vector<RelationRecord> placed;
+        for (RelationRecord r : edit.Relations(pedigree)) {
+            // A direct reference of the missing person that U is merged into is U itself now: the
+            // link would relate the person to itself.
+            if (r.direct && LinksToMissingPerson(r, m)) continue;
+            if (r.parent == -1) r.parent = m;
+            if (r.child == -1) r.child = m;
+            if (!r.direct) r.direct = 0;
+            const bool repeated = std::any_of(placed.begin(), placed.end(), [&r](const RelationRecord& x) {
+                return x.parent == r.parent && x.child == r.child;
+            });
+            if (!repeated) placed.push_back(r);
+        }
+        edit.SetRelations(pedigree, placed);
+    }
+    if (std::string refusal = edit.Apply(); !refusal.empty()) return refusal;
+    // A merged member takes U's name, made free among the other members; the refusals above name
+    // the member as the user knows it.
+    if (chosen > 0) {
+        FamilyEdit rename(family);
+        rename.RenameMember(m, rename.FreeName(u.name, m));
+        rename.Apply();
+        PersonRecord& merged = *family.persons.GetAt(m);
+        merged.dna.RemoveAll();
+        for (const DnaObservation& obs : u.dna) merged.dna.Append(std::make_unique<DnaObservation>(obs));
+    }
+    if (place) family.pedigrees.GetAt(pedigree)->confirmed_template = true;
+    member = m;
+    return {};
+}
+
 CConfirmMatchDlg::CConfirmMatchDlg(ui::Window* parent) : ui::Dialog(res::ConfirmMatchTemplate(), parent) {}
 
 int CConfirmMatchDlg::RunForMatch(int position, ProjectData* project, ItemList<PedigreeRecord>* matches) {
@@ -115,16 +166,11 @@ void CConfirmMatchDlg::OnConfirm() {
     }
     PersonRecord* u = project_->unidentified_persons.GetAt(person_);
     ReferenceFamily* family = project_->reference_families.GetAt(family_);
-    const int k = family->persons.GetCount();
     const int chosen = GetComboBox(res::IDC_CONFIRM_PERSON).GetCurSel();
 
-    PersonRecord* member = nullptr;
-    int m = 0;
-    if (chosen <= 0) {
-        m = k + 1;
-    } else {
-        m = chosen;
-        member = family->persons.GetAt(m);
+    int m = chosen;  // the member U joins as
+    if (chosen > 0) {
+        const PersonRecord* member = family->persons.GetAt(m);
         if (member->sex != u->sex) {
             MessageBox("Genders do not match between PM- and AM-person");
             return;
@@ -138,61 +184,17 @@ void CConfirmMatchDlg::OnConfirm() {
             return;
     }
 
-    // One family edit, checked whole before anything changes: the person joins under a name no other
-    // member holds (ignoring letter case), and in the tested template every link of the missing
-    // person becomes a link of that member. A link that cannot stand there (the member would be his
-    // or her own ancestor, or a child would get a third parent or two of one sex) refuses the whole
-    // confirmation and says why.
-    FamilyEdit edit(*family);
-    std::unique_ptr<PersonRecord> added;
-    if (member == nullptr) {
-        // A new member: U whole. It takes number k + 1, which the pedigrees used for their first
-        // extra person: every extra person's number moves up by one.
-        added = std::make_unique<PersonRecord>(u->name, u->sex, false, 1, 0, u->year_of_birth);
-        added->consider_dropout = u->consider_dropout;
-        added->mixture = u->mixture;
-        for (const DnaObservation& obs : u->dna) added->dna.Append(std::make_unique<DnaObservation>(obs));
-        m = edit.AddMember(std::move(added));
-    }
-    if (action == 2) {
-        std::vector<RelationRecord> placed;
-        for (RelationRecord r : edit.Relations(pedigree_)) {
-            // A direct reference of the missing person that U is merged into is U itself now: the
-            // link would relate the person to itself.
-            if (r.direct && LinksToMissingPerson(r, m)) continue;
-            if (r.parent == -1) r.parent = m;
-            if (r.child == -1) r.child = m;
-            if (!r.direct) r.direct = 0;
-            const bool repeated = std::any_of(placed.begin(), placed.end(), [&r](const RelationRecord& x) {
-                return x.parent == r.parent && x.child == r.child;
-            });
-            if (!repeated) placed.push_back(r);
-        }
-        edit.SetRelations(pedigree_, placed, false);
-    }
-    if (const std::string refusal = edit.Apply(); !refusal.empty()) {
+    const std::string refusal = ConfirmIntoFamily(*family, *u, pedigree_, action == 2, chosen, m);
+    if (!refusal.empty()) {
         MessageBox("The match cannot be confirmed into family " + QuotedMessageName(family->name) + ": " + refusal);
         return;
     }
-    // A merged member takes U's name, made free among the other members; the refusals above name
-    // the member as the user knows it.
-    if (chosen > 0) {
-        FamilyEdit rename(*family);
-        rename.RenameMember(m, rename.FreeName(u->name, m));
-        rename.Apply();
-    }
     const std::string joined = family->persons.GetAt(m)->name;
-    member = family->persons.GetAt(m);
-    if (chosen > 0) {
-        member->dna.RemoveAll();
-        for (const DnaObservation& obs : u->dna) member->dna.Append(std::make_unique<DnaObservation>(obs));
-    }
     if (joined != u->name) {
         const auto [person_shown, joined_shown] = QuotedMessageNames(u->name, joined);
         MessageBox("The unidentified person " + person_shown + " joins family " + QuotedMessageName(family->name) +
                    " as " + joined_shown + ": another member has that name");
     }
-    if (action == 2) family->pedigrees.GetAt(pedigree_)->confirmed_template = true;
 
     // The confirmed record names U, so it goes with every other record that does.
     RemoveUnidentifiedPerson(*project_, person_);

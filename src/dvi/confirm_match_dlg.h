@@ -51,6 +51,15 @@ private:
     int pedigree_ = 0;
 };
 
+// What Confirm changes in `family`: the unidentified person `u` joins it as a new member (`chosen` 0)
+// or merged into member `chosen` (which takes u's typings and a free form of u's name), and with
+// `place` takes the missing person's place in template `pedigree`, which gets the confirmed mark; the
+// reference pedigree gathers the template's new links. One family edit: a template the search could
+// not build then refuses it all, with nothing changed, and the refusal is returned; otherwise "" and
+// `member` is the position u joined as.
+std::string ConfirmIntoFamily(ReferenceFamily& family, const PersonRecord& u, int pedigree, bool place, int chosen,
+                              int& member);
+
 // The fixed relations of a match report: those that every one of its pedigrees holds (the
 // family's own relations between its members), never the open case's known relations.
 void CommonRelations(const ItemList<PedigreeRecord>& pedigrees, ItemList<RelationRecord>& out);

@@ -9,7 +9,6 @@
 #include <stdexcept>
 
 #include "core/engine/engine.h"
-#include "core/project/descent_check.h"
 #include "core/project/dropout_likelihood.h"
 #include "core/project/family_edit.h"
 #include "core/project/engine_wrappers.h"
@@ -18,6 +17,7 @@
 #include "core/project/person_typings.h"
 #include "core/project/pairwise_likelihood.h"
 #include "core/project/system_registration.h"
+#include "core/project/template_rule.h"
 #include "core/runtime/worker_pool.h"
 #include "dvi/dvi_record_stamp.h"
 
@@ -187,36 +187,15 @@ bool AddTemplateHypothesis(const EnginePair& engines, const PedigreeRecord& pedi
     return AddPedigree(engines, pedigree, layout, why, persons);
 }
 
-bool PlanTemplate(const ProjectData& project, const ReferenceFamily& family, int f, int p, TemplatePlan& plan,
-                  std::string& why) {
-    const PedigreeRecord* pedigree = family.pedigrees.GetAt(p);
-    const int k = family.persons.GetCount();
+// The plan of a template that the rule lets the search build.
+TemplatePlan PlanTemplate(const ProjectData& project, const ReferenceFamily& family, int f, int p) {
+    TemplatePlan plan;
     plan.position = p;
+    plan.pedigree = family.pedigrees.GetAt(p);
     plan.sex = MissingPersonSex(project, p, f);
-    for (const RelationRecord& r : pedigree->relations) {
-        if (!r.direct) continue;
-        const bool parent_missing = r.parent == kMissing, child_missing = r.child == kMissing;
-        const int other = parent_missing ? r.child : r.parent;
-        if (parent_missing && child_missing) {
-            why = "a direct match of the missing person with itself";
-            return false;
-        }
-        if ((r.parent > k || r.child > k)) {
-            why = "a direct match names an extra person, who has no DNA";
-            return false;
-        }
-        if (r.parent == 0 || r.child == 0 || r.parent < kMissing || r.child < kMissing) {
-            why = "a direct match names no person";
-            return false;
-        }
-        if (!parent_missing && !child_missing) continue;  // two members: nothing about u
-        if (plan.direct_member != 0 && plan.direct_member != other) {
-            why = "more than one member is marked as a direct reference of the missing person";
-            return false;
-        }
-        plan.direct_member = other;
-    }
-    return true;
+    plan.direct_member = TemplateDirectReference(
+        std::vector<RelationRecord>(plan.pedigree->relations.begin(), plan.pedigree->relations.end()));
+    return plan;
 }
 
 bool NamesMissingPerson(const PedigreeRecord& pedigree) {
@@ -736,27 +715,7 @@ bool HypothesisSearch::MakeRecord(const FamilyPlan& family_plan, const TemplateP
     return true;
 }
 
-// The family's template plans and per-system facts; nullopt-like empty plans when nothing is tested.
-// Why a template cannot be built as a pedigree (a child with two fathers or two mothers, a third
-// parent, a person his or her own ancestor), asked as the project file's reader asks it; empty when it
-// can. Reading keeps such a template so that the user can mend it; the search must not build it.
-std::string UnbuildableTemplate(const ReferenceFamily& family, const PedigreeRecord& pedigree) {
-    const int members = family.persons.GetCount();
-    auto sex = [&](int position) {
-        if (position >= 1 && position <= members) return family.persons.GetAt(position)->sex != 0 ? 1 : 0;
-        if (position > members && position <= members + pedigree.extra_females) return 0;
-        if (position > members + pedigree.extra_females &&
-            position <= members + pedigree.extra_females + pedigree.extra_males)
-            return 1;
-        return -1;  // the missing person, or no one
-    };
-    std::vector<DescentLink> links;
-    for (const RelationRecord& r : pedigree.relations)
-        if (r.direct == 0) links.push_back({r.parent, r.child});
-    const std::optional<DescentProblem> problem = FirstDescentProblem(links, sex);
-    return problem ? DescentProblemText(*problem) : std::string();
-}
-
+// The family's template plans and per-system facts; empty plans when nothing is tested.
 FamilyPlan PlanFamily(const ProjectData& project, const ReferenceFamily& family, int f, int S) {
     FamilyPlan plan;
     plan.family = &family;
@@ -768,25 +727,24 @@ FamilyPlan PlanFamily(const ProjectData& project, const ReferenceFamily& family,
         // each template is weighed against itself, so what two templates say together never
         // stops a search.
         if (++p == 1) continue;
-        if (pedigree.confirmed_template || !NamesMissingPerson(pedigree)) continue;
-        // A template that cannot be built leaves its family out: the family's posteriors weigh every
-        // one of its hypotheses.
-        if (const std::string why = UnbuildableTemplate(family, pedigree); !why.empty()) {
-            plan.problems.push_back(Where(family, &pedigree, nullptr) + " cannot be built (" + why +
-                                    "): the family is not searched.");
-            plan.plans.clear();
-            plan.templates.clear();
-            plan.references.clear();
-            return plan;
-        }
-        TemplatePlan tp;
-        std::string why;
-        if (!PlanTemplate(project, family, f, p, tp, why)) {
-            plan.problems.push_back(Where(family, &pedigree, nullptr) + " is not searched: " + why + ".");
+        if (pedigree.confirmed_template) continue;
+        // A template that places the missing person nowhere has no hypothesis to try.
+        if (!NamesMissingPerson(pedigree)) {
+            plan.problems.push_back(Where(family, &pedigree, nullptr) +
+                                    (pedigree.relations.IsEmpty() ? " holds no relation"
+                                                                  : " relates no one to the missing person") +
+                                    ", so it is passed by.");
             continue;
         }
-        tp.pedigree = &pedigree;
-        plan.plans.push_back(tp);
+        // A template that cannot be built weighs nothing, as one under which the family's data are
+        // impossible: it is passed by, and the family's other templates are searched as if it were
+        // not there (their posteriors do not depend on the number of templates).
+        if (const std::string why = TemplateBuildProblem(family.persons, pedigree); !why.empty()) {
+            plan.problems.push_back(TemplateCannotBeBuilt(family.name, pedigree.name, why) +
+                                    ": it weighs nothing in the posteriors and is passed by.");
+            continue;
+        }
+        plan.plans.push_back(PlanTemplate(project, family, f, p));
         plan.references.emplace_back();
         plan.templates.push_back(&pedigree);
     }
@@ -1173,23 +1131,7 @@ int MissingPersonSex(const ProjectData& project, int pedigree_number, int family
     if (family == nullptr) return 0;
     const PedigreeRecord* pedigree = family->pedigrees.GetAt(pedigree_number);
     if (pedigree == nullptr) return 0;
-    const int k = family->persons.GetCount();
-    std::vector<int> children;
-    for (const RelationRecord& r : pedigree->relations)
-        if (r.parent == kMissing && !r.direct) children.push_back(r.child);
-    for (const RelationRecord& r : pedigree->relations) {
-        if (r.direct || r.parent == kMissing) continue;
-        if (std::find(children.begin(), children.end(), r.child) == children.end()) continue;
-        int co_parent_sex = -1;
-        if (r.parent >= 1 && r.parent <= k)
-            co_parent_sex = family->persons.GetAt(r.parent)->sex ? 1 : 0;
-        else if (r.parent > k && r.parent <= k + pedigree->extra_females)
-            co_parent_sex = 0;
-        else if (r.parent > k + pedigree->extra_females && r.parent <= k + pedigree->extra_females + pedigree->extra_males)
-            co_parent_sex = 1;
-        if (co_parent_sex >= 0) return co_parent_sex == 1 ? 0 : 1;
-    }
-    return 0;
+    return TemplateMissingPersonSex(TemplateFactsOf(family->persons, *pedigree));
 }
 
 int CountOverlappingSystems(const ProjectData& project, int family_number, int unidentified) {

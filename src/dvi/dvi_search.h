@@ -27,6 +27,11 @@
 // (LR / T) / (N + 1 - n + sum of LR / T). The match limit only decides which records are listed
 // afterwards.
 //
+// A template that relates no one to the missing person, or that the engine cannot build (the one
+// template rule of core/project/template_rule.h, which the edits and the project file's reader also
+// ask), is passed by with a word in the problems: it weighs nothing, and the family's other templates
+// get the LRs and posteriors they have without it. A confirmed template is passed by without a word.
+//
 // Hypotheses are independent: they run on the worker pool, one engine pair per worker, and the
 // records are put together in loop order, so every thread count gives the same list.
 

@@ -46,6 +46,9 @@ bool RemoveFamilyMember(ItemList<PersonRecord>& persons, ItemList<PedigreeRecord
     if (persons.GetAt(p) == nullptr) return false;
     DropMemberFromPedigrees(pedigrees, p);
     persons.RemoveAt(p);
+    // The templates lost the member's links: the reference pedigree gathers theirs anew. Taking
+    // links away leaves every template one the search builds.
+    GatherReferenceLinks(pedigrees, persons.GetCount());
     return true;
 }
 

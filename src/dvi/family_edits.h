@@ -24,7 +24,8 @@ int DnaColumnWidth(const ItemList<PersonRecord>& persons, int normal);
 
 // Removes member p (1-based) of a family: every relation naming p goes from every pedigree, the
 // reference pedigree included, and positions above p move down by one (-1, the missing person,
-// and the direct flags stay). False when p names no member.
+// and the direct flags stay); the reference pedigree is gathered anew from the templates. False when
+// p names no member.
 bool RemoveFamilyMember(ItemList<PersonRecord>& persons, ItemList<PedigreeRecord>& pedigrees, int p);
 
 // The pedigree half of that removal, for person lists whose pedigrees live in several lists:

@@ -24,14 +24,14 @@ enum class TemplateAddResult {
     kDirectToExtra,   // a direct match names an extra person, who has no DNA to match
     kOwnAncestor,     // the child is already an ancestor of the parent: no pedigree holds the link
     kNotTemplate,     // the pedigree is the reference pedigree or none
-    kRefused,         // the family would break a rule of reading (a third parent beside the missing person)
+    kRefused,         // the search could not build the template then (a third parent beside the missing person)
 };
 
 // Appends {parent, child, direct} to template `pedigree_position` (2 on) and, unless it holds the
 // link already, to the reference pedigree. Nothing changes unless kAdded. Without a reference
 // (the older wizard's hypotheses) every position from 1 is a template and no other pedigree
 // changes.
-// kRefused sets `refusal` to the reader's words (see FamilyEdit); `family_name` names the family there.
+// kRefused sets `refusal` to the search's words (see FamilyEdit); `family_name` names the family there.
 TemplateAddResult AddTemplateRelation(ItemList<PersonRecord>& persons, ItemList<PedigreeRecord>& pedigrees,
                                       int pedigree_position, int parent, int child, bool direct,
                                       bool with_reference = true, std::string* refusal = nullptr,

@@ -375,7 +375,8 @@ std::vector<std::string> MemberNames(const ReferenceFamily& family) {
 // templates), edited at random (fixed seed): each edit of a template, through the template editor's
 // add, the relationship list or a relation keyword, has the outcome it has on a family holding that
 // template alone, word for word; a sex change is refused exactly when some template alone refuses
-// it; and the family always saves and reopens as it is, telling nothing.
+// it; and the family always saves and reopens as it is, telling nothing, and the search builds every
+// template it tries.
 TEST(DisagreeingTemplatesProperty, EachEditIsJudgedByItsTemplateAlone) {
   std::mt19937 rng(5309);
   auto draw = [&rng](int n) { return n <= 0 ? 0 : static_cast<int>(rng() % static_cast<unsigned>(n)); };
@@ -388,7 +389,14 @@ TEST(DisagreeingTemplatesProperty, EachEditIsJudgedByItsTemplateAlone) {
     project->SetMode(2);
     ReferenceFamily& family = wizard_test::AddFamily(*project, "F");
     const int members = 2 + draw(3);
-    for (int m = 1; m <= members; ++m) family.persons.Append(wizard_test::Typed("M" + std::to_string(m), draw(2), 1 + draw(10), 1 + draw(10)));
+    for (int m = 1; m <= members; ++m) {
+      // One draw after another: the arguments of one call are evaluated in an order each compiler
+      // chooses.
+      const int sex = draw(2);
+      const int a1 = 1 + draw(10);
+      const int a2 = 1 + draw(10);
+      family.persons.Append(wizard_test::Typed("M" + std::to_string(m), sex, a1, a2));
+    }
     const int templates = 1 + draw(5);
     for (int t = 1; t <= templates; ++t) {
       auto pedigree = std::make_unique<PedigreeRecord>("T" + std::to_string(t));
@@ -480,6 +488,11 @@ TEST(DisagreeingTemplatesProperty, EachEditIsJudgedByItsTemplateAlone) {
     };
     if (FirstDescentProblem(links, sex)) ++accepted_where_union_breaks;
     EXPECT_EQ(ToldOnReading(*project), "");
+    // The search builds every template it tries: none is passed by as one it cannot build.
+    project->unidentified_persons.Append(wizard_test::Typed("U", 1, 1, 2));
+    project->dvi_match_limit = 0.0;
+    for (const std::string& problem : DviSearch(*project, ReadDviSearchSettings(*project), 1).problems)
+      EXPECT_EQ(problem.find(" cannot be built"), std::string::npos) << problem;
   }
   EXPECT_GT(accepted_where_union_breaks, 5);
 }

@@ -411,7 +411,8 @@ TEST(DviResultsWindow, ConfirmMergeRefusesOtherSexAndAsksBeforeOverwriting) {
     EXPECT_EQ(f1->persons.GetAt(2)->name, "Brother");
 
     // A new member in the missing person's place: the extra female moves from number 3 to 4 so
-    // that 3 names the new member; the direct link keeps its flag; the reference pedigree stays.
+    // that 3 names the new member; the direct link keeps its flag; the reference pedigree gathers the
+    // template's links anew (the missing person's link, which no template holds now, goes).
     host.script().dialog("Confirm match", [](Driver& c) {
         c.select(IDC_CONFIRM_ACTION, 2);
         c.click(IDC_CONFIRM_CONFIRM);
@@ -425,7 +426,14 @@ TEST(DviResultsWindow, ConfirmMergeRefusesOtherSexAndAsksBeforeOverwriting) {
     EXPECT_EQ((std::vector<int>{relation(1).parent, relation(1).child, relation(1).direct}), (std::vector<int>{1, 3, 0}));
     EXPECT_EQ((std::vector<int>{relation(2).parent, relation(2).child, relation(2).direct}), (std::vector<int>{4, 1, 0}));
     EXPECT_EQ((std::vector<int>{relation(3).parent, relation(3).child, relation(3).direct}), (std::vector<int>{2, 3, 1}));
-    EXPECT_EQ(f1->pedigrees.GetAt(1)->relations.GetAt(1)->child, -1);
+    const PedigreeRecord& reference = *f1->pedigrees.GetAt(1);
+    ASSERT_EQ(reference.relations.GetCount(), 3);
+    for (int k = 1; k <= 3; ++k) {
+        const RelationRecord& r = *reference.relations.GetAt(k);
+        EXPECT_EQ((std::vector<int>{r.parent, r.child, r.direct}),
+                  (std::vector<int>{relation(k).parent, relation(k).child, relation(k).direct}));
+    }
+    EXPECT_EQ(reference.extra_females, 1);
     // No record of V1, nor of the settled template, is left; the others name persons 1 and 2 but
     // are no longer current: F1 has a new member, and every posterior was weighed against V1.
     for (const PedigreeRecord& r : project->dvi_matches) {
@@ -882,10 +890,14 @@ TEST(DviResultsWindow, SearchNamesTheVictimsAndFamiliesWithoutATypedSystemFirst)
     EXPECT_EQ(UninformativeSearchText(*project), expected);
     DviSearchSettings settings = ReadDviSearchSettings(*project);
     const DviSearchOutcome outcome = DviSearch(*project, settings, 1);
+    // F3's template relates no one: it is passed by, and the search says so.
+    const std::string passed_by = "Family \"F3\", pedigree \"Niece\" holds no relation, so it is passed by.";
+    EXPECT_EQ(outcome.problems, (std::vector<std::string>{passed_by}));
     CMissingResultsDlg window;
     host.script().dialog("DVI module - Results", [&](Driver& d) {
         Search(host, "1");
         host.script().message(expected).expect_caption("Notification").answer(ui::IDOK);
+        host.script().message("Some hypotheses got no result:\n" + passed_by + "\n").answer(ui::IDOK);
         d.click(IDC_DVI_SEARCH);
         d.click(IDC_DVI_CLOSE);
     });

@@ -287,8 +287,8 @@ TEST(DviSearch, RefusalsAndFaultyTemplatesAreReportedNotComputed) {
     EXPECT_TRUE(DviSearch(*project, ReadDviSearchSettings(*project), 1).records.empty());
     project->dvi_use_list = true;
 
-    // A confirmed template, and one without the missing person, are not tested; a direct match
-    // naming an extra person is refused with a report.
+    // A confirmed template, and one without the missing person, are not tested, the second with a
+    // report; a direct match naming an extra person is refused with a report.
     ReferenceFamily& f3 = AddFamily(*project, "F3", {{"Mother", 0, {{1, 1, 2}}}}, {{1, -1}},
                                     {{"Confirmed", {{1, -1}}}, {"Settled", {{1, 2}}}, {"Extra", {{1, -1}, {2, -1, 1}}}});
     f3.pedigrees.GetAt(2)->confirmed_template = true;
@@ -296,8 +296,11 @@ TEST(DviSearch, RefusalsAndFaultyTemplatesAreReportedNotComputed) {
     project->dvi_match_limit = 0.0;
     const DviSearchOutcome outcome = DviSearch(*project, ReadDviSearchSettings(*project), 1);
     for (const auto& r : outcome.records) EXPECT_NE(r->name, "F3");
-    ASSERT_EQ(outcome.problems.size(), 1u);
-    EXPECT_NE(outcome.problems[0].find("\"Extra\""), std::string::npos);
+    EXPECT_EQ(outcome.problems,
+              (std::vector<std::string>{
+                  "Family \"F3\", pedigree \"Settled\" relates no one to the missing person, so it is passed by.",
+                  "Family \"F3\", pedigree \"Extra\" cannot be built (a direct match names an extra person, who has no "
+                  "DNA): it weighs nothing in the posteriors and is passed by."}));
 
     // Family data impossible under the reference pedigree (mother 1/2, sibling 5/6 her child):
     // the family is reported and gives no record rather than dividing by 0.

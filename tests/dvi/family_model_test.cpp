@@ -53,10 +53,11 @@ TEST_F(FamilyModelTest, TemplateEditorRefusesAThirdParentInAnyOrder) {
     std::vector<int> parents;  // entries, the last one refused
     std::string refusal;
   };
+  const std::string kCannotBeBuilt = "Family \"F\", pedigree \"T\" cannot be built (the relation ";
   const std::vector<Case> cases = {
-      {{2, 3, 1}, "\"Missing person\" -> \"Child\": the child has two parents already in pedigree \"T\" of family \"F\""},
-      {{1, 2, 3}, "\"Mother\" -> \"Child\": the child has two parents already in pedigree \"T\" of family \"F\""},
-      {{3, 1, 2}, "\"Father\" -> \"Child\": the child has two parents already in pedigree \"T\" of family \"F\""},
+      {{2, 3, 1}, kCannotBeBuilt + "\"Missing person\" -> \"Child\" is refused: the child has two parents already)"},
+      {{1, 2, 3}, kCannotBeBuilt + "\"Mother\" -> \"Child\" is refused: the child has two parents already)"},
+      {{3, 1, 2}, kCannotBeBuilt + "\"Father\" -> \"Child\" is refused: the child has two parents already)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.refusal);
@@ -93,8 +94,8 @@ TEST_F(FamilyModelTest, SexChangeThatAPedigreeCannotTakeIsRefused) {
     e.click(res::IDC_FAMILY_EDIT_PERSON);
     e.click(res::IDC_FAMILY_MALE);
     host.script()
-        .message("\"Mother\" -> \"Missing person\": the child has another father in pedigree \"Child of both\" of "
-                 "family \"F\"")
+        .message("Family \"F\", pedigree \"Child of both\" cannot be built (the relation \"Mother\" -> \"Missing "
+                 "person\" is refused: the child has another father)")
         .expect_caption("Error");
     e.click(res::IDC_FAMILY_ADD);
     EXPECT_EQ(e.cell(res::IDC_FAMILY_PERSONS, 1, 1), "Female");
@@ -225,8 +226,9 @@ TEST_F(ConfirmTest, IntoAMemberNotNextToTheMissingPersonPlacesOrRefuses) {
   Confirm([&](Driver& d) {
     d.select(res::IDC_CONFIRM_ACTION, 2);
     d.select(res::IDC_CONFIRM_PERSON, 2);  // the grandson
-    host.script().message("The match cannot be confirmed into family \"F\": \"Son\" -> \"Grandson\": the child is an "
-                          "ancestor of the parent in pedigree \"T\" of family \"F\"");
+    host.script().message("The match cannot be confirmed into family \"F\": Family \"F\", pedigree \"T\" cannot be "
+                          "built (the relation \"Son\" -> \"Grandson\" is refused: the child is an ancestor of the "
+                          "parent)");
     d.click(res::IDC_CONFIRM_CONFIRM);
     d.click(res::IDC_CONFIRM_CANCEL);
   });

@@ -127,11 +127,19 @@ TEST_F(TemplateEditorTest, RefusesAPersonAsHisOrHerOwnAncestor) {
     Add(d, 1, 5);  // the missing person parent of Extra Female 1
     host.script().message("Illegal relationship, a person cannot be his or her own ancestor").expect_caption("Error");
     Add(d, 5, 2);  // Extra Female 1 parent of Father: a cycle through her
+    // A direct match is no link of descent, but the search puts the direct reference in the missing
+    // person's place: Father, Aunt's parent, would be his own grandchild.
     d.click(res::IDC_TEMPLATE_DIRECT);
-    Add(d, 1, 2);  // a direct match is no link of descent: accepted
+    host.script()
+        .message("Family \"\", pedigree \"T1\" cannot be built (the relation \"Aunt\" -> \"Missing person\" is "
+                 "refused: the child is an ancestor of the parent once the direct reference \"Father\" stands in the "
+                 "missing person's place)")
+        .expect_caption("Error");
+    Add(d, 1, 2);
+    Add(d, 1, 3);  // Mother, no relative of Father's in it, is accepted
     d.click(res::IDC_TEMPLATE_CLOSE);
   });
-  EXPECT_EQ(Relations(Pedigree(2)), (Triples{{1, 3, 0}, {3, -1, 0}, {-1, 4, 0}, {-1, 1, 1}}));
+  EXPECT_EQ(Relations(Pedigree(2)), (Triples{{1, 3, 0}, {3, -1, 0}, {-1, 4, 0}, {-1, 2, 1}}));
 }
 
 TEST_F(TemplateEditorTest, RemoveKeepsTheReferenceLinkWhileAnotherTemplateHoldsIt) {

@@ -355,19 +355,25 @@ TEST(TemplateExtraPersons, TemplatesNoPedigreeCanHoldAreToldWithTheirLineAndKept
         std::vector<Relation> relations;
         int females, males;
         std::size_t mark;     // the relation refused
+        const char* link;     // its persons, as the notice names them
         const char* reason;   // empty: the file reads telling nothing
     };
     const Case cases[] = {
-        {"two member fathers", {{1, -1}, {2, -1}}, 0, 0, 1, "the child has another father"},
-        {"a member and an extra mother", {{3, -1}, {4, -1}}, 1, 0, 1, "the child has another mother"},
-        {"two extra fathers", {{4, 1}, {5, 1}}, 0, 2, 1, "the child has another father"},
-        {"a cycle of three", {{1, -1}, {-1, 3}, {3, 1}}, 0, 0, 2, "the child is an ancestor of the parent"},
-        {"a cycle through an extra person", {{4, 1}, {1, -1}, {-1, 4}}, 1, 0, 2, "the child is an ancestor of the parent"},
-        {"a third parent beside the missing person", {{-1, 2}, {1, 2}, {3, 2}}, 0, 0, 2, "the child has two parents already"},
-        {"father and mother", {{1, -1}, {3, -1}}, 0, 0, 0, ""},
-        {"the missing person beside a father", {{1, 3}, {-1, 3}}, 0, 0, 0, ""},
-        {"a direct match beside a father", {{1, -1}, {2, -1, 1}}, 0, 0, 0, ""},
-        {"grandfather and father", {{1, 2}, {2, -1}}, 0, 0, 0, ""},
+        {"two member fathers", {{1, -1}, {2, -1}}, 0, 0, 1, "\"Uncle\" -> \"Missing person\"",
+         "the child has another father"},
+        {"a member and an extra mother", {{3, -1}, {4, -1}}, 1, 0, 1, "\"Extra Female 1\" -> \"Missing person\"",
+         "the child has another mother"},
+        {"two extra fathers", {{4, 1}, {5, 1}}, 0, 2, 1, "\"Extra Male 2\" -> \"Father\"", "the child has another father"},
+        {"a cycle of three", {{1, -1}, {-1, 3}, {3, 1}}, 0, 0, 2, "\"Mother\" -> \"Father\"",
+         "the child is an ancestor of the parent"},
+        {"a cycle through an extra person", {{4, 1}, {1, -1}, {-1, 4}}, 1, 0, 2,
+         "\"Missing person\" -> \"Extra Female 1\"", "the child is an ancestor of the parent"},
+        {"a third parent beside the missing person", {{-1, 2}, {1, 2}, {3, 2}}, 0, 0, 2, "\"Mother\" -> \"Uncle\"",
+         "the child has two parents already"},
+        {"father and mother", {{1, -1}, {3, -1}}, 0, 0, 0, "", ""},
+        {"the missing person beside a father", {{1, 3}, {-1, 3}}, 0, 0, 0, "", ""},
+        {"a direct match beside a father", {{1, -1}, {2, -1, 1}}, 0, 0, 0, "", ""},
+        {"grandfather and father", {{1, 2}, {2, -1}}, 0, 0, 0, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -380,7 +386,8 @@ TEST(TemplateExtraPersons, TemplatesNoPedigreeCanHoldAreToldWithTheirLineAndKept
             continue;
         }
         const std::string notice = std::string(project_file::kUnbuildableTemplatesNotice) + "\nline " +
-                                   std::to_string(line) + ": " + c.reason + " in pedigree \"T\" of family \"F\"";
+                                   std::to_string(line) + ": Family \"F\", pedigree \"T\" cannot be built (the relation " +
+                                   c.link + " is refused: " + c.reason + ")";
         EXPECT_EQ(told, notice);
         // File > Open tells it and keeps the template as the file holds it.
         ui::headless::HeadlessHost host;

@@ -1,8 +1,9 @@
 // Reading the families of a project file: a relation is read only under the keys the writer writes,
-// and a template that no search can build (two fathers, two mothers, a third parent, a cycle) does
-// not close the project. It opens with a notice naming the template, its family and its line, saves
-// back as it was read, is left out of the search with its family (the other families are searched)
-// and can be mended in the template editor.
+// and a template that no search can build (two fathers, two mothers, a third parent, a cycle, a direct
+// reference of the missing person who is its relative, two direct references) does not close the
+// project. It opens with a notice naming the template, its family and its line, saves back as it was
+// read, is passed by in the search (the family's other templates and the other families are
+// searched) and can be mended in the template editor.
 
 #include <gtest/gtest.h>
 
@@ -107,15 +108,36 @@ struct Unbuildable {
     const char* what;
     std::vector<Relation> relations;  // of template "T" (1 Father, 2 Uncle, 3 Mother, 4 Aunt, -1 missing)
     std::size_t mark;                 // the relation told
-    const char* reason;
+    const char* why;                  // as the reader and the search tell it
 };
 
 const Unbuildable kUnbuildable[] = {
-    {"two fathers", {{1, -1}, {2, -1}}, 1, "the child has another father"},
-    {"two mothers", {{3, -1}, {4, -1}}, 1, "the child has another mother"},
-    {"a third parent", {{-1, 4}, {1, 4}, {3, 4}}, 2, "the child has two parents already"},
-    {"a cycle", {{1, -1}, {-1, 2}, {2, 1}}, 2, "the child is an ancestor of the parent"},
+    {"two fathers", {{1, -1}, {2, -1}}, 1,
+     "the relation \"Uncle\" -> \"Missing person\" is refused: the child has another father"},
+    {"two mothers", {{3, -1}, {4, -1}}, 1,
+     "the relation \"Aunt\" -> \"Missing person\" is refused: the child has another mother"},
+    {"a third parent", {{-1, 4}, {1, 4}, {3, 4}}, 2,
+     "the relation \"Mother\" -> \"Aunt\" is refused: the child has two parents already"},
+    {"a cycle", {{1, -1}, {-1, 2}, {2, 1}}, 2,
+     "the relation \"Uncle\" -> \"Father\" is refused: the child is an ancestor of the parent"},
+    // The search builds the template's reference with the direct reference in the missing person's
+    // place.
+    {"a direct reference that is the missing person's father", {{2, -1}, {2, -1, 1}}, 0,
+     "the relation \"Uncle\" -> \"Missing person\" is refused: the parent and the child are one person once the "
+     "direct reference \"Uncle\" stands in the missing person's place"},
+    {"a direct reference that is the mother of the missing person's father", {{4, 1}, {1, -1}, {4, -1, 1}}, 1,
+     "the relation \"Father\" -> \"Missing person\" is refused: the child is an ancestor of the parent once the "
+     "direct reference \"Aunt\" stands in the missing person's place"},
+    {"two direct references", {{2, -1, 1}, {4, -1, 1}}, 1,
+     "more than one member is marked as a direct reference of the missing person"},
 };
+
+// The notice reading tells of template "T" of family "F" in `text`.
+std::string Notice(const std::string& text, const Unbuildable& c) {
+    return std::string(project_file::kUnbuildableTemplatesNotice) + "\nF.gnr, line " +
+           std::to_string(RelationLine(text, "T", c.mark)) + ": Family \"F\", pedigree \"T\" cannot be built (" +
+           c.why + ")";
+}
 
 // The project `text` holds, opened as File > Open opens it, expecting `notice`.
 std::unique_ptr<ProjectData> Opened(const std::string& text, const std::string& notice) {
@@ -133,14 +155,11 @@ std::unique_ptr<ProjectData> Opened(const std::string& text, const std::string& 
 
 }  // namespace
 
-TEST(UnbuildableTemplates, OpenWithTheirNoticeSaveAsReadAndLeaveTheirFamilyOutOfTheSearch) {
+TEST(UnbuildableTemplates, OpenWithTheirNoticeSaveAsReadAndArePassedByInTheSearch) {
     for (const Unbuildable& c : kUnbuildable) {
         SCOPED_TRACE(c.what);
         const std::string text = ProjectFileText(*TwoFamilies(c.relations));
-        const std::string notice = std::string(project_file::kUnbuildableTemplatesNotice) + "\nF.gnr, line " +
-                                   std::to_string(RelationLine(text, "T", c.mark)) + ": " + c.reason +
-                                   " in pedigree \"T\" of family \"F\"";
-        const auto loaded = Opened(text, notice);
+        const auto loaded = Opened(text, Notice(text, c));
         ASSERT_EQ(loaded->reference_families.GetCount(), 2);
         std::vector<std::vector<int>> expected;
         for (const Relation& r : c.relations) expected.push_back({r.parent, r.child, r.direct});
@@ -148,16 +167,66 @@ TEST(UnbuildableTemplates, OpenWithTheirNoticeSaveAsReadAndLeaveTheirFamilyOutOf
         // Saved, the file is the one read, byte for byte.
         EXPECT_EQ(ProjectFileText(*loaded), text);
 
-        // The search says why F is left out and searches G: V 1/3 as the child of 1/2 and 3/4 has
-        // probability 1/4 against 2 x 0.1 x 0.1 unrelated, LR 12.5; W shares nothing, LR 0.
+        // The search says why F's only template is passed by and searches G: V 1/3 as the child of 1/2
+        // and 3/4 has probability 1/4 against 2 x 0.1 x 0.1 unrelated, LR 12.5; W shares nothing, LR 0.
         const DviSearchOutcome outcome = DviSearch(*loaded, ReadDviSearchSettings(*loaded), 2);
         EXPECT_EQ(outcome.problems, (std::vector<std::string>{"Family \"F\", pedigree \"T\" cannot be built (" +
-                                                              std::string(c.reason) +
-                                                              "): the family is not searched."}));
+                                                              std::string(c.why) +
+                                                              "): it weighs nothing in the posteriors and is passed "
+                                                              "by."}));
         ASSERT_EQ(outcome.records.size(), 2u);
         for (const auto& record : outcome.records) {
             EXPECT_EQ(record->name, "G");
             EXPECT_NEAR(record->lr, record->match_name == "V" ? 12.5 : 0.0, 1e-9) << record->match_name;
+        }
+    }
+}
+
+// Such a template beside a sound one weighs nothing: the sound template is searched, and its records
+// are those of the family without the other template, LRs and posteriors to the bit. V 1/3 as the
+// child of Father 1/2 and Mother 3/4 has probability 1/4 against 2 x 0.1 x 0.1 unrelated, LR 12.5, and
+// with no match weighing 1 (two victims, two unidentified persons) and W's LR 0 the posterior is
+// 12.5 / 13.5.
+TEST(UnbuildableTemplates, BesideASoundTemplateTheSoundOneIsSearchedAsAlone) {
+    auto family_project = [](const std::vector<Relation>* unbuildable) {
+        auto project = MakeDviProject({{"S1", Equifrequent(10)}});
+        AddUnidentified(*project, "V", 1, {{1, 1, 3}});
+        AddUnidentified(*project, "W", 0, {{1, 7, 8}});
+        std::vector<std::pair<std::string, std::vector<Relation>>> templates;
+        if (unbuildable != nullptr) templates.push_back({"T", *unbuildable});
+        templates.push_back({"Sound", {{1, -1}, {3, -1}}});
+        AddFamily(*project, "F",
+                  {{"Father", 1, {{1, 1, 2}}}, {"Uncle", 1, {}}, {"Mother", 0, {{1, 3, 4}}}, {"Aunt", 0, {}}},
+                  {{1, -1}, {3, -1}}, templates);
+        project->dvi_match_limit = 0.0;
+        project->SetMode(2);
+        return project;
+    };
+    const auto alone = family_project(nullptr);
+    const DviSearchOutcome expected = DviSearch(*alone, ReadDviSearchSettings(*alone), 1);
+    EXPECT_TRUE(expected.problems.empty());
+    ASSERT_EQ(expected.records.size(), 2u);
+    EXPECT_NEAR(expected.records[0]->lr, 12.5, 1e-9);
+    EXPECT_NEAR(expected.records[0]->posterior, 12.5 / 13.5, 1e-12);
+    EXPECT_EQ(expected.records[1]->lr, 0.0);
+    for (const Unbuildable& c : kUnbuildable) {
+        SCOPED_TRACE(c.what);
+        const std::string text = ProjectFileText(*family_project(&c.relations));
+        const auto loaded = Opened(text, Notice(text, c));
+        const DviSearchOutcome outcome = DviSearch(*loaded, ReadDviSearchSettings(*loaded), 2);
+        EXPECT_EQ(outcome.problems,
+                  (std::vector<std::string>{"Family \"F\", pedigree \"T\" cannot be built (" + std::string(c.why) +
+                                            "): it weighs nothing in the posteriors and is passed by."}));
+        ASSERT_EQ(outcome.records.size(), expected.records.size());
+        for (std::size_t r = 0; r < outcome.records.size(); ++r) {
+            const PedigreeRecord& got = *outcome.records[r];
+            const PedigreeRecord& want = *expected.records[r];
+            EXPECT_EQ(got.hypothesis_name, "Sound");
+            EXPECT_EQ(got.template_position, 3);
+            EXPECT_EQ(got.match_name, want.match_name);
+            EXPECT_EQ(got.lr, want.lr);
+            EXPECT_EQ(got.posterior, want.posterior);
+            EXPECT_EQ(got.system_lrs, want.system_lrs);
         }
     }
 }
@@ -168,9 +237,7 @@ TEST(UnbuildableTemplates, TheTemplateEditorMendsThem) {
     for (const Unbuildable& c : kUnbuildable) {
         SCOPED_TRACE(c.what);
         const std::string text = ProjectFileText(*TwoFamilies(c.relations));
-        const auto loaded = Opened(text, std::string(project_file::kUnbuildableTemplatesNotice) + "\nF.gnr, line " +
-                                             std::to_string(RelationLine(text, "T", c.mark)) + ": " + c.reason +
-                                             " in pedigree \"T\" of family \"F\"");
+        const auto loaded = Opened(text, Notice(text, c));
         ReferenceFamily& family = *loaded->reference_families.GetAt(1);
         {
             ui::headless::HeadlessHost host;
@@ -215,8 +282,9 @@ TEST(UnbuildableTemplates, TheFuzzSeedsReadAsTheReaderReadsThem) {
               "Malformed project file, line 185: expected the key Child= or DirectRef=, found \"Sibling=\"");
     const std::string text = FuzzSeed("dvi_unbuildable_template.gnr");
     const std::string notice = std::string(project_file::kUnbuildableTemplatesNotice) +
-                               "\nF.gnr, line 195: the child is an ancestor of the parent in pedigree \"Sibling of the "
-                               "missing person\" of family \"Smith family\"";
+                               "\nF.gnr, line 195: Family \"Smith family\", pedigree \"Sibling of the missing person\" "
+                               "cannot be built (the relation \"Mother Smith\" -> \"Father Smith\" is refused: the child "
+                               "is an ancestor of the parent)";
     const auto loaded = Opened(text, notice);
     ASSERT_EQ(loaded->reference_families.GetCount(), 2);
     EXPECT_EQ(wizard_test::Relations(*loaded->reference_families.GetAt(1)->pedigrees.GetAt(2)),

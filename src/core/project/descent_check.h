@@ -1,8 +1,8 @@
 #pragma once
 // Whether a pedigree's links of descent can be built: every child has at most two parents, never
-// two of one known sex, and no one is his or her own ancestor. The DVI template reader (which keeps
-// such a template and tells it), the search (which leaves its family out) and the imports that write
-// templates ask the same question, so that no import writes a template no search can build.
+// two of one known sex, and no one is his or her own ancestor. The older DVI wizard's hypotheses,
+// which place each unidentified person with its own sex, are judged by it. A reference family's
+// templates are judged by the template rule (template_rule.h), which builds them as the search does.
 
 #include <cstddef>
 #include <functional>

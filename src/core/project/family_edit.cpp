@@ -7,16 +7,8 @@
 #include "core/project/message_name.h"
 #include "core/project/person_name.h"
 #include "core/project/reference_family.h"
-
-std::string FamilyPositionName(const ItemList<PersonRecord>& persons, const PedigreeRecord& pedigree, int position,
-                               bool reference) {
-    const int n = persons.GetCount();
-    if (position == kFamilyMissingPerson) return reference ? "Virtual person" : "Missing person";
-    if (position > n + pedigree.extra_females) return "Extra Male " + std::to_string(position - n - pedigree.extra_females);
-    if (position > n) return "Extra Female " + std::to_string(position - n);
-    const PersonRecord* person = persons.GetAt(position);
-    return person ? person->name : "-";
-}
+#include "core/project/reference_links.h"
+#include "core/project/template_rule.h"
 
 FamilyEdit::FamilyEdit(std::string family_name, ItemList<PersonRecord>& members, ItemList<PedigreeRecord>& pedigrees,
                        bool with_reference)
@@ -24,6 +16,7 @@ FamilyEdit::FamilyEdit(std::string family_name, ItemList<PersonRecord>& members,
     for (const PersonRecord& person : members) {
         names_.push_back(person.name);
         sexes_.push_back(person.sex != 0 ? 1 : 0);
+        years_.push_back(person.year_of_birth);
     }
     for (const PedigreeRecord& pedigree : pedigrees) {
         Draft draft;
@@ -35,6 +28,7 @@ FamilyEdit::FamilyEdit(std::string family_name, ItemList<PersonRecord>& members,
     }
     before_ = drafts_;
     sexes_before_ = sexes_;
+    years_before_ = years_;
     names_before_ = names_;
     members_before_ = MemberCount();
 }
@@ -65,18 +59,6 @@ FamilyEdit::Person FamilyEdit::PersonAt(const Draft& pedigree, int position) con
     return {Kind::kNone, position};
 }
 
-int FamilyEdit::PositionOf(const Draft& pedigree, const Person& person) const {
-    const int members = MemberCount();
-    switch (person.kind) {
-        case Person::Kind::kNamed:
-        case Person::Kind::kNone: return person.number;
-        case Person::Kind::kExtraFemale: return person.number <= pedigree.extra_females ? members + person.number : 0;
-        case Person::Kind::kExtraMale:
-            return person.number <= pedigree.extra_males ? members + pedigree.extra_females + person.number : 0;
-    }
-    return 0;
-}
-
 std::string FamilyEdit::FreeName(const std::string& wanted, int skip) const {
     auto taken = [&](const std::string& name) {
         for (std::size_t i = 0; i < names_.size(); ++i)
@@ -102,6 +84,7 @@ int FamilyEdit::AddMember(std::unique_ptr<PersonRecord> person) {
     person->name = FreeName(person->name);
     names_.push_back(person->name);
     sexes_.push_back(person->sex != 0 ? 1 : 0);
+    years_.push_back(person->year_of_birth);
     added_.push_back(std::move(person));
     return MemberCount();
 }
@@ -112,6 +95,7 @@ int FamilyEdit::ReserveMember(int sex) {
     added_.back().reset();
     names_.back().clear();
     sexes_.back() = sex < 0 ? -1 : (sex != 0 ? 1 : 0);
+    years_.back() = -1;
     return position;
 }
 
@@ -126,6 +110,7 @@ int FamilyEdit::AddPedigree(const std::string& name) {
     draft.created = true;
     draft.name = name;
     drafts_.push_back(std::move(draft));
+    templates_changed_ = true;
     return static_cast<int>(drafts_.size());
 }
 
@@ -137,86 +122,34 @@ void FamilyEdit::SetMemberSex(int p, int sex) {
     if (p >= 1 && p <= MemberCount()) sexes_[static_cast<std::size_t>(p - 1)] = sex != 0 ? 1 : 0;
 }
 
-void FamilyEdit::AddToReference(const Draft& from, const RelationRecord& r) {
-    if (!with_reference_ || drafts_.empty()) return;
-    Draft& reference = drafts_.front();
-    const Person p = PersonAt(from, r.parent);
-    const Person c = PersonAt(from, r.child);
-    // The reference gains the extra persons the link names; a new extra female stands before the
-    // extra males, whose positions move up.
-    for (const Person& person : {p, c}) {
-        if (person.kind == Person::Kind::kExtraFemale && person.number > reference.extra_females) {
-            const int added = person.number - reference.extra_females;
-            const int first_male = MemberCount() + reference.extra_females + 1;
-            for (RelationRecord& x : reference.relations) {
-                if (x.parent >= first_male) x.parent += added;
-                if (x.child >= first_male) x.child += added;
-            }
-            reference.extra_females = person.number;
-        }
-        if (person.kind == Person::Kind::kExtraMale && person.number > reference.extra_males)
-            reference.extra_males = person.number;
-    }
-    const int rp = PositionOf(reference, p);
-    const int rc = PositionOf(reference, c);
-    for (const RelationRecord& x : reference.relations)
-        if ((x.parent == rp && x.child == rc) || (x.parent == rc && x.child == rp)) return;
-    reference.relations.push_back({rp, rc, r.direct});
-    reference.grown = true;
-}
-
-void FamilyEdit::DropFromReference(const Person& parent, const Person& child) {
-    if (!with_reference_ || drafts_.empty()) return;
-    for (std::size_t k = 1; k < drafts_.size(); ++k) {
-        if (drafts_[k].removed) continue;
-        for (const RelationRecord& r : drafts_[k].relations) {
-            const Person p = PersonAt(drafts_[k], r.parent), c = PersonAt(drafts_[k], r.child);
-            if ((p == parent && c == child) || (p == child && c == parent)) return;  // still held
-        }
-    }
-    Draft& reference = drafts_.front();
-    const auto found = std::find_if(reference.relations.begin(), reference.relations.end(), [&](const RelationRecord& x) {
-        return PersonAt(reference, x.parent) == parent && PersonAt(reference, x.child) == child;
-    });
-    if (found != reference.relations.end()) reference.relations.erase(found);
-}
-
 void FamilyEdit::AddRelation(int pedigree, int parent, int child, bool direct) {
     if (!IsTemplate(pedigree)) return;
     Draft& draft = *At(pedigree);
-    const RelationRecord r{parent, child, direct ? 1 : 0};
-    draft.relations.push_back(r);
+    draft.relations.push_back({parent, child, direct ? 1 : 0});
     draft.grown = true;
-    AddToReference(draft, r);
+    templates_changed_ = true;
 }
 
 void FamilyEdit::RemoveRelation(int pedigree, int row) {
     if (!IsTemplate(pedigree)) return;
     Draft& draft = *At(pedigree);
     if (row < 1 || row > static_cast<int>(draft.relations.size())) return;
-    const RelationRecord r = draft.relations[static_cast<std::size_t>(row - 1)];
     draft.relations.erase(draft.relations.begin() + (row - 1));
-    DropFromReference(PersonAt(draft, r.parent), PersonAt(draft, r.child));
+    templates_changed_ = true;
 }
 
-void FamilyEdit::SetRelations(int pedigree, const std::vector<RelationRecord>& relations, bool reference_follows) {
+void FamilyEdit::SetRelations(int pedigree, const std::vector<RelationRecord>& relations) {
     if (!IsTemplate(pedigree)) return;
-    if (!reference_follows) {
-        Draft& draft = *At(pedigree);
-        draft.relations = relations;
-        draft.grown = true;
-        return;
-    }
-    while (!At(pedigree)->relations.empty()) RemoveRelation(pedigree, static_cast<int>(At(pedigree)->relations.size()));
-    for (const RelationRecord& r : relations) AddRelation(pedigree, r.parent, r.child, r.direct != 0);
+    Draft& draft = *At(pedigree);
+    draft.relations = relations;
+    draft.grown = true;
+    templates_changed_ = true;
 }
 
 void FamilyEdit::RemovePedigree(int pedigree) {
     if (!IsTemplate(pedigree)) return;
-    Draft& draft = *At(pedigree);
-    const std::vector<RelationRecord> relations = draft.relations;
-    draft.removed = true;
-    for (const RelationRecord& r : relations) DropFromReference(PersonAt(draft, r.parent), PersonAt(draft, r.child));
+    At(pedigree)->removed = true;
+    templates_changed_ = true;
 }
 
 std::string FamilyEdit::PositionName(int pedigree, int position) const {
@@ -261,25 +194,36 @@ std::string Quoted(const std::string& text) { return QuotedMessageName(text); }
 
 }  // namespace
 
-std::string FamilyEdit::PedigreeProblem(const std::vector<Draft>& drafts, const std::vector<int>& sexes, int members,
-                                        std::size_t k, bool names) const {
+std::string FamilyEdit::PedigreeProblem(const std::vector<Draft>& drafts, const std::vector<int>& sexes,
+                                        const std::vector<int>& years, int members, std::size_t k, bool names) const {
     const Draft& draft = drafts[k];
-    const std::optional<DescentProblem> problem =
-        ProblemOf(draft.relations, members, draft.extra_females, draft.extra_males, sexes);
+    const int pedigree = static_cast<int>(k) + 1;
+    if (!with_reference_) {
+        // The older wizard's hypotheses place each unidentified person with its own sex and hold no
+        // missing person: only their links of descent are judged.
+        const std::optional<DescentProblem> problem =
+            ProblemOf(draft.relations, members, draft.extra_females, draft.extra_males, sexes);
+        if (!problem) return {};
+        if (!names) return "x";
+        const std::string where = " in pedigree " + Quoted(draft.name) + " of family " + Quoted(family_name_);
+        const RelationRecord& r = draft.relations[NthDescentLink(draft.relations, problem->link)];
+        const auto [parent, child] =
+            QuotedMessageNames(PositionName(pedigree, r.parent), PositionName(pedigree, r.child));
+        return parent + " -> " + child + ": " + DescentProblemText(*problem) + where;
+    }
+    // A family's template: the rule the search builds it by.
+    TemplateFacts facts;
+    for (int p = 0; p < members; ++p)
+        facts.members.push_back({sexes[static_cast<std::size_t>(p)], years[static_cast<std::size_t>(p)]});
+    facts.extra_females = draft.extra_females;
+    facts.extra_males = draft.extra_males;
+    facts.relations = draft.relations;
+    const std::optional<TemplateProblem> problem = FindTemplateProblem(facts);
     if (!problem) return {};
     if (!names) return "x";
-    const std::string where = " in pedigree " + Quoted(draft.name) + " of family " + Quoted(family_name_);
-    const RelationRecord& r = draft.relations[NthDescentLink(draft.relations, problem->link)];
-    const int pedigree = static_cast<int>(k) + 1;
-    const auto [parent, child] = QuotedMessageNames(PositionName(pedigree, r.parent), PositionName(pedigree, r.child));
-    const std::string link = parent + " -> " + child + ": ";
-    switch (problem->fault) {
-        case DescentFault::kSecondParentOfOneSex:
-            return link + "the child has another " + (problem->parent_sex == 1 ? "father" : "mother") + where;
-        case DescentFault::kThirdParent: return link + "the child has two parents already" + where;
-        case DescentFault::kOwnAncestor: return link + "the child is an ancestor of the parent" + where;
-    }
-    return {};
+    const std::string why =
+        TemplateProblemText(*problem, facts, [&](int position) { return PositionName(pedigree, position); });
+    return TemplateCannotBeBuilt(family_name_, draft.name, why);
 }
 
 std::string FamilyEdit::Check() const {
@@ -317,11 +261,13 @@ std::string FamilyEdit::Check() const {
             if (r.direct != 0 && (r.parent > members || r.child > members))
                 return "A direct match links a family member or the missing person, never an extra person";
         }
-        // A template that could be built before must still be; one that could not (an older file's)
-        // takes no further links.
-        if (PedigreeProblem(drafts_, sexes_, members, k, false).empty()) continue;
-        const bool was_sound = k >= before_.size() || PedigreeProblem(before_, sexes_before_, members_before_, k, false).empty();
-        if (was_sound || draft.grown) return PedigreeProblem(drafts_, sexes_, members, k, true);
+        // A template that could be built before must still be, whatever the edit changes (a link, a
+        // member's sex); one that could not (an older file's) takes no further links.
+        if (PedigreeProblem(drafts_, sexes_, years_, members, k, false).empty()) continue;
+        const bool was_sound =
+            k >= before_.size() ||
+            PedigreeProblem(before_, sexes_before_, years_before_, members_before_, k, false).empty();
+        if (was_sound || draft.grown) return PedigreeProblem(drafts_, sexes_, years_, members, k, true);
     }
     return {};
 }
@@ -354,11 +300,23 @@ std::string FamilyEdit::Apply() {
     }
     for (std::size_t k = drafts_.size(); k-- > 0;)
         if (drafts_[k].removed) pedigrees_.RemoveAt(static_cast<int>(k) + 1);
+    drafts_.erase(std::remove_if(drafts_.begin(), drafts_.end(), [](const Draft& d) { return d.removed; }), drafts_.end());
+    if (with_reference_ && templates_changed_ && !drafts_.empty()) {
+        // The reference pedigree gathers the templates' links anew (a place kept for a sample counts
+        // as the member it will be).
+        GatherReferenceLinks(pedigrees_, MemberCount());
+        const PedigreeRecord& reference = *pedigrees_.GetAt(1);
+        Draft& draft = drafts_.front();
+        draft.extra_females = reference.extra_females;
+        draft.extra_males = reference.extra_males;
+        draft.relations.assign(reference.relations.begin(), reference.relations.end());
+    }
+    templates_changed_ = false;
     // The draft now stands as the family: a further Apply starts from it.
     for (Draft& draft : drafts_) draft.grown = false;
-    drafts_.erase(std::remove_if(drafts_.begin(), drafts_.end(), [](const Draft& d) { return d.removed; }), drafts_.end());
     before_ = drafts_;
     sexes_before_ = sexes_;
+    years_before_ = years_;
     names_before_ = names_;
     members_before_ = MemberCount();
     return {};

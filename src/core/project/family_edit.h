@@ -5,16 +5,17 @@
 // passes, so a refused edit leaves the family exactly as it was and no edit saves a project that
 // reading refuses.
 //
-// The rules: in every template a child has at most two parents (the missing person, who has no sex,
-// counts as one), never two of one sex, and no one is his or her own ancestor; a relation links two
+// The rules: every template is one the DVI search builds (TemplateBuildProblem's rule: with its
+// direct reference standing in the missing person's place it is a pedigree the engine takes, and it
+// marks at most one member as a direct reference of the missing person); a relation links two
 // persons who exist; a direct match never names an extra person; member names differ ignoring letter
 // case (a new member takes the first free "Name 2"); the extra persons of a pedigree stand after the
 // members, so a new member moves them up. The reference pedigree (pedigree 1) holds the union of the
 // templates' links, compared by person (a member, the missing person, or the extra person of one
-// name), never by position: a template link joins it when added and leaves it when no template holds
-// it any more. The templates are alternatives (a child of the couple, or a grandchild), so their
-// union need not be a family anyone could have: the reference pedigree is held only to naming
-// persons who exist, and nothing is refused for what two templates say together.
+// name), never by position: every edit that changes a template gathers it anew. The templates are
+// alternatives (a child of the couple, or a grandchild), so their union need not be a family anyone
+// could have: the reference pedigree is held only to naming persons who exist, and nothing is refused
+// for what two templates say together.
 //
 // Positions: 1..n the members, then the pedigree's extra females, then its extra males; -1 the missing
 // person.
@@ -26,15 +27,8 @@
 #include "core/project/item_list.h"
 #include "core/project/pedigree_record.h"
 #include "core/project/person_record.h"
+#include "core/project/reference_family.h"
 
-struct ReferenceFamily;
-
-inline constexpr int kFamilyMissingPerson = -1;
-
-// How a position of a family pedigree reads: "Missing person" ("Virtual person" in the reference
-// pedigree), "Extra Female k", "Extra Male k", or the member's name.
-std::string FamilyPositionName(const ItemList<PersonRecord>& persons, const PedigreeRecord& pedigree, int position,
-                               bool reference);
 
 class FamilyEdit {
 public:
@@ -61,17 +55,13 @@ public:
     int AddPedigree(const std::string& name);
     void RenameMember(int p, const std::string& name);
     void SetMemberSex(int p, int sex);
-    // Appends the relation to template `pedigree` and, by person, to the reference pedigree unless it
-    // holds that link in either direction.
+    // Appends the relation to template `pedigree`.
     void AddRelation(int pedigree, int parent, int child, bool direct);
-    // Removes relation `row` (1-based) of template `pedigree`; the reference pedigree loses the link
-    // when no template holds it any more.
+    // Removes relation `row` (1-based) of template `pedigree`.
     void RemoveRelation(int pedigree, int row);
-    // Replaces every relation of template `pedigree`; the reference follows as above unless
-    // `reference_follows` is false (a confirmed template, which the searches pass by, settles the
-    // missing person without changing what the other templates are weighed against).
-    void SetRelations(int pedigree, const std::vector<RelationRecord>& relations, bool reference_follows = true);
-    // Removes template `pedigree` with the reference links only it held.
+    // Replaces every relation of template `pedigree`.
+    void SetRelations(int pedigree, const std::vector<RelationRecord>& relations);
+    // Removes template `pedigree`.
     void RemovePedigree(int pedigree);
 
     int MemberCount() const { return static_cast<int>(names_.size()); }
@@ -81,12 +71,13 @@ public:
     // The draft's name of a position, as FamilyPositionName reads it.
     std::string PositionName(int pedigree, int position) const;
 
-    // Why the draft cannot stand, in the project file reader's words ("the child has another father in
-    // pedigree "T" of family "F""), with the relation it concerns named by its persons; empty when it
-    // can. Each template is judged alone; a template that could not be built before the edit (an older
-    // file's) only stops an edit that adds links to it.
+    // Why the draft cannot stand; empty when it can. A template the search could not build is told in
+    // the search's words (`Family "F", pedigree "T" cannot be built (the relation "A" -> "B" is
+    // refused: the child has another father)`). Each template is judged alone; a template that could
+    // not be built before the edit (an older file's) only stops an edit that adds links to it.
     std::string Check() const;
     // Check, then write the draft to the family: nothing changes when it refuses. Returns the refusal.
+    // An edit that changed a template gathers the reference pedigree anew.
     std::string Apply();
 
 private:
@@ -106,13 +97,12 @@ private:
         bool operator==(const Person&) const = default;
     };
     Person PersonAt(const Draft& pedigree, int position) const;
-    int PositionOf(const Draft& pedigree, const Person& person) const;
     bool IsTemplate(int pedigree) const;
     Draft* At(int pedigree);
-    void AddToReference(const Draft& from, const RelationRecord& r);
-    void DropFromReference(const Person& parent, const Person& child);
-    std::string PedigreeProblem(const std::vector<Draft>& drafts, const std::vector<int>& sexes, int members,
-                                std::size_t k, bool names) const;
+    // Why pedigree k (0-based) of `drafts` cannot stand with the members' sexes and years; "x" when it
+    // cannot and `names` is false, so that the words are made only when they are shown.
+    std::string PedigreeProblem(const std::vector<Draft>& drafts, const std::vector<int>& sexes,
+                                const std::vector<int>& years, int members, std::size_t k, bool names) const;
 
     std::string family_name_;
     ItemList<PersonRecord>& members_;
@@ -120,11 +110,14 @@ private:
     bool with_reference_ = true;
     std::vector<std::string> names_;
     std::vector<int> sexes_;
+    std::vector<int> years_;  // of birth, -1 not known
     std::vector<std::unique_ptr<PersonRecord>> added_;  // null: a reserved place
     std::vector<Draft> drafts_;
+    bool templates_changed_ = false;
     // As the family stood when the edit began.
     std::vector<Draft> before_;
     std::vector<int> sexes_before_;
+    std::vector<int> years_before_;
     std::vector<std::string> names_before_;
     int members_before_ = 0;
 };

@@ -4,6 +4,16 @@
 #include "core/project/reference_links.h"
 #include "core/project/text_compare.h"
 
+std::string FamilyPositionName(const ItemList<PersonRecord>& persons, const PedigreeRecord& pedigree, int position,
+                               bool reference) {
+    const int n = persons.GetCount();
+    if (position == kFamilyMissingPerson) return reference ? "Virtual person" : "Missing person";
+    if (position > n + pedigree.extra_females) return "Extra Male " + std::to_string(position - n - pedigree.extra_females);
+    if (position > n) return "Extra Female " + std::to_string(position - n);
+    const PersonRecord* person = persons.GetAt(position);
+    return person ? person->name : "-";
+}
+
 ReferenceFamily::ReferenceFamily(std::string family_name) : name(std::move(family_name)) {
     GiveReferencePedigree(pedigrees);
 }
@@ -192,4 +202,24 @@ void CompleteReferenceLinks(ItemList<PedigreeRecord>& pedigrees, int members) {
         for (const RelationRecord& r : pedigree.relations)
             AddTemplateLinkToReference(pedigrees, members, pedigree, r.parent, r.child, r.direct);
     }
+}
+
+void GatherReferenceLinks(ItemList<PedigreeRecord>& pedigrees, int members) {
+    PedigreeRecord* reference = pedigrees.GetAt(1);
+    if (reference == nullptr) return;
+    auto held = [&](const RelationRecord& link) {
+        int position = 0;
+        for (const PedigreeRecord& pedigree : pedigrees) {
+            if (++position == 1) continue;
+            for (const RelationRecord& r : pedigree.relations) {
+                auto same = [&](int a, int b) { return SameFamilyPerson(members, *reference, a, pedigree, b); };
+                if ((same(link.parent, r.parent) && same(link.child, r.child)) ||
+                    (same(link.parent, r.child) && same(link.child, r.parent)))
+                    return true;
+            }
+        }
+        return false;
+    };
+    reference->relations.RemoveIf([&](const RelationRecord& link) { return !held(link); });
+    CompleteReferenceLinks(pedigrees, members);
 }

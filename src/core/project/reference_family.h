@@ -16,6 +16,9 @@
 // The name of a family's first pedigree, which gathers the links of its templates.
 inline constexpr char kReferencePedigreeName[] = "Reference pedigree";
 
+// The missing person's position in a family pedigree.
+inline constexpr int kFamilyMissingPerson = -1;
+
 struct ReferenceFamily {
     explicit ReferenceFamily(std::string family_name);
     ReferenceFamily(const ReferenceFamily&) = delete;
@@ -63,3 +66,8 @@ void GiveReferencePedigree(ItemList<PedigreeRecord>& pedigrees);
 // them there. Never removes a relation.
 void CompleteReferencePedigree(ItemList<PedigreeRecord>& pedigrees);
 void CompleteReferencePedigree(ReferenceFamily& family);
+
+// How a position of a family pedigree reads: "Missing person" ("Virtual person" in the reference
+// pedigree), "Extra Female k", "Extra Male k", or the member's name.
+std::string FamilyPositionName(const ItemList<PersonRecord>& persons, const PedigreeRecord& pedigree, int position,
+                               bool reference);

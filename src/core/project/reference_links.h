@@ -33,6 +33,11 @@ void AddTemplateLinkToReference(ItemList<PedigreeRecord>& pedigrees, int members
 // Adds to the reference pedigree every template link it lacks. Never removes a relation.
 void CompleteReferenceLinks(ItemList<PedigreeRecord>& pedigrees, int members);
 
+// Gathers the reference pedigree anew from the templates, as every change of a template leaves it:
+// the links some template holds (by person, in either direction) stay where they stand, those no
+// template holds any more go, and the templates' links it lacks follow in the templates' order.
+void GatherReferenceLinks(ItemList<PedigreeRecord>& pedigrees, int members);
+
 // Before a member is appended to a family of `members` members: the new member takes number
 // members + 1, which the pedigrees used for their first extra person, so every extra person's
 // number moves up by one (members and the missing person keep theirs).

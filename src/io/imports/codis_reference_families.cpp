@@ -92,15 +92,14 @@ bool HoldsPedigree(const ReferenceFamily& family, const NamedRelations& wanted) 
     return false;
 }
 
-// Through the family's edit: a template that reading would refuse is not written. Returns the
-// refusal. The reference pedigree is left as these imports have always left it, without the
-// specimens' links: it only gathers links for display and the file, and no search builds it.
+// Through the family's edit: a template the search could not build is not written, and the reference
+// pedigree gathers the new template's links. Returns the refusal.
 std::string AppendPedigree(ReferenceFamily& family, const std::vector<std::pair<int, int>>& relations) {
     FamilyEdit edit(family);
     const int pedigree = edit.AddPedigree(kMissingPedigree);
     std::vector<RelationRecord> links;
     for (auto [parent, child] : relations) links.push_back({parent, child, 0});
-    edit.SetRelations(pedigree, links, false);
+    edit.SetRelations(pedigree, links);
     return edit.Apply();
 }
 

@@ -5,10 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/project/descent_check.h"
 #include "core/project/family_edit.h"
 #include "core/project/reference_family.h"
 #include "core/project/reference_links.h"
+#include "core/project/template_rule.h"
 #include "io/imports/dna_import_text.h"
 
 namespace {
@@ -170,16 +170,11 @@ bool PlanKeyword(const std::string& k, const PedigreeRecord& pedigree, const Ref
 
 bool TemplateCanBeBuilt(const PedigreeRecord& template_pedigree, const ReferenceFamily& family, int sample_position,
                         int sample_sex) {
-    auto sex = [&](int position) {
-        if (position == sample_position && position > family.persons.GetCount()) return sample_sex;
-        const PersonRecord* person = position >= 1 ? family.persons.GetAt(position) : nullptr;
-        if (person == nullptr) return -1;  // the missing person, or no one the family holds yet
-        return person->sex != 0 ? 1 : 0;
-    };
-    std::vector<DescentLink> links;
-    for (const RelationRecord& r : template_pedigree.relations)
-        if (r.direct == 0) links.push_back({r.parent, r.child});
-    return !FirstDescentProblem(links, sex).has_value();
+    TemplateFacts facts = TemplateFactsOf(family.persons, template_pedigree);
+    // A sample the family does not hold yet, and the places before it, of sexes not known.
+    while (static_cast<int>(facts.members.size()) < sample_position) facts.members.push_back({-1, -1});
+    if (sample_position > family.persons.GetCount()) facts.members[static_cast<std::size_t>(sample_position - 1)].sex = sample_sex;
+    return !FindTemplateProblem(facts).has_value();
 }
 
 bool ApplyRelationKeyword(const std::string& keyword, int& sample_position, PedigreeRecord& template_pedigree,
@@ -219,18 +214,15 @@ bool ApplyRelationKeyword(const std::string& keyword, int& sample_position, Pedi
 }
 
 KeywordUndo KeywordUndoPoint(const ReferenceFamily& family, const PedigreeRecord& template_pedigree) {
-    const PedigreeRecord* reference = family.pedigrees.GetAt(1);
-    return {family.persons.GetCount(), template_pedigree.relations.GetCount(),
-            reference ? reference->relations.GetCount() : 0};
+    return {family.persons.GetCount(), template_pedigree.relations.GetCount()};
 }
 
 void UndoKeyword(const KeywordUndo& point, ReferenceFamily& family, PedigreeRecord& template_pedigree) {
     while (family.persons.GetCount() > point.persons) family.persons.RemoveAt(family.persons.GetCount());
     while (template_pedigree.relations.GetCount() > point.template_relations)
         template_pedigree.relations.RemoveAt(template_pedigree.relations.GetCount());
-    if (PedigreeRecord* reference = family.pedigrees.GetAt(1); reference && reference != &template_pedigree)
-        while (reference->relations.GetCount() > point.reference_relations)
-            reference->relations.RemoveAt(reference->relations.GetCount());
+    // The template changed back: the reference pedigree gathers the templates' links again.
+    GatherReferenceLinks(family.pedigrees, family.persons.GetCount());
 }
 
 bool IsRelationKeyword(const std::string& text) { return text.size() >= 2 && text.front() == '[' && text.back() == ']'; }

@@ -22,10 +22,9 @@ struct ReferenceFamily;
 bool ApplyRelationKeyword(const std::string& keyword, int& sample_position, PedigreeRecord& template_pedigree,
                           ReferenceFamily& family, int sample_sex = -1);
 
-// False when the template's links give a child more than two parents or two parents of one known
-// sex, or make a person his or her own ancestor (links marked direct are no links of descent). The
-// sample at `sample_position` has `sample_sex` (1 male, 0 female, -1 not known) when the family does
-// not hold it yet.
+// False when the DVI search could not build the template (the family edit's rule, FindTemplateProblem).
+// The sample at `sample_position` has `sample_sex` (1 male, 0 female, -1 not known: any sex that lets
+// the template be built) when the family does not hold it yet.
 bool TemplateCanBeBuilt(const PedigreeRecord& template_pedigree, const ReferenceFamily& family, int sample_position,
                         int sample_sex);
 
@@ -37,8 +36,8 @@ bool IsRelationKeyword(const std::string& text);
 struct KeywordUndo {
     int persons = 0;
     int template_relations = 0;
-    int reference_relations = 0;
 };
 KeywordUndo KeywordUndoPoint(const ReferenceFamily& family, const PedigreeRecord& template_pedigree);
-// Removes what was appended after the point: persons, template relations, reference relations.
+// Removes what was appended after the point (persons, template relations) and gathers the reference
+// pedigree anew from the templates.
 void UndoKeyword(const KeywordUndo& point, ReferenceFamily& family, PedigreeRecord& template_pedigree);

@@ -8,6 +8,7 @@
 #include "core/project/case_edits.h"
 #include "core/project/message_name.h"
 #include "core/project/packed_dna.h"
+#include "core/project/pedigree_refusal.h"
 #include "core/project/project_data.h"
 #include "core/project/system_registration.h"
 
@@ -363,22 +364,9 @@ struct Refusals {
 // as can be told: ": the child has another father" and the like, or nothing.
 std::string RelationRefusal(const ProjectData& project, int k, int parent, int child) {
     const PedigreeRecord* record = project.pedigrees.GetAt(k);
-    const kinship_engine* engine = project.GetEngine(0);
-    const ::Pedigree* p = record != nullptr ? pedigree_set_at(&engine->pedigrees, record->index) : nullptr;
-    if (p == nullptr || parent < 0 || child < 0 || parent >= p->total || child >= p->total) return {};
-    const bool male = p->sex[static_cast<std::size_t>(parent)] == 1;
-    const int held = (male ? p->father : p->mother)[static_cast<std::size_t>(child)];
-    if (held >= 0 && held != parent) return male ? ": the child has another father" : ": the child has another mother";
-    if (pedigree_is_ancestor(p, child, parent)) return ": the child is an ancestor of the parent";
-    if (parent < p->named && engine->person_is_child[static_cast<std::size_t>(parent)] == 1)
-        return ": the parent is marked as a child";
-    if (parent < p->named && child < p->named) {
-        const int parent_year = engine->person_birth_year[static_cast<std::size_t>(parent)];
-        const int child_year = engine->person_birth_year[static_cast<std::size_t>(child)];
-        if (parent_year != -1 && child_year != -1 && parent_year >= child_year)
-            return ": the parent is not born before the child";
-    }
-    return {};
+    if (record == nullptr) return {};
+    const std::string why = PedigreeRefusalText(WhyPedigreeRefuses(project.GetEngine(0), record->index, parent, child));
+    return why.empty() ? why : ": " + why;
 }
 
 // Why the engines refuse a system of the file, as far as can be told.

@@ -1,7 +1,7 @@
 #include "io/project_file/project_file_parser_parts.h"
 
-#include "core/project/descent_check.h"
 #include "core/project/person_name.h"
+#include "core/project/template_rule.h"
 #include "io/project_file/project_file_parser.h"
 
 namespace project_file::parsing {
@@ -243,36 +243,35 @@ int Parser::NeedExtraCount(std::string_view key, const char* what) {
     return static_cast<int>(n);
 }
 
-// A template the search cannot build is told with the line of its relation and kept as it stands: a
-// child with two fathers or two mothers (members by their sex, extra persons by theirs; the missing
-// person has no sex of its own and is never compared), a third parent, or a person who would be his or
-// her own ancestor. Such a template reads unambiguously, and the template editor can mend it only in a
-// project that opened; refusing the file would close every family with it. Direct relations say that
-// two persons are one and are no links of descent.
+// A template the DVI search cannot build (the family edit's rule, TemplateBuildProblem: a child with
+// two fathers, two mothers or a third parent, a person who would be his or her own ancestor or parent
+// once the direct reference stands in the missing person's place, a parent born after the child, a
+// second direct reference of the missing person) is told with the line of its relation, in the
+// search's words, and kept as it stands. Such a template reads unambiguously, and the template editor
+// can mend it only in a project that opened; refusing the file would close every family with it.
 void Parser::CheckTemplateRelations(const Family& family, const Pedigree& pedigree) {
     const int members = static_cast<int>(family.persons.size());
-    auto sex = [&](int position) {
-        if (position >= 1 && position <= members) return family.persons[static_cast<std::size_t>(position - 1)].sex != 0 ? 1 : 0;
-        if (position > members && position <= members + pedigree.extra_females) return 0;
-        if (position > members + pedigree.extra_females &&
-            position <= members + pedigree.extra_females + pedigree.extra_males)
-            return 1;
-        return -1;  // the missing person, or a position that names no one
-    };
-    std::vector<DescentLink> links;
-    std::vector<int> lines;
-    for (const Relation& r : pedigree.relations) {
-        if (r.direct) continue;
-        links.push_back({r.parent, r.child});
-        lines.push_back(r.line);
-    }
-    const std::optional<DescentProblem> problem = FirstDescentProblem(links, sex);
+    TemplateFacts facts;
+    for (const Person& person : family.persons) facts.members.push_back({person.sex != 0 ? 1 : 0, person.year});
+    facts.extra_females = pedigree.extra_females;
+    facts.extra_males = pedigree.extra_males;
+    for (const Relation& r : pedigree.relations) facts.relations.push_back({r.parent, r.child, r.direct ? 1 : 0});
+    const std::optional<TemplateProblem> problem = FindTemplateProblem(facts);
     if (!problem) return;
     ++template_note_count_;
     if (template_notes_.size() >= kMemberNotesListed) return;
-    template_notes_.push_back(FileLine(dialogs_.file_name, lines[problem->link]) + ": " + DescentProblemText(*problem) +
-                              " in pedigree \"" + Shorten(pedigree.name) + "\" of family \"" + Shorten(family.name) +
-                              "\"");
+    auto name = [&](int position) -> std::string {
+        if (position == -1) return std::string(kMissingPerson);
+        if (position >= 1 && position <= members) return family.persons[static_cast<std::size_t>(position - 1)].name;
+        if (position > members && position <= members + pedigree.extra_females)
+            return "Extra Female " + std::to_string(position - members);
+        return "Extra Male " + std::to_string(position - members - pedigree.extra_females);
+    };
+    const int line = problem->relation < pedigree.relations.size() ? pedigree.relations[problem->relation].line
+                                                                    : pedigree.line;
+    template_notes_.push_back(FileLine(dialogs_.file_name, line) + ": " +
+                              TemplateCannotBeBuilt(family.name, pedigree.name,
+                                                    TemplateProblemText(*problem, facts, name)));
 }
 
 std::string Parser::UnbuildableTemplatesMessage() const {

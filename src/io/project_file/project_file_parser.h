@@ -24,10 +24,10 @@ struct ParseResult {
 
 // How the notice on DVI templates that no search can build begins. Such a template is kept as the
 // file holds it, so that one bad template (older builds' editors allowed them) does not close every
-// family of the project; the search leaves its family out until the template editor mends it.
+// family of the project; the search passes it by, weighing nothing, until the template editor mends it.
 inline constexpr char kUnbuildableTemplatesNotice[] =
-    "These templates cannot be built as pedigrees. They are kept as they were read, and their families are "
-    "not searched until the templates are mended in the template editor:";
+    "These templates cannot be built as pedigrees. They are kept as they were read; the search passes them "
+    "by, and searches the other templates of their families, until they are mended in the template editor:";
 
 ParseResult ParseProjectFile(std::string_view text, const ReaderDialogs& dialogs, Content& content);
 // The same, reading the text from `in` in pieces of `piece` characters (0: the reader's usual size),

@@ -28,13 +28,13 @@ TEST(CodisReferenceFamilies, SpecimensBecomeFamilies) {
     EXPECT_EQ(FamilyText(*project),
               "family F1\n"
               " F1 M: D8S1179 12/13\n"
-              " pedigree Reference pedigree:\n"
+              " pedigree Reference pedigree: -1>1\n"
               " pedigree Missing person: -1>1\n"
               "family F2\n"
               " F2 F: vWA 17/17[17]\n"
               " Father M:\n"
               " Mother F:\n"
-              " pedigree Reference pedigree:\n"
+              " pedigree Reference pedigree: 3>-1 2>-1 3>1 2>1\n"
               " pedigree Missing person: 3>-1 2>-1 3>1 2>1\n"
               "family F3\n"
               " F3 F:\n"
@@ -93,7 +93,7 @@ TEST(CodisReferenceFamilies, DnaGoesToTheSpecimenOfAnExistingFamily) {
               "family F1\n"
               " Someone else F:\n"
               " F1 F: D8S1179 12/20\n"
-              " pedigree Reference pedigree:\n"
+              " pedigree Reference pedigree: 2>-1\n"
               " pedigree Missing person: 2>-1\n"
               "modified\n");
 }
@@ -174,7 +174,7 @@ TEST(CodisReferenceFamilies, NewMembersNeverShareANameWithAnother) {
               " FATHER M:\n"
               " Father 2 M:\n"
               " Mother F:\n"
-              " pedigree Reference pedigree:\n"
+              " pedigree Reference pedigree: 4>-1 3>-1 4>1 3>1\n"
               " pedigree Missing person: 4>-1 3>-1 4>1 3>1\n"
               "modified\n");
     EXPECT_EQ(RoundTripDifference(*project), "");

@@ -163,7 +163,7 @@ TEST(KeywordFamilyShapes, CodisImportIntoAFamilyWithoutPedigrees) {
     EXPECT_TRUE(q.told.empty()) << q.told.front();
     const ReferenceFamily& family = *project->reference_families.GetAt(1);
     EXPECT_EQ(MembersText(family), "Ode Father M, Ode F");
-    EXPECT_EQ(PedigreesText(family), "Reference pedigree (0 extra males): \nMissing person (0 extra males): 2>-1\n");
+    EXPECT_EQ(PedigreesText(family), "Reference pedigree (0 extra males): 2>-1\nMissing person (0 extra males): 2>-1\n");
     EXPECT_EQ(RoundTripDifference(*project), "");
     EXPECT_EQ(ToldOnReading(*project), "");
 }

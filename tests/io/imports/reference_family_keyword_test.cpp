@@ -109,14 +109,20 @@ TEST(ReferenceFamilyKeyword, LinkingPersonsTakeAFreeName) {
     EXPECT_EQ(RelationsText(t), "4>-1 3>-1 4>5 3>5");
 }
 
+// The reference pedigree is gathered anew from the templates: it keeps what another template holds and
+// lets go of a link no template holds any more.
 TEST(ReferenceFamilyKeyword, ReferencePedigreeKeepsRelationsOfOtherTemplates) {
     ReferenceFamily family("F");
     family.persons.Append(std::make_unique<PersonRecord>("A"));
+    family.persons.Append(std::make_unique<PersonRecord>("B"));
     family.pedigrees.GetAt(1)->relations.Append(std::make_unique<RelationRecord>(RelationRecord{1, -1, 0}));
+    family.pedigrees.GetAt(1)->relations.Append(std::make_unique<RelationRecord>(RelationRecord{2, -1, 0}));
+    PedigreeRecord& other = *family.pedigrees.Append(std::make_unique<PedigreeRecord>("Other"))->item;
+    other.relations.Append(std::make_unique<RelationRecord>(RelationRecord{1, -1, 0}));
     PedigreeRecord& t = *family.pedigrees.Append(std::make_unique<PedigreeRecord>("T"))->item;
-    int sample = 2;
+    int sample = 3;
     ASSERT_TRUE(ApplyRelationKeyword("[Son]", sample, t, family));
-    EXPECT_EQ(RelationsText(*family.pedigrees.GetAt(1)), "1>-1 -1>2");
+    EXPECT_EQ(RelationsText(*family.pedigrees.GetAt(1)), "1>-1 -1>3");
 }
 
 TEST(ReferenceFamilyKeyword, DanglingKeywordIsTakenBackAndTold) {

@@ -194,8 +194,9 @@ TEST(ProjectFileLayout, DviProjectWritesTheLayoutByteForByte) {
     auto* father = new PersonRecord("Father", 1, false, 1, -1, -1);
     Typing(*father, 1, 2, 2);
     family->persons.Append(father);
-    auto ped = std::make_unique<PedigreeRecord>("Father of missing");
-    ped->relations.Append(new RelationRecord{1, -1, 0});
+    // The father's sample, a direct reference of the missing person, written either way round.
+    auto ped = std::make_unique<PedigreeRecord>("Father sampled");
+    ped->relations.Append(new RelationRecord{1, -1, 1});
     ped->relations.Append(new RelationRecord{-1, 1, 1});
     family->pedigrees.Append(std::move(ped));
     p.reference_families.Append(std::move(family));
@@ -214,8 +215,8 @@ TEST(ProjectFileLayout, DviProjectWritesTheLayoutByteForByte) {
         "SystemName= S\nAllele1= 2\nAllele2= 2\n"
         "[[[[Pedigrees]]]]\nnPedigrees= 2\n"
         "[[[[[Pedigree 1]]]]]\nName= Reference pedigree\nnRelations= 0\n"
-        "[[[[[Pedigree 2]]]]]\nName= Father of missing\nnRelations= 2\n"
-        "Parent= Father\nChild= Missing person\nParent= Missing person\nDirectRef= Father\n"
+        "[[[[[Pedigree 2]]]]]\nName= Father sampled\nnRelations= 2\n"
+        "Parent= Father\nDirectRef= Missing person\nParent= Missing person\nDirectRef= Father\n"
         "[Prior]\nUseList= No\nSize= 120\n";
     EXPECT_EQ(ProjectFileText(p), expected);
 
@@ -231,6 +232,7 @@ TEST(ProjectFileLayout, DviProjectWritesTheLayoutByteForByte) {
     ASSERT_EQ(r.relations.GetCount(), 2);
     EXPECT_EQ(r.relations.GetAt(1)->parent, 1);
     EXPECT_EQ(r.relations.GetAt(1)->child, -1);
+    EXPECT_EQ(r.relations.GetAt(1)->direct, 1);
     EXPECT_EQ(r.relations.GetAt(2)->parent, -1);
     EXPECT_EQ(r.relations.GetAt(2)->direct, 1);
     EXPECT_FALSE(b->dvi_use_list);

@@ -305,7 +305,8 @@ std::unique_ptr<ProjectData> DviProject() {
     reference->relations.Append(new RelationRecord{1, -1, 0});
     reference->relations.Append(new RelationRecord{2, -1, 0});
     auto sibling = std::make_unique<PedigreeRecord>("Sibling of the missing person");
-    sibling->relations.Append(new RelationRecord{-1, 3, 0});
+    // The member named "Missing person" is Mother Smith's child and a sample of the missing person.
+    sibling->relations.Append(new RelationRecord{2, 3, 0});
     sibling->relations.Append(new RelationRecord{3, -1, 1});
     family->pedigrees.Append(std::move(sibling));
     p->reference_families.Append(std::move(family));
