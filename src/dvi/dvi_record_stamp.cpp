@@ -61,16 +61,6 @@ bool HasDirectReference(const ReferenceFamily& family) {
     return false;
 }
 
-void HashRelations(DataHasher& hasher, const ItemList<RelationRecord>& relations) {
-    hasher.Int(relations.GetCount());
-    for (const RelationRecord& r : relations) {
-        const auto& [parent, child, direct] = r;
-        hasher.Int(parent);
-        hasher.Int(child);
-        hasher.Int(direct);
-    }
-}
-
 // A pedigree of a family as the search reads it: its name, its persons and links and whether it
 // is a confirmed template (which the search skips).
 void HashFamilyPedigree(DataHasher& hasher, const PedigreeRecord& pedigree) {

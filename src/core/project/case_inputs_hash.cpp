@@ -20,16 +20,6 @@ void HashParameters(DataHasher& hasher, const CalculationParameters& p) {
     hasher.Int(use_case_dna ? 1 : 0);
 }
 
-void HashRelations(DataHasher& hasher, const ItemList<RelationRecord>& relations) {
-    hasher.Int(relations.GetCount());
-    for (const RelationRecord& r : relations) {
-        const auto& [parent, child, direct] = r;
-        hasher.Int(parent);
-        hasher.Int(child);
-        hasher.Int(direct);
-    }
-}
-
 // A case pedigree as Calculate reads it: its extra persons, its links (identity links included)
 // and its relationship ("Direct-match" counts its low markers).
 void HashCasePedigree(DataHasher& hasher, const PedigreeRecord& pedigree) {

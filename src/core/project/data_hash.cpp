@@ -88,3 +88,13 @@ std::uint64_t HashActiveDatabase(const ProjectData& project, SystemInclusion inc
     for (const AlleleSystem& system : *systems) HashAlleleSystem(hasher, system, inclusion);
     return hasher.h;
 }
+
+void HashRelations(DataHasher& hasher, const ItemList<RelationRecord>& relations) {
+    hasher.Int(relations.GetCount());
+    for (const RelationRecord& r : relations) {
+        const auto& [parent, child, direct] = r;
+        hasher.Int(parent);
+        hasher.Int(child);
+        hasher.Int(direct);
+    }
+}

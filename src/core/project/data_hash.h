@@ -14,6 +14,9 @@
 class ProjectData;
 struct AlleleSystem;
 struct PersonRecord;
+struct RelationRecord;
+template <class T>
+class ItemList;
 
 struct DataHasher {
     std::uint64_t h = 1469598103934665603ull;
@@ -62,3 +65,7 @@ void HashAlleleSystem(DataHasher& hasher, const AlleleSystem& system,
 // The active database as the likelihoods read it: whether the minimum frequency is forced, and
 // every system (HashAlleleSystem). 0 without an active database.
 std::uint64_t HashActiveDatabase(const ProjectData& project, SystemInclusion inclusion = SystemInclusion::kHashed);
+
+// A list of parent-child links as the pedigrees hold them: count, then parent, child and the
+// identity flag of each, in order.
+void HashRelations(DataHasher& hasher, const ItemList<RelationRecord>& relations);
