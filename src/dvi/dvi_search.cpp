@@ -253,6 +253,7 @@ struct FamilyPlan {
     std::vector<TemplatePlan> plans;
     std::vector<const PedigreeRecord*> templates;  // per plan
     std::vector<std::string> problems;             // templates that are not searched
+    int unbuildable = 0;                           // templates the rule refuses (counted in the progress total)
     std::vector<char> member_typed;                // per system: some member has a counted typing
     std::vector<char> member_observed;             // per system: some member has an observation
     std::vector<ReferenceValues> references;       // per plan
@@ -742,6 +743,7 @@ FamilyPlan PlanFamily(const ProjectData& project, const ReferenceFamily& family,
         if (const std::string why = TemplateBuildProblem(family.persons, pedigree); !why.empty()) {
             plan.problems.push_back(TemplateCannotBeBuilt(family.name, pedigree.name, why) +
                                     ": it weighs nothing in the posteriors and is passed by.");
+            ++plan.unbuildable;
             continue;
         }
         plan.plans.push_back(PlanTemplate(project, family, f, p));
@@ -955,7 +957,10 @@ DviSearchOutcome Search(const ProjectData& project, const DviSearchSettings& set
         const FamilyPlan* family;
         size_t plan;
     };
+    // The progress total (CountDviHypotheses) counts every template that names the missing person:
+    // the hypotheses of those passed by count as done, so that the bar ends full.
     long long done_before = 0;
+    for (const FamilyPlan& family : plans) done_before += static_cast<long long>(family.unbuildable) * n;
     PoolWatch watch;
     watch.poll = [&](long long done) {
         if (control == nullptr) return false;
@@ -1026,8 +1031,12 @@ DviSearchOutcome Search(const ProjectData& project, const DviSearchSettings& set
         std::vector<Block> blocks;
         size_t end = first_family;
         while (end < plans.size() && (blocks.empty() || (blocks.size() + plans[end].plans.size()) * n <= kHypothesesPerRun)) {
-            for (size_t p = 0; p < plans[end].plans.size(); ++p)
-                if (!plans[end].plans[p].impossible) blocks.push_back({&plans[end], p});
+            for (size_t p = 0; p < plans[end].plans.size(); ++p) {
+                if (!plans[end].plans[p].impossible)
+                    blocks.push_back({&plans[end], p});
+                else
+                    done_before += n;
+            }
             ++end;
         }
         std::vector<Hypothesis> hypotheses(blocks.size() * static_cast<size_t>(n));
@@ -1106,6 +1115,8 @@ DviSearchOutcome Search(const ProjectData& project, const DviSearchSettings& set
         }
         first_family = end;
     }
+    // A last group of templates that were all passed by ran nothing that would have told it.
+    if (control != nullptr) control->hypotheses_done = done_before;
     StampDviRecords(project, settings, outcome.records);
     return outcome;
 }

@@ -306,8 +306,11 @@ TEST(DviSearch, RefusalsAndFaultyTemplatesAreReportedNotComputed) {
     // the family is reported and gives no record rather than dividing by 0.
     AddFamily(*project, "F4", {{"Mother", 0, {{1, 1, 2}}}, {"Sibling", 1, {{1, 5, 6}}}}, {{1, -1}, {1, 2}},
               {{"Child", {{1, -1}, {1, 2}}}});
-    const DviSearchOutcome zero = DviSearch(*project, ReadDviSearchSettings(*project), 1);
+    DviSearchControl control;
+    const DviSearchOutcome zero = DviSearch(*project, ReadDviSearchSettings(*project), 1, &control);
     for (const auto& r : zero.records) EXPECT_NE(r->name, "F4");
+    // Passed-by templates count as done in the progress, so that it ends at its total.
+    EXPECT_EQ(control.hypotheses_done.load(), CountDviHypotheses(*project));
     bool reported = false;
     for (const std::string& p : zero.problems) reported = reported || p.find("\"F4\"") != std::string::npos;
     EXPECT_TRUE(reported);

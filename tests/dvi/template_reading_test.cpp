@@ -213,10 +213,13 @@ TEST(UnbuildableTemplates, BesideASoundTemplateTheSoundOneIsSearchedAsAlone) {
         SCOPED_TRACE(c.what);
         const std::string text = ProjectFileText(*family_project(&c.relations));
         const auto loaded = Opened(text, Notice(text, c));
-        const DviSearchOutcome outcome = DviSearch(*loaded, ReadDviSearchSettings(*loaded), 2);
+        DviSearchControl control;
+        const DviSearchOutcome outcome = DviSearch(*loaded, ReadDviSearchSettings(*loaded), 2, &control);
         EXPECT_EQ(outcome.problems,
                   (std::vector<std::string>{"Family \"F\", pedigree \"T\" cannot be built (" + std::string(c.why) +
                                             "): it weighs nothing in the posteriors and is passed by."}));
+        // The progress counts the passed-by template's hypotheses as done: the bar ends full.
+        EXPECT_EQ(control.hypotheses_done.load(), CountDviHypotheses(*loaded));
         ASSERT_EQ(outcome.records.size(), expected.records.size());
         for (std::size_t r = 0; r < outcome.records.size(); ++r) {
             const PedigreeRecord& got = *outcome.records[r];
