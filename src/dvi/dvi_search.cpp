@@ -353,7 +353,7 @@ std::string HypothesisSearch::EnterFamily(EnginePair& engines, const FamilyPlan&
     for (const PersonRecord& member : family.persons) {
         for (kinship_engine* e : engines.both) {
             int position = 0, code = 1;
-            engine_add_person(e, member.sex ? 1 : 0, member.year_of_birth, 0, &position, &code);
+            engine_add_person(e, member.sex ? 1 : 0, member.year_of_birth, member.is_child ? 1 : 0, &position, &code);
             if (code != 0)
                 return Where(family, nullptr, nullptr) + " is not searched: member " + QuotedMessageName(member.name) +
                        " cannot be entered.";

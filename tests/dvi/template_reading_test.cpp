@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "core/project/family_edit.h"
+#include "core/project/template_rule.h"
 #include "dvi/dvi_add_template_ped_dlg.h"
 #include "dvi/dvi_search.h"
 #include "dvi/dvi_search_settings.h"
@@ -231,6 +233,55 @@ TEST(UnbuildableTemplates, BesideASoundTemplateTheSoundOneIsSearchedAsAlone) {
             EXPECT_EQ(got.posterior, want.posterior);
             EXPECT_EQ(got.system_lrs, want.system_lrs);
         }
+    }
+}
+
+// A member marked as a child (a mark the project file has no place for: it lives only in the session)
+// is never a parent: the family edit refuses such a relation in the search's words and changes
+// nothing, and a template that holds one is passed by, the family's sound template searched as if
+// alone (LR 12.5 and posterior 12.5 / 13.5 as above).
+TEST(UnbuildableTemplates, AParentMarkedAsAChildIsRefusedByTheEditAndPassedByInTheSearch) {
+    auto family_project = [](bool with_unbuildable) {
+        auto project = MakeDviProject({{"S1", Equifrequent(10)}});
+        AddUnidentified(*project, "V", 1, {{1, 1, 3}});
+        AddUnidentified(*project, "W", 0, {{1, 7, 8}});
+        std::vector<std::pair<std::string, std::vector<Relation>>> templates;
+        if (with_unbuildable) templates.push_back({"T", {{1, -1}, {2, 4}}});
+        templates.push_back({"Sound", {{1, -1}, {3, -1}}});
+        AddFamily(*project, "F",
+                  {{"Father", 1, {{1, 1, 2}}}, {"Uncle", 1, {}}, {"Mother", 0, {{1, 3, 4}}}, {"Aunt", 0, {}}},
+                  {{1, -1}, {3, -1}}, templates);
+        project->reference_families.GetAt(1)->persons.GetAt(2)->is_child = true;  // Uncle
+        project->dvi_match_limit = 0.0;
+        project->SetMode(2);
+        return project;
+    };
+    const std::string why = "the relation \"Uncle\" -> \"Aunt\" is refused: the parent is marked as a child";
+
+    const auto alone = family_project(false);
+    ReferenceFamily& family = *alone->reference_families.GetAt(1);
+    {
+        FamilyEdit edit(family);
+        edit.AddRelation(2, 2, 4, false);
+        EXPECT_EQ(edit.Apply(), TemplateCannotBeBuilt("F", "Sound", why));
+    }
+    EXPECT_EQ(wizard_test::Relations(*family.pedigrees.GetAt(2)), (Triples{{1, -1, 0}, {3, -1, 0}}));
+    const DviSearchOutcome expected = DviSearch(*alone, ReadDviSearchSettings(*alone), 1);
+    EXPECT_TRUE(expected.problems.empty());
+    ASSERT_EQ(expected.records.size(), 2u);
+    EXPECT_NEAR(expected.records[0]->lr, 12.5, 1e-9);
+    EXPECT_NEAR(expected.records[0]->posterior, 12.5 / 13.5, 1e-12);
+
+    const auto both = family_project(true);
+    const DviSearchOutcome outcome = DviSearch(*both, ReadDviSearchSettings(*both), 2);
+    EXPECT_EQ(outcome.problems, (std::vector<std::string>{"Family \"F\", pedigree \"T\" cannot be built (" + why +
+                                                          "): it weighs nothing in the posteriors and is passed by."}));
+    ASSERT_EQ(outcome.records.size(), expected.records.size());
+    for (std::size_t r = 0; r < outcome.records.size(); ++r) {
+        EXPECT_EQ(outcome.records[r]->hypothesis_name, "Sound");
+        EXPECT_EQ(outcome.records[r]->match_name, expected.records[r]->match_name);
+        EXPECT_EQ(outcome.records[r]->lr, expected.records[r]->lr);
+        EXPECT_EQ(outcome.records[r]->posterior, expected.records[r]->posterior);
     }
 }
 

@@ -17,6 +17,7 @@ FamilyEdit::FamilyEdit(std::string family_name, ItemList<PersonRecord>& members,
         names_.push_back(person.name);
         sexes_.push_back(person.sex != 0 ? 1 : 0);
         years_.push_back(person.year_of_birth);
+        child_marks_.push_back(person.is_child);
     }
     for (const PedigreeRecord& pedigree : pedigrees) {
         Draft draft;
@@ -85,6 +86,7 @@ int FamilyEdit::AddMember(std::unique_ptr<PersonRecord> person) {
     names_.push_back(person->name);
     sexes_.push_back(person->sex != 0 ? 1 : 0);
     years_.push_back(person->year_of_birth);
+    child_marks_.push_back(person->is_child);
     added_.push_back(std::move(person));
     return MemberCount();
 }
@@ -96,6 +98,7 @@ int FamilyEdit::ReserveMember(int sex) {
     names_.back().clear();
     sexes_.back() = sex < 0 ? -1 : (sex != 0 ? 1 : 0);
     years_.back() = -1;
+    child_marks_.back() = false;
     return position;
 }
 
@@ -214,7 +217,8 @@ std::string FamilyEdit::PedigreeProblem(const std::vector<Draft>& drafts, const 
     // A family's template: the rule the search builds it by.
     TemplateFacts facts;
     for (int p = 0; p < members; ++p)
-        facts.members.push_back({sexes[static_cast<std::size_t>(p)], years[static_cast<std::size_t>(p)]});
+        facts.members.push_back({sexes[static_cast<std::size_t>(p)], years[static_cast<std::size_t>(p)],
+                                 child_marks_[static_cast<std::size_t>(p)]});
     facts.extra_females = draft.extra_females;
     facts.extra_males = draft.extra_males;
     facts.relations = draft.relations;

@@ -111,6 +111,7 @@ private:
     std::vector<std::string> names_;
     std::vector<int> sexes_;
     std::vector<int> years_;  // of birth, -1 not known
+    std::vector<bool> child_marks_;  // no edit changes them
     std::vector<std::unique_ptr<PersonRecord>> added_;  // null: a reserved place
     std::vector<Draft> drafts_;
     bool templates_changed_ = false;

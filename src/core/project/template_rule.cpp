@@ -74,8 +74,9 @@ std::optional<TemplateProblem> BuildProblem(const TemplateFacts& facts, const st
     } clear{engine};
     for (int p = 0; p < n; ++p) {
         int position = 0, code = 1;
-        engine_add_person(&engine, sexes[static_cast<std::size_t>(p)],
-                          facts.members[static_cast<std::size_t>(p)].year_of_birth, 0, &position, &code);
+        const TemplateMember& member = facts.members[static_cast<std::size_t>(p)];
+        engine_add_person(&engine, sexes[static_cast<std::size_t>(p)], member.year_of_birth, member.is_child ? 1 : 0,
+                          &position, &code);
         if (code != 0) return TemplateProblem{TemplateFault::kRefusedRelation};
     }
     int position = 0, code = 1;
@@ -115,7 +116,7 @@ bool Names(const RelationRecord& r, int position) { return r.parent == position 
 
 TemplateFacts TemplateFactsOf(const ItemList<PersonRecord>& members, const PedigreeRecord& pedigree) {
     TemplateFacts facts;
-    for (const PersonRecord& member : members) facts.members.push_back({member.sex != 0 ? 1 : 0, member.year_of_birth});
+    for (const PersonRecord& member : members) facts.members.push_back({member.sex != 0 ? 1 : 0, member.year_of_birth, member.is_child != 0});
     facts.extra_females = pedigree.extra_females;
     facts.extra_males = pedigree.extra_males;
     for (const RelationRecord& r : pedigree.relations) facts.relations.push_back(r);

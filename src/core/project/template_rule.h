@@ -8,10 +8,10 @@
 // the member marked as a direct reference of the missing person standing in its place; and as a
 // hypothesis, with the unidentified person in the missing person's place. Both must be pedigrees the
 // engine builds. The rule builds them in a scratch engine with the persons the search enters (the
-// members with their sexes and years of birth, none marked as a child; the missing person with the
-// sex the template asks of it, its year not known), so that it says exactly what the engine says:
-// no one his or her own parent or ancestor, no child with two fathers, two mothers or a third parent,
-// no parent born in or after the child's year. And a template marks at most one member as a direct
+// members with their sexes, years of birth and child marks; the missing person with the sex the
+// template asks of it, its year not known), so that it says exactly what the engine says: no one
+// his or her own parent or ancestor, no child with two fathers, two mothers or a third parent, no
+// parent born in or after the child's year, no parent marked as a child. And a template marks at most one member as a direct
 // reference of the missing person, and a direct match links a member and the missing person or two
 // members, never an extra person.
 //
@@ -35,6 +35,7 @@ struct PersonRecord;
 struct TemplateMember {
     int sex = 0;             // 1 male, 0 female, -1 not known yet (a place an import keeps for a sample)
     int year_of_birth = -1;  // -1 not known
+    bool is_child = false;   // marked as a child: never a parent or an ancestor
 };
 
 // A template and the facts of the family's members that the rule reads.

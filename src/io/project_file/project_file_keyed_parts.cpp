@@ -245,14 +245,15 @@ int Parser::NeedExtraCount(std::string_view key, const char* what) {
 
 // A template the DVI search cannot build (the family edit's rule, TemplateBuildProblem: a child with
 // two fathers, two mothers or a third parent, a person who would be his or her own ancestor or parent
-// once the direct reference stands in the missing person's place, a parent born after the child, a
-// second direct reference of the missing person) is told with the line of its relation, in the
+// once the direct reference stands in the missing person's place, a parent born after the child or
+// marked as a child, a second direct reference of the missing person) is told with the line of its relation, in the
 // search's words, and kept as it stands. Such a template reads unambiguously, and the template editor
 // can mend it only in a project that opened; refusing the file would close every family with it.
 void Parser::CheckTemplateRelations(const Family& family, const Pedigree& pedigree) {
     const int members = static_cast<int>(family.persons.size());
     TemplateFacts facts;
-    for (const Person& person : family.persons) facts.members.push_back({person.sex != 0 ? 1 : 0, person.year});
+    for (const Person& person : family.persons)
+        facts.members.push_back({person.sex != 0 ? 1 : 0, person.year, person.is_child});
     facts.extra_females = pedigree.extra_females;
     facts.extra_males = pedigree.extra_males;
     for (const Relation& r : pedigree.relations) facts.relations.push_back({r.parent, r.child, r.direct ? 1 : 0});

@@ -1,6 +1,6 @@
 // The one rule for a DVI template: what the search can build, judged as the engine judges the
 // template with its direct reference, or the missing person with the sex the template asks of it,
-// in the missing person's place. Each case gives the members (name, sex, year of birth), the
+// in the missing person's place. Each case gives the members (name, sex, year of birth, child mark), the
 // template's extra persons and relations, and what the rule says, "" when the template stands.
 
 #include "core/project/template_rule.h"
@@ -16,6 +16,7 @@ struct Member {
     const char* name;
     int sex;   // 1 male, 0 female, -1 not known yet
     int year;  // -1 not known
+    bool is_child = false;
 };
 
 struct Case {
@@ -29,7 +30,7 @@ struct Case {
 
 std::string Said(const Case& c) {
     TemplateFacts facts;
-    for (const Member& m : c.members) facts.members.push_back({m.sex, m.year});
+    for (const Member& m : c.members) facts.members.push_back({m.sex, m.year, m.is_child});
     facts.extra_females = c.extra_females;
     facts.extra_males = c.extra_males;
     facts.relations = c.relations;
@@ -64,6 +65,16 @@ TEST(TemplateRule, SaysWhatTheSearchCannotBuild) {
          "the relation \"Mother\" -> \"Daughter\" is refused: the parent is not born before the child"},
         {"a parent born before the child", {{"Mother", 0, 1950}, {"Daughter", 0, 1970}}, 0, 0,
          {{1, 2, 0}, {1, -1, 0}}, ""},
+        // A member marked as a child is never a parent, of a member or of the missing person.
+        {"a parent marked as a child", {{"Mother", 0, -1, true}, {"Daughter", 0, -1}}, 0, 0, {{1, 2, 0}},
+         "the relation \"Mother\" -> \"Daughter\" is refused: the parent is marked as a child"},
+        {"the missing person's parent marked as a child", {{"Father", 1, -1, true}}, 0, 0, {{1, -1, 0}},
+         "the relation \"Father\" -> \"Missing person\" is refused: the parent is marked as a child"},
+        {"a child marked as a child", {{"Son", 1, -1, true}}, 0, 0, {{-1, 1, 0}}, ""},
+        {"a direct reference marked as a child in the missing person's place of a parent",
+         {{"Sample", 0, -1, true}, {"Son", 1, -1}}, 0, 0, {{-1, 2, 0}, {1, -1, 1}},
+         "the relation \"Missing person\" -> \"Son\" is refused: the parent is marked as a child once the direct "
+         "reference \"Sample\" stands in the missing person's place"},
         // The missing person is a mother where her first child's other parent is a man: a second
         // child with a woman would have two mothers.
         {"the missing person's co-parents of both sexes",
