@@ -400,3 +400,197 @@ TEST(ForcedMinimumFrequency, RandomTemplatesGiveTheSumsOverGenotypes) {
     EXPECT_GE(searched, 60);
     EXPECT_GE(checked_typed, 45);
 }
+
+namespace {
+
+// A template drawn over given members: an extra person or none, the missing person of a drawn sex,
+// each person given parents among those drawn before it. Brute-force indices: the members, the extra
+// person, the missing person last.
+struct DrawnTemplate {
+    int extra_females = 0, extra_males = 0;
+    std::vector<Relation> relations;
+    std::vector<int> sex, father, mother;
+};
+
+DrawnTemplate DrawTemplate(std::mt19937& rng, const std::vector<int>& member_sexes) {
+    DrawnTemplate t;
+    const int n = static_cast<int>(member_sexes.size());
+    const int extras = Draw(rng, 2);
+    if (extras == 1) (Draw(rng, 2) == 0 ? t.extra_females : t.extra_males) = 1;
+    const int total = n + extras + 1;
+    t.sex = member_sexes;
+    if (extras == 1) t.sex.push_back(t.extra_males);
+    t.sex.push_back(Draw(rng, 2));
+    t.father.assign(static_cast<size_t>(total), -1);
+    t.mother.assign(static_cast<size_t>(total), -1);
+    auto position = [&](int i) { return i == total - 1 ? -1 : i + 1; };
+    std::vector<int> order(static_cast<size_t>(total));
+    for (int i = 0; i < total; ++i) order[static_cast<size_t>(i)] = i;
+    for (int i = total - 1; i > 0; --i) std::swap(order[static_cast<size_t>(i)], order[static_cast<size_t>(Draw(rng, i + 1))]);
+    for (int k = 0; k < total; ++k) {
+        const int i = order[static_cast<size_t>(k)];
+        for (const int parent_sex : {1, 0}) {
+            if (Draw(rng, 2) == 0) continue;
+            std::vector<int> candidates;
+            for (int j = 0; j < k; ++j)
+                if (t.sex[static_cast<size_t>(order[static_cast<size_t>(j)])] == parent_sex)
+                    candidates.push_back(order[static_cast<size_t>(j)]);
+            if (candidates.empty()) continue;
+            const int parent = candidates[static_cast<size_t>(Draw(rng, static_cast<int>(candidates.size())))];
+            (parent_sex == 1 ? t.father : t.mother)[static_cast<size_t>(i)] = parent;
+            t.relations.push_back({position(parent), position(i)});
+        }
+    }
+    return t;
+}
+
+// Genotypes dropped down the template from founders drawn from the population.
+std::vector<std::pair<int, int>> DropGenotypes(std::mt19937& rng, const DrawnTemplate& t) {
+    const size_t total = t.sex.size();
+    std::vector<std::pair<int, int>> g(total, {-1, -1});
+    for (size_t done = 0; done < total;)
+        for (size_t i = 0; i < total; ++i) {
+            if (g[i].first >= 0) continue;
+            const int parents[2] = {t.father[i], t.mother[i]};
+            if ((parents[0] >= 0 && g[static_cast<size_t>(parents[0])].first < 0) ||
+                (parents[1] >= 0 && g[static_cast<size_t>(parents[1])].first < 0))
+                continue;
+            int alleles[2];
+            for (int side = 0; side < 2; ++side) {
+                const int parent = parents[side];
+                if (parent < 0) {
+                    alleles[side] = DrawAllele(rng);
+                } else {
+                    const std::pair<int, int>& pg = g[static_cast<size_t>(parent)];
+                    alleles[side] = Draw(rng, 2) == 0 ? pg.first : pg.second;
+                }
+            }
+            g[i] = {std::min(alleles[0], alleles[1]), std::max(alleles[0], alleles[1])};
+            ++done;
+        }
+    return g;
+}
+
+// The template's persons for the brute force: members as typed, the extra person untyped, the
+// missing person typed as `in_place` or untyped when there is none.
+std::vector<brute::Person> TemplatePersons(const DrawnTemplate& t, const std::vector<brute::Person>& members,
+                                           const std::pair<int, int>* in_place) {
+    std::vector<brute::Person> persons;
+    for (size_t i = 0; i < t.sex.size(); ++i) {
+        brute::Person p = i < members.size() ? members[i] : Untyped();
+        p.sex = t.sex[i];
+        p.father = t.father[i];
+        p.mother = t.mother[i];
+        persons.push_back(p);
+    }
+    if (in_place != nullptr) persons.back() = {t.sex.back(), t.father.back(), t.mother.back(), true, in_place->first, in_place->second};
+    return persons;
+}
+
+}  // namespace
+
+// Families of one to three random templates over the same members, the data dropped down the first:
+// every template is weighed by the family's own likelihood under it (u left out, over the frequencies
+// raised for the members' typings), a template under which the data are impossible weighs nothing,
+// and every LR and posterior is that of the sums over genotypes:
+//   posterior(u, t) = LR(u, t) L_t / (sum_t' L_t' + sum_u',t' LR(u', t') L_t')   (N = n).
+TEST(ForcedMinimumFrequency, RandomTemplateAlternativesWeighByTheirOwnSums) {
+    std::mt19937 rng(1214);
+    int searched = 0, several = 0;
+    for (int round = 0; round < 200; ++round) {
+        const int n = 1 + Draw(rng, 3);
+        std::vector<int> member_sexes;
+        for (int i = 0; i < n; ++i) member_sexes.push_back(Draw(rng, 2));
+        const int count = 1 + Draw(rng, 3);
+        std::vector<DrawnTemplate> templates;
+        for (int t = 0; t < count; ++t) templates.push_back(DrawTemplate(rng, member_sexes));
+        const std::vector<std::pair<int, int>> truth = DropGenotypes(rng, templates[0]);
+        std::vector<brute::Person> members;
+        int untyped = 0;
+        for (int i = 0; i < n; ++i) {
+            const bool typed = untyped >= 1 || Draw(rng, 10) >= 3;
+            untyped += typed ? 0 : 1;
+            members.push_back({member_sexes[static_cast<size_t>(i)], -1, -1, typed, truth[static_cast<size_t>(i)].first,
+                               truth[static_cast<size_t>(i)].second});
+        }
+        std::pair<int, int> stranger{DrawAllele(rng), DrawAllele(rng)};
+        if (stranger.first > stranger.second) std::swap(stranger.first, stranger.second);
+        const double minimum = Draw(rng, 2) == 0 ? 0.08 : 0.15;
+        const double theta = Draw(rng, 2) == 0 ? 0.0 : 0.02;
+        const bool quick = Draw(rng, 2) == 0;
+        bool sound = true;
+        for (const DrawnTemplate& t : templates) {
+            TemplateFacts facts;
+            for (int s : member_sexes) facts.members.push_back({s, -1});
+            facts.extra_females = t.extra_females;
+            facts.extra_males = t.extra_males;
+            for (const Relation& r : t.relations) facts.relations.push_back({r.parent, r.child, 0});
+            sound = sound && !FindTemplateProblem(facts) &&
+                    std::any_of(t.relations.begin(), t.relations.end(),
+                                [](const Relation& r) { return r.parent == -1 || r.child == -1; });
+        }
+        const bool any_typed = std::any_of(members.begin(), members.end(), [](const brute::Person& p) { return p.typed; });
+        if (!sound || !any_typed) continue;  // told, or without evidence: tested elsewhere
+        SCOPED_TRACE("round " + std::to_string(round));
+
+        auto project = ForcedMinimumProject(minimum, theta);
+        project->quick_search = quick;
+        const std::vector<std::pair<std::string, std::pair<int, int>>> victims = {
+            {"V1", truth.back()}, {"V2", stranger}};
+        for (const auto& [name, g] : victims) AddUnidentified(*project, name, 0, {{1, g.first + 1, g.second + 1}});
+        std::vector<Member> family_members;
+        for (int i = 0; i < n; ++i) {
+            const brute::Person& p = members[static_cast<size_t>(i)];
+            std::vector<std::vector<int>> typings;
+            if (p.typed) typings.push_back({1, p.a + 1, p.b + 1});
+            family_members.push_back({"M" + std::to_string(i + 1), p.sex, typings});
+        }
+        std::vector<std::pair<std::string, std::vector<Relation>>> named;
+        for (int t = 0; t < count; ++t) named.push_back({"T" + std::to_string(t + 1), templates[static_cast<size_t>(t)].relations});
+        ReferenceFamily& family = AddFamily(*project, "F1", family_members, {}, named);
+        for (int t = 0; t < count; ++t) {
+            family.pedigrees.GetAt(t + 2)->SetExtraFemaleCount(templates[static_cast<size_t>(t)].extra_females);
+            family.pedigrees.GetAt(t + 2)->SetExtraMaleCount(templates[static_cast<size_t>(t)].extra_males);
+        }
+        const DviSearchOutcome outcome = DviSearch(*project, ReadDviSearchSettings(*project), 1);
+
+        // The sums: L_t, and each victim's LR under each template.
+        std::vector<double> weight(static_cast<size_t>(count));
+        std::vector<std::vector<double>> lr(static_cast<size_t>(count));
+        double total = 0.0;
+        int impossible = 0;
+        for (int t = 0; t < count; ++t) {
+            const DrawnTemplate& tt = templates[static_cast<size_t>(t)];
+            weight[static_cast<size_t>(t)] = Likelihood(TemplatePersons(tt, members, nullptr), minimum, theta);
+            if (weight[static_cast<size_t>(t)] == 0.0) ++impossible;
+            total += weight[static_cast<size_t>(t)];
+            for (const auto& [name, g] : victims) {
+                std::vector<brute::Person> reference = TemplatePersons(tt, members, nullptr);
+                reference.push_back(Typed(g.first, g.second));
+                const double r = Likelihood(reference, minimum, theta);
+                const double h = Likelihood(TemplatePersons(tt, members, &g), minimum, theta);
+                lr[static_cast<size_t>(t)].push_back(r > 0.0 ? h / r : 0.0);
+                total += lr[static_cast<size_t>(t)].back() * weight[static_cast<size_t>(t)];
+            }
+        }
+        ASSERT_GT(weight[0], 0.0);
+        EXPECT_EQ(static_cast<int>(outcome.problems.size()), impossible)
+            << (outcome.problems.empty() ? std::string() : outcome.problems.front());
+        bool true_match = false;
+        for (const auto& record : outcome.records) {
+            const size_t t = static_cast<size_t>(record->template_position - 2);
+            const size_t v = record->match_name == "V1" ? 0 : 1;
+            SCOPED_TRACE(record->match_name + " as " + record->hypothesis_name);
+            ASSERT_LT(t, templates.size());
+            EXPECT_GT(weight[t], 0.0);
+            EXPECT_NEAR(record->lr, lr[t][v], 1e-12 * lr[t][v]);
+            EXPECT_NEAR(record->posterior, lr[t][v] * weight[t] / total, 1e-12);
+            true_match = true_match || (t == 0 && v == 0);
+        }
+        EXPECT_TRUE(true_match);
+        ++searched;
+        several += count > 1 ? 1 : 0;
+    }
+    EXPECT_GE(searched, 70);
+    EXPECT_GE(several, 35);
+}
