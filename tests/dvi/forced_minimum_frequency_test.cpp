@@ -244,17 +244,6 @@ TEST(ForcedMinimumFrequency, TemplatesWithAndWithoutADirectReferenceWeighByTheFa
 
 namespace {
 
-// A random template of one family: its members (1..n), extra females and males (n+1..) and the
-// missing person, each given parents among the persons drawn before it, typings dropped down the
-// template with the missing person in place, some members left untyped.
-struct RandomFamily {
-    std::vector<Member> members;
-    int extra_females = 0, extra_males = 0;
-    std::vector<Relation> relations;
-    std::vector<brute::Person> persons;  // members, extra persons, the missing person last (typed)
-    std::pair<int, int> missing;         // the missing person's genotype (0-based alleles)
-};
-
 int Draw(std::mt19937& rng, int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); }
 
 int DrawAllele(std::mt19937& rng) {
@@ -264,144 +253,6 @@ int DrawAllele(std::mt19937& rng) {
         if (u < (sum += kTable[a].second)) return static_cast<int>(a);
     return static_cast<int>(kTable.size()) - 1;
 }
-
-RandomFamily DrawFamily(std::mt19937& rng) {
-    RandomFamily f;
-    const int n = 1 + Draw(rng, 3);
-    const int extras = Draw(rng, 2);
-    if (extras == 1) (Draw(rng, 2) == 0 ? f.extra_females : f.extra_males) = 1;
-    const int total = n + extras + 1;  // the missing person at brute index total - 1
-    std::vector<int> sex(static_cast<size_t>(total));
-    for (int i = 0; i < n; ++i) sex[static_cast<size_t>(i)] = Draw(rng, 2);
-    if (extras == 1) sex[static_cast<size_t>(n)] = f.extra_males;
-    sex.back() = Draw(rng, 2);
-    // The template's position of brute index i: members 1..n, extra persons n+1.., the missing -1.
-    auto position = [&](int i) { return i == total - 1 ? -1 : i + 1; };
-    std::vector<int> order(static_cast<size_t>(total));
-    for (int i = 0; i < total; ++i) order[static_cast<size_t>(i)] = i;
-    for (int i = total - 1; i > 0; --i) std::swap(order[static_cast<size_t>(i)], order[static_cast<size_t>(Draw(rng, i + 1))]);
-    f.persons.assign(static_cast<size_t>(total), brute::Person{});
-    for (int k = 0; k < total; ++k) {
-        const int i = order[static_cast<size_t>(k)];
-        brute::Person& person = f.persons[static_cast<size_t>(i)];
-        person.sex = sex[static_cast<size_t>(i)];
-        for (const int parent_sex : {1, 0}) {
-            if (Draw(rng, 2) == 0) continue;
-            std::vector<int> candidates;
-            for (int j = 0; j < k; ++j)
-                if (sex[static_cast<size_t>(order[static_cast<size_t>(j)])] == parent_sex) candidates.push_back(order[static_cast<size_t>(j)]);
-            if (candidates.empty()) continue;
-            const int parent = candidates[static_cast<size_t>(Draw(rng, static_cast<int>(candidates.size())))];
-            (parent_sex == 1 ? person.father : person.mother) = parent;
-            f.relations.push_back({position(parent), position(i)});
-        }
-        // Alleles dropped from the parents, or drawn from the population for a missing parent.
-        auto from = [&](int parent) {
-            if (parent < 0) return DrawAllele(rng);
-            const brute::Person& p = f.persons[static_cast<size_t>(parent)];
-            return Draw(rng, 2) == 0 ? p.a : p.b;
-        };
-        person.a = from(person.father);
-        person.b = from(person.mother);
-        if (person.a > person.b) std::swap(person.a, person.b);
-    }
-    // At most two members untyped, so that the reference sums over at most three untyped persons
-    // beside the extra person.
-    int untyped = 0;
-    for (int i = 0; i < n; ++i) {
-        brute::Person& person = f.persons[static_cast<size_t>(i)];
-        person.typed = untyped >= 2 - extras || Draw(rng, 10) >= 3;
-        if (!person.typed) ++untyped;
-        std::vector<std::vector<int>> typings;
-        if (person.typed) typings.push_back({1, person.a + 1, person.b + 1});
-        f.members.push_back({"M" + std::to_string(i + 1), person.sex, typings});
-    }
-    for (int e = n; e < n + extras; ++e) f.persons[static_cast<size_t>(e)].typed = false;
-    f.missing = {f.persons.back().a, f.persons.back().b};
-    f.persons.back().typed = true;
-    return f;
-}
-
-}  // namespace
-
-// Random templates (members typed or not, an extra person, the missing person anywhere in the
-// template, as parent, child or both), a true victim and a stranger: every LR, hypothesis and
-// reference likelihood and posterior of the search is the sum over genotypes of the template with
-// the victim in the missing person's place over the template with the missing person untyped and
-// the victim apart, over the raised frequencies.
-TEST(ForcedMinimumFrequency, RandomTemplatesGiveTheSumsOverGenotypes) {
-    std::mt19937 rng(20261214);
-    int searched = 0, checked_typed = 0;
-    for (int round = 0; round < 120; ++round) {
-        RandomFamily f = DrawFamily(rng);
-        const double minimum = Draw(rng, 2) == 0 ? 0.08 : 0.15;
-        const double theta = Draw(rng, 2) == 0 ? 0.0 : 0.02;
-        const bool quick = Draw(rng, 2) == 0;
-        std::pair<int, int> stranger{DrawAllele(rng), DrawAllele(rng)};
-        if (stranger.first > stranger.second) std::swap(stranger.first, stranger.second);
-        TemplateFacts facts;
-        for (const brute::Person& p : f.persons) facts.members.push_back({p.sex, -1});
-        facts.members.pop_back();
-        facts.extra_females = f.extra_females;
-        facts.extra_males = f.extra_males;
-        for (const Relation& r : f.relations) facts.relations.push_back({r.parent, r.child, 0});
-        // Templates the search passes by with a word are tested elsewhere.
-        const bool missing_related = std::any_of(f.relations.begin(), f.relations.end(),
-                                                 [](const Relation& r) { return r.parent == -1 || r.child == -1; });
-        if (!missing_related || FindTemplateProblem(facts)) continue;
-        const bool any_typed = std::any_of(f.persons.begin(), f.persons.end() - 1,
-                                           [](const brute::Person& p) { return p.typed; });
-        SCOPED_TRACE("round " + std::to_string(round));
-
-        auto project = ForcedMinimumProject(minimum, theta);
-        project->quick_search = quick;
-        const std::vector<std::pair<std::string, std::pair<int, int>>> victims = {{"V1", f.missing}, {"V2", stranger}};
-        for (const auto& [name, g] : victims) AddUnidentified(*project, name, f.persons.back().sex, {{1, g.first + 1, g.second + 1}});
-        ReferenceFamily& family = AddFamily(*project, "F1", f.members, {}, {{"Template", f.relations}});
-        family.pedigrees.GetAt(2)->SetExtraFemaleCount(f.extra_females);
-        family.pedigrees.GetAt(2)->SetExtraMaleCount(f.extra_males);
-        const DviSearchOutcome outcome = DviSearch(*project, ReadDviSearchSettings(*project), 1);
-        EXPECT_TRUE(outcome.problems.empty()) << outcome.problems.front();
-
-        std::vector<double> lrs;
-        double total = 1.0;  // no match: N + 1 - n = 1
-        for (const auto& [name, g] : victims) {
-            std::vector<brute::Person> hypothesis = f.persons;
-            hypothesis.back().a = g.first;
-            hypothesis.back().b = g.second;
-            std::vector<brute::Person> reference = f.persons;
-            reference.back().typed = false;
-            reference.push_back(Typed(g.first, g.second));
-            const double h = Likelihood(hypothesis, minimum, theta), r = Likelihood(reference, minimum, theta);
-            ASSERT_GT(r, 0.0);
-            // A marker at which no member is typed carries no evidence and does not count (LR 1),
-            // although over unrescaled frequencies its sums need not give 1.
-            const double lr = any_typed ? h / r : 1.0;
-            lrs.push_back(lr);
-            total += lr;
-            for (const auto& record : outcome.records) {
-                if (record->match_name != name) continue;
-                SCOPED_TRACE(name);
-                EXPECT_NEAR(record->lr, lr, 1e-12 * lr);
-                if (any_typed) {
-                    EXPECT_NEAR(record->system_likelihoods[0], h, 1e-12 * h);
-                    EXPECT_NEAR(record->reference_likelihoods[0], r, 1e-12 * r);
-                }
-            }
-        }
-        ASSERT_GT(lrs[0], 0.0);  // the victim is the missing person
-        checked_typed += any_typed ? 1 : 0;
-        EXPECT_TRUE(std::any_of(outcome.records.begin(), outcome.records.end(),
-                                [](const auto& record) { return record->match_name == "V1"; }));
-        for (const auto& record : outcome.records)
-            EXPECT_NEAR(record->posterior, lrs[record->match_name == "V1" ? 0 : 1] / total, 1e-12);
-        ++searched;
-    }
-    EXPECT_GE(searched, 60);
-    EXPECT_GE(checked_typed, 45);
-}
-
-namespace {
 
 // A template drawn over given members: an extra person or none, the missing person of a drawn sex,
 // each person given parents among those drawn before it. Brute-force indices: the members, the extra
@@ -487,7 +338,112 @@ std::vector<brute::Person> TemplatePersons(const DrawnTemplate& t, const std::ve
     return persons;
 }
 
+// Members of the drawn sexes, typed as the brute force has them, named M1, M2, ...
+std::vector<Member> FamilyMembers(const std::vector<brute::Person>& members) {
+    std::vector<Member> family;
+    for (size_t i = 0; i < members.size(); ++i) {
+        const brute::Person& p = members[i];
+        std::vector<std::vector<int>> typings;
+        if (p.typed) typings.push_back({1, p.a + 1, p.b + 1});
+        family.push_back({"M" + std::to_string(i + 1), p.sex, typings});
+    }
+    return family;
+}
+
+// Whether the search builds the template and relates someone to its missing person; the templates
+// it passes by with a word are tested elsewhere.
+bool SearchedAsDrawn(const DrawnTemplate& t, const std::vector<int>& member_sexes) {
+    TemplateFacts facts;
+    for (int sex : member_sexes) facts.members.push_back({sex, -1});
+    facts.extra_females = t.extra_females;
+    facts.extra_males = t.extra_males;
+    for (const Relation& r : t.relations) facts.relations.push_back({r.parent, r.child, 0});
+    return !FindTemplateProblem(facts) && std::any_of(t.relations.begin(), t.relations.end(), [](const Relation& r) {
+               return r.parent == -1 || r.child == -1;
+           });
+}
+
 }  // namespace
+
+// Random templates (members typed or not, an extra person, the missing person anywhere in the
+// template, as parent, child or both), a true victim and a stranger: every LR, hypothesis and
+// reference likelihood and posterior of the search is the sum over genotypes of the template with
+// the victim in the missing person's place over the template with the missing person untyped and
+// the victim apart, over the raised frequencies.
+TEST(ForcedMinimumFrequency, RandomTemplatesGiveTheSumsOverGenotypes) {
+    std::mt19937 rng(20261214);
+    int searched = 0, checked_typed = 0;
+    for (int round = 0; round < 120; ++round) {
+        const int n = 1 + Draw(rng, 3);
+        std::vector<int> member_sexes;
+        for (int i = 0; i < n; ++i) member_sexes.push_back(Draw(rng, 2));
+        const DrawnTemplate t = DrawTemplate(rng, member_sexes);
+        const std::vector<std::pair<int, int>> truth = DropGenotypes(rng, t);
+        // At most three untyped persons in the reference: the missing person, the extra person and
+        // the untyped members.
+        const int extras = t.extra_females + t.extra_males;
+        std::vector<brute::Person> members;
+        int untyped = 0;
+        for (int i = 0; i < n; ++i) {
+            const bool typed = untyped >= 2 - extras || Draw(rng, 10) >= 3;
+            untyped += typed ? 0 : 1;
+            members.push_back({member_sexes[static_cast<size_t>(i)], -1, -1, typed, truth[static_cast<size_t>(i)].first,
+                               truth[static_cast<size_t>(i)].second});
+        }
+        const double minimum = Draw(rng, 2) == 0 ? 0.08 : 0.15;
+        const double theta = Draw(rng, 2) == 0 ? 0.0 : 0.02;
+        const bool quick = Draw(rng, 2) == 0;
+        std::pair<int, int> stranger{DrawAllele(rng), DrawAllele(rng)};
+        if (stranger.first > stranger.second) std::swap(stranger.first, stranger.second);
+        if (!SearchedAsDrawn(t, member_sexes)) continue;
+        const bool any_typed = std::any_of(members.begin(), members.end(), [](const brute::Person& p) { return p.typed; });
+        SCOPED_TRACE("round " + std::to_string(round));
+
+        auto project = ForcedMinimumProject(minimum, theta);
+        project->quick_search = quick;
+        const std::vector<std::pair<std::string, std::pair<int, int>>> victims = {{"V1", truth.back()},
+                                                                                  {"V2", stranger}};
+        for (const auto& [name, g] : victims) AddUnidentified(*project, name, t.sex.back(), {{1, g.first + 1, g.second + 1}});
+        ReferenceFamily& family = AddFamily(*project, "F1", FamilyMembers(members), {}, {{"Template", t.relations}});
+        family.pedigrees.GetAt(2)->SetExtraFemaleCount(t.extra_females);
+        family.pedigrees.GetAt(2)->SetExtraMaleCount(t.extra_males);
+        const DviSearchOutcome outcome = DviSearch(*project, ReadDviSearchSettings(*project), 1);
+        EXPECT_TRUE(outcome.problems.empty()) << outcome.problems.front();
+
+        std::vector<double> lrs;
+        double total = 1.0;  // no match: N + 1 - n = 1
+        for (const auto& [name, g] : victims) {
+            const double h = Likelihood(TemplatePersons(t, members, &g), minimum, theta);
+            std::vector<brute::Person> reference = TemplatePersons(t, members, nullptr);
+            reference.push_back(Typed(g.first, g.second));
+            const double r = Likelihood(reference, minimum, theta);
+            ASSERT_GT(r, 0.0);
+            // A marker at which no member is typed carries no evidence and does not count (LR 1),
+            // although over unrescaled frequencies its sums need not give 1.
+            const double lr = any_typed ? h / r : 1.0;
+            lrs.push_back(lr);
+            total += lr;
+            for (const auto& record : outcome.records) {
+                if (record->match_name != name) continue;
+                SCOPED_TRACE(name);
+                EXPECT_NEAR(record->lr, lr, 1e-12 * lr);
+                if (any_typed) {
+                    EXPECT_NEAR(record->system_likelihoods[0], h, 1e-12 * h);
+                    EXPECT_NEAR(record->reference_likelihoods[0], r, 1e-12 * r);
+                }
+            }
+        }
+        ASSERT_GT(lrs[0], 0.0);  // the victim is the missing person
+        checked_typed += any_typed ? 1 : 0;
+        EXPECT_TRUE(std::any_of(outcome.records.begin(), outcome.records.end(),
+                                [](const auto& record) { return record->match_name == "V1"; }));
+        for (const auto& record : outcome.records)
+            EXPECT_NEAR(record->posterior, lrs[record->match_name == "V1" ? 0 : 1] / total, 1e-12);
+        ++searched;
+    }
+    EXPECT_GE(searched, 60);
+    EXPECT_GE(checked_typed, 45);
+}
 
 // Families of one to three random templates over the same members, the data dropped down the first:
 // every template is weighed by the family's own likelihood under it (u left out, over the frequencies
@@ -518,17 +474,8 @@ TEST(ForcedMinimumFrequency, RandomTemplateAlternativesWeighByTheirOwnSums) {
         const double minimum = Draw(rng, 2) == 0 ? 0.08 : 0.15;
         const double theta = Draw(rng, 2) == 0 ? 0.0 : 0.02;
         const bool quick = Draw(rng, 2) == 0;
-        bool sound = true;
-        for (const DrawnTemplate& t : templates) {
-            TemplateFacts facts;
-            for (int s : member_sexes) facts.members.push_back({s, -1});
-            facts.extra_females = t.extra_females;
-            facts.extra_males = t.extra_males;
-            for (const Relation& r : t.relations) facts.relations.push_back({r.parent, r.child, 0});
-            sound = sound && !FindTemplateProblem(facts) &&
-                    std::any_of(t.relations.begin(), t.relations.end(),
-                                [](const Relation& r) { return r.parent == -1 || r.child == -1; });
-        }
+        const bool sound = std::all_of(templates.begin(), templates.end(),
+                                       [&](const DrawnTemplate& t) { return SearchedAsDrawn(t, member_sexes); });
         const bool any_typed = std::any_of(members.begin(), members.end(), [](const brute::Person& p) { return p.typed; });
         if (!sound || !any_typed) continue;  // told, or without evidence: tested elsewhere
         SCOPED_TRACE("round " + std::to_string(round));
@@ -538,16 +485,9 @@ TEST(ForcedMinimumFrequency, RandomTemplateAlternativesWeighByTheirOwnSums) {
         const std::vector<std::pair<std::string, std::pair<int, int>>> victims = {
             {"V1", truth.back()}, {"V2", stranger}};
         for (const auto& [name, g] : victims) AddUnidentified(*project, name, 0, {{1, g.first + 1, g.second + 1}});
-        std::vector<Member> family_members;
-        for (int i = 0; i < n; ++i) {
-            const brute::Person& p = members[static_cast<size_t>(i)];
-            std::vector<std::vector<int>> typings;
-            if (p.typed) typings.push_back({1, p.a + 1, p.b + 1});
-            family_members.push_back({"M" + std::to_string(i + 1), p.sex, typings});
-        }
         std::vector<std::pair<std::string, std::vector<Relation>>> named;
         for (int t = 0; t < count; ++t) named.push_back({"T" + std::to_string(t + 1), templates[static_cast<size_t>(t)].relations});
-        ReferenceFamily& family = AddFamily(*project, "F1", family_members, {}, named);
+        ReferenceFamily& family = AddFamily(*project, "F1", FamilyMembers(members), {}, named);
         for (int t = 0; t < count; ++t) {
             family.pedigrees.GetAt(t + 2)->SetExtraFemaleCount(templates[static_cast<size_t>(t)].extra_females);
             family.pedigrees.GetAt(t + 2)->SetExtraMaleCount(templates[static_cast<size_t>(t)].extra_males);
