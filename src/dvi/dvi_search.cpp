@@ -193,8 +193,7 @@ TemplatePlan PlanTemplate(const ProjectData& project, const ReferenceFamily& fam
     plan.position = p;
     plan.pedigree = family.pedigrees.GetAt(p);
     plan.sex = MissingPersonSex(project, p, f);
-    plan.direct_member = TemplateDirectReference(
-        std::vector<RelationRecord>(plan.pedigree->relations.begin(), plan.pedigree->relations.end()));
+    plan.direct_member = TemplateDirectReference(plan.pedigree->relations);
     return plan;
 }
 

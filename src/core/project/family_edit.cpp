@@ -29,7 +29,6 @@ FamilyEdit::FamilyEdit(std::string family_name, ItemList<PersonRecord>& members,
     }
     before_ = drafts_;
     sexes_before_ = sexes_;
-    years_before_ = years_;
     names_before_ = names_;
     members_before_ = MemberCount();
 }
@@ -197,8 +196,8 @@ std::string Quoted(const std::string& text) { return QuotedMessageName(text); }
 
 }  // namespace
 
-std::string FamilyEdit::PedigreeProblem(const std::vector<Draft>& drafts, const std::vector<int>& sexes,
-                                        const std::vector<int>& years, int members, std::size_t k, bool names) const {
+std::string FamilyEdit::PedigreeProblem(const std::vector<Draft>& drafts, const std::vector<int>& sexes, int members,
+                                        std::size_t k, bool names) const {
     const Draft& draft = drafts[k];
     const int pedigree = static_cast<int>(k) + 1;
     if (!with_reference_) {
@@ -216,9 +215,8 @@ std::string FamilyEdit::PedigreeProblem(const std::vector<Draft>& drafts, const 
     }
     // A family's template: the rule the search builds it by.
     TemplateFacts facts;
-    for (int p = 0; p < members; ++p)
-        facts.members.push_back({sexes[static_cast<std::size_t>(p)], years[static_cast<std::size_t>(p)],
-                                 child_marks_[static_cast<std::size_t>(p)]});
+    for (std::size_t p = 0; p < static_cast<std::size_t>(members); ++p)
+        facts.members.push_back({sexes[p], years_[p], child_marks_[p]});
     facts.extra_females = draft.extra_females;
     facts.extra_males = draft.extra_males;
     facts.relations = draft.relations;
@@ -267,11 +265,10 @@ std::string FamilyEdit::Check() const {
         }
         // A template that could be built before must still be, whatever the edit changes (a link, a
         // member's sex); one that could not (an older file's) takes no further links.
-        if (PedigreeProblem(drafts_, sexes_, years_, members, k, false).empty()) continue;
+        if (PedigreeProblem(drafts_, sexes_, members, k, false).empty()) continue;
         const bool was_sound =
-            k >= before_.size() ||
-            PedigreeProblem(before_, sexes_before_, years_before_, members_before_, k, false).empty();
-        if (was_sound || draft.grown) return PedigreeProblem(drafts_, sexes_, years_, members, k, true);
+            k >= before_.size() || PedigreeProblem(before_, sexes_before_, members_before_, k, false).empty();
+        if (was_sound || draft.grown) return PedigreeProblem(drafts_, sexes_, members, k, true);
     }
     return {};
 }
@@ -304,7 +301,7 @@ std::string FamilyEdit::Apply() {
     }
     for (std::size_t k = drafts_.size(); k-- > 0;)
         if (drafts_[k].removed) pedigrees_.RemoveAt(static_cast<int>(k) + 1);
-    drafts_.erase(std::remove_if(drafts_.begin(), drafts_.end(), [](const Draft& d) { return d.removed; }), drafts_.end());
+    std::erase_if(drafts_, [](const Draft& d) { return d.removed; });
     if (with_reference_ && templates_changed_ && !drafts_.empty()) {
         // The reference pedigree gathers the templates' links anew (a place kept for a sample counts
         // as the member it will be).
@@ -320,7 +317,6 @@ std::string FamilyEdit::Apply() {
     for (Draft& draft : drafts_) draft.grown = false;
     before_ = drafts_;
     sexes_before_ = sexes_;
-    years_before_ = years_;
     names_before_ = names_;
     members_before_ = MemberCount();
     return {};

@@ -99,10 +99,11 @@ private:
     Person PersonAt(const Draft& pedigree, int position) const;
     bool IsTemplate(int pedigree) const;
     Draft* At(int pedigree);
-    // Why pedigree k (0-based) of `drafts` cannot stand with the members' sexes and years; "x" when it
-    // cannot and `names` is false, so that the words are made only when they are shown.
-    std::string PedigreeProblem(const std::vector<Draft>& drafts, const std::vector<int>& sexes,
-                                const std::vector<int>& years, int members, std::size_t k, bool names) const;
+    // Why pedigree k (0-based) of `drafts` cannot stand with the members' sexes (and their years of
+    // birth and child marks, which no edit changes); "x" when it cannot and `names` is false, so that
+    // the words are made only when they are shown.
+    std::string PedigreeProblem(const std::vector<Draft>& drafts, const std::vector<int>& sexes, int members,
+                                std::size_t k, bool names) const;
 
     std::string family_name_;
     ItemList<PersonRecord>& members_;
@@ -110,7 +111,7 @@ private:
     bool with_reference_ = true;
     std::vector<std::string> names_;
     std::vector<int> sexes_;
-    std::vector<int> years_;  // of birth, -1 not known
+    std::vector<int> years_;         // of birth, -1 not known; no edit changes them
     std::vector<bool> child_marks_;  // no edit changes them
     std::vector<std::unique_ptr<PersonRecord>> added_;  // null: a reserved place
     std::vector<Draft> drafts_;
@@ -118,7 +119,6 @@ private:
     // As the family stood when the edit began.
     std::vector<Draft> before_;
     std::vector<int> sexes_before_;
-    std::vector<int> years_before_;
     std::vector<std::string> names_before_;
     int members_before_ = 0;
 };

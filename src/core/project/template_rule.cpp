@@ -116,7 +116,8 @@ bool Names(const RelationRecord& r, int position) { return r.parent == position 
 
 TemplateFacts TemplateFactsOf(const ItemList<PersonRecord>& members, const PedigreeRecord& pedigree) {
     TemplateFacts facts;
-    for (const PersonRecord& member : members) facts.members.push_back({member.sex != 0 ? 1 : 0, member.year_of_birth, member.is_child != 0});
+    for (const PersonRecord& member : members)
+        facts.members.push_back({member.sex != 0 ? 1 : 0, member.year_of_birth, member.is_child != 0});
     facts.extra_females = pedigree.extra_females;
     facts.extra_males = pedigree.extra_males;
     for (const RelationRecord& r : pedigree.relations) facts.relations.push_back(r);
@@ -157,7 +158,7 @@ int TemplateMissingPersonSex(const TemplateFacts& facts) {
     return MissingPersonSex(facts, sexes);
 }
 
-int TemplateDirectReference(const std::vector<RelationRecord>& relations) {
+int TemplateDirectReference(const ItemList<RelationRecord>& relations) {
     for (const RelationRecord& r : relations) {
         if (r.direct == 0 || (r.parent == kMissing) == (r.child == kMissing)) continue;
         return r.parent == kMissing ? r.child : r.parent;

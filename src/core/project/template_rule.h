@@ -11,9 +11,9 @@
 // members with their sexes, years of birth and child marks; the missing person with the sex the
 // template asks of it, its year not known), so that it says exactly what the engine says: no one
 // his or her own parent or ancestor, no child with two fathers, two mothers or a third parent, no
-// parent born in or after the child's year, no parent marked as a child. And a template marks at most one member as a direct
-// reference of the missing person, and a direct match links a member and the missing person or two
-// members, never an extra person.
+// parent born in or after the child's year, no parent marked as a child. And a template marks at
+// most one member as a direct reference of the missing person, and a direct match links a member
+// and the missing person or two members, never an extra person.
 //
 // Positions: 1..n the members, then the template's extra females, then its extra males; -1 the
 // missing person.
@@ -75,7 +75,7 @@ int TemplateMissingPersonSex(const TemplateFacts& facts);
 
 // The member marked as a direct reference of the missing person (the first, should there be more);
 // 0 when there is none.
-int TemplateDirectReference(const std::vector<RelationRecord>& relations);
+int TemplateDirectReference(const ItemList<RelationRecord>& relations);
 
 // What is wrong, in the search's words: `the relation "A" -> "B" is refused: the child has another
 // father`, `more than one member is marked as a direct reference of the missing person`. `name`

@@ -173,7 +173,8 @@ bool TemplateCanBeBuilt(const PedigreeRecord& template_pedigree, const Reference
     TemplateFacts facts = TemplateFactsOf(family.persons, template_pedigree);
     // A sample the family does not hold yet, and the places before it, of sexes not known.
     while (static_cast<int>(facts.members.size()) < sample_position) facts.members.push_back({-1, -1});
-    if (sample_position > family.persons.GetCount()) facts.members[static_cast<std::size_t>(sample_position - 1)].sex = sample_sex;
+    if (sample_position > family.persons.GetCount())
+        facts.members[static_cast<std::size_t>(sample_position - 1)].sex = sample_sex;
     return !FindTemplateProblem(facts).has_value();
 }
 

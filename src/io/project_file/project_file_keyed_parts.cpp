@@ -245,9 +245,9 @@ int Parser::NeedExtraCount(std::string_view key, const char* what) {
 
 // A template the DVI search cannot build (the family edit's rule, TemplateBuildProblem: a child with
 // two fathers, two mothers or a third parent, a person who would be his or her own ancestor or parent
-// once the direct reference stands in the missing person's place, a parent born after the child or
-// marked as a child, a second direct reference of the missing person) is told with the line of its relation, in the
-// search's words, and kept as it stands. Such a template reads unambiguously, and the template editor
+// once the direct reference stands in the missing person's place, a second direct reference of the
+// missing person) is told with the line of its relation, in the search's words, and kept as it stands.
+// The file gives a member no year of birth and no child mark, so those rules never refuse here. Such a template reads unambiguously, and the template editor
 // can mend it only in a project that opened; refusing the file would close every family with it.
 void Parser::CheckTemplateRelations(const Family& family, const Pedigree& pedigree) {
     const int members = static_cast<int>(family.persons.size());
