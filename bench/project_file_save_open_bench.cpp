@@ -22,6 +22,7 @@
 #include "core/project/project_data.h"
 #include "io/imports/dna_import_questions.h"
 #include "io/imports/frequency_table.h"
+#include "io/project_file/project_file_scope.h"
 #include "io/project_file/project_file_writer.h"
 #include "ui/headless/headless_host.h"
 #include "uniform_database.h"
@@ -95,6 +96,36 @@ void BM_SaveFamilialProject(benchmark::State& state) {
     std::filesystem::remove(file, ec);
 }
 BENCHMARK(BM_SaveFamilialProject)->Arg(300000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// File > Save as a whole: the question on what the file would not hold or give back otherwise, which
+// reads what the file would give back of the project, then the writing.
+void BM_FileSaveFamilialProject(benchmark::State& state) {
+    const auto project = FamilialProject(static_cast<int>(state.range(0)));
+    const std::filesystem::path file = BenchPath("file_save");
+    for (auto _ : state) {
+        state.PauseTiming();
+        const double held = StatusMegabytes("VmRSS:");
+        ResetPeakMemory();
+        state.ResumeTiming();
+        // Its frequencies of 1/12 and the settings are named; the answer is Yes.
+        benchmark::DoNotOptimize(LeftOutOfProjectFileQuestion(*project));
+        std::string reason;
+        if (WriteProjectFile(*project, file.string(), &reason) != 0) state.SkipWithError(reason.c_str());
+        state.PauseTiming();
+        Report(state, held, file);
+        state.ResumeTiming();
+    }
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+}
+BENCHMARK(BM_FileSaveFamilialProject)->Arg(300000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The question alone, for the share of it in the save.
+void BM_SaveQuestionFamilialProject(benchmark::State& state) {
+    const auto project = FamilialProject(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(LeftOutOfProjectFileQuestion(*project));
+}
+BENCHMARK(BM_SaveQuestionFamilialProject)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_OpenFamilialProject(benchmark::State& state) {
     const std::filesystem::path file = BenchPath("open");

@@ -1,5 +1,8 @@
 #include "io/project_file/project_file_number.h"
 
+#include <charconv>
+#include <system_error>
+
 #include "core/project/decimal_text.h"
 
 double ParseNumber(std::string_view text) {
@@ -10,4 +13,10 @@ double ParseNumber(std::string_view text) {
 double LeadingNumber(std::string_view text) {
     double value = 0.0;
     return ReadLeadingNumber(text, value) ? value : 0.0;
+}
+
+std::string ExactNumberText(double value) {
+    char buffer[32];
+    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return r.ec == std::errc() ? std::string(buffer, r.ptr) : FormatReal(value);
 }

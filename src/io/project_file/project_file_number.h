@@ -11,3 +11,7 @@ double ParseNumber(std::string_view text);
 
 // The leading number as the C library's text-to-number conversion reads it: 0.0 when there is none.
 double LeadingNumber(std::string_view text);
+
+// The shortest text that reads back as exactly this number, so that two values a message names
+// show differently exactly when they differ ("0.00123456789", "1e-05").
+std::string ExactNumberText(double value);

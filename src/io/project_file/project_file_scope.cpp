@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/project/project_data.h"
+#include "io/project_file/project_file_changes.h"
 #include "io/project_file/project_file_content.h"
 #include "io/project_file/project_file_settings.h"
 
@@ -52,21 +53,26 @@ std::vector<std::string> ListsLeftOut(const ProjectData& project) {
     return lost;
 }
 
+// What the file holds but gives back otherwise, then the settings it has no place for: opening it
+// gives others back, and with them other numbers.
+void AddChanges(const ProjectData& project, std::vector<std::string>& lost) {
+    for (std::string& change : DataChangedByProjectFile(project)) lost.push_back(std::move(change));
+    for (std::string& setting : SettingsLeftOutOfProjectFile(project)) lost.push_back(std::move(setting));
+}
+
 }  // namespace
 
 std::vector<std::string> DataLeftOutOfProjectFile(const ProjectData& project) {
     std::vector<std::string> lost = ListsLeftOut(project);
-    // The settings the file has no place for: opening it gives others back, and with them other
-    // numbers.
-    for (std::string& setting : SettingsLeftOutOfProjectFile(project)) lost.push_back(std::move(setting));
+    AddChanges(project, lost);
     return lost;
 }
 
 std::string LeftOutOfProjectFileQuestion(const ProjectData& project) {
     std::vector<std::string> lost = ListsLeftOut(project);
-    // The mode decides which data are left out; settings are left out in every mode.
+    // The mode decides which data are left out; changed data and settings can be lost in every mode.
     const bool by_mode = !lost.empty();
-    for (std::string& setting : SettingsLeftOutOfProjectFile(project)) lost.push_back(std::move(setting));
+    AddChanges(project, lost);
     if (lost.empty()) return {};
     std::string text = by_mode ? std::string("The project is in ") + ModeName(project.GetMode()) +
                                      " mode; a project file saved now will not hold:\n"

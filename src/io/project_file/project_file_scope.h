@@ -10,9 +10,10 @@
 class ProjectData;
 
 // The data the project holds that a file written in its present mode would not hold, one phrase
-// per kind ("the 3 case persons", "the familial-search database (120 persons)"), then every setting
-// that changes a number and that opening the file would give back otherwise
-// (SettingsLeftOutOfProjectFile); empty when the file holds everything.
+// per kind ("the 3 case persons", "the familial-search database (120 persons)"), then the data it
+// would give back otherwise (DataChangedByProjectFile: a category, known contributors, a number cut
+// to the file's digits), then every setting that changes a number and that opening the file would
+// give back otherwise (SettingsLeftOutOfProjectFile); empty when the file gives back everything.
 std::vector<std::string> DataLeftOutOfProjectFile(const ProjectData& project);
 
 // The question before such a save (Yes saves anyway); empty when nothing is left out.

@@ -1,14 +1,13 @@
 #include "io/project_file/project_file_settings.h"
 
-#include <charconv>
 #include <cstddef>
-#include <system_error>
 
 #include "core/project/calculation_parameters.h"
 #include "core/project/decimal_text.h"
 #include "core/project/message_name.h"
 #include "core/project/project_data.h"
 #include "io/project_file/project_file_bridge.h"
+#include "io/project_file/project_file_number.h"
 #include "io/project_file/project_file_parser.h"
 #include "io/project_file/project_file_writer_text.h"
 #include "resources/case_templates.h"
@@ -64,13 +63,8 @@ std::string LowerFirst(std::string text) {
 
 // ---- Values as the list shows them ----
 
-// The shortest text that tells the number from every other, so that two values differ in the list
-// exactly when they differ.
-std::string Exact(double value) {
-    char buffer[32];
-    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return r.ec == std::errc() ? std::string(buffer, r.ptr) : FormatReal(value);
-}
+// Values shown exactly, so that two values differ in the list exactly when they differ.
+std::string Exact(double value) { return ExactNumberText(value); }
 
 std::string Ticked(bool on) { return on ? "ticked" : "unticked"; }
 

@@ -1,0 +1,171 @@
+// Persons against the persons the file gives back: every field a user sets or sees, and the typings.
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "core/project/message_name.h"
+#include "core/project/project_data.h"
+#include "io/project_file/project_file_change_list.h"
+#include "io/project_file/project_file_changes_parts.h"
+#include "io/project_file/project_file_number.h"
+
+namespace project_file {
+namespace {
+
+std::string YearText(int year) { return year == -1 ? "none" : std::to_string(year); }
+std::string SexText(int sex) { return sex != 0 ? "male" : "female"; }
+std::string MarkText(bool on) { return on ? "set" : "none"; }
+
+// One typing as the lists show it: the system's name and each allele's name with its peak height,
+// the alleles in a fixed order, since a genotype has none.
+struct TypingText {
+    std::string system;
+    std::vector<std::pair<std::string, double>> alleles;
+
+    std::string Alleles() const {
+        std::string text;
+        for (const auto& [name, peak] : alleles) text += (text.empty() ? "" : "/") + MessageName(name);
+        return text;
+    }
+    std::string Peaks() const {
+        std::string text;
+        for (std::size_t i = 0; i < alleles.size(); ++i)
+            text += (i == 0 ? "" : i + 1 == alleles.size() ? " and " : ", ") + ExactNumberText(alleles[i].second);
+        return text;
+    }
+    bool SameAlleles(const TypingText& other) const {
+        if (alleles.size() != other.alleles.size()) return false;
+        for (std::size_t i = 0; i < alleles.size(); ++i)
+            if (alleles[i].first != other.alleles[i].first) return false;
+        return true;
+    }
+};
+
+std::string NameAt(const ItemList<AlleleSystem>* systems, int system, int allele) {
+    const AlleleSystem* s = systems != nullptr ? systems->GetAt(system) : nullptr;
+    const AlleleRecord* a = s != nullptr ? s->alleles.GetAt(allele) : nullptr;
+    return a != nullptr ? a->name : allele == 0 ? "-" : "?";
+}
+
+TypingText TextOf(const DnaObservation& o, const ItemList<AlleleSystem>* systems) {
+    TypingText t;
+    const AlleleSystem* s = systems != nullptr ? systems->GetAt(o.system) : nullptr;
+    t.system = s != nullptr ? s->name : "system " + std::to_string(o.system);
+    if (o.alleles.size() > 2) {
+        for (int a : o.alleles) t.alleles.emplace_back(NameAt(systems, o.system, a), 0.0);
+    } else {
+        t.alleles.emplace_back(NameAt(systems, o.system, o.allele1), o.peak_height1);
+        t.alleles.emplace_back(NameAt(systems, o.system, o.allele2), o.peak_height2);
+    }
+    std::sort(t.alleles.begin(), t.alleles.end());
+    return t;
+}
+
+std::vector<TypingText> TypingsOf(const PersonRecord& person, const ItemList<AlleleSystem>* systems) {
+    std::vector<TypingText> typings;
+    const std::unique_ptr<ItemList<DnaObservation>> list = person.CopyDnaList();
+    for (const DnaObservation& o : *list) typings.push_back(TextOf(o, systems));
+    return typings;
+}
+
+// A kind of change counted over one list of persons: "the year of birth of 12 case persons", or with
+// `of` "12 typings of case persons".
+ChangeKind Kind(const std::string& what, const PersonWords& words, const char* of = nullptr) {
+    return {what, of != nullptr ? std::string(of) + " " + words.many : words.many, true};
+}
+
+// A field of one person: `what` names it ("the year of birth"), the values as the lists show them.
+void CompareField(const std::string& what, const std::string& now, const std::string& then, const PersonRecord& person,
+                  const PersonWords& words, ChangeList& changes) {
+    if (now == then) return;
+    changes.Add(Kind(what + " of", words),
+                [&] { return what + " " + now + " of " + words.one(person) + " (the file gives " + then + ")"; });
+}
+
+void CompareTypings(const PersonRecord& person, const PersonRecord& reopened, const PersonWords& words,
+                    const ProjectData& project, const ProjectData& reopened_project, ChangeList& changes) {
+    const std::vector<TypingText> now = TypingsOf(person, project.GetActiveSystems());
+    std::vector<TypingText> then = TypingsOf(reopened, reopened_project.GetActiveSystems());
+    std::vector<bool> matched(then.size(), false);
+    const bool peaks = project.logistic_dropout;
+    for (const TypingText& typing : now) {
+        std::size_t found = then.size();
+        for (std::size_t i = 0; i < then.size() && found == then.size(); ++i)
+            if (!matched[i] && then[i].system == typing.system) found = i;
+        const std::string at = words.one(person) + " at " + MessageName(typing.system);
+        if (found == then.size()) {
+            changes.Add(Kind("", words, "typings of"),
+                        [&] { return "the typing " + typing.Alleles() + " of " + at + " (the file gives none)"; });
+            continue;
+        }
+        matched[found] = true;
+        const TypingText& back = then[found];
+        if (!typing.SameAlleles(back)) {
+            changes.Add(Kind("", words, "typings of"), [&] {
+                return "the typing " + typing.Alleles() + " of " + at + " (the file gives " + back.Alleles() + ")";
+            });
+        } else if (peaks && typing.Peaks() != back.Peaks()) {
+            changes.Add(Kind("the peak heights of", words, "typings of"), [&] {
+                return "the peak heights " + typing.Peaks() + " of " + at + " (the file gives " + back.Peaks() + ")";
+            });
+        }
+    }
+    for (std::size_t i = 0; i < then.size(); ++i) {
+        if (matched[i]) continue;
+        changes.Add(Kind("", words, "typings of"), [&] {
+            return "no typing of " + words.one(person) + " at " + MessageName(then[i].system) + " (the file gives " +
+                   then[i].Alleles() + ")";
+        });
+    }
+}
+
+void ComparePerson(const PersonRecord& person, const PersonRecord& reopened, const PersonWords& words,
+                   const ProjectData& project, const ProjectData& reopened_project, ChangeList& changes) {
+    if (person.name != reopened.name)
+        changes.Add(Kind("the name of", words), [&] {
+            return "the name of " + words.one(person) + " (the file gives " + QuotedMessageName(reopened.name) + ")";
+        });
+    CompareField("the sex", SexText(person.sex), SexText(reopened.sex), person, words, changes);
+    CompareField("the year of birth", YearText(person.year_of_birth), YearText(reopened.year_of_birth), person, words,
+                 changes);
+    CompareField("the child mark", MarkText(person.is_child), MarkText(reopened.is_child), person, words, changes);
+    CompareField("the consider-dropout mark", MarkText(person.consider_dropout), MarkText(reopened.consider_dropout),
+                 person, words, changes);
+    CompareField("the mixture mark", MarkText(person.IsMixture()), MarkText(reopened.IsMixture()), person, words,
+                 changes);
+    if (person.category != reopened.category)
+        changes.Add({"the category of", words.many, false}, [&] {
+            return "the category " + QuotedMessageName(person.category) + " of " + words.one(person) +
+                   " (the file gives " + (reopened.category.empty() ? "none" : QuotedMessageName(reopened.category)) +
+                   ")";
+        });
+    const int contributors = person.known_contributors.GetCount();
+    if (contributors != reopened.known_contributors.GetCount())
+        changes.Add({"the known contributors of", words.many}, [&] {
+            return std::to_string(contributors) + (contributors == 1 ? " known contributor of " : " known contributors of ") +
+                   words.one(person) + " (the file gives " + std::to_string(reopened.known_contributors.GetCount()) + ")";
+        });
+    CompareTypings(person, reopened, words, project, reopened_project, changes);
+}
+
+}  // namespace
+
+void ComparePersons(const ItemList<PersonRecord>& persons, const ItemList<PersonRecord>& reopened,
+                    const PersonWords& words, const ProjectData& project, const ProjectData& reopened_project,
+                    ChangeList& changes) {
+    auto back = reopened.begin();
+    for (const PersonRecord& person : persons) {
+        if (back == reopened.end()) {
+            changes.Add({"", words.many}, [&] { return words.one(person) + " (the file leaves it out)"; });
+            continue;
+        }
+        ComparePerson(person, *back, words, project, reopened_project, changes);
+        ++back;
+    }
+    for (; back != reopened.end(); ++back) {
+        const PersonRecord& added = *back;
+        changes.Add({"", "more " + words.many}, [&] { return words.one(added) + " (the file adds it)"; });
+    }
+}
+
+}  // namespace project_file

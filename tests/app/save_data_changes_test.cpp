@@ -1,0 +1,213 @@
+// Data a project file gives back otherwise than the project holds it: what the file has no place for
+// (a person's category, a profile's known contributors, the relationship a search match gave a case
+// pedigree) and numbers the file cuts to its six or ten significant digits. The save names each, with
+// the value opening the file gives, and names nothing the file gives back as it is; the file indeed
+// opens with the named value, and saving what it opened as names nothing again.
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+#include <ostream>
+#include <stdexcept>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/example_test_support.h"
+#include "core/project/project_data.h"
+#include "io/project_file/project_file_changes.h"
+#include "io/project_file/project_file_scope.h"
+
+namespace {
+
+using example_test::ExampleProjectTest;
+
+std::string Question(const std::vector<std::string>& items) {
+  std::string text = "A project file saved now will not hold:\n";
+  for (const std::string& item : items) text += "- " + item + "\n";
+  return text + "They will be missing when the file is opened again. Save anyway?";
+}
+
+AlleleSystem& System(ProjectData& p, const std::string& name) {
+  for (AlleleSystem& s : *p.GetActiveSystems())
+    if (s.name == name) return s;
+  throw std::runtime_error("no system " + name);
+}
+const AlleleSystem& System(const ProjectData& p, const std::string& name) {
+  return System(const_cast<ProjectData&>(p), name);
+}
+AlleleRecord& Allele(AlleleSystem& s, const std::string& name) {
+  for (AlleleRecord& a : s.alleles)
+    if (a.name == name) return a;
+  throw std::runtime_error("no allele " + name);
+}
+
+struct DataCase {
+  friend void PrintTo(const DataCase& c, std::ostream* out) { *out << c.what; }
+  const char* what;
+  const char* example;                                // the shipped example the change is made to
+  std::function<void(ProjectData&)> change;
+  std::vector<std::string> items;                     // what the save names; empty: nothing
+  std::function<void(const ProjectData&)> reopened;   // what opening the saved file gives
+};
+
+const std::vector<DataCase>& Cases() {
+  static const std::vector<DataCase> cases = {
+      {"the first marker's mutation rate, cut to six digits", "paternity.gnr",
+       [](ProjectData& p) {
+         System(p, "D3S1358").male_model = 2;
+         System(p, "D3S1358").male_rate = 0.00123456789;
+       },
+       {"D3S1358's male mutation rate 0.00123456789 (the file gives 0.00123457)"},
+       [](const ProjectData& p) { EXPECT_EQ(System(p, "D3S1358").male_rate, 0.00123457); }},
+      {"the same rate on a later marker, written with ten digits", "paternity.gnr",
+       [](ProjectData& p) {
+         System(p, "FGA").male_model = 2;
+         System(p, "FGA").male_rate = 0.00123456789;
+       },
+       {},
+       [](const ProjectData& p) { EXPECT_EQ(System(p, "FGA").male_rate, 0.00123456789); }},
+      {"the first marker's range and second rate", "paternity.gnr",
+       [](ProjectData& p) {
+         AlleleSystem& s = System(p, "D3S1358");
+         s.female_model = 5;
+         s.female_rate = 0.001;
+         s.female_range = 0.123456789;
+         s.female_second_rate = 1.23456789e-6;
+       },
+       {"D3S1358's female mutation range 0.123456789 (the file gives 0.123457)",
+        "D3S1358's female second mutation rate 1.23456789e-06 (the file gives 1.23457e-06)"},
+       [](const ProjectData& p) {
+         EXPECT_EQ(System(p, "D3S1358").female_range, 0.123457);
+         EXPECT_EQ(System(p, "D3S1358").female_second_rate, 1.23457e-6);
+       }},
+      {"the first marker's dropout probability and minimum", "paternity.gnr",
+       [](ProjectData& p) {
+         System(p, "D3S1358").dropout_probability = 0.0123456789;
+         System(p, "D3S1358").minor_allele_frequency = 0.00123456789;
+       },
+       {"D3S1358's dropout probability 0.0123456789 (the file gives 0.0123457)",
+        "D3S1358's minimum allele frequency 0.00123456789 (the file gives 0.00123457)"},
+       [](const ProjectData& p) {
+         EXPECT_EQ(System(p, "D3S1358").dropout_probability, 0.0123457);
+         EXPECT_EQ(System(p, "D3S1358").minor_allele_frequency, 0.00123457);
+       }},
+      {"a silent-allele frequency and an allele frequency past ten digits", "paternity.gnr",
+       [](ProjectData& p) {
+         AlleleSystem& s = System(p, "D3S1358");
+         s.silent_frequency = 0.012345678901;
+         Allele(s, "14").frequency = 0.12 - 0.012345678901;
+       },
+       {"D3S1358's silent allele frequency 0.012345678901 (the file gives 0.0123456789)",
+        "D3S1358's allele \"14\" frequency 0.107654321099 (the file gives 0.1076543211)"},
+       [](const ProjectData& p) { EXPECT_EQ(System(p, "D3S1358").silent_frequency, 0.0123456789); }},
+      {"allele frequencies past ten digits", "paternity.gnr",
+       [](ProjectData& p) {
+         AlleleSystem& s = System(p, "vWA");
+         Allele(s, "15").frequency = 0.123456789012;
+         Allele(s, "16").frequency = 0.3 - 0.123456789012;
+       },
+       {"vWA's allele \"15\" frequency 0.123456789012 (the file gives 0.123456789)",
+        "vWA's allele \"16\" frequency 0.176543210988 (the file gives 0.176543211)"},
+       [](const ProjectData& p) { EXPECT_EQ(Allele(const_cast<AlleleSystem&>(System(p, "vWA")), "15").frequency, 0.123456789); }},
+      {"peak heights", "paternity.gnr",
+       [](ProjectData& p) {
+         p.logistic_dropout = true;
+         DnaObservation* o = p.persons.GetAt(1)->FindObservation(1);
+         o->peak_height1 = 1234.5678;
+         o->peak_height2 = 2345.6789;
+       },
+       {"the peak heights 1234.5678 and 2345.6789 of the case person \"Mother\" at D3S1358 (the file gives 1234.57 "
+        "and 2345.68)"},
+       [](const ProjectData& p) {
+         const DnaObservation* o = p.persons.GetAt(1)->GetDnaList(0)->GetAt(1);
+         EXPECT_EQ(o->peak_height1, 1234.57);
+         EXPECT_EQ(o->peak_height2, 2345.68);
+       }},
+      {"peak heights the file holds", "paternity.gnr",
+       [](ProjectData& p) {
+         p.logistic_dropout = true;
+         p.persons.GetAt(1)->FindObservation(1)->peak_height1 = 1234.5;
+       },
+       {},
+       [](const ProjectData& p) { EXPECT_EQ(p.persons.GetAt(1)->GetDnaList(0)->GetAt(1)->peak_height1, 1234.5); }},
+      {"a search match's relationship", "paternity.gnr",
+       [](ProjectData& p) { p.pedigrees.GetAt(1)->relationship = "Direct-match"; },
+       {"the relationship \"Direct-match\" of the case pedigree \"Paternity\" (the file gives \"None\")"},
+       [](const ProjectData& p) { EXPECT_EQ(p.pedigrees.GetAt(1)->relationship, "None"); }},
+      {"a case person's category", "paternity.gnr",
+       [](ProjectData& p) { p.persons.GetAt(1)->category = "Offender"; },
+       {"the category \"Offender\" of the case person \"Mother\" (the file gives none)"},
+       [](const ProjectData& p) { EXPECT_EQ(p.persons.GetAt(1)->category, ""); }},
+      {"a profile's known contributors", "familial_search.gnr",
+       [](ProjectData& p) {
+         PersonRecord* profile = p.fs_profiles.GetAt(1);
+         profile->known_contributors.Append(std::make_unique<PersonRecord>("Victim"));
+         profile->known_contributors.Append(std::make_unique<PersonRecord>("Partner"));
+       },
+       {"2 known contributors of the profile \"Crime stain 117\" (the file gives 0)"},
+       [](const ProjectData& p) { EXPECT_TRUE(p.fs_profiles.GetAt(1)->known_contributors.IsEmpty()); }},
+      {"the category of one database person", "familial_search.gnr",
+       [](ProjectData& p) { p.fs_database.GetAt(2)->category = "Arrestee"; },
+       {"the category \"Arrestee\" of the database person \"DB-0002\" (the file gives none)"},
+       [](const ProjectData& p) { EXPECT_EQ(p.fs_database.GetAt(2)->category, ""); }},
+      {"the categories of many database persons", "familial_search.gnr",
+       [](ProjectData& p) {
+         for (int i = 1; i <= 12; ++i) p.fs_database.GetAt(i)->category = "Offender";
+       },
+       {"the category of 12 database persons"},
+       [](const ProjectData& p) {
+         for (const PersonRecord& person : p.fs_database) EXPECT_EQ(person.category, "");
+       }},
+      {"a family member's year of birth", "dvi.gnr",
+       [](ProjectData& p) { p.reference_families.GetAt(1)->persons.GetAt(1)->year_of_birth = 1950; },
+       {"the year of birth 1950 of the member \"Father\" of family \"Family Andersen\" (the file gives none)"},
+       [](const ProjectData& p) { EXPECT_EQ(p.reference_families.GetAt(1)->persons.GetAt(1)->year_of_birth, -1); }},
+  };
+  return cases;
+}
+
+class SaveDataChanges : public ExampleProjectTest, public ::testing::WithParamInterface<DataCase> {};
+
+TEST_P(SaveDataChanges, AreNamedAndTheFileOpensWithTheNamedValue) {
+  const DataCase& c = GetParam();
+  ProjectData& project = Open(c.example);
+  c.change(project);
+  project.SetModified();
+  EXPECT_EQ(DataChangedByProjectFile(project), c.items);
+
+  const std::string path = folder.File("changed.gnr");
+  if (c.items.empty()) {
+    host.script().file().choose(path);
+    Run(res::ID_FILE_SAVE);
+    host.script().file().choose(path);
+    Run(res::ID_FILE_OPEN);
+  } else {
+    ASSERT_NO_FATAL_FAILURE(SaveAnsweringYesAndReopen(Question(c.items), path));
+  }
+  c.reopened(app.Project());
+  // What the file opened as is what it gives back.
+  EXPECT_TRUE(DataLeftOutOfProjectFile(app.Project()).empty());
+  host.Finish();
+}
+
+INSTANTIATE_TEST_SUITE_P(EachKind, SaveDataChanges, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<DataCase>& info) {
+                           std::string name;
+                           for (const char* c = info.param.what; *c != '\0'; ++c)
+                             name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                           return name;
+                         });
+
+TEST_F(ExampleProjectTest, ShippedExamplesSavedUnchangedNameNothing) {
+  for (const char* name : {"paternity.gnr", "blind_search.gnr", "dvi.gnr", "familial_search.gnr", "missing_person.gnr"}) {
+    SCOPED_TRACE(name);
+    const ProjectData& project = Open(name);
+    EXPECT_EQ(DataChangedByProjectFile(project), std::vector<std::string>{});
+    EXPECT_EQ(LeftOutOfProjectFileQuestion(project), "");
+  }
+  host.Finish();
+}
+
+}  // namespace
