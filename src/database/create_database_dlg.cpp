@@ -17,6 +17,7 @@
 #include "database/typed_sample_counts.h"
 #include "io/imports/dna_import_questions.h"
 #include "io/text/file_names.h"
+#include "io/project_file/project_file_scope.h"
 #include "io/project_file/project_file_writer.h"
 #include "io/imports/typed_sample_import.h"
 #include "resources/create_database_templates.h"
@@ -249,6 +250,13 @@ void CCreateDatabaseDlg::OnCreate() {
 
     bool saved = false;
     bool asking = ui::MessageBox("Do you want to save the new database?", {}, ui::MB_YESNO) == ui::IDYES;
+    // Counted frequencies can hold more digits than the file keeps: the save names what the file
+    // would give back otherwise, as File > Save does, and No saves nothing. (The settings are those
+    // of the new project, not the user's: a file opens with the program's own.)
+    if (asking) {
+        const std::string changed = ChangedDataQuestion(*project_);
+        asking = changed.empty() || ui::MessageBox(changed, "Warning", ui::MB_YESNO) == ui::IDYES;
+    }
     while (asking) {
         asking = false;
         ui::FileDialog dialog(false, "gnr", "New database", ui::file_flags::kOverwritePrompt,

@@ -378,6 +378,32 @@ TEST_F(CreateDatabase, CreateAnsweredYesWritesAFileThatReadsBack) {
     host.Finish();
 }
 
+// Counted frequencies of 1/6 and 1/3 hold more digits than the file keeps: the save names them with
+// what the file gives, and No writes nothing and leaves the new project unsaved.
+TEST_F(CreateDatabase, SaveNamesCountedFrequenciesTheFileCutsAndNoSavesNothing) {
+    SampleFile samples("id\tTPOX\nA\t8,9\nB\t8,10\nC\t9,9\n");
+    const std::string path = samples.Sibling("New database.gnr");
+    host.script().dialog("Create database", [&](Driver& d) {
+        Import(host, d, {samples.path()});
+        host.script().message("This will replace the open project by a new project holding only the new database, "
+                              "continue?").answer(ui::IDYES);
+        host.script().message("Do you want to save the new database?").answer(ui::IDYES);
+        host.script()
+            .message("A project file saved now will not hold:\n"
+                     "- TPOX's allele \"8\" frequency 0.3333333333333333 (the file gives 0.3333333333)\n"
+                     "- TPOX's allele \"10\" frequency 0.16666666666666666 (the file gives 0.1666666667)\n"
+                     "They will be missing when the file is opened again. Save anyway?")
+            .expect_caption("Warning")
+            .answer(ui::IDNO);
+        d.click(res::IDC_CDB_CREATE);
+    });
+    Run();
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_FALSE(project->saved_under_name);
+    EXPECT_TRUE(project->IsModified());
+    host.Finish();
+}
+
 // Reads a statistics table into lines of fields (the TAB after every field leaves an empty last one).
 std::vector<Strings> ReadTable(const std::string& path) {
     std::vector<Strings> lines;

@@ -60,6 +60,18 @@ void AddChanges(const ProjectData& project, std::vector<std::string>& lost) {
     for (std::string& setting : SettingsLeftOutOfProjectFile(project)) lost.push_back(std::move(setting));
 }
 
+// The question before a save that loses `lost`; `mode` names the project's mode where the mode is
+// why (-1: it is not).
+std::string Question(int mode, const std::vector<std::string>& lost) {
+    if (lost.empty()) return {};
+    std::string text = mode != -1 ? std::string("The project is in ") + ModeName(mode) +
+                                        " mode; a project file saved now will not hold:\n"
+                                  : std::string("A project file saved now will not hold:\n");
+    for (const std::string& item : lost) text += "- " + item + "\n";
+    text += "They will be missing when the file is opened again. Save anyway?";
+    return text;
+}
+
 }  // namespace
 
 std::vector<std::string> DataLeftOutOfProjectFile(const ProjectData& project) {
@@ -73,11 +85,7 @@ std::string LeftOutOfProjectFileQuestion(const ProjectData& project) {
     // The mode decides which data are left out; changed data and settings can be lost in every mode.
     const bool by_mode = !lost.empty();
     AddChanges(project, lost);
-    if (lost.empty()) return {};
-    std::string text = by_mode ? std::string("The project is in ") + ModeName(project.GetMode()) +
-                                     " mode; a project file saved now will not hold:\n"
-                               : std::string("A project file saved now will not hold:\n");
-    for (const std::string& item : lost) text += "- " + item + "\n";
-    text += "They will be missing when the file is opened again. Save anyway?";
-    return text;
+    return Question(by_mode ? project.GetMode() : -1, lost);
 }
+
+std::string ChangedDataQuestion(const ProjectData& project) { return Question(-1, DataChangedByProjectFile(project)); }

@@ -18,3 +18,7 @@ std::vector<std::string> DataLeftOutOfProjectFile(const ProjectData& project);
 
 // The question before such a save (Yes saves anyway); empty when nothing is left out.
 std::string LeftOutOfProjectFileQuestion(const ProjectData& project);
+
+// The same question on the data alone (DataChangedByProjectFile), for a save of a project that the
+// program made itself, whose settings the user never set: empty when the file gives the data back.
+std::string ChangedDataQuestion(const ProjectData& project);
