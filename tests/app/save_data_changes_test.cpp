@@ -50,6 +50,7 @@ struct DataCase {
   std::function<void(ProjectData&)> change;
   std::vector<std::string> items;                     // what the save names; empty: nothing
   std::function<void(const ProjectData&)> reopened;   // what opening the saved file gives
+  const char* notice = nullptr;                        // what opening the saved file tells, if anything
 };
 
 const std::vector<DataCase>& Cases() {
@@ -160,6 +161,21 @@ const std::vector<DataCase>& Cases() {
        [](const ProjectData& p) {
          for (const PersonRecord& person : p.fs_database) EXPECT_EQ(person.category, "");
        }},
+      {"a database person typed twice at one system", "familial_search.gnr",
+       [](ProjectData& p) {
+         PersonRecord& person = *p.fs_database.GetAt(3);
+         ASSERT_TRUE(person.packed);
+         const int alleles[2] = {1, 2};
+         ASSERT_TRUE(person.packed_entries.Append(1, alleles));
+       },
+       {"1 typing of the database person \"DB-0003\" (the file leaves it out)"},
+       [](const ProjectData& p) {
+         // The reader keeps the later typing of the system: the one added last.
+         std::vector<std::vector<int>> kept = p.fs_database.GetAt(3)->ExpandPackedDnaData(1);
+         EXPECT_EQ(kept[0], (std::vector<int>{1, 2}));
+       },
+       "A person holds two typings of one allele system; the later one was kept:\n\"DB-0003\", allele system "
+       "\"D3S1358\" (file changed.gnr, line 688)"},
       {"a family member's year of birth", "dvi.gnr",
        [](ProjectData& p) { p.reference_families.GetAt(1)->persons.GetAt(1)->year_of_birth = 1950; },
        {"the year of birth 1950 of the member \"Father\" of family \"Family Andersen\" (the file gives none)"},
@@ -178,14 +194,12 @@ TEST_P(SaveDataChanges, AreNamedAndTheFileOpensWithTheNamedValue) {
   EXPECT_EQ(DataChangedByProjectFile(project), c.items);
 
   const std::string path = folder.File("changed.gnr");
-  if (c.items.empty()) {
-    host.script().file().choose(path);
-    Run(res::ID_FILE_SAVE);
-    host.script().file().choose(path);
-    Run(res::ID_FILE_OPEN);
-  } else {
-    ASSERT_NO_FATAL_FAILURE(SaveAnsweringYesAndReopen(Question(c.items), path));
-  }
+  if (!c.items.empty()) host.script().message(Question(c.items)).expect_caption("Warning").answer(ui::IDYES);
+  host.script().file().choose(path);
+  Run(res::ID_FILE_SAVE);
+  host.script().file().choose(path);
+  if (c.notice != nullptr) host.script().message(c.notice);
+  Run(res::ID_FILE_OPEN);
   c.reopened(app.Project());
   // What the file opened as is what it gives back.
   EXPECT_TRUE(DataLeftOutOfProjectFile(app.Project()).empty());
