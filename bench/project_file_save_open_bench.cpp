@@ -78,14 +78,19 @@ void Report(benchmark::State& state, double held, const std::filesystem::path& f
     state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(file, ec)) / (1024.0 * 1024.0);
 }
 
-void BM_SaveFamilialProject(benchmark::State& state) {
+// Writes the project of state.range(0) profiles at every iteration; with `ask`, the question on what
+// the file would not hold or give back otherwise comes first, as File > Save asks it (it reads what the
+// file would give back of the project; this project's frequencies of 1/12 and its settings are named,
+// and the answer is Yes).
+void SaveLoop(benchmark::State& state, bool ask) {
     const auto project = FamilialProject(static_cast<int>(state.range(0)));
-    const std::filesystem::path file = BenchPath("save");
+    const std::filesystem::path file = BenchPath(ask ? "file_save" : "save");
     for (auto _ : state) {
         state.PauseTiming();
         const double held = StatusMegabytes("VmRSS:");
         ResetPeakMemory();
         state.ResumeTiming();
+        if (ask) benchmark::DoNotOptimize(LeftOutOfProjectFileQuestion(*project));
         std::string reason;
         if (WriteProjectFile(*project, file.string(), &reason) != 0) state.SkipWithError(reason.c_str());
         state.PauseTiming();
@@ -95,29 +100,12 @@ void BM_SaveFamilialProject(benchmark::State& state) {
     std::error_code ec;
     std::filesystem::remove(file, ec);
 }
+
+void BM_SaveFamilialProject(benchmark::State& state) { SaveLoop(state, false); }
 BENCHMARK(BM_SaveFamilialProject)->Arg(300000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// File > Save as a whole: the question on what the file would not hold or give back otherwise, which
-// reads what the file would give back of the project, then the writing.
-void BM_FileSaveFamilialProject(benchmark::State& state) {
-    const auto project = FamilialProject(static_cast<int>(state.range(0)));
-    const std::filesystem::path file = BenchPath("file_save");
-    for (auto _ : state) {
-        state.PauseTiming();
-        const double held = StatusMegabytes("VmRSS:");
-        ResetPeakMemory();
-        state.ResumeTiming();
-        // Its frequencies of 1/12 and the settings are named; the answer is Yes.
-        benchmark::DoNotOptimize(LeftOutOfProjectFileQuestion(*project));
-        std::string reason;
-        if (WriteProjectFile(*project, file.string(), &reason) != 0) state.SkipWithError(reason.c_str());
-        state.PauseTiming();
-        Report(state, held, file);
-        state.ResumeTiming();
-    }
-    std::error_code ec;
-    std::filesystem::remove(file, ec);
-}
+// File > Save as a whole: the question, then the writing.
+void BM_FileSaveFamilialProject(benchmark::State& state) { SaveLoop(state, true); }
 BENCHMARK(BM_FileSaveFamilialProject)->Arg(300000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The question alone, for the share of it in the save.
