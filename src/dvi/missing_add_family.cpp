@@ -123,7 +123,8 @@ void CMissingAddFamily::OnAddPerson() {
     return;
   }
   // A new member named like "Missing person" would read as the missing person in the template
-  // editor (a rename to such a name the family's edit refuses, and a member keeps the name it has).
+  // editor. A rename to such a name is refused by the family's edit, which lets a member keep the
+  // name it has.
   if (const std::string refusal = FixedEntryNameRefusal(person_name_); !editing_person_ && !refusal.empty()) {
     MessageBox(refusal, "Error");
     return;

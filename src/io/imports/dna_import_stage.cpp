@@ -5,7 +5,6 @@
 #include "core/project/allele_insertion.h"
 #include "core/project/allele_system.h"
 #include "core/project/family_edit.h"
-#include "core/project/fixed_person_entries.h"
 #include "core/project/message_name.h"
 #include "core/project/project_data.h"
 #include "core/project/reference_family.h"
@@ -192,7 +191,6 @@ void CommitDnaImport(ProjectData& project, ItemList<PersonRecord>& target, DnaIm
     if (systems == nullptr) return;
     std::vector<std::string> replaced;  // existing persons whose stored typing of a system differed
     std::vector<std::string> renamed;   // new members named otherwise, as "where: read -> held"
-    std::vector<std::string> refused;   // new members named like an entry of the person lists, with why
     const bool members = IsMemberList(project, target);
     // A reference family's members change through the family's edit: a new member moves the
     // pedigrees' extra persons up, and a sex change that a pedigree cannot take is refused.
@@ -214,13 +212,6 @@ void CommitDnaImport(ProjectData& project, ItemList<PersonRecord>& target, DnaIm
         PersonRecord* person = staged.existing;
         if (person == nullptr) {
             if (staged.name.empty()) continue;
-            // Such a member would read as the missing person (or an extra person) in the template
-            // editor; a member that holds such a name already takes the typings above.
-            if (family != nullptr && !FixedPersonEntry(staged.name).empty()) {
-                refused.push_back((staged.where.empty() ? std::string() : staged.where + ": ") +
-                                  QuotedMessageName(staged.name) + ": " + FixedEntryNameReason(staged.name));
-                continue;
-            }
             std::string name = staged.name;
             if (members && FindMemberIgnoringCase(target, name) != 0) {
                 name = FreeMemberName(target, name);
@@ -291,11 +282,6 @@ void CommitDnaImport(ProjectData& project, ItemList<PersonRecord>& target, DnaIm
     if (!replaced.empty()) {
         std::string text = kTypingsReplacedNotice;
         for (const std::string& name : replaced) text += "\n" + MessageName(name);
-        user.Tell(text);
-    }
-    if (!refused.empty()) {
-        std::string text = kFixedEntryNamesNotice;
-        for (const std::string& line : refused) text += "\n" + line;
         user.Tell(text);
     }
     if (!renamed.empty()) {

@@ -90,17 +90,12 @@ ItemList<PersonRecord>* DnaImportTargetList(ProjectData& project, int kind);
 // empty name are dropped; with `pack` their DNA is packed (familial-search database). Into the
 // members of a reference family (or of the older DVI wizard), whose names differ in more than letter
 // case, a new person whose name a member holds gets the first free "name 2", "name 3", ..., and the
-// user is told after kMembersRenamedNotice. A new person that a reference family's member cannot be
-// named like ("Missing person": core/project/fixed_person_entries.h) is not imported, and the user
-// is told after kFixedEntryNamesNotice. Marks the project modified when anything changed. Messages
-// of the engine updates go through `user`.
+// user is told after kMembersRenamedNotice. Marks the project modified when anything changed.
+// Messages of the engine updates go through `user`.
 inline constexpr const char* kTypingsReplacedNotice =
     "The imported data replaced a different typing of the same system for these persons:";
 inline constexpr const char* kMembersRenamedNotice =
     "Members of a reference family must differ in more than letter case; new members were named otherwise:";
-inline constexpr const char* kFixedEntryNamesNotice =
-    "A member of a reference family cannot be named like an entry of its person lists; these samples were not "
-    "imported:";
 
 void CommitDnaImport(ProjectData& project, ItemList<PersonRecord>& target, DnaImportStage& stage, bool pack,
                      const UserMessages& user = {});
