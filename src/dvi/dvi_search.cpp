@@ -162,8 +162,9 @@ bool AddPedigree(const EnginePair& engines, const PedigreeRecord& pedigree, cons
             int code = 1;
             if (parent >= 0 && child >= 0) engine_add_pedigree_relation(e, n, parent, child, &code);
             if (code != 0) {
-                auto [parent_shown, child_shown] = QuotedMessageNames(FamilyPositionName(persons, pedigree, r.parent, false),
-                                                                      FamilyPositionName(persons, pedigree, r.child, false));
+                auto [parent_shown, child_shown] =
+                    QuotedMessageNames(FamilyPositionName(persons, pedigree, r.parent, false),
+                                       FamilyPositionName(persons, pedigree, r.child, false));
                 auto marked = [&](std::string shown, int position) {
                     return position >= 1 && position <= layout.members
                                ? MarkedMemberName(std::move(shown), persons.GetAt(position)->name)

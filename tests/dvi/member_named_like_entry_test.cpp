@@ -126,8 +126,9 @@ TEST(MemberNamedLikeAnEntry, TheEditorRelatesTheMemberAndTheSearchWeighsItAsOne)
 TEST(MemberNamedLikeAnEntry, NoRowReadsAsAnEntryOrAsAnotherMember) {
     ui::headless::HeadlessHost host;
     auto project = wizard_test::TenAlleleProject();
-    ReferenceFamily& family = wizard_test::AddFamily(
-        *project, "F", {"extra male 1", "Select child...", " Virtual person", "Missing person (member)", "Missing person"});
+    ReferenceFamily& family = wizard_test::AddFamily(*project, "F",
+                                                     {"extra male 1", "Select child...", " Virtual person",
+                                                      "Missing person (member)", "Missing person"});
     family.pedigrees.Append(std::make_unique<PedigreeRecord>("T"));
     family.pedigrees.GetAt(2)->SetExtraMaleCount(1);
     EditTemplate(host, family, 2, [](Driver& d) {
@@ -160,7 +161,8 @@ TEST_F(MemberNameRefusals, TheFamilyEditorRefusesANewNameLikeAnEntryButKeepsAHel
             std::string message;
         };
         const Typed tries[] = {
-            {" missing Person ", refused("missing Person", "Missing person", "the pedigrees show for the missing person")},
+            {" missing Person ",
+             refused("missing Person", "Missing person", "the pedigrees show for the missing person")},
             {"Extra Female 3", refused("Extra Female 3", "Extra Female 3", "the pedigrees show for an extra person")},
             {"select parent...", refused("select parent...", "Select parent...",
                                          "the parent list shows before a person is chosen")},
