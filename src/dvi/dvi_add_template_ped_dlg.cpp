@@ -1,6 +1,7 @@
 #include "dvi/dvi_add_template_ped_dlg.h"
 
 #include "core/project/family_edit.h"
+#include "core/project/fixed_person_entries.h"
 #include "core/project/message_name.h"
 #include "core/project/pedigree_record.h"
 #include "core/project/reference_links.h"
@@ -72,7 +73,8 @@ void CDVIAddTemplatePedDlg::FillLists() {
     parents.AddString("Missing person");
     children.AddString("Missing person");
   }
-  const std::vector<std::string> names = ShownNames(*persons_);
+  // A member named like an entry of these lists ("Missing person") shows apart from it.
+  const std::vector<std::string> names = ShownMemberNames(*persons_);
   for (const std::string& name : names) {
     parents.AddString(name);
     children.AddString(name);

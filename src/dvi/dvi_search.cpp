@@ -10,12 +10,14 @@
 
 #include "core/engine/engine.h"
 #include "core/project/dropout_likelihood.h"
-#include "core/project/family_edit.h"
 #include "core/project/engine_wrappers.h"
+#include "core/project/family_edit.h"
+#include "core/project/fixed_person_entries.h"
 #include "core/project/lr_value.h"
 #include "core/project/message_name.h"
 #include "core/project/person_typings.h"
 #include "core/project/pairwise_likelihood.h"
+#include "core/project/pedigree_refusal.h"
 #include "core/project/system_registration.h"
 #include "core/project/template_rule.h"
 #include "core/runtime/worker_pool.h"
@@ -98,6 +100,7 @@ struct TemplateLayout {
     int members = 0;
     int in_place = -1;
     int missing_sex = -1;
+    const PersonRecord* unidentified = nullptr;  // who stands at `in_place` when it is no member (u)
 };
 
 // The engine position of the missing person held as an extra person, with `named` named persons.
@@ -119,8 +122,28 @@ int EnginePosition(int r, const TemplateLayout& layout, int named, const Pedigre
     return -1;
 }
 
+// A person of a template's relation as a refusal names it: who stands there in the pedigree laid out
+// as `layout` (the unidentified person or the direct reference in the missing person's place), and
+// the year of birth the engines hold for that person.
+RefusedPerson RefusedPersonAt(int r, const TemplateLayout& layout, const ItemList<PersonRecord>& persons) {
+    auto member = [&](int position, const char* as) {
+        const PersonRecord& m = *persons.GetAt(position);
+        return RefusedPerson{as + MarkedMemberName(QuotedMessageName(m.name), m.name), m.year_of_birth};
+    };
+    if (r == kMissing && layout.missing_sex < 0) {
+        if (layout.unidentified != nullptr)
+            return {"the unidentified person " + QuotedMessageName(layout.unidentified->name),
+                    layout.unidentified->year_of_birth};
+        if (layout.in_place >= 0 && layout.in_place < layout.members)
+            return member(layout.in_place + 1, "the direct reference ");
+    }
+    if (r >= 1 && r <= layout.members) return member(r, "the member ");
+    return {};
+}
+
 // Adds a pedigree with the relations that are not direct to both engines; false on a refusal, which
-// names the refused relation's persons as the template editor does.
+// names the refused relation's persons as the template editor does and says why the engine refuses
+// it, naming whose years or child mark are the reason.
 bool AddPedigree(const EnginePair& engines, const PedigreeRecord& pedigree, const TemplateLayout& layout,
                  std::string& why, const ItemList<PersonRecord>& persons) {
     for (kinship_engine* e : engines.both) {
@@ -139,10 +162,22 @@ bool AddPedigree(const EnginePair& engines, const PedigreeRecord& pedigree, cons
             int code = 1;
             if (parent >= 0 && child >= 0) engine_add_pedigree_relation(e, n, parent, child, &code);
             if (code != 0) {
-                const auto [parent_shown, child_shown] =
+                auto [parent_shown, child_shown] =
                     QuotedMessageNames(FamilyPositionName(persons, pedigree, r.parent, false),
                                        FamilyPositionName(persons, pedigree, r.child, false));
-                why = "the relation " + parent_shown + " -> " + child_shown + " is refused";
+                auto marked = [&](std::string shown, int position) {
+                    return position >= 1 && position <= layout.members
+                               ? MarkedMemberName(std::move(shown), persons.GetAt(position)->name)
+                               : shown;
+                };
+                why = "the relation " + marked(std::move(parent_shown), r.parent) + " -> " +
+                      marked(std::move(child_shown), r.child) + " is refused";
+                // The engine refused and changed nothing: its pedigree still tells why.
+                const PedigreeRefusal reason =
+                    parent >= 0 && child >= 0 ? WhyPedigreeRefuses(e, n, parent, child) : PedigreeRefusal::kUnknown;
+                const std::string text = PedigreeRefusalText(reason, RefusedPersonAt(r.parent, layout, persons),
+                                                             RefusedPersonAt(r.child, layout, persons));
+                if (!text.empty()) why += ": " + text;
                 return false;
             }
         }
@@ -180,10 +215,11 @@ bool AddTemplateReference(const EnginePair& engines, const PedigreeRecord& pedig
 // Adds a template's hypothesis to both engines: the template with the person at engine position
 // `in_place` (u, entered right after the `members` members) where the missing person was.
 bool AddTemplateHypothesis(const EnginePair& engines, const PedigreeRecord& pedigree, int members, int in_place,
-                           const ItemList<PersonRecord>& persons, std::string& why) {
+                           const PersonRecord& u, const ItemList<PersonRecord>& persons, std::string& why) {
     TemplateLayout layout;
     layout.members = members;
     layout.in_place = in_place;
+    layout.unidentified = &u;
     return AddPedigree(engines, pedigree, layout, why, persons);
 }
 
@@ -201,6 +237,22 @@ bool NamesMissingPerson(const PedigreeRecord& pedigree) {
     for (const RelationRecord& r : pedigree.relations)
         if (r.parent == kMissing || r.child == kMissing) return true;
     return false;
+}
+
+// Why a template that relates no one to the missing person may look as if it did: it relates a
+// member named like the missing person. ` (the member "Missing person" (member) that it relates is
+// not the missing person)`, or nothing.
+std::string MissingPersonLookalike(const PedigreeRecord& pedigree, const ItemList<PersonRecord>& members) {
+    for (const RelationRecord& r : pedigree.relations)
+        for (int position : {r.parent, r.child}) {
+            const PersonRecord* member = position >= 1 ? members.GetAt(position) : nullptr;
+            if (member == nullptr) continue;
+            const std::string entry = FixedPersonEntry(member->name);
+            if (entry != "Missing person" && entry != "Virtual person") continue;
+            return " (the member " + MarkedMemberName(QuotedMessageName(member->name), member->name) +
+                   " that it relates is not the missing person)";
+        }
+    return {};
 }
 
 // A counted typing with both alleles (1-based system and alleles), as the engines take it.
@@ -539,7 +591,8 @@ bool HypothesisSearch::EnterHypothesis(EnginePair& engines, const FamilyPlan& fa
         }
     }
 
-    if (!AddTemplateHypothesis(engines, *plan.pedigree, k, u_position, family_plan.family->persons, why)) return false;
+    if (!AddTemplateHypothesis(engines, *plan.pedigree, k, u_position, person, family_plan.family->persons, why))
+        return false;
     // As EnterCountedTypings enters them: every typing into both engines, the first refused named.
     int failed = 0;
     for (const CountedTyping& t : facts.typings)
@@ -731,8 +784,10 @@ FamilyPlan PlanFamily(const ProjectData& project, const ReferenceFamily& family,
         // A template that places the missing person nowhere has no hypothesis to try.
         if (!NamesMissingPerson(pedigree)) {
             plan.problems.push_back(Where(family, &pedigree, nullptr) +
-                                    (pedigree.relations.IsEmpty() ? " holds no relation"
-                                                                  : " relates no one to the missing person") +
+                                    (pedigree.relations.IsEmpty()
+                                         ? " holds no relation"
+                                         : " relates no one to the missing person" +
+                                               MissingPersonLookalike(pedigree, family.persons)) +
                                     ", so it is passed by.");
             continue;
         }

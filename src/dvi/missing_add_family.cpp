@@ -4,6 +4,7 @@
 
 #include "case/dialog_import_questions.h"
 #include "core/project/family_edit.h"
+#include "core/project/fixed_person_entries.h"
 #include "core/project/message_name.h"
 #include "core/project/person_name.h"
 #include "core/project/project_data.h"
@@ -119,6 +120,13 @@ void CMissingAddFamily::OnAddPerson() {
   person_name_ = TrimmedName(person_name_);
   if (FindSameName(family->persons, person_name_, editing_person_ ? edited_ + 1 : 0) != 0) {
     MessageBox("Name already exists, please choose another one", "Error");
+    return;
+  }
+  // A new member named like "Missing person" would read as the missing person in the template
+  // editor. A rename to such a name is refused by the family's edit, which lets a member keep the
+  // name it has.
+  if (const std::string refusal = FixedEntryNameRefusal(person_name_); !editing_person_ && !refusal.empty()) {
+    MessageBox(refusal, "Error");
     return;
   }
   // Through the family's edit: a sex change that would give a child two fathers or two mothers in

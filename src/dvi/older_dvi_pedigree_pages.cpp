@@ -1,5 +1,6 @@
 #include "dvi/older_dvi_pedigree_pages.h"
 
+#include "core/project/fixed_person_entries.h"
 #include "core/project/message_name.h"
 #include "core/project/project_data.h"
 #include "dvi/dvi_add_template_ped_dlg.h"
@@ -13,7 +14,7 @@ constexpr int kEnded = 5;
 std::string PersonName(const ItemList<PersonRecord>& persons, int position) {
     if (position == -1) return "Missing person";
     if (persons.GetAt(position) == nullptr) return "-";
-    return ShownNames(persons)[static_cast<std::size_t>(position - 1)];
+    return ShownMemberNames(persons)[static_cast<std::size_t>(position - 1)];
 }
 
 }  // namespace
@@ -42,7 +43,7 @@ void CDVIAddRelations::FillLists() {
         ui::ComboBox combo = GetComboBox(id);
         combo.ResetContent();
         combo.InsertString(-1, id == res::IDC_OLD_RELATIONS_PARENT ? "Select parent..." : "Select child...");
-        for (const std::string& name : ShownNames(*persons_)) combo.InsertString(-1, name);
+        for (const std::string& name : ShownMemberNames(*persons_)) combo.InsertString(-1, name);
         combo.SetCurSel(0);
     }
     ui::ListView list = GetListView(res::IDC_OLD_RELATIONS_LIST);

@@ -316,24 +316,45 @@ TEST(DviSearch, RefusalsAndFaultyTemplatesAreReportedNotComputed) {
     EXPECT_TRUE(reported);
 }
 
-TEST(DviSearch, HypothesisWithARefusedRelationGetsNoRecord) {
-    // The template makes V (born 1990) the mother's parent while she was born 1980.
-    auto project = MakeDviProject({{"S1", Equifrequent(10)}});
-    PersonRecord& v = AddUnidentified(*project, "V", 1, {{1, 1, 1}});
-    v.year_of_birth = 1990;
-    AddUnidentified(*project, "W", 1, {{1, 1, 3}});
-    ReferenceFamily& f = AddFamily(*project, "F1", {{"Mother", 0, {{1, 1, 2}}}}, {}, {{"Parent", {{-1, 1}}}});
-    f.persons.GetAt(1)->year_of_birth = 1980;
-    project->dvi_match_limit = 0.0;
-    const DviSearchOutcome outcome = DviSearch(*project, ReadDviSearchSettings(*project), 1);
-    ASSERT_EQ(outcome.records.size(), 1u);
-    EXPECT_EQ(outcome.records[0]->match_name, "W");
-    ASSERT_EQ(outcome.problems.size(), 1u);
-    EXPECT_NE(outcome.problems[0].find("\"V\""), std::string::npos);
-    // W 1/3 as the mother's parent: LR 0.5 x 0.1 / 0.02 = 2.5; its posterior counts W alone, the
-    // refused hypothesis has no LR to add.
-    EXPECT_NEAR(outcome.records[0]->lr, 2.5, kTolerance);
-    EXPECT_NEAR(outcome.records[0]->posterior, 2.5 / (1.0 + 2.5), kTolerance);
+TEST(DviSearch, HypothesisWithARefusedRelationGetsNoRecordAndSaysWhoseYearsRefuseIt) {
+    // V's year of birth makes it too young to be the member's parent, or too old to be her child; W's
+    // is not known. The refusal names both persons whose years the engine compared.
+    struct Case {
+        const char* what;
+        int v_year, member_year;
+        std::vector<Relation> relations;
+        std::string problem;
+    };
+    const std::vector<Case> cases = {
+        {"V as the member's parent", 1990, 1980, {{-1, 1}},
+         "Family \"F1\", pedigree \"T\", unidentified person \"V\": no result (the relation \"Missing person\" -> "
+         "\"Mother\" is refused: the parent (the unidentified person \"V\", born 1990) is not born before the child "
+         "(the member \"Mother\", born 1980))."},
+        {"V as the member's child, born in her year", 1980, 1980, {{1, -1}},
+         "Family \"F1\", pedigree \"T\", unidentified person \"V\": no result (the relation \"Mother\" -> "
+         "\"Missing person\" is refused: the parent (the member \"Mother\", born 1980) is not born before the child "
+         "(the unidentified person \"V\", born 1980))."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto project = MakeDviProject({{"S1", Equifrequent(10)}});
+        AddUnidentified(*project, "V", 1, {{1, 1, 1}}).year_of_birth = c.v_year;
+        AddUnidentified(*project, "W", 1, {{1, 1, 3}});
+        ReferenceFamily& f = AddFamily(*project, "F1", {{"Mother", 0, {{1, 1, 2}}}}, {}, {{"T", c.relations}});
+        f.persons.GetAt(1)->year_of_birth = c.member_year;
+        project->dvi_match_limit = 0.0;
+        for (const bool quick : {false, true}) {
+            project->quick_search = quick;
+            const DviSearchOutcome outcome = DviSearch(*project, ReadDviSearchSettings(*project), 1);
+            ASSERT_EQ(outcome.records.size(), 1u);
+            EXPECT_EQ(outcome.records[0]->match_name, "W");
+            EXPECT_EQ(outcome.problems, std::vector<std::string>{c.problem});
+            // W 1/3 as the mother's parent or child: LR 0.5 x 0.1 / 0.02 = 2.5 either way; its posterior
+            // counts W alone, the refused hypothesis has no LR to add.
+            EXPECT_NEAR(outcome.records[0]->lr, 2.5, kTolerance);
+            EXPECT_NEAR(outcome.records[0]->posterior, 2.5 / (1.0 + 2.5), kTolerance);
+        }
+    }
 }
 
 TEST(DviSearch, MissingPersonSexFollowsItsCoParentAlsoAnExtraOne) {

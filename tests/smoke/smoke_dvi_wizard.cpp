@@ -58,7 +58,7 @@ bool DviWizardSmoke::Drive(ui::Dialog& d) {
       return true;
     case res::IDD_DVI_FAMILIES: {
       ui::ListView list = d.GetListView(res::IDC_REFS_FAMILIES);
-      expect_(list.GetItemCount() == 1 && list.GetItemText(0, 1) == "2", "the reference families page lists no family");
+      expect_(list.GetItemCount() == 1 && list.GetItemText(0, 1) == "3", "the reference families page lists no family");
       d.user_row_click(res::IDC_REFS_FAMILIES, 0);
       d.user_click(res::IDC_REFS_EDIT);
       d.user_click(res::IDC_REFS_ADD);
@@ -80,9 +80,13 @@ bool DviWizardSmoke::Drive(ui::Dialog& d) {
     case res::IDD_DVI_TEMPLATE: {
       ++template_runs_;
       ui::ListView relations = d.GetListView(res::IDC_TEMPLATE_RELATIONS);
-      expect_(relations.GetItemCount() == 2 &&
+      expect_(relations.GetItemCount() == 3 &&
                   relations.GetItemText(0, 1) == (template_runs_ == 1 ? "Virtual person" : "Missing person"),
               "the template editor does not show the family's relations");
+      // The member called "Missing person" shows apart from the missing person.
+      expect_(relations.GetItemText(2, 1) == "Missing person (member)" &&
+                  d.GetComboBox(res::IDC_TEMPLATE_CHILD).GetCount() == (template_runs_ == 1 ? 4 : 5),
+              "the template editor shows the member \"Missing person\" as the missing person");
       d.user_click(res::IDC_TEMPLATE_CLOSE);
       return true;
     }
@@ -117,12 +121,14 @@ void DviWizardSmoke::Run(ui::App& app) {
   auto family = std::make_unique<ReferenceFamily>("Smoke family");
   family->persons.Append(std::make_unique<PersonRecord>("Mother"));
   family->persons.Append(std::make_unique<PersonRecord>("Father", 1, false, 1, 0, -1));
+  // A child of the missing person who is really called so, as an older file may hold one.
+  family->persons.Append(std::make_unique<PersonRecord>("Missing person"));
   for (PersonRecord& member : family->persons) member.database = project.active_database;
   family->persons.GetAt(1)->dna.Append(std::make_unique<DnaObservation>(1, 1, 2));
   family->pedigrees.Append(std::make_unique<PedigreeRecord>("Smoke template"));
-  for (int parent : {1, 2}) {
-    family->pedigrees.GetAt(2)->relations.Append(std::make_unique<RelationRecord>(RelationRecord{parent, -1, 0}));
-    family->pedigrees.GetAt(1)->relations.Append(std::make_unique<RelationRecord>(RelationRecord{parent, -1, 0}));
+  for (const RelationRecord& r : {RelationRecord{1, -1, 0}, RelationRecord{2, -1, 0}, RelationRecord{-1, 3, 0}}) {
+    family->pedigrees.GetAt(2)->relations.Append(std::make_unique<RelationRecord>(r));
+    family->pedigrees.GetAt(1)->relations.Append(std::make_unique<RelationRecord>(r));
   }
   project.reference_families.Append(std::move(family));
 

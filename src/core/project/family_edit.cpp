@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/project/descent_check.h"
+#include "core/project/fixed_person_entries.h"
 #include "core/project/message_name.h"
 #include "core/project/person_name.h"
 #include "core/project/reference_family.h"
@@ -60,7 +61,9 @@ FamilyEdit::Person FamilyEdit::PersonAt(const Draft& pedigree, int position) con
 }
 
 std::string FamilyEdit::FreeName(const std::string& wanted, int skip) const {
+    // A name like a fixed entry ("Missing person") would read as that entry: it is never free.
     auto taken = [&](const std::string& name) {
+        if (!FixedPersonEntry(name).empty()) return true;
         for (std::size_t i = 0; i < names_.size(); ++i)
             if (static_cast<int>(i) + 1 != skip && SameName(names_[i], name)) return true;
         return false;
@@ -169,6 +172,15 @@ std::string FamilyEdit::PositionName(int pedigree, int position) const {
     return "person " + std::to_string(position);
 }
 
+std::pair<std::string, std::string> FamilyEdit::QuotedPositionNames(int pedigree, int a, int b) const {
+    auto [first, second] = QuotedMessageNames(PositionName(pedigree, a), PositionName(pedigree, b));
+    auto marked = [&](std::string quoted, int position) {
+        return position >= 1 && position <= MemberCount() ? MarkedMemberName(std::move(quoted), MemberName(position))
+                                                          : quoted;
+    };
+    return {marked(std::move(first), a), marked(std::move(second), b)};
+}
+
 namespace {
 
 std::optional<DescentProblem> ProblemOf(const std::vector<RelationRecord>& relations, int members, int extra_females,
@@ -209,8 +221,7 @@ std::string FamilyEdit::PedigreeProblem(const std::vector<Draft>& drafts, const 
         if (!names) return "x";
         const std::string where = " in pedigree " + Quoted(draft.name) + " of family " + Quoted(family_name_);
         const RelationRecord& r = draft.relations[NthDescentLink(draft.relations, problem->link)];
-        const auto [parent, child] =
-            QuotedMessageNames(PositionName(pedigree, r.parent), PositionName(pedigree, r.child));
+        const auto [parent, child] = QuotedPositionNames(pedigree, r.parent, r.child);
         return parent + " -> " + child + ": " + DescentProblemText(*problem) + where;
     }
     // A family's template: the rule the search builds it by.
@@ -234,6 +245,7 @@ std::string FamilyEdit::Check() const {
         if (i < names_before_.size() && names_[i] == names_before_[i]) continue;
         if (i >= names_before_.size() && added_[i - names_before_.size()] == nullptr) continue;  // reserved
         if (!IsUsablePersonName(names_[i])) return kPersonNameMissing;
+        if (std::string refusal = FixedEntryNameRefusal(names_[i]); !refusal.empty()) return refusal;
         for (std::size_t j = 0; j < names_.size(); ++j)
             if (j != i && SameName(names_[i], names_[j])) {
                 const auto [first, second] = QuotedMessageNames(names_[i], names_[j]);
@@ -259,7 +271,7 @@ std::string FamilyEdit::Check() const {
                     return "A relation" + where + " names no person";
             if (r.parent == r.child)
                 return "A relation between two different persons" + where + " is needed, not " +
-                       Quoted(PositionName(static_cast<int>(k) + 1, r.parent)) + " twice";
+                       QuotedPositionNames(static_cast<int>(k) + 1, r.parent, r.parent).first + " twice";
             if (r.direct != 0 && (r.parent > members || r.child > members))
                 return "A direct match links a family member or the missing person, never an extra person";
         }

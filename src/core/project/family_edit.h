@@ -9,7 +9,10 @@
 // direct reference standing in the missing person's place it is a pedigree the engine takes, and it
 // marks at most one member as a direct reference of the missing person); a relation links two
 // persons who exist; a direct match never names an extra person; member names differ ignoring letter
-// case (a new member takes the first free "Name 2"); the extra persons of a pedigree stand after the
+// case (a new member takes the first free "Name 2"), and a name the edit gives is none of the entries
+// the person lists show for someone who is no member ("Missing person", "Extra Male 1"; see
+// core/project/fixed_person_entries.h: a new member takes "Missing person 2", a rename to such a name
+// is refused, a file's member keeps its name); the extra persons of a pedigree stand after the
 // members, so a new member moves them up. The reference pedigree (pedigree 1) holds the union of the
 // templates' links, compared by person (a member, the missing person, or the extra person of one
 // name), never by position: every edit that changes a template gathers it anew. The templates are
@@ -22,6 +25,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/project/item_list.h"
@@ -43,7 +47,8 @@ public:
     // Appends `person` (its name made free ignoring letter case) and returns its position; the extra
     // persons of every pedigree move up by one.
     int AddMember(std::unique_ptr<PersonRecord> person);
-    // The name `wanted` made free among the draft's members (skipping member `skip`).
+    // The name `wanted` made free among the draft's members (skipping member `skip`) and the fixed
+    // entries of the person lists.
     std::string FreeName(const std::string& wanted, int skip = 0) const;
     // A member's place kept for a person the caller appends to the member list after Apply (an
     // import's sample read after its relation keyword): the pedigrees make room for it as for a new
@@ -70,6 +75,9 @@ public:
     const std::vector<RelationRecord>& Relations(int pedigree) const;
     // The draft's name of a position, as FamilyPositionName reads it.
     std::string PositionName(int pedigree, int position) const;
+    // Two positions as one message names them: quoted and told apart, a member named like a fixed
+    // entry ("Missing person") followed by " (member)".
+    std::pair<std::string, std::string> QuotedPositionNames(int pedigree, int a, int b) const;
 
     // Why the draft cannot stand; empty when it can. A template the search could not build is told in
     // the search's words (`Family "F", pedigree "T" cannot be built (the relation "A" -> "B" is

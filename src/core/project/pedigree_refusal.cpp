@@ -38,3 +38,24 @@ std::string PedigreeRefusalText(PedigreeRefusal why) {
     }
     return {};
 }
+
+namespace {
+
+// "the parent" with who it is and its year, as far as they are known: "the parent (the member
+// "Mother", born 1980)".
+std::string Described(const char* role, const RefusedPerson& person, bool with_year) {
+    std::string about = person.who;
+    if (with_year && person.year != -1) about += (about.empty() ? "born " : ", born ") + std::to_string(person.year);
+    return about.empty() ? std::string(role) : std::string(role) + " (" + about + ")";
+}
+
+}  // namespace
+
+std::string PedigreeRefusalText(PedigreeRefusal why, const RefusedPerson& parent, const RefusedPerson& child) {
+    switch (why) {
+        case PedigreeRefusal::kParentIsChild: return Described("the parent", parent, false) + " is marked as a child";
+        case PedigreeRefusal::kBornAfter:
+            return Described("the parent", parent, true) + " is not born before " + Described("the child", child, true);
+        default: return PedigreeRefusalText(why);
+    }
+}

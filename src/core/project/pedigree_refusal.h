@@ -24,3 +24,14 @@ PedigreeRefusal WhyPedigreeRefuses(const kinship_engine* engine, int pedigree, i
 
 // "the child has another father" and the like; empty for kUnknown.
 std::string PedigreeRefusalText(PedigreeRefusal why);
+
+// One person of a refused link as the refusal names it.
+struct RefusedPerson {
+    std::string who;  // `the unidentified person "V1"`, `the member "Child"`; empty: not named
+    int year = -1;    // of birth, -1 not known
+};
+
+// The same, saying whose years or child mark refuse the link: `the parent (the unidentified person
+// "V1", born 2010) is not born before the child (the member "Child", born 2000)`, `the parent (the
+// member "Son") is marked as a child`. The other reasons read as above.
+std::string PedigreeRefusalText(PedigreeRefusal why, const RefusedPerson& parent, const RefusedPerson& child);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/engine/engine.h"
+#include "core/project/fixed_person_entries.h"
 #include "core/project/message_name.h"
 #include "core/project/pedigree_record.h"
 #include "core/project/person_record.h"
@@ -172,12 +173,20 @@ std::string TemplateProblemText(const TemplateProblem& problem, const TemplateFa
         case TemplateFault::kRefusedRelation: {
             if (problem.relation >= facts.relations.size()) return "the engine refuses its persons";
             const RelationRecord& r = facts.relations[problem.relation];
+            // A member named like the missing person or an extra person is marked as a member.
+            const int members = static_cast<int>(facts.members.size());
+            auto marked = [&](std::string quoted, int position) {
+                return position >= 1 && position <= members ? MarkedMemberName(std::move(quoted), name(position))
+                                                            : quoted;
+            };
             const auto [parent, child] = QuotedMessageNames(name(r.parent), name(r.child));
-            std::string text = "the relation " + parent + " -> " + child + " is refused";
+            std::string text =
+                "the relation " + marked(parent, r.parent) + " -> " + marked(child, r.child) + " is refused";
             const std::string why = PedigreeRefusalText(problem.why);
             if (!why.empty()) text += ": " + why;
             if (problem.in_place > 0)
-                text += " once the direct reference " + QuotedMessageName(name(problem.in_place)) +
+                text += " once the direct reference " +
+                        marked(QuotedMessageName(name(problem.in_place)), problem.in_place) +
                         " stands in the missing person's place";
             return text;
         }

@@ -79,7 +79,8 @@ int TemplateDirectReference(const ItemList<RelationRecord>& relations);
 
 // What is wrong, in the search's words: `the relation "A" -> "B" is refused: the child has another
 // father`, `more than one member is marked as a direct reference of the missing person`. `name`
-// gives a position's name as the family shows it (quoted here).
+// gives a position's name as the family shows it (quoted here; a member named like the missing person
+// or an extra person is followed by " (member)").
 std::string TemplateProblemText(const TemplateProblem& problem, const TemplateFacts& facts,
                                 const std::function<std::string(int position)>& name);
 

@@ -144,8 +144,11 @@ Placement PlaceAsking(const ProjectData& project, const std::vector<StagedPerson
     std::unordered_map<std::string, std::size_t> first_new;  // name key -> first new specimen of that name
     for (std::size_t k = 0; k < specimens.size(); ++k) {
         const StagedPerson& specimen = specimens[k];
-        if (names.NamesNoOne(specimen.name)) {
-            notes.Note(kNamelessSpecimenNote, specimen.line);
+        // A specimen without a name, or one a new member of a reference family cannot be named like
+        // ("Missing person"), is left out before any of its alleles is asked about.
+        const std::string name_note = names.NewMemberNameNote(specimen.name);
+        if (names.NamesNoOne(specimen.name) || !name_note.empty()) {
+            notes.Note(name_note.empty() ? kNamelessSpecimenNote : name_note, specimen.line);
             placement.held.push_back(nullptr);
             placement.same_as.push_back(k);
             placement.left_out.push_back(true);

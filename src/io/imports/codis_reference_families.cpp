@@ -167,6 +167,14 @@ StagedFamily& FamilyNamed(std::deque<StagedFamily>& families, ProjectData& proje
     return families.back();
 }
 
+// Whether the project's family named after the specimen (the one FamilyNamed takes) holds a member of
+// the specimen's name.
+bool HoldsMemberNamed(const ProjectData& project, const std::string& name) {
+    for (const ReferenceFamily& f : project.reference_families)
+        if (f.name == name) return FindMemberIgnoringCase(f.persons, name) != 0;
+    return false;
+}
+
 // The specimen's position in its family: the first member of its name, found ignoring letter case as
 // project files find members; a family without one (a new family) gets it as a new member.
 int SpecimenPosition(StagedFamily& family, const std::string& name) {
@@ -262,6 +270,14 @@ int ReadCodisReferenceFamilies(const std::string& path, ImportQuestions& questio
             // A family and its members are named without the blanks around: an id of blanks names neither.
             const bool nameless = TrimmedName(line.value).empty();
             if (nameless) notes.Note("The specimen has no name; it was not imported", line_number);
+            // Nor does a specimen named like "Missing person" become a member, which would read as
+            // that entry; a member that holds such a name already (an older file's) is asked about.
+            const std::string fixed_name_note = FixedEntryNameNote(line.value);
+            if (!nameless && !fixed_name_note.empty() && !HoldsMemberNamed(project, line.value)) {
+                notes.Note(fixed_name_note, line_number);
+                family = nullptr;
+                continue;
+            }
             family = nameless ? nullptr : &FamilyNamed(families, project, line.value);
             if (family != nullptr) specimen = SpecimenPosition(*family, line.value);
             // A member the family held before takes new data only once the user agrees, as every import

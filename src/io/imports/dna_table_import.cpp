@@ -119,6 +119,11 @@ bool TableReader::StageRow(const std::vector<std::string>& fields, int line_numb
         NoteRowWithoutSampleId(notes, fields, line_number);
         return true;
     }
+    // So is a sample a new member of a reference family cannot be named like ("Missing person").
+    if (const std::string note = names.NewMemberNameNote(sample); !note.empty()) {
+        notes.Note(note, line_number);
+        return true;
+    }
 
     bool refused = false;
     PersonRecord* existing = AskHeldPerson(names, sample, file_name_, line_number, questions_, notes, refused);

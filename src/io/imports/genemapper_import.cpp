@@ -216,6 +216,12 @@ int ReadGenemapperExport(int kind, ItemList<PersonRecord>* samples, ProjectData&
             refused.insert(key);
             continue;
         }
+        // Nor for a sample a new member of a reference family cannot be named like ("Missing person").
+        if (const std::string note = names.NewMemberNameNote(sample); !note.empty()) {
+            notes.Note(note, line);
+            refused.insert(key);
+            continue;
+        }
         if (existing.count(key) != 0 || refused.count(key) != 0) continue;  // decided for an earlier spelling
         PersonRecord* held = nullptr;
         if (names.AsksBeforeAppending()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/project/fixed_person_entries.h"
 #include "io/imports/dna_import_questions.h"
 #include "io/imports/dna_import_text.h"
 #include "io/text/file_place.h"
@@ -16,6 +17,12 @@ std::string ImportNotes::Text() const {
 
 void ImportNotes::Tell(ImportQuestions& questions) const {
     if (!items_.empty()) questions.Tell(Text());
+}
+
+std::string FixedEntryNameNote(const std::string& sample) {
+    const std::string reason = FixedEntryNameReason(sample);
+    if (reason.empty()) return {};
+    return QuoteForMessage(sample) + " was not imported: a member cannot be named so, as " + reason;
 }
 
 void LinesAfterEnd::Saw(int number, std::string_view text) {

@@ -40,6 +40,11 @@ inline constexpr const char* kRowWithoutSampleIdNote = "The row has no sample id
 // but blanks.
 void NoteRowWithoutSampleId(ImportNotes& notes, const std::vector<std::string>& cells, int line);
 
+// A sample whose name a new member of a reference family cannot take, as it is like an entry of the
+// family's person lists ("Missing person"): the import leaves it out and says so with this note; empty
+// when the name can be taken.
+std::string FixedEntryNameNote(const std::string& sample);
+
 // The lines after an empty line that ended the reading which hold more than blanks: the import
 // leaves them out. `first` and `last` are the first and the last of them (1-based), 0 when there is
 // none: a file that only ends in blank lines leaves nothing out.

@@ -18,7 +18,8 @@ const char* SexName(int sex) { return sex != 0 ? "male" : "female"; }
 ImportedNames::ImportedNames(ItemList<PersonRecord>& held, int kind)
     : case_rule_(kind == kCaseImportKind),
       blanks_name_no_one_(case_rule_ || kind >= kFirstFamilyImportKind),
-      asks_before_appending_(case_rule_ || kind >= kFirstFamilyImportKind) {
+      asks_before_appending_(case_rule_ || kind >= kFirstFamilyImportKind),
+      family_members_(kind >= kFirstFamilyImportKind) {
     for (PersonRecord& person : held) held_[Key(person.name)].push_back(&person);
 }
 
@@ -34,6 +35,11 @@ const std::vector<PersonRecord*>& ImportedNames::Held(const std::string& read) c
 
 bool ImportedNames::NamesNoOne(const std::string& read) const {
     return blanks_name_no_one_ ? TrimmedName(read).empty() : read.empty();
+}
+
+std::string ImportedNames::NewMemberNameNote(const std::string& read) const {
+    if (!family_members_ || !Held(read).empty()) return {};
+    return FixedEntryNameNote(read);
 }
 
 std::pair<std::string, std::string> ImportedNames::Shown(const std::string& read, const PersonRecord& held) const {

@@ -46,6 +46,10 @@ public:
     // no part of it (the case, and the reference families, whose members are named by that rule).
     // Such a sample is left out of the import and listed.
     bool NamesNoOne(const std::string& read) const;
+    // Into a reference family's members: the note for a sample that no held member bears the name of
+    // and that a new member cannot be named like, as the name is like an entry of the family's person
+    // lists ("Missing person"). Such a sample is left out of the import and listed. Empty otherwise.
+    std::string NewMemberNameNote(const std::string& read) const;
     // The sample read as `read` and the held person `held` as a message names them together: the held
     // person told apart from every person of the list it might be taken for (names alike up to the
     // cut), the sample from both.
@@ -55,6 +59,7 @@ private:
     bool case_rule_;
     bool blanks_name_no_one_;
     bool asks_before_appending_;
+    bool family_members_;
     std::unordered_map<std::string, std::vector<PersonRecord*>> held_;
     // The held names by the text a message shows for them; made on the first question.
     mutable std::unordered_map<std::string, std::vector<std::string>> alike_;

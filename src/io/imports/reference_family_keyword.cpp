@@ -129,6 +129,12 @@ bool KeywordFileReader::StageDnaLine(const std::string& line, int line_number, c
                 AtFileLine(file_name_, line_number);
         return false;
     }
+    // A member named like "Missing person" would read as that entry: such a sample is left out
+    // before any of its alleles is asked about (with a keyword before it, its name holds the keyword).
+    if (const std::string note = FixedEntryNameNote(sample + relation_text); !note.empty()) {
+        notes.Note(note, line_number);
+        return true;
+    }
 
     // The gender column: the first pair whose second cell is exactly "X" or "Y".
     std::size_t gender = std::string::npos;

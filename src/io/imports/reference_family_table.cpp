@@ -81,6 +81,9 @@ public:
 
 private:
     StagedFamily& FamilyNamed(const std::string& name);
+    // The family FamilyNamed would give, as it stands (its working copy once staged); null when the
+    // import would make it. Nothing is staged.
+    const ReferenceFamily* FamilyAsItStands(const std::string& name) const;
     // The allele a cell names (staged when new); nothing for a no-allele mark; `cancelled` when
     // the user refused to add it.
     std::optional<std::string> Allele(int s, const std::string& text, const std::string& sample, bool& cancelled);
@@ -154,6 +157,17 @@ StagedFamily& FamilyTableReader::FamilyNamed(const std::string& name) {
     return families.back();
 }
 
+const ReferenceFamily* FamilyTableReader::FamilyAsItStands(const std::string& name) const {
+    for (const StagedFamily& f : families)
+        if (f.existing == nullptr && f.work->name == name) return f.work.get();
+    const ReferenceFamily* existing = nullptr;
+    for (const ReferenceFamily& f : project_.reference_families)
+        if (f.name == name) existing = &f;  // the last family of that name
+    for (const StagedFamily& f : families)
+        if (existing != nullptr && f.existing == existing) return f.work.get();
+    return existing;
+}
+
 std::optional<std::string> FamilyTableReader::Allele(int s, const std::string& read, const std::string& sample,
                                                      bool& cancelled) {
     const AlleleSystem& system = *systems_.GetAt(s);
@@ -175,6 +189,15 @@ bool FamilyTableReader::StageRow(const std::vector<std::string>& cells, int line
     if (TrimmedName(FieldAt(cells, layout_.leading - 1)).empty()) {
         NoteRowWithoutSampleId(notes, cells, line_number);
         return true;
+    }
+    // Nor does a sample named like "Missing person" become a member, which would read as that entry;
+    // a member that holds such a name already (an older file's) takes its typings.
+    if (const std::string note = FixedEntryNameNote(FieldAt(cells, layout_.leading - 1)); !note.empty()) {
+        const ReferenceFamily* held = FamilyAsItStands(FieldAt(cells, 0));
+        if (held == nullptr || FindMemberIgnoringCase(held->persons, FieldAt(cells, layout_.leading - 1)) == 0) {
+            notes.Note(note, line_number);
+            return true;
+        }
     }
     StagedFamily& family = FamilyNamed(FieldAt(cells, 0));
     const std::string relation = relations_ ? FieldAt(cells, 1) : std::string();

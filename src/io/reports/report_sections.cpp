@@ -6,6 +6,7 @@
 #include "core/project/allele_system.h"
 #include "core/project/calculation_parameters.h"
 #include "core/project/dna_observation.h"
+#include "core/project/fixed_person_entries.h"
 #include "core/project/frequency_database.h"
 #include "core/project/mutation_model.h"
 #include "core/project/pedigree_record.h"
@@ -115,6 +116,9 @@ std::string RelationPersonText(int index, int extra_female_count,
     const PersonRecord* person = persons.GetAt(index + 1);
     // Any other negative index names nobody; say so rather than reading outside the list.
     if (person == nullptr) return "Unknown person " + std::to_string(index);
+    // A person named like the missing person or an extra person would read as that entry.
+    if (!FixedPersonEntry(person->name).empty())
+        return CutText(person->name, kNameWidth) + (one_based ? kMemberMark : " (person)");
     return CutText(person->name, kNameWidth);
 }
 

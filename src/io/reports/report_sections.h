@@ -55,7 +55,9 @@ void WritePersonsTable(std::ostream& out, const ItemList<PersonRecord>& persons)
 
 // One line per parent-child relation, or "| No relations". Person indices are 0-based (1-based
 // when one_based is set); positions past the named persons are the pedigree's extra females, then
-// its extra males; -1 is the missing person.
+// its extra males; -1 is the missing person. A person named like one of these entries ("Missing
+// person", "Extra male 1") is followed by " (member)" in a family's table (one_based), else by
+// " (person)".
 void WriteRelationsTable(std::ostream& out, int extra_female_count,
                          const ItemList<RelationRecord>& relations,
                          const ItemList<PersonRecord>& persons, bool one_based);

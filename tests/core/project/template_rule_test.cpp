@@ -84,11 +84,12 @@ TEST(TemplateRule, SaysWhatTheSearchCannotBuild) {
         {"an extra person as the missing person's co-parent", {{"Son", 1, -1}, {"Daughter", 0, -1}}, 1, 1,
          {{-1, 1, 0}, {4, 1, 0}, {-1, 2, 0}, {3, 2, 0}},
          "the relation \"extra 1\" -> \"Daughter\" is refused: the child has another mother"},
-        // The direct reference stands in the missing person's place in the template's reference.
+        // The direct reference stands in the missing person's place in the template's reference. A
+        // member named like the missing person is marked as a member.
         {"a direct reference that is the missing person's mother", {{"missing person", 0, -1}, {"Daughter", 0, -1}}, 0,
          0, {{1, -1, 0}, {-1, 2, 0}, {1, -1, 1}},
-         "the relation \"missing person\" -> \"Missing person\" is refused: the parent and the child are one person "
-         "once the direct reference \"missing person\" stands in the missing person's place"},
+         "the relation \"missing person\" (member) -> \"Missing person\" is refused: the parent and the child are one "
+         "person once the direct reference \"missing person\" (member) stands in the missing person's place"},
         {"a direct reference that is the mother of the missing person's father",
          {{"anna", 0, -1}, {"Father", 1, -1}}, 0, 0, {{1, 2, 0}, {2, -1, 0}, {-1, 1, 1}},
          "the relation \"Father\" -> \"Missing person\" is refused: the child is an ancestor of the parent once the "

@@ -31,7 +31,7 @@ TEST(ReferenceFamilyLinks, KeywordLinksReachTheReferenceByPerson) {
     // Kai (member 1) is the grandfather through Extra Male 1 (position 2 before the import).
     const std::vector<Case> cases = {
         {"[Mother]\tOde Mother\t15\t16", {{2, -1, 0}}, {{1, 3, 0}, {3, -1, 0}, {2, -1, 0}}},
-        {"[Son]\tExtra Male 1\t15\t16", {{-1, 2, 0}}, {{1, 3, 0}, {3, -1, 0}, {-1, 2, 0}}},
+        {"[Son]\tOde Son\t15\t16", {{-1, 2, 0}}, {{1, 3, 0}, {3, -1, 0}, {-1, 2, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);

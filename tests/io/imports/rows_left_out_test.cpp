@@ -130,6 +130,12 @@ const std::string kGenemapper = "Sample\tMarker\tAllele 1\tAllele 2\n";
 const std::string kFamilies = "Family id\tSample id\tD3S1358 1\tD3S1358 2\n";
 const std::string kChild = "<SPECIMENCATEGORY>Biological Child</SPECIMENCATEGORY>\n";
 
+// The note of a sample left out as it is named like the missing person's entry.
+std::string MissingPersonNote(const std::string& sample) {
+    return "\"" + sample + "\" was not imported: a member cannot be named so, as it is the same name as \"Missing "
+           "person\", which the pedigrees show for the missing person";
+}
+
 std::string At(int line, const std::string& what) { return what + " (file rows.txt, line " + std::to_string(line) + ")"; }
 std::string AtXml(int line, const std::string& what) {
     return what + " (file rows.xml, line " + std::to_string(line) + ")";
@@ -216,6 +222,39 @@ TEST(RowsLeftOut, AreListedWithTheirLinesAndChangeNothingElse) {
          "Sample id\tD3S1358 1\tD3S1358 2\n[Mother]\nM1\t15\t16\nS2\t15\t15\n", At(4, no_id)},
         {"keyword file: empty lines", Reader::kKeywordFile, 0, "Sample id\tD3S1358 1\tD3S1358 2\nA\t15\t16\n\nB\t14\t14\n\n",
          "Sample id\tD3S1358 1\tD3S1358 2\nA\t15\t16\nB\t14\t14\n", ""},
+        // A new member of a reference family named like an entry of its person lists: it would read as
+        // the missing person, an extra person or a prompt in the template editor.
+        {"table into a reference family: a sample named like the missing person", Reader::kDnaFile, 8,
+         kTable + kRowA + "Missing person\tX\tX\t14\t14\t16\t16\t\n" + kRowB, kTable + kRowA + kRowB,
+         At(3, MissingPersonNote("Missing person"))},
+        {"Genemapper into a reference family: a sample named like an extra person", Reader::kDnaFile, 8,
+         kGenemapper + "A\tvWA\t17\t18\nextra male 2\tvWA\t16\t20\n",
+         kGenemapper + "A\tvWA\t17\t18\n",
+         At(3, "\"extra male 2\" was not imported: a member cannot be named so, as it is the same name as \"Extra "
+               "Male 2\", which the pedigrees show for an extra person")},
+        {"CODIS into a reference family: a specimen named like a prompt", Reader::kDnaFile, 8,
+         kXml + Specimen("Select parent...", Locus("vWA", {"20"})) + Specimen("B", Locus("vWA", {"16", "17"})) + kXmlEnd,
+         kXml + Specimen("B", Locus("vWA", {"16", "17"})) + kXmlEnd,
+         AtXml(4, "\"Select parent...\" was not imported: a member cannot be named so, as it is the same name as "
+                  "\"Select parent...\", which the parent list shows before a person is chosen")},
+        {"CODIS families: a specimen named like the missing person", Reader::kCodisFamilies, 0,
+         kXml + Specimen("Missing person", kChild + Locus("vWA", {"20"})) + Specimen("F1", Locus("vWA", {"16", "17"})) +
+             kXmlEnd,
+         kXml + Specimen("F1", Locus("vWA", {"16", "17"})) + kXmlEnd, AtXml(4, MissingPersonNote("Missing person"))},
+        {"family table: a sample named like the missing person", Reader::kFamilyTable, 0,
+         kFamilies + "F1\tA\t15\t16\nFam\t missing person\t14\t20\n", kFamilies + "F1\tA\t15\t16\n",
+         At(3, MissingPersonNote(" missing person"))},
+        {"family table with relations: a sample named like an extra person", Reader::kFamilyRelationTable, 0,
+         "Family id\t[Relation]\tSample id\tD3S1358 1\tD3S1358 2\nF1\t[Mother]\tA\t15\t16\nF1\t[Son]\tExtra Male "
+         "1\t14\t14\n",
+         "Family id\t[Relation]\tSample id\tD3S1358 1\tD3S1358 2\nF1\t[Mother]\tA\t15\t16\n",
+         At(3, "\"Extra Male 1\" was not imported: a member cannot be named so, as it is the same name as \"Extra "
+               "Male 1\", which the pedigrees show for an extra person")},
+        {"keyword file: a sample named like the reference pedigree's missing person", Reader::kKeywordFile, 0,
+         "Sample id\tD3S1358 1\tD3S1358 2\n[Mother]\nM1\t15\t16\nVirtual Person\t14\t14\nS2\t15\t15\n",
+         "Sample id\tD3S1358 1\tD3S1358 2\n[Mother]\nM1\t15\t16\nS2\t15\t15\n",
+         At(4, "\"Virtual Person\" was not imported: a member cannot be named so, as it is the same name as \"Virtual "
+               "person\", which the reference pedigree shows for the missing person")},
         // Typed samples of database creation
         {"typed samples: the rows after the blank line", Reader::kTypedSamples, 0,
          "Sample id\tD8S1179\nA\t12,14\n\nB\t14,14\n", "Sample id\tD8S1179\nA\t12,14\n",
