@@ -8,8 +8,8 @@
 // The rules: every template is one the DVI search builds (TemplateBuildProblem's rule: with its
 // direct reference standing in the missing person's place it is a pedigree the engine takes, and it
 // marks at most one member as a direct reference of the missing person); a relation links two
-// persons who exist; a direct match never names an extra person; member names differ ignoring letter
-// case (a new member takes the first free "Name 2"); the extra persons of a pedigree stand after the
+// persons who exist; a direct match never names an extra person; member names differ by SameName's
+// rule (a new member takes the first free "Name 2"); the extra persons of a pedigree stand after the
 // members, so a new member moves them up. The reference pedigree (pedigree 1) holds the union of the
 // templates' links, compared by person (a member, the missing person, or the extra person of one
 // name), never by position: every edit that changes a template gathers it anew. The templates are
