@@ -16,6 +16,6 @@ std::string DecomposedForm(std::string_view text);
 
 // True for a character that bringing a text into form C can change, move or join with what stands
 // before it: a combining mark, a Hangul vowel or final consonant jamo, or a character that form C
-// writes otherwise (U+212B ANGSTROM SIGN as U+00C5, U+0958 as U+0915 U+093C). A text without any
-// of these is in form C, and stays itself beside any text that ends in an ASCII character.
+// writes otherwise (U+212B ANGSTROM SIGN as U+00C5, U+0958 as U+0915 U+093C). A text made only of
+// other characters is in form C.
 bool ComposedFormMayChange(char32_t code);

@@ -8,9 +8,8 @@
 // listed as not imported. Every reader of the case (DNA table, Genemapper, CODIS) finds its persons
 // here. The other lists (DVI, familial searching, reference families) keep finding a person by the
 // name as written (SameWrittenName: letter case and blanks count, how Unicode writes a character
-// does not). Before new data are appended to a case person or to a member of a
-// reference family (the members the family editor shows) every reader asks; the DNA table asks for
-// every list.
+// does not). Before new data are appended to a case person or to a member of a reference family
+// (the members the family editor shows) every reader asks; the DNA table asks for every list.
 
 #include <string>
 #include <unordered_map>
