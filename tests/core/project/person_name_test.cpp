@@ -4,16 +4,21 @@
 
 #include <string>
 
+namespace {
+
+struct NamePair {
+    const char* a;
+    const char* b;
+    bool same;
+};
+
+}  // namespace
+
 // The key the imports look names up by meets exactly where the Persons window calls two names the
 // same: blanks around a name, ASCII letter case and how Unicode writes a character aside, and nowhere
 // else.
 TEST(PersonName, TheLookUpKeyAgreesWithTheSameNameRule) {
-    struct Pair {
-        const char* a;
-        const char* b;
-        bool same;
-    };
-    const Pair pairs[] = {
+    const NamePair pairs[] = {
         {"Mother", " mother ", true},
         {"Dora", "DORA", true},
         {"Alleged father", "\talleged FATHER\r\n", true},
@@ -34,7 +39,7 @@ TEST(PersonName, TheLookUpKeyAgreesWithTheSameNameRule) {
         {"e\xFF\xCC\x81", "\xC3\xA9\xFF", false},  // nor joins what stands on either side of it
         {"", "   ", true},
     };
-    for (const Pair& p : pairs) {
+    for (const NamePair& p : pairs) {
         SCOPED_TRACE(std::string(p.a) + " / " + p.b);
         EXPECT_EQ(SameName(p.a, p.b), p.same);
         EXPECT_EQ(PersonNameKey(p.a) == PersonNameKey(p.b), p.same);
@@ -46,19 +51,14 @@ TEST(PersonName, TheLookUpKeyAgreesWithTheSameNameRule) {
 // Lists that compare names as written keep letter case and blanks, but not how Unicode writes a
 // character.
 TEST(PersonName, WrittenNamesDifferOnlyInWhatTheySay) {
-    struct Pair {
-        const char* a;
-        const char* b;
-        bool same;
-    };
-    const Pair pairs[] = {
+    const NamePair pairs[] = {
         {"Ren\xC3\xA9" "e", "Rene\xCC\x81" "e", true},
         {"\xE2\x84\xAB", "\xC3\x85", true},
         {"Anna", "anna", false},
         {"Anna", "Anna ", false},
         {"Anna\xFF", "Anna\xFE", false},
     };
-    for (const Pair& p : pairs) {
+    for (const NamePair& p : pairs) {
         SCOPED_TRACE(std::string(p.a) + " / " + p.b);
         EXPECT_EQ(SameWrittenName(p.a, p.b), p.same);
         EXPECT_EQ(WrittenNameKey(p.a) == WrittenNameKey(p.b), p.same);
