@@ -129,7 +129,7 @@ void CMissingAddUnidDlg::OnAdd() {
   name_ = TrimmedName(name_);  // blanks around a name are no part of it
   int position = 0;
   for (const PersonRecord& person : project_->unidentified_persons) {
-    if (person.name == name_ && !(editing_ && position == edited_)) {
+    if (SameWrittenName(person.name, name_) && !(editing_ && position == edited_)) {
       MessageBox("Name already exists, please choose another one", "Error");
       return;
     }

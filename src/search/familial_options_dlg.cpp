@@ -238,7 +238,7 @@ void CDatabaseSearchProfileDlg::OnAdd() {
     name_ = TrimmedName(name_);  // blanks around a name are no part of it
     int row = 0;
     for (const PersonRecord& person : *profiles_) {
-        if (person.name == name_ && !(editing_ && row == edited_row_)) {
+        if (SameWrittenName(person.name, name_) && !(editing_ && row == edited_row_)) {
             MessageBox("Name already exists, please choose another one", "Error");
             return;
         }

@@ -83,7 +83,7 @@ void CKnownProfilesDlg::OnAdd() {
     name_ = TrimmedName(name_);  // blanks around a name are no part of it
     int row = 0;
     for (const PersonRecord& person : *contributors_) {
-        if (person.name == name_ && !(editing_ && row == edited_row_)) {
+        if (SameWrittenName(person.name, name_) && !(editing_ && row == edited_row_)) {
             MessageBox("Name already exists, please choose another one", "Error");
             return;
         }

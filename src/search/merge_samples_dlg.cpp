@@ -104,7 +104,7 @@ void CMergeSamplesDlg::OnMerge() {
     const bool case_persons = project != nullptr && data_set == &project->persons;
     std::uint32_t position = 1;
     for (const PersonRecord& person : *data_set) {
-        const bool same = case_persons ? SameName(person.name, new_name) : person.name == new_name;
+        const bool same = case_persons ? SameName(person.name, new_name) : SameWrittenName(person.name, new_name);
         if (position != kept && position != removed && same) {
             MessageBox("Name already exists, please choose another one", "Error");
             return;

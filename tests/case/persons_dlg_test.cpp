@@ -88,6 +88,34 @@ TEST(PersonsDlgTest, AddsPersonsWithYearsAndRefusesDuplicatesAndBadYears) {
   host.Finish();
 }
 
+// "Renée" written with its accent apart (e, U+0301) is the case's Renée, written with é: a new person
+// and a rename to it are refused as for the same name typed alike; the list shows each as written.
+TEST(PersonsDlgTest, ANameWrittenWithItsAccentApartIsTheSameName) {
+  const std::string composed = "Ren\xC3\xA9" "e";
+  const std::string decomposed = "Rene\xCC\x81" "e";
+  HeadlessHost host;
+  auto project = case_test::TwoSystemProject();
+  case_test::AddPerson(*project, composed, 0, {}, -1);
+  case_test::AddPerson(*project, "Dora", 0, {}, -1);
+  host.script().dialog("Persons", [&](Driver& d) {
+    Type(d, decomposed, "", false);
+    host.script().message("Name already exists, please choose another one").expect_caption("Error");
+    d.click(res::IDC_PERSONS_ADD);
+    d.row_click(res::IDC_PERSONS_LIST, 1);
+    d.click(res::IDC_PERSONS_EDIT);
+    d.type(res::IDC_PERSONS_NAME, " RENE\xCC\x81" "E");
+    host.script().message("Name already exists, please choose another one").expect_caption("Error");
+    d.click(res::IDC_PERSONS_ADD);
+    EXPECT_EQ(d.cell(res::IDC_PERSONS_LIST, 0, 0), composed);
+    d.escape();
+  });
+  CPersonsDlg dlg(project.get());
+  dlg.DoModal();
+  EXPECT_EQ(project->persons.GetCount(), 2);
+  EXPECT_EQ(project->persons.GetAt(2)->name, "Dora");
+  host.Finish();
+}
+
 TEST(PersonsDlgTest, EditChangesThePersonAskingBeforeRelationsAreDropped) {
   HeadlessHost host;
   auto project = case_test::TwoSystemProject();

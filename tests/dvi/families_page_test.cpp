@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "core/project/import_options.h"
+#include "core/project/message_name.h"
 #include "wizard_test_support.h"
 #include "resources/dvi_wizard_templates.h"
 #include "ui/headless/headless_host.h"
@@ -198,6 +199,29 @@ TEST_F(FamiliesPageTest, FamilyEditorKeepsNamesUniqueIgnoringCaseAndRenumbersOnR
   EXPECT_EQ(family.persons.GetAt(2)->name, "C");
   EXPECT_EQ(family.persons.GetAt(2)->sex, 1);
   EXPECT_EQ(Relations(*family.pedigrees.GetAt(2)), (Triples{{2, -1, 1}}));
+}
+
+// A member written with its accent apart (e, U+0301) is the member written with é: the family
+// editor refuses it, as the same name in another letter case.
+TEST_F(FamiliesPageTest, FamilyEditorRefusesAMemberWrittenWithItsAccentApart) {
+  ReferenceFamily& family = wizard_test::AddFamily(*project, "F", {"Ren\xC3\xA9" "e", "B"});
+  Run([&](Driver& d) {
+    d.row_click(res::IDC_REFS_FAMILIES, 0);
+    host.script().dialog("DVI module - Edit reference family", [&](Driver& e) {
+      host.script().message("Name already exists, please choose another one").expect_caption("Error");
+      e.type(res::IDC_FAMILY_PERSON_NAME, "RENE\xCC\x81" "E");
+      e.click(res::IDC_FAMILY_ADD);
+      e.row_click(res::IDC_FAMILY_PERSONS, 1);
+      e.click(res::IDC_FAMILY_EDIT_PERSON);
+      host.script().message("Name already exists, please choose another one").expect_caption("Error");
+      e.type(res::IDC_FAMILY_PERSON_NAME, "Rene\xCC\x81" "e");
+      e.click(res::IDC_FAMILY_ADD);
+      e.click(res::IDC_FAMILY_CLOSE);
+    });
+    d.click(res::IDC_REFS_EDIT);
+    d.escape();
+  });
+  EXPECT_EQ(NamesOf(family.persons), (std::vector<std::string>{"Ren\xC3\xA9" "e", "B"}));
 }
 
 TEST_F(FamiliesPageTest, FamilyEditorAddsATemplateThatReachesTheReference) {

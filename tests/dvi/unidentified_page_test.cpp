@@ -46,6 +46,19 @@ class UnidentifiedPageTest : public ::testing::Test {
   CMissingAddUnidDlg page;
 };
 
+// Names compare as written here (letter case counts), but "Renée" with its accent written apart
+// (e, U+0301) is the "Renée" written with é all the same: refused as the same name.
+TEST_F(UnidentifiedPageTest, ANameWrittenWithItsAccentApartIsRefusedAsTheSame) {
+  project->unidentified_persons.Append(std::make_unique<PersonRecord>("Ren\xC3\xA9" "e", 0, false, 1, 0, -1));
+  Run([&](Driver& d) {
+    host.script().message("Name already exists, please choose another one").expect_caption("Error");
+    AddPerson(d, "Rene\xCC\x81" "e", false);
+    AddPerson(d, "RENE\xCC\x81" "E", false);
+    d.click(res::IDC_UNID_NEXT);
+  });
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Ren\xC3\xA9" "e", "RENE\xCC\x81" "E"}));
+}
+
 TEST_F(UnidentifiedPageTest, AddsPersonsRefusesRepeatedNamesAndShowsTheirDna) {
   project->unidentified_persons.Append(wizard_test::Typed("Typed", 1, 1, 3));
   project->unidentified_persons.GetAt(1)->dna.Append(std::make_unique<DnaObservation>(1, 5, 0));

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/project/message_name.h"
 #include "file_test_support.h"
 #include "resources/case_templates.h"
 #include "resources/familial_templates.h"
@@ -572,6 +573,28 @@ TEST(FamilialOptionsPage, EditDnaOfAProfileMovedFromTheDatabaseReachesItsTypings
     host.Finish();
 }
 
+// Profiles compare as written (letter case counts), but a name written with its accent apart (e,
+// U+0301) is the one written with é: refused as the same name.
+TEST(FamilialOptionsPage, AProfileWrittenWithItsAccentApartIsRefusedAsTheSame) {
+    HeadlessHost host;
+    auto project = Project();
+    Add(project->fs_profiles, "Ren\xC3\xA9" "e", 1);
+    CDatabaseSearchProfileDlg page;
+    host.script()
+        .dialog("Familial searching - Options",
+                [](Driver& d) {
+                    d.type(IDC_FSP_NAME, "Rene\xCC\x81" "e");
+                    d.click(IDC_FSP_ADD);  // refused
+                    d.type(IDC_FSP_NAME, "RENE\xCC\x81" "E");
+                    d.click(IDC_FSP_ADD);
+                    d.click(IDC_FSP_CLOSE);
+                })
+        .message("Name already exists, please choose another one").expect_caption("Error").answer(ui::IDOK);
+    RunOptionsPage(*project, page);
+    EXPECT_EQ(NamesOf(project->fs_profiles), (std::vector<std::string>{"Ren\xC3\xA9" "e", "RENE\xCC\x81" "E"}));
+    host.Finish();
+}
+
 // ---- Known contributors ----
 
 TEST(KnownContributors, AreAddedRenamedRemovedAndShownAgainOnReopening) {
@@ -624,6 +647,25 @@ TEST(KnownContributors, AreAddedRenamedRemovedAndShownAgainOnReopening) {
         .message("Select person to edit").expect_caption("Error").answer(ui::IDOK)
         .message("Add/Select person first").expect_caption("Error").answer(ui::IDOK);
     again.DoModal();
+    host.Finish();
+}
+
+TEST(KnownContributors, AContributorWrittenWithItsAccentApartIsRefusedAsTheSame) {
+    HeadlessHost host;
+    auto project = Project();
+    PersonRecord& profile = Add(project->fs_profiles, "Stain", 0);
+    Add(profile.known_contributors, "Ren\xC3\xA9" "e", 0);
+    CKnownProfilesDlg dialog(project.get(), &profile, &project->databases, nullptr);
+    host.script()
+        .dialog("Known contributors",
+                [](Driver& d) {
+                    d.type(IDC_KP_NAME, "Rene\xCC\x81" "e");
+                    d.click(IDC_KP_ADD);  // refused
+                    d.click(IDC_KP_CLOSE);
+                })
+        .message("Name already exists, please choose another one").expect_caption("Error").answer(ui::IDOK);
+    dialog.DoModal();
+    EXPECT_EQ(NamesOf(profile.known_contributors), (std::vector<std::string>{"Ren\xC3\xA9" "e"}));
     host.Finish();
 }
 

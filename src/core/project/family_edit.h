@@ -8,8 +8,8 @@
 // The rules: every template is one the DVI search builds (TemplateBuildProblem's rule: with its
 // direct reference standing in the missing person's place it is a pedigree the engine takes, and it
 // marks at most one member as a direct reference of the missing person); a relation links two
-// persons who exist; a direct match never names an extra person; member names differ ignoring letter
-// case (a new member takes the first free "Name 2"), and a name the edit gives is none of the entries
+// persons who exist; a direct match never names an extra person; member names differ by SameName's
+// rule (a new member takes the first free "Name 2"), and a name the edit gives is none of the entries
 // the person lists show for someone who is no member ("Missing person", "Extra Male 1"; see
 // core/project/fixed_person_entries.h: a new member takes "Missing person 2", a rename to such a name
 // is refused, a file's member keeps its name); the extra persons of a pedigree stand after the

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <numeric>
 
+#include "core/project/canonical_form.h"
+#include "core/project/joining_characters.h"
 #include "core/project/unseen_characters.h"
 #include "core/project/utf8_sequence.h"
 
@@ -18,12 +20,15 @@ constexpr std::size_t kAroundCharacters = 10;
 struct Shown {
     std::string text;
     std::size_t width = 1;  // the characters it shows
+    bool joiner = false;    // a joiner shown as written
 };
 
 using Characters = std::vector<Shown>;
 
 // kExact shows every byte that is not UTF-8 by its value and doubles a backslash, so that two
-// different names never show alike.
+// different names never show alike; it shows each joiner and tag by its code, and each character
+// that normalisation could change or join with the one before it, so that no two of its texts are
+// one text in another normal form.
 enum class Form { kReadable, kExact };
 
 Shown Escape(const char* format, unsigned value) {
@@ -33,40 +38,87 @@ Shown Escape(const char* format, unsigned value) {
     return {shown, shown.size()};
 }
 
+Shown CodeEscape(char32_t code) {
+    return Escape(code > 0xFFFF ? "\\U%08X" : "\\u%04X", static_cast<unsigned>(code));
+}
+
 Characters ShownCharacters(std::string_view name, Form form) {
-    Characters shown;
+    // The name's characters, each byte that is not UTF-8 as kNoCharacter, and where each starts.
+    std::vector<char32_t> codes;
+    std::vector<std::size_t> starts;
     for (std::size_t i = 0; i < name.size();) {
         char32_t code = 0;
-        const std::size_t length = Utf8SequenceAt(name, i, &code);
+        std::size_t length = Utf8SequenceAt(name, i, &code);
         if (length == 0) {
-            const auto byte = static_cast<unsigned char>(name[i]);
-            shown.push_back(form == Form::kExact ? Escape("\\x%02X", byte) : Shown{"\xEF\xBF\xBD", 1});
-            ++i;
-            continue;
+            code = kNoCharacter;
+            length = 1;
         }
-        const auto value = static_cast<unsigned>(code);
-        if (code == '\t') shown.push_back({"\\t", 2});
-        else if (code == '\n') shown.push_back({"\\n", 2});
-        else if (code == '\r') shown.push_back({"\\r", 2});
-        else if (code < 0x20 || code == 0x7F) shown.push_back(Escape("\\x%02X", value));
-        else if ((code >= 0x80 && code <= 0x9F) || IsUnseenCharacter(code))
-            shown.push_back(Escape(code > 0xFFFF ? "\\U%08X" : "\\u%04X", value));
-        else if (code == '\\' && form == Form::kExact) shown.push_back({"\\\\", 2});
-        else shown.push_back({std::string(name.substr(i, length)), 1});
+        codes.push_back(code);
+        starts.push_back(i);
         i += length;
+    }
+    starts.push_back(name.size());
+    const std::vector<bool> written =
+        form == Form::kReadable ? JoinersShownAsWritten(codes) : std::vector<bool>(codes.size(), false);
+
+    Characters shown;
+    for (std::size_t k = 0; k < codes.size(); ++k) {
+        const char32_t code = codes[k];
+        const std::string_view bytes = name.substr(starts[k], starts[k + 1] - starts[k]);
+        if (code == kNoCharacter) {
+            const auto byte = static_cast<unsigned char>(bytes.front());
+            shown.push_back(form == Form::kExact ? Escape("\\x%02X", byte) : Shown{"\xEF\xBF\xBD", 1});
+        } else if (written[k]) {
+            // A flag's region tags are one piece, so that a cut never leaves them unclosed.
+            if (IsTagCharacter(code) && k > 0 && written[k - 1] && IsTagCharacter(codes[k - 1])) {
+                shown.back().text += bytes;
+                ++shown.back().width;
+            } else {
+                shown.push_back({std::string(bytes), 1, IsJoiner(code)});
+            }
+        } else if (code == '\t') {
+            shown.push_back({"\\t", 2});
+        } else if (code == '\n') {
+            shown.push_back({"\\n", 2});
+        } else if (code == '\r') {
+            shown.push_back({"\\r", 2});
+        } else if (code < 0x20 || code == 0x7F) {
+            shown.push_back(Escape("\\x%02X", static_cast<unsigned>(code)));
+        } else if ((code >= 0x80 && code <= 0x9F) || IsUnseenCharacter(code) ||
+                   (form == Form::kExact && code >= 0x80 && ComposedFormMayChange(code))) {
+            shown.push_back(CodeEscape(code));
+        } else if (code == '\\' && form == Form::kExact) {
+            shown.push_back({"\\\\", 2});
+        } else {
+            shown.push_back({std::string(bytes), 1});
+        }
     }
     return shown;
 }
 
-// The characters of `shown` from `begin` while their width stays within `characters`; `end` is
-// where it stopped.
-std::string Take(const Characters& shown, std::size_t begin, std::size_t characters, std::size_t& end) {
-    std::string text;
-    std::size_t width = 0;
-    for (end = begin; end < shown.size() && width + shown[end].width <= characters; ++end) {
-        width += shown[end].width;
-        text += shown[end].text;
+// How a shown text looks: its form C without the joiners and tags it shows as written, which show
+// as nothing themselves ("An", U+200D, "na" looks like "Anna"; "Rene", U+0301, "e" like "Renée").
+std::string Look(std::string_view text) {
+    std::string seen;
+    seen.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t code = 0;
+        const std::size_t length = std::max<std::size_t>(Utf8SequenceAt(text, i, &code), 1);
+        if (!IsJoiner(code) && !IsTagCharacter(code)) seen.append(text.substr(i, length));
+        i += length;
     }
+    return ComposedForm(seen);
+}
+
+// The characters of `shown` from `begin` while their width stays within `characters`; `end` is
+// where it stopped. A joiner shown as written is never the last before a cut: it would join
+// nothing.
+std::string Take(const Characters& shown, std::size_t begin, std::size_t characters, std::size_t& end) {
+    std::size_t width = 0;
+    for (end = begin; end < shown.size() && width + shown[end].width <= characters; ++end) width += shown[end].width;
+    if (end < shown.size() && end > begin && shown[end - 1].joiner) --end;
+    std::string text;
+    for (std::size_t i = begin; i < end; ++i) text += shown[i].text;
     return text;
 }
 
@@ -118,6 +170,8 @@ std::string ToldApart(const Characters& name, const Characters& nearest, std::si
     std::size_t before = differ;
     for (std::size_t around = 0; before > head_end && around + name[before - 1].width <= kAroundCharacters; --before)
         around += name[before - 1].width;
+    // The stretch after "..." never opens with a joiner shown as written: it would join nothing.
+    if (before > head_end && before < differ && name[before].joiner) ++before;
     return AroundDifference(name, head_end, before, differ);
 }
 
@@ -149,13 +203,15 @@ void TellApart(const std::vector<std::string>& names, const std::vector<std::siz
     }
 }
 
-// The positions among `members` whose texts another member's text equals.
+// The positions among `members` whose texts look like another member's text.
 std::vector<std::size_t> Alike(const std::vector<std::size_t>& members, const std::vector<std::string>& texts) {
+    std::vector<std::string> looks;
     std::unordered_map<std::string_view, std::size_t> count;
-    for (const std::size_t i : members) ++count[texts[i]];
+    looks.reserve(members.size());  // the views into it stay valid
+    for (const std::size_t i : members) ++count[looks.emplace_back(Look(texts[i]))];
     std::vector<std::size_t> alike;
-    for (const std::size_t i : members)
-        if (count[texts[i]] > 1) alike.push_back(i);
+    for (std::size_t k = 0; k < members.size(); ++k)
+        if (count[looks[k]] > 1) alike.push_back(members[k]);
     return alike;
 }
 
@@ -165,24 +221,26 @@ std::string MessageName(std::string_view name) { return Cut(ShownCharacters(name
 
 std::string QuotedMessageName(std::string_view name) { return "\"" + MessageName(name) + "\""; }
 
+std::string MessageNameLook(std::string_view name) { return Look(MessageName(name)); }
+
 std::vector<std::string> MessageNameList(const std::vector<std::string>& names) {
     std::vector<std::string> texts;
     texts.reserve(names.size());
     for (const std::string& name : names) texts.push_back(MessageName(name));
 
-    // Each different name once (`first` its first position), grouped by the text it shows.
+    // Each different name once (`first` its first position), grouped by how the text it shows looks.
     std::vector<std::size_t> first(names.size());
     std::vector<std::size_t> distinct;
     std::vector<std::vector<std::size_t>> groups;
     {
         std::unordered_map<std::string_view, std::size_t> seen;
-        std::unordered_map<std::string_view, std::size_t> group_of;  // text -> its group
+        std::unordered_map<std::string, std::size_t> group_of;  // look -> its group
         for (std::size_t i = 0; i < names.size(); ++i) {
             const auto [at, fresh] = seen.emplace(names[i], i);
             first[i] = at->second;
             if (!fresh) continue;
             distinct.push_back(i);
-            const auto [group, added] = group_of.emplace(texts[i], groups.size());
+            const auto [group, added] = group_of.emplace(Look(texts[i]), groups.size());
             if (added) groups.emplace_back();
             groups[group->second].push_back(i);
         }
@@ -190,12 +248,13 @@ std::vector<std::string> MessageNameList(const std::vector<std::string>& names) 
     for (const std::vector<std::size_t>& group : groups) {
         if (group.size() < 2) continue;
         TellApart(names, group, Form::kReadable, texts);
-        // Readable, names can still look alike (a backslash written before "x1B" beside an escape).
+        // Readable, names can still look alike (a backslash written before "x1B" beside an escape, a
+        // joiner shown as written, an accent written apart from its letter).
         if (const std::vector<std::size_t> alike = Alike(group, texts); !alike.empty())
             TellApart(names, alike, Form::kExact, texts);
     }
-    // A text told apart may still meet another name's text; such names show whole in the exact form,
-    // which is one text per name.
+    // A text told apart may still look like another name's text; such names show whole in the exact
+    // form, which is one look per name.
     std::vector<bool> whole(names.size(), false);
     for (;;) {
         std::vector<std::size_t> alike = Alike(distinct, texts);

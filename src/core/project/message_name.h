@@ -9,13 +9,19 @@
 //   characters U+0080..U+009F and the characters IsUnseenCharacter names (format characters such as
 //   the direction marks and overrides, the zero-width space and the byte-order mark; the line and
 //   paragraph separators; spaces other than U+0020) as \u and four hex digits ("\u202E", "\u00A0"),
-//   or above U+FFFF as \U and eight ("\U000E0001"), hex digits in capitals;
+//   or above U+FFFF as \U and eight ("\U000E0001"), hex digits in capitals; but a zero-width
+//   non-joiner or joiner between two characters that show, and the region tags of a flag, are part
+//   of how the name is written and show as written (joining_characters.h), each counting as a
+//   character shown;
 // - after kMessageNameCharacters characters of what is shown, an escape counting as the characters
 //   it shows, the name is cut, "..." saying so; the cut falls between characters, never inside a
-//   UTF-8 sequence or an escape.
+//   UTF-8 sequence, an escape or a flag's region tags, nor right after a joiner shown as written.
 // Names that the same screen shows together (two names one notice names, the rows of one list) never
 // look alike unless they are the same name: where two would, each shows the part that tells them
-// apart. A field where the user types a name holds it as it is; none of this applies there.
+// apart. Texts look alike when they are one text in Unicode normalisation form C (é written as one
+// character or as e and an accent) once the joiners and tags they show as written, which show as
+// nothing, are left out. A field where the user types a name holds it as it is; none of this applies
+// there.
 
 #include <cstddef>
 #include <string>
@@ -32,13 +38,20 @@ std::string MessageName(std::string_view name);
 // The same in double quotes.
 std::string QuotedMessageName(std::string_view name);
 
+// How MessageName's text for the name looks: names whose texts look alike have the same look, for
+// finding among many names those that a list would have to tell apart from one.
+std::string MessageNameLook(std::string_view name);
+
 // The names of one list (the rows of a list, the entries of a drop-down list, the names one message
 // names together), in their order, each as MessageName shows it, unless it differs from another name
 // of the list and would look alike: both then show their first characters, "...", and the characters
 // around the first place where each differs from the name most like it. Should names look alike even
-// so (two bytes that are not UTF-8 both shown as U+FFFD, a backslash written before "x1B"), that place
-// is found in a form that shows each such byte as \x and two hex digits and a backslash as \\; and
-// should they still look alike, each shows whole in that form. The same name twice shows the same.
+// so (two bytes that are not UTF-8 both shown as U+FFFD, a backslash written before "x1B", a joiner
+// shown as written, an accent written as one character and as a mark after its letter), that place
+// is found in the exact form, which shows each such byte as \x and two hex digits, a backslash as
+// \\, and every joiner, tag, combining mark, Hangul vowel or final consonant jamo and character that
+// form C writes otherwise as its escape; and should they still look alike, each shows whole in that
+// form. The same name twice shows the same.
 std::vector<std::string> MessageNameList(const std::vector<std::string>& names);
 
 // MessageNameList of the names that `name_of` gives for the items of `items`.

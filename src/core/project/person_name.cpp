@@ -1,8 +1,8 @@
 #include "core/project/person_name.h"
 
+#include "core/project/canonical_form.h"
 #include "core/project/item_list.h"
 #include "core/project/person_record.h"
-#include "core/project/text_compare.h"
 
 namespace {
 
@@ -24,19 +24,26 @@ bool IsUsablePersonName(const std::string& name) {
 
 std::string TrimmedName(std::string_view name) { return std::string(Trimmed(name)); }
 
-bool SameName(std::string_view a, std::string_view b) { return EqualIgnoringCase(Trimmed(a), Trimmed(b)); }
+bool SameName(std::string_view a, std::string_view b) { return PersonNameKey(a) == PersonNameKey(b); }
 
 std::string PersonNameKey(std::string_view name) {
-  std::string key(Trimmed(name));
+  // Letter case folds in the decomposed form, where every accented letter shows its base: a
+  // composed É would stay apart from é although "E" and "e" with the same accent are one name.
+  std::string key = DecomposedForm(Trimmed(name));
   for (char& c : key)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return key;
 }
 
+bool SameWrittenName(std::string_view a, std::string_view b) { return WrittenNameKey(a) == WrittenNameKey(b); }
+
+std::string WrittenNameKey(std::string_view name) { return ComposedForm(name); }
+
 int FindSameName(const ItemList<PersonRecord>& persons, std::string_view name, int skip) {
+  const std::string key = PersonNameKey(name);
   int position = 1;
   for (const PersonRecord& person : persons) {
-    if (position != skip && SameName(person.name, name)) return position;
+    if (position != skip && PersonNameKey(person.name) == key) return position;
     ++position;
   }
   return 0;

@@ -158,9 +158,9 @@ void StageRelation(StagedFamily& family, int specimen, const std::string& catego
 StagedFamily& FamilyNamed(std::deque<StagedFamily>& families, ProjectData& project, const std::string& name) {
     ReferenceFamily* existing = nullptr;
     for (ReferenceFamily& f : project.reference_families)
-        if (f.name == name) { existing = &f; break; }
+        if (SameWrittenName(f.name, name)) { existing = &f; break; }
     for (StagedFamily& f : families)
-        if (f.existing == existing && f.name == name) return f;
+        if (f.existing == existing && SameWrittenName(f.name, name)) return f;
     families.emplace_back();
     families.back().existing = existing;
     families.back().name = name;

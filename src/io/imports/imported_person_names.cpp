@@ -23,7 +23,9 @@ ImportedNames::ImportedNames(ItemList<PersonRecord>& held, int kind)
     for (PersonRecord& person : held) held_[Key(person.name)].push_back(&person);
 }
 
-std::string ImportedNames::Key(const std::string& read) const { return case_rule_ ? PersonNameKey(read) : read; }
+std::string ImportedNames::Key(const std::string& read) const {
+    return case_rule_ ? PersonNameKey(read) : WrittenNameKey(read);
+}
 
 std::string ImportedNames::NewName(const std::string& read) const { return case_rule_ ? TrimmedName(read) : read; }
 
@@ -45,12 +47,12 @@ std::string ImportedNames::NewMemberNameNote(const std::string& read) const {
 std::pair<std::string, std::string> ImportedNames::Shown(const std::string& read, const PersonRecord& held) const {
     if (!alike_made_) {
         for (const auto& [key, persons] : held_)
-            for (const PersonRecord* person : persons) alike_[MessageName(person->name)].push_back(person->name);
+            for (const PersonRecord* person : persons) alike_[MessageNameLook(person->name)].push_back(person->name);
         alike_made_ = true;
     }
     std::vector<std::string> together{read, held.name};
-    for (const std::string& shown : {MessageName(read), MessageName(held.name)})
-        if (const auto found = alike_.find(shown); found != alike_.end())
+    for (const std::string& look : {MessageNameLook(read), MessageNameLook(held.name)})
+        if (const auto found = alike_.find(look); found != alike_.end())
             together.insert(together.end(), found->second.begin(), found->second.end());
     const std::vector<std::string> texts = MessageNameList(together);
     return {texts[0], texts[1]};

@@ -7,9 +7,9 @@
 // with the held person named, before new data are appended to her, and a sample refused there is
 // listed as not imported. Every reader of the case (DNA table, Genemapper, CODIS) finds its persons
 // here. The other lists (DVI, familial searching, reference families) keep finding a person by the
-// name exactly as written. Before new data are appended to a case person or to a member of a
-// reference family (the members the family editor shows) every reader asks; the DNA table asks for
-// every list.
+// name as written (SameWrittenName: letter case and blanks count, how Unicode writes a character
+// does not). Before new data are appended to a case person or to a member of a reference family
+// (the members the family editor shows) every reader asks; the DNA table asks for every list.
 
 #include <string>
 #include <unordered_map>
@@ -61,7 +61,7 @@ private:
     bool asks_before_appending_;
     bool family_members_;
     std::unordered_map<std::string, std::vector<PersonRecord*>> held_;
-    // The held names by the text a message shows for them; made on the first question.
+    // The held names by how the text a message shows for them looks; made on the first question.
     mutable std::unordered_map<std::string, std::vector<std::string>> alike_;
     mutable bool alike_made_ = false;
 };

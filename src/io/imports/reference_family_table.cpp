@@ -147,10 +147,10 @@ bool FamilyTableReader::ReadHeader(const std::vector<std::string>& lines) {
 
 StagedFamily& FamilyTableReader::FamilyNamed(const std::string& name) {
     for (StagedFamily& f : families)
-        if (f.existing == nullptr && f.work->name == name) return f;
+        if (f.existing == nullptr && SameWrittenName(f.work->name, name)) return f;
     ReferenceFamily* existing = nullptr;
     for (ReferenceFamily& f : project_.reference_families)
-        if (f.name == name) existing = &f;  // the last family of that name
+        if (SameWrittenName(f.name, name)) existing = &f;  // the last family of that name
     for (StagedFamily& f : families)
         if (existing != nullptr && f.existing == existing) return f;
     families.push_back(StageFamily(existing, name));

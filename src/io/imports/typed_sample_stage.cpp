@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "core/project/allele_system.h"
+#include "core/project/person_name.h"
 #include "core/project/person_record.h"
 #include "io/imports/dna_import_text.h"
 #include "io/imports/dna_table_parser.h"
@@ -73,7 +74,7 @@ TypedSampleStage::TypedSampleStage(ItemList<PersonRecord>& samples, ItemList<All
         listed_markers_.push_back(&marker);
     }
     marker_count_ = position;
-    for (PersonRecord& sample : samples) listed_.try_emplace(sample.name, &sample);
+    for (PersonRecord& sample : samples) listed_.try_emplace(WrittenNameKey(sample.name), &sample);
 }
 
 int TypedSampleStage::MarkerFor(const std::string& name) {
@@ -172,8 +173,9 @@ int TypedSampleStage::AlleleId(Marker& marker, std::string_view text, int line) 
 }
 
 int TypedSampleStage::SampleFor(const std::string& name, bool rows_are_samples) {
+    const std::string key = WrittenNameKey(name);
     if (!name.empty()) {
-        auto it = sample_names_.find(name);
+        auto it = sample_names_.find(key);
         if (it != sample_names_.end()) {
             if (rows_are_samples) samples_[it->second].append = true;
             return it->second;
@@ -182,12 +184,12 @@ int TypedSampleStage::SampleFor(const std::string& name, bool rows_are_samples) 
     Sample sample;
     sample.name = name;
     if (!name.empty()) {
-        auto listed = listed_.find(name);
+        auto listed = listed_.find(key);
         if (listed != listed_.end()) {
             sample.existing = listed->second;
             sample.append = true;
         }
-        sample_names_.emplace(name, static_cast<int>(samples_.size()));
+        sample_names_.emplace(key, static_cast<int>(samples_.size()));
     }
     samples_.push_back(std::move(sample));
     return static_cast<int>(samples_.size()) - 1;

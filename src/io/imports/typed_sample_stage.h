@@ -61,10 +61,10 @@ public:
     // The same without making a new marker: -1 when the name is not known.
     int FindMarker(const std::string& name) const;
 
-    // The staged sample of a name. A name already in the sample list, or met on an earlier row
-    // when rows_are_samples is true (the table: one row per sample), puts the sample in append
-    // mode: only markers it has no typing of are added. An empty name gives a sample that is
-    // counted but never added. The index stays valid for the life of the stage.
+    // The staged sample of a name (one name by SameWrittenName). A name already in the sample list,
+    // or met on an earlier row when rows_are_samples is true (the table: one row per sample), puts
+    // the sample in append mode: only markers it has no typing of are added. An empty name gives a
+    // sample that is counted but never added. The index stays valid for the life of the stage.
     int SampleFor(const std::string& name, bool rows_are_samples);
     bool IsAppend(int sample) const { return samples_[sample].append; }
     bool IsNew(int sample) const { return samples_[sample].existing == nullptr; }
@@ -139,8 +139,9 @@ private:
     std::unordered_map<int, std::size_t> marker_index_;     // position -> index in markers_
     std::unordered_map<std::string, int> marker_keys_;      // key -> position
     std::vector<Sample> samples_;
-    std::unordered_map<std::string, int> sample_names_;     // name -> index in samples_
-    std::unordered_map<std::string, PersonRecord*> listed_; // names in the sample list
+    // Samples by their names' WrittenNameKey: a name written with an accent apart is the same sample.
+    std::unordered_map<std::string, int> sample_names_;     // key -> index in samples_
+    std::unordered_map<std::string, PersonRecord*> listed_; // keys of the names in the sample list
     std::string file_name_;
     AlleleNameChanges name_changes_;
 };

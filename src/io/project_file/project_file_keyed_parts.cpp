@@ -16,6 +16,12 @@ std::string_view Decoded(std::string_view raw, std::string& buffer) {
     return buffer;
 }
 
+// Two member names the file holds apart: alike but for ASCII letter case and the blanks around them.
+// Names that differ in how Unicode writes a character (é as one character, or as e and an accent)
+// are one name to the program, but a family whose file holds both opens with both as written: each
+// member keeps its bytes, and the relations find each as the file names it.
+bool WrittenAlike(std::string_view a, std::string_view b) { return EqualNoCase(TrimmedName(a), TrimmedName(b)); }
+
 }  // namespace
 
 NameIndex& Parser::Names() {
@@ -66,9 +72,9 @@ Observation Parser::NamedObservation(const std::vector<std::string>& names, cons
 }
 
 void Parser::HoldMemberNamesApart(Family& family, const std::vector<int>& lines) {
-    // Names compare ignoring letter case and the blanks around them wherever members are looked up
-    // (SameName: imports, the family editor): a later member whose name an earlier one holds gets the
-    // first free "name 2", "name 3", ...
+    // Members are looked up ignoring letter case and the blanks around a name (imports, the family
+    // editor): a later member whose name an earlier one holds in that sense (WrittenAlike) gets the
+    // first free "name 2", "name 3", ..., free by the rule of those look-ups (SameName).
     auto taken = [&family](const std::string& name, std::size_t before) {
         for (std::size_t i = 0; i < family.persons.size(); ++i)
             if (i != before && SameName(family.persons[i].name, name)) return true;
@@ -76,7 +82,8 @@ void Parser::HoldMemberNamesApart(Family& family, const std::vector<int>& lines)
     };
     for (std::size_t j = 1; j < family.persons.size(); ++j) {
         bool repeated = false;
-        for (std::size_t i = 0; i < j && !repeated; ++i) repeated = SameName(family.persons[i].name, family.persons[j].name);
+        for (std::size_t i = 0; i < j && !repeated; ++i)
+            repeated = WrittenAlike(family.persons[i].name, family.persons[j].name);
         if (!repeated) continue;
         const std::string read = family.persons[j].name;
         std::string held;
@@ -173,7 +180,7 @@ void Parser::Dvi() {
             for (const bool exact : {true, false}) {
                 int first = 0, count = 0;
                 for (std::size_t i = 0; i < written.size(); ++i)
-                    if (exact ? written[i] == name : SameName(written[i], name)) {
+                    if (exact ? written[i] == name : WrittenAlike(written[i], name)) {
                         if (count++ == 0) first = static_cast<int>(i) + 1;
                     }
                 if (count == 0) continue;

@@ -225,3 +225,137 @@ TEST(MessageNameList, NamesAlikeUpToTheCutAreToldApart) {
     EXPECT_EQ(ListedMessageNames({forty_five + "x", forty_five + "y"}).Shown(forty_five + "z"),
               std::string(40, 'A') + "...");
 }
+
+// A zero-width non-joiner or joiner is part of how many names are spelled (Persian and Hindi words,
+// emoji sequences), as are the region tags of a flag: between characters that show, they show as
+// written. Where a joiner joins nothing that shows (at either end of the name, beside a space, an
+// invisible character or another joiner) it hides something, and shows escaped, as do tags that spell
+// no region after an emoji.
+TEST(MessageName, JoinersBetweenCharactersThatShowShowAsWritten) {
+    const std::string zwnj = "\xE2\x80\x8C";
+    const std::string zwj = "\xE2\x80\x8D";
+    const std::string vs16 = "\xEF\xB8\x8F";
+    const std::string black_flag = "\xF0\x9F\x8F\xB4";
+    const std::string cancel_tag = "\xF3\xA0\x81\xBF";
+    // Tag letters a..z are U+E0061..U+E007A: F3 A0 81 A1..BA.
+    const auto tags = [](const std::string& letters) {
+        std::string text;
+        for (const char c : letters) text += std::string("\xF3\xA0\x81") + static_cast<char>(0xA1 + (c - 'a'));
+        return text;
+    };
+    const std::string scotland = black_flag + tags("gbsct") + cancel_tag;
+    const std::string man = "\xF0\x9F\x91\xA8", woman = "\xF0\x9F\x91\xA9", girl = "\xF0\x9F\x91\xA7",
+                      boy = "\xF0\x9F\x91\xA6";
+    const std::string medium_skin = "\xF0\x9F\x8F\xBD", dark_skin = "\xF0\x9F\x8F\xBF";
+    const std::string handshake = "\xF0\x9F\xA4\x9D";
+    const std::string white_flag = "\xF0\x9F\x8F\xB3", rainbow = "\xF0\x9F\x8C\x88";
+    const std::string ka = "\xE0\xA4\x95", virama = "\xE0\xA5\x8D", ssa = "\xE0\xA4\xB7";  // Devanagari
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string shown;
+    };
+    const Case cases[] = {
+        // "Alireza" and "mikhaham" as Persian writes them, a non-joiner after the final yeh.
+        {"Persian name with a non-joiner", "\xD8\xB9\xD9\x84\xDB\x8C" + zwnj + "\xD8\xB1\xD8\xB6\xD8\xA7",
+         "\xD8\xB9\xD9\x84\xDB\x8C" + zwnj + "\xD8\xB1\xD8\xB6\xD8\xA7"},
+        {"Persian word with a non-joiner", "\xD9\x85\xDB\x8C" + zwnj + "\xD8\xAE\xD9\x88\xD8\xA7\xD9\x87\xD9\x85",
+         "\xD9\x85\xDB\x8C" + zwnj + "\xD8\xAE\xD9\x88\xD8\xA7\xD9\x87\xD9\x85"},
+        {"Hindi: a joiner after a virama", ka + virama + zwj + ssa, ka + virama + zwj + ssa},
+        {"Hindi: a non-joiner after a virama", ka + virama + zwnj + ssa, ka + virama + zwnj + ssa},
+        {"emoji family", man + zwj + woman + zwj + girl + zwj + boy, man + zwj + woman + zwj + girl + zwj + boy},
+        {"emoji with skin tones", woman + medium_skin + zwj + handshake + zwj + man + dark_skin,
+         woman + medium_skin + zwj + handshake + zwj + man + dark_skin},
+        {"emoji with a variation selector", white_flag + vs16 + zwj + rainbow, white_flag + vs16 + zwj + rainbow},
+        {"a flag with region tags, in a name", "Ann " + scotland, "Ann " + scotland},
+        {"a joiner after a flag's tags", scotland + zwj + rainbow, scotland + zwj + rainbow},
+        {"a joiner at the start", zwj + "Anna", "\\u200DAnna"},
+        {"a non-joiner at the end", "Anna" + zwnj, "Anna\\u200C"},
+        {"a joiner before a space", "Anna" + zwj + " Berg", "Anna\\u200D Berg"},
+        {"a joiner after a space", "Anna " + zwnj + "Berg", "Anna \\u200CBerg"},
+        {"two joiners", "An" + zwj + zwj + "na", "An\\u200D\\u200Dna"},
+        {"a joiner and a non-joiner", "An" + zwj + zwnj + "na", "An\\u200D\\u200Cna"},
+        {"a joiner beside a zero-width space", "An" + zwj + "\xE2\x80\x8B" "na", "An\\u200D\\u200Bna"},
+        {"a joiner beside a Hangul filler, which shows as nothing", "a" + zwj + "\xE3\x85\xA4",
+         "a\\u200D\xE3\x85\xA4"},
+        {"a joiner beside a byte that is not UTF-8", "a" + zwj + "\xFF", "a\\u200D\xEF\xBF\xBD"},
+        {"a joiner beside punctuation", "Anna-" + zwj + "Berg", "Anna-\\u200DBerg"},
+        {"tags after a letter", "A" + tags("gb") + cancel_tag, "A\\U000E0067\\U000E0062\\U000E007F"},
+        {"tags never closed", black_flag + tags("gb"), black_flag + "\\U000E0067\\U000E0062"},
+        // Eight tags: escaped, the cut after the third escape.
+        {"tags spelling more than a region", black_flag + tags("gbsctlaa") + cancel_tag,
+         black_flag + "\\U000E0067\\U000E0062\\U000E0073..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(MessageName(c.name), c.shown);
+    }
+}
+
+// A joiner shown as written counts as a character shown; the cut never leaves one as the last
+// character (it would join the "..."), nor parts a flag from the tags that close it.
+TEST(MessageName, TheCutKeepsJoinersAndFlagTagsWhole) {
+    const std::string zwj = "\xE2\x80\x8D";
+    const std::string ka = "\xE0\xA4\x95", virama = "\xE0\xA5\x8D", ssa = "\xE0\xA4\xB7";
+    const std::string family = "\xF0\x9F\x91\xA8" + zwj + "\xF0\x9F\x91\xA9" + zwj + "\xF0\x9F\x91\xA7";  // 5
+    const std::string scotland = "\xF0\x9F\x8F\xB4\xF3\xA0\x81\xA7\xF3\xA0\x81\xA2\xF3\xA0\x81\xB3"
+                                 "\xF3\xA0\x81\xA3\xF3\xA0\x81\xB4\xF3\xA0\x81\xBF";  // the flag and six tags
+    struct Case {
+        const char* what;
+        std::string name;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"thirty-five letters and a family of five characters", std::string(35, 'a') + family,
+         std::string(35, 'a') + family},
+        {"one more letter", std::string(36, 'a') + family,
+         std::string(36, 'a') + "\xF0\x9F\x91\xA8" + zwj + "\xF0\x9F\x91\xA9..."},
+        {"the fortieth character a joiner", std::string(37, 'a') + ka + virama + zwj + ssa,
+         std::string(37, 'a') + ka + virama + "..."},
+        {"a flag and its tags within the cut", std::string(33, 'a') + scotland, std::string(33, 'a') + scotland},
+        {"the tags past the cut", std::string(34, 'a') + scotland,
+         std::string(34, 'a') + "\xF0\x9F\x8F\xB4..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(MessageName(c.name), c.shown);
+    }
+}
+
+// Names that are one name to every comparison (Renée with é as one character or as e and an accent),
+// and names alike but for a joiner shown as written, look alike on screen: a list holding both shows
+// them apart, the exact form showing the joiner, the accent written apart or the character written
+// otherwise as its escape.
+TEST(MessageNameList, CanonicallyEquivalentNamesAndJoinedNamesAreToldApart) {
+    const std::string composed = "Ren\xC3\xA9" "e";    // U+00E9
+    const std::string decomposed = "Rene\xCC\x81" "e";  // e, U+0301
+    const std::string forty_five(45, 'A');
+    const std::string around = std::string(30, 'A') + "..." + std::string(10, 'A');
+    const std::string zwj = "\xE2\x80\x8D";
+    const std::string man = "\xF0\x9F\x91\xA8", woman = "\xF0\x9F\x91\xA9";
+    struct Case {
+        const char* what;
+        std::vector<std::string> names;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"an accent composed and apart", {composed, decomposed, "Anna"}, {composed, "Rene\\u0301e", "Anna"}},
+        {"the same composed name twice", {composed, composed}, {composed, composed}},
+        {"a joiner between letters", {"An" + zwj + "na", "Anna"}, {"An\\u200Dna", "Anna"}},
+        {"a joiner in an emoji sequence", {man + zwj + woman, man + woman}, {man + "\\u200D" + woman, man + woman}},
+        {"the angstrom sign and the letter", {"\xE2\x84\xAB", "\xC3\x85"}, {"\\u212B", "\xC3\x85"}},
+        {"a Hangul syllable and its jamo", {"\xED\x95\x9C", "\xE1\x84\x92\xE1\x85\xA1\xE1\x86\xAB"},
+         {"\xED\x95\x9C", "\xE1\x84\x92\\u1161\\u11AB"}},
+        {"alike up to the cut, an accent past it", {forty_five + "\xC3\xA9", forty_five + "e\xCC\x81"},
+         {around + "\xC3\xA9", around + "e\\u0301"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(MessageNameList(c.names), c.shown);
+        const ListedMessageNames listed(c.names);
+        for (std::size_t i = 0; i < c.names.size(); ++i) EXPECT_EQ(listed.Shown(c.names[i]), c.shown[i]) << i;
+    }
+    EXPECT_EQ(MessageNames(composed, decomposed), std::make_pair(composed, std::string("Rene\\u0301e")));
+    EXPECT_EQ(MessageNameLook(decomposed), MessageNameLook(composed));
+    EXPECT_EQ(MessageNameLook("An" + zwj + "na"), MessageNameLook("Anna"));
+}

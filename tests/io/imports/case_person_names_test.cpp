@@ -261,3 +261,28 @@ TEST(CasePersonNames, ASampleNamedByBlanksOnlyIsListedAndLeftOut) {
         EXPECT_EQ(Describe(*project, *project->persons.GetAt(5)), "Newbie M: vWA 17/18");
     }
 }
+
+// "Renée" with its accent written apart (e, U+0301) is the case's Renée, written with é, on every
+// route: the question names both, told apart; and two such spellings of one new name are one person,
+// named as the file first writes it.
+TEST(CasePersonNames, AnAccentWrittenApartNamesTheHeldPersonOnEveryRoute) {
+    const std::string composed = "Ren\xC3\xA9" "e";
+    const std::string decomposed = "Rene\xCC\x81" "e";
+    const std::string zoe_apart = "Zoe\xCC\x88", zoe = "Zo\xC3\xAB";
+    for (const Route route : kRoutes) {
+        SCOPED_TRACE(RouteName(route));
+        auto project = PaternityCase();
+        ASSERT_EQ(AddCasePerson(*project, composed, 0, -1, false), 0);
+        const RouteFile file =
+            Write(route, {{decomposed, false, "17", "18"}, {zoe_apart, false, "16", "17"}, {zoe, false, "16", "17"}});
+        TempFile temp(file.text, "run.txt");
+        ScriptedQuestions q;
+        AnswerFormat(route, q, 3);
+        q.Answer(Append("Rene\\u0301e", file.name_lines[0], composed), true);
+        ImportDnaFile(temp.path(), q, 1, *project);
+        q.ExpectDone();
+        ASSERT_EQ(project->persons.GetCount(), 6);
+        EXPECT_EQ(Describe(*project, *project->persons.GetAt(5)), composed + " F: vWA 17/18");
+        EXPECT_EQ(Describe(*project, *project->persons.GetAt(6)), zoe_apart + " F: vWA 16/17");
+    }
+}

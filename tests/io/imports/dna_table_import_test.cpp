@@ -88,6 +88,34 @@ TEST(DnaTableImport, ExistingPersonTakesOnlyTheSystemsItLacks) {
                         "\n\"Anna\" was not imported: no new data were appended to Anna (file anna.txt, line 3)"});
 }
 
+// The lists that find a person by the name as written (the unidentified persons, a reference
+// family's members) find "Renée" written with é for a sample written with e and U+0301, and ask
+// before appending, the two told apart; letter case still tells a new person apart there.
+TEST(DnaTableImport, ListsOfNamesAsWrittenFindANameWrittenInAnotherNormalForm) {
+    const std::string composed = "Ren\xC3\xA9" "e";
+    for (const int kind : {2, 8}) {
+        SCOPED_TRACE(kind);
+        auto project = StandardProject();
+        project->reference_families.Append(std::make_unique<ReferenceFamily>("Fam"));
+        ItemList<PersonRecord>& list =
+            kind == 2 ? project->unidentified_persons : project->reference_families.GetAt(1)->persons;
+        list.Append(std::make_unique<PersonRecord>(composed, 0, false, 1, 0, -1));
+        TempFile file("Sample id\tAMEL 1\tAMEL 2\tvWA 1\tvWA 2\t\n"
+                      "Rene\xCC\x81" "e\tX\tX\t17\t18\t\n"
+                      "REN\xC3\x89" "E\tX\tX\t16\t16\t\n",
+                      "run.txt");
+        ScriptedQuestions q;
+        q.Answer("Person already exists, append new data?\nThe sample \"Rene\\u0301e\" (file run.txt, line 2) is " +
+                     composed + ".",
+                 true);
+        ImportDnaFile(file.path(), q, kind, *project);
+        q.ExpectDone();
+        // A family's members differ in more than letter case besides: the new member takes a free name.
+        const std::string upper = kind == 2 ? "REN\xC3\x89" "E" : "REN\xC3\x89" "E 2";
+        EXPECT_EQ(DescribeList(*project, list), (V{composed + " F: vWA 17/18", upper + " F: vWA 16/16"}));
+    }
+}
+
 TEST(DnaTableImport, AlleleEdgeCases) {
     auto project = StandardProject();
     TempFile file("Sample id\tAMEL 1\tAMEL 2\tD3S1358 1\tD3S1358 2\tvWA 1\tvWA 2\t\n"

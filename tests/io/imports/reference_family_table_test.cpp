@@ -118,6 +118,26 @@ TEST(ReferenceFamilyTable, RepeatedSampleAddsOnlyMissingSystems) {
               (V{"A F: D3S1358 15/16, vWA 18/19"}));
 }
 
+// A family and a member written with their accents apart (u and U+0308, e and U+0301) are the
+// project's "Müller" and its "Renée", written with ü and é: the file's rows go to them, and the user
+// hears that the member exists, as for a name written alike.
+TEST(ReferenceFamilyTable, AFamilyAndAMemberWrittenInAnotherNormalFormAreFound) {
+    auto project = StandardProject();
+    ScriptedQuestions first;
+    TempFile one("Family id\tSample id\tD3S1358 1\tD3S1358 2\n"
+                 "M\xC3\xBCller\tRen\xC3\xA9" "e\t15\t16\n");
+    ASSERT_TRUE(ReadReferenceFamilyTable(*project, one.path(), first));
+    ScriptedQuestions second;
+    TempFile two("Family id\tSample id\tD3S1358 1\tD3S1358 2\tvWA 1\tvWA 2\n"
+                 "Mu\xCC\x88ller\tRene\xCC\x81" "e\t\t\t17\t18\n");
+    ASSERT_TRUE(ReadReferenceFamilyTable(*project, two.path(), second));
+    EXPECT_EQ(second.told, (V{"Person already exists, overwrite?"}));
+    ASSERT_EQ(project->reference_families.GetCount(), 1);
+    EXPECT_EQ(project->reference_families.GetAt(1)->name, "M\xC3\xBCller");
+    EXPECT_EQ(DescribeList(*project, project->reference_families.GetAt(1)->persons),
+              (V{"Ren\xC3\xA9" "e F: D3S1358 15/16, vWA 17/18"}));
+}
+
 TEST(ReferenceFamilyTable, HeaderOnlyOrNoColumnOrNoDatabase) {
     auto project = StandardProject();
     ScriptedQuestions q;

@@ -163,6 +163,18 @@ TEST(TypedSampleImport, AppendNoticeOncePerFileWithTheNumberOfSamples) {
                                        "will not be replaced)");
 }
 
+// A sample written with its accent apart (e, U+0301) is the sample written with é, in the list and
+// in the file alike; letter case still tells samples apart.
+TEST(TypedSampleImport, ASampleWrittenInAnotherNormalFormIsTheSameSample) {
+    Lists l;
+    ASSERT_EQ(l.ImportText("id\tTH01\nRen\xC3\xA9" "e\t1,2\n"), kTypedImportRead);
+    ASSERT_EQ(l.ImportText("id\tTH01\tTPOX\nRene\xCC\x81" "e\t\t5,6\nRENE\xCC\x81" "E\t3,3\t\n"), kTypedImportRead);
+    EXPECT_EQ(DescribeSamples(l.samples, l.markers),
+              "Ren\xC3\xA9" "e F: TH01 1/2 TPOX 5/6; RENE\xCC\x81" "E F: TH01 3/3; ");
+    EXPECT_EQ(l.questions.told.back(), "samples.txt: 1 sample already exists, new data are appended (existing data "
+                                       "will not be replaced)");
+}
+
 TEST(TypedSampleImport, GenderColumn) {
     Lists l;
     ASSERT_EQ(l.ImportText("id\tAMEL\tTH01\nM\tX,Y\t1,2\nF\tX,X\t2,2\nG\tY,X\t1,1\n"), kTypedImportRead);

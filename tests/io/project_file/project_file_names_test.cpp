@@ -9,6 +9,8 @@
 #include "../../../fuzz/project_file_facts.h"
 #include "../../project_round_trip.h"
 #include "../../project_snapshot.h"
+#include "core/project/family_edit.h"
+#include "core/project/message_name.h"
 #include "core/project/project_data.h"
 #include "io/project_file/project_file_bridge.h"
 #include "io/project_file/project_file_parser.h"
@@ -359,4 +361,42 @@ TEST(ProjectFileNames, TheFuzzTargetsFactsTakeAMemberHeldApartAsNamedByTheFile) 
         wrong.families[0].persons[misread[0] == 'b' ? 4 : 1].name = misread;
         EXPECT_NE(project_file_facts::Disagreement(text, wrong), "") << misread;
     }
+}
+
+// A family saved with "Renée" written both ways (é, and e with U+0301): one name to the program, but
+// the file opens as it is, without a word, each member keeping its bytes and its relations; the
+// family's list shows the two apart, and saving writes each name as the file had it.
+TEST(ProjectFileNames, MembersWrittenInTwoNormalFormsOpenAsTheyAreAndShowApart) {
+    const std::string composed = "Ren\xC3\xA9" "e";
+    const std::string decomposed = "Rene\xCC\x81" "e";
+    const std::string text = DviFileWithAlleles({"16"}) +
+                             DviSection({{composed, "", ""}, {decomposed, "", ""}, {"Bert", "", ""}, {"Carl", "", ""}},
+                                        {{composed, "Bert"}, {decomposed, "Carl"}});
+    ProjectData project;
+    V told;
+    ASSERT_EQ(Open(text, project, told), 1);
+    EXPECT_TRUE(told.empty()) << told.front();
+    ReferenceFamily& family = *project.reference_families.GetAt(1);
+    EXPECT_EQ(NamesOf(family.persons), (V{composed, decomposed, "Bert", "Carl"}));
+    EXPECT_EQ(ShownNames(family.persons), (V{composed, "Rene\\u0301e", "Bert", "Carl"}));
+    const PedigreeRecord& reference = *family.pedigrees.GetAt(1);
+    ASSERT_EQ(reference.relations.GetCount(), 2);
+    EXPECT_EQ(reference.relations.GetAt(1)->parent, 1);
+    EXPECT_EQ(reference.relations.GetAt(2)->parent, 2);
+
+    const std::string saved = project_file::RenderProjectFile(project_file::ContentFromProject(project));
+    for (const std::string& line : {"Name= " + composed, "Name= " + decomposed, "Parent= " + composed,
+                                    "Parent= " + decomposed})
+        EXPECT_NE(LineOf(saved, line), 0) << line;
+    EXPECT_EQ(RoundTripDifference(project), "");
+
+    // The edits hold the two as they are; a third spelling of the name is refused as an equal one.
+    FamilyEdit edit(family);
+    edit.RenameMember(3, "Bertil");
+    EXPECT_EQ(edit.Apply(), "");
+    FamilyEdit another(family);
+    another.RenameMember(4, "REN\xC3\x89" "E");
+    EXPECT_EQ(another.Apply(), "Members of a reference family must differ in more than letter case: \"REN\xC3\x89" "E\" and \"" +
+                                   composed + "\" in family \"F\"");
+    EXPECT_EQ(NamesOf(family.persons), (V{composed, decomposed, "Bertil", "Carl"}));
 }
