@@ -162,16 +162,11 @@ bool AddPedigree(const EnginePair& engines, const PedigreeRecord& pedigree, cons
             int code = 1;
             if (parent >= 0 && child >= 0) engine_add_pedigree_relation(e, n, parent, child, &code);
             if (code != 0) {
-                auto [parent_shown, child_shown] =
-                    QuotedMessageNames(FamilyPositionName(persons, pedigree, r.parent, false),
-                                       FamilyPositionName(persons, pedigree, r.child, false));
-                auto marked = [&](std::string shown, int position) {
-                    return position >= 1 && position <= layout.members
-                               ? MarkedMemberName(std::move(shown), persons.GetAt(position)->name)
-                               : shown;
-                };
-                why = "the relation " + marked(std::move(parent_shown), r.parent) + " -> " +
-                      marked(std::move(child_shown), r.child) + " is refused";
+                auto member = [&layout](int position) { return position >= 1 && position <= layout.members; };
+                const auto [parent_shown, child_shown] =
+                    QuotedMarkedNames(FamilyPositionName(persons, pedigree, r.parent, false), member(r.parent),
+                                      FamilyPositionName(persons, pedigree, r.child, false), member(r.child));
+                why = "the relation " + parent_shown + " -> " + child_shown + " is refused";
                 // The engine refused and changed nothing: its pedigree still tells why.
                 const PedigreeRefusal reason =
                     parent >= 0 && child >= 0 ? WhyPedigreeRefuses(e, n, parent, child) : PedigreeRefusal::kUnknown;

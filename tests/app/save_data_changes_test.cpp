@@ -29,13 +29,11 @@ std::string Question(const std::vector<std::string>& items) {
   return text + "They will be missing when the file is opened again. Save anyway?";
 }
 
-AlleleSystem& System(ProjectData& p, const std::string& name) {
+// The active database's system of that name (the project hands its systems out as they are).
+AlleleSystem& System(const ProjectData& p, const std::string& name) {
   for (AlleleSystem& s : *p.GetActiveSystems())
     if (s.name == name) return s;
   throw std::runtime_error("no system " + name);
-}
-const AlleleSystem& System(const ProjectData& p, const std::string& name) {
-  return System(const_cast<ProjectData&>(p), name);
 }
 AlleleRecord& Allele(AlleleSystem& s, const std::string& name) {
   for (AlleleRecord& a : s.alleles)
@@ -111,7 +109,7 @@ const std::vector<DataCase>& Cases() {
        },
        {"vWA's allele \"15\" frequency 0.123456789012 (the file gives 0.123456789)",
         "vWA's allele \"16\" frequency 0.176543210988 (the file gives 0.176543211)"},
-       [](const ProjectData& p) { EXPECT_EQ(Allele(const_cast<AlleleSystem&>(System(p, "vWA")), "15").frequency, 0.123456789); }},
+       [](const ProjectData& p) { EXPECT_EQ(Allele(System(p, "vWA"), "15").frequency, 0.123456789); }},
       {"peak heights", "paternity.gnr",
        [](ProjectData& p) {
          p.logistic_dropout = true;

@@ -173,12 +173,8 @@ std::string FamilyEdit::PositionName(int pedigree, int position) const {
 }
 
 std::pair<std::string, std::string> FamilyEdit::QuotedPositionNames(int pedigree, int a, int b) const {
-    auto [first, second] = QuotedMessageNames(PositionName(pedigree, a), PositionName(pedigree, b));
-    auto marked = [&](std::string quoted, int position) {
-        return position >= 1 && position <= MemberCount() ? MarkedMemberName(std::move(quoted), MemberName(position))
-                                                          : quoted;
-    };
-    return {marked(std::move(first), a), marked(std::move(second), b)};
+    auto member = [this](int position) { return position >= 1 && position <= MemberCount(); };
+    return QuotedMarkedNames(PositionName(pedigree, a), member(a), PositionName(pedigree, b), member(b));
 }
 
 namespace {

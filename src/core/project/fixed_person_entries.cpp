@@ -89,3 +89,11 @@ std::string MarkedMemberName(std::string quoted, std::string_view name) {
     if (!FixedPersonEntry(name).empty()) quoted += kMemberMark;
     return quoted;
 }
+
+std::pair<std::string, std::string> QuotedMarkedNames(std::string_view first, bool first_member,
+                                                      std::string_view second, bool second_member) {
+    auto [a, b] = QuotedMessageNames(first, second);
+    if (first_member) a = MarkedMemberName(std::move(a), first);
+    if (second_member) b = MarkedMemberName(std::move(b), second);
+    return {std::move(a), std::move(b)};
+}

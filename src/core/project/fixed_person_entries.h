@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/project/item_list.h"
@@ -40,3 +41,8 @@ std::vector<std::string> ShownMemberNames(const ItemList<PersonRecord>& members)
 // followed by " (member)" when `name` is like a fixed entry; quotes end every name a message shows,
 // so the mark after them never reads as part of a name.
 std::string MarkedMemberName(std::string quoted, std::string_view name);
+
+// Two persons one message names together (a relation's parent and child) as QuotedMessageNames gives
+// them, each that is a member (`first_member`, `second_member`) marked as MarkedMemberName marks it.
+std::pair<std::string, std::string> QuotedMarkedNames(std::string_view first, bool first_member,
+                                                      std::string_view second, bool second_member);

@@ -175,18 +175,14 @@ std::string TemplateProblemText(const TemplateProblem& problem, const TemplateFa
             const RelationRecord& r = facts.relations[problem.relation];
             // A member named like the missing person or an extra person is marked as a member.
             const int members = static_cast<int>(facts.members.size());
-            auto marked = [&](std::string quoted, int position) {
-                return position >= 1 && position <= members ? MarkedMemberName(std::move(quoted), name(position))
-                                                            : quoted;
-            };
-            const auto [parent, child] = QuotedMessageNames(name(r.parent), name(r.child));
-            std::string text =
-                "the relation " + marked(parent, r.parent) + " -> " + marked(child, r.child) + " is refused";
+            auto member = [members](int position) { return position >= 1 && position <= members; };
+            const auto [parent, child] = QuotedMarkedNames(name(r.parent), member(r.parent), name(r.child), member(r.child));
+            std::string text = "the relation " + parent + " -> " + child + " is refused";
             const std::string why = PedigreeRefusalText(problem.why);
             if (!why.empty()) text += ": " + why;
             if (problem.in_place > 0)
                 text += " once the direct reference " +
-                        marked(QuotedMessageName(name(problem.in_place)), problem.in_place) +
+                        MarkedMemberName(QuotedMessageName(name(problem.in_place)), name(problem.in_place)) +
                         " stands in the missing person's place";
             return text;
         }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "core/project/item_list.h"
 #include "core/project/person_record.h"
@@ -25,9 +26,28 @@ struct PersonWords {
     std::string many;
 };
 
+// A person's fields other than its typings, as a list shows them (the views valid while the record
+// they were read from is).
+struct PersonFields {
+    std::string_view name;
+    int sex = 0;
+    int year = -1;
+    bool is_child = false;
+    bool consider_dropout = false;
+    bool mixture = false;
+    std::string_view category;
+    int contributors = 0;
+
+    static PersonFields Of(const PersonRecord& person);
+};
+
+// A person's fields against those the file gives back.
+void ComparePersonFields(const PersonRecord& person, const PersonFields& back, const PersonWords& words,
+                         ChangeList& changes);
+
 // Two lists of persons, position by position: every field a user sets or sees, and the typings by
-// system and allele names (peak heights while the logistic dropout model is on).
-// `systems` / `reopened_systems`: the active databases' systems the typings of each list index.
+// system and allele names (peak heights while the logistic dropout model is on), each list's typings
+// read against its project's active database.
 void ComparePersons(const ItemList<PersonRecord>& persons, const ItemList<PersonRecord>& reopened,
                     const PersonWords& words, const ProjectData& project, const ProjectData& reopened_project,
                     ChangeList& changes);

@@ -4,10 +4,11 @@
 // fields: everything else a record holds, a typing that names no allele of the active database, an
 // earlier typing of a system typed twice (the reader keeps the last), an allele the reader finds under
 // another name. A database of a million records is compared in one pass without writing it.
+#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include "core/project/message_name.h"
-#include "core/project/packed_dna.h"
 #include "core/project/project_data.h"
 #include "io/project_file/project_file_change_list.h"
 #include "io/project_file/project_file_changes_parts.h"
@@ -33,6 +34,7 @@ struct TypingMap {
         const int count = systems != nullptr ? systems->GetCount() : 0;
         system_kept.assign(static_cast<std::size_t>(count) + 1, false);
         allele_kept.resize(static_cast<std::size_t>(count) + 1);
+        if (systems == nullptr) return;
         int s = 0;
         for (const AlleleSystem& system : *systems) {
             ++s;
@@ -64,37 +66,27 @@ struct TypingMap {
     }
 };
 
-// The typings a record loses. (Its mixture mark comes back: the file marks a record a mixture when it
-// is one or a typing of it holds more than two alleles, which is how the record tells it too.)
-struct TypingCheck {
+// How many typings of a record the file does not give back. (Its mixture mark comes back: the file
+// marks a record a mixture when it is one or a typing of it holds more than two alleles, which is how
+// the record tells it too.) `systems`: scratch space.
+int LostTypings(const PersonRecord& person, const TypingMap& map, std::vector<int>& systems) {
     int lost = 0;
-};
-
-template <class Alleles>
-void Check(int system, const Alleles& alleles, const TypingMap& map, std::vector<int>& systems, TypingCheck& check) {
-    if (!map.Kept(system, alleles)) ++check.lost;
-    systems.push_back(system);
-}
-
-TypingCheck CheckTypings(const PersonRecord& person, const TypingMap& map, std::vector<int>& systems) {
-    TypingCheck check;
     systems.clear();
+    auto check = [&](int system, const auto& alleles) {
+        if (!map.Kept(system, alleles)) ++lost;
+        systems.push_back(system);
+    };
     if (person.packed) {
-        for (const PackedTypings::Entry entry : person.packed_entries)
-            Check(entry.system(), entry.alleles(), map, systems, check);
+        for (const PackedTypings::Entry entry : person.packed_entries) check(entry.system(), entry.alleles());
     } else {
         for (const DnaObservation& o : person.dna)
-            Check(o.system, o.alleles.size() >= 2 ? o.alleles : std::vector<int>{o.allele1, o.allele2}, map, systems,
-                  check);
+            check(o.system, o.alleles.size() >= 2 ? o.alleles : std::vector<int>{o.allele1, o.allele2});
     }
     // Of a system typed twice, the reader keeps the last typing.
     for (std::size_t i = 0; i < systems.size(); ++i)
-        for (std::size_t j = i + 1; j < systems.size(); ++j)
-            if (systems[i] == systems[j]) {
-                ++check.lost;
-                break;
-            }
-    return check;
+        if (std::find(systems.begin() + static_cast<std::ptrdiff_t>(i) + 1, systems.end(), systems[i]) != systems.end())
+            ++lost;
+    return lost;
 }
 
 }  // namespace
@@ -102,38 +94,24 @@ TypingCheck CheckTypings(const PersonRecord& person, const TypingMap& map, std::
 void CompareFamilialDatabase(const ProjectData& project, const Content& read, ChangeList& changes) {
     if (project.fs_database.IsEmpty()) return;
     const TypingMap map(project, read);
+    const PersonWords words{One, kMany};
     std::vector<int> systems;
     for (const PersonRecord& person : project.fs_database) {
-        const TypingCheck typings = CheckTypings(person, map, systems);
-        if (typings.lost > 0)
+        if (const int lost = LostTypings(person, map, systems); lost > 0)
             changes.Add({"the typings of", kMany}, [&] {
-                return std::to_string(typings.lost) + (typings.lost == 1 ? " typing of " : " typings of ") + One(person) +
-                       " (the file leaves " + (typings.lost == 1 ? "it" : "them") + " out)";
+                return std::to_string(lost) + (lost == 1 ? " typing of " : " typings of ") + One(person) +
+                       " (the file leaves " + (lost == 1 ? "it" : "them") + " out)";
             });
-        if (person.sex != 0 && person.sex != 1)
-            changes.Add({"the sex of", kMany}, [&] {
-                return "the sex " + std::to_string(person.sex) + " of " + One(person) + " (the file gives male)";
-            });
-        if (!person.category.empty())
-            changes.Add({"the category of", kMany, false}, [&] {
-                return "the category " + QuotedMessageName(person.category) + " of " + One(person) +
-                       " (the file gives none)";
-            });
-        if (const int n = person.known_contributors.GetCount(); n > 0)
-            changes.Add({"the known contributors of", kMany}, [&] {
-                return std::to_string(n) + (n == 1 ? " known contributor of " : " known contributors of ") +
-                       One(person) + " (the file gives none)";
-            });
-        if (person.year_of_birth != -1)
-            changes.Add({"the year of birth of", kMany}, [&] {
-                return "the year of birth " + std::to_string(person.year_of_birth) + " of " + One(person) +
-                       " (the file gives none)";
-            });
-        if (person.is_child)
-            changes.Add({"the child mark of", kMany}, [&] { return "the child mark of " + One(person) + " (the file gives none)"; });
-        if (person.consider_dropout)
-            changes.Add({"the consider-dropout mark of", kMany},
-                        [&] { return "the consider-dropout mark of " + One(person) + " (the file gives none)"; });
+        // The profile text holds the name, the sex (male or not) and the mixture mark; the rest a
+        // record holds comes back as a new record has it.
+        PersonFields back = PersonFields::Of(person);
+        back.sex = person.sex != 0 ? 1 : 0;
+        back.year = -1;
+        back.is_child = false;
+        back.consider_dropout = false;
+        back.category = {};
+        back.contributors = 0;
+        ComparePersonFields(person, back, words, changes);
     }
 }
 

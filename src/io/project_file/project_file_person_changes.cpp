@@ -13,7 +13,7 @@ namespace project_file {
 namespace {
 
 std::string YearText(int year) { return year == -1 ? "none" : std::to_string(year); }
-std::string SexText(int sex) { return sex != 0 ? "male" : "female"; }
+std::string SexText(bool male) { return male ? "male" : "female"; }
 std::string MarkText(bool on) { return on ? "set" : "none"; }
 
 // One typing as the lists show it: the system's name and each allele's name with its peak height,
@@ -74,12 +74,15 @@ ChangeKind Kind(const std::string& what, const PersonWords& words, const char* o
     return {what, of != nullptr ? std::string(of) + " " + words.many : words.many, true};
 }
 
-// A field of one person: `what` names it ("the year of birth"), the values as the lists show them.
-void CompareField(const std::string& what, const std::string& now, const std::string& then, const PersonRecord& person,
+// A field of one person: `what` names it ("the year of birth"), `text` shows a value as the lists
+// do. The words are made only for a field that differs: a database holds a million persons.
+template <class Value>
+void CompareField(const char* what, Value now, Value then, std::string (*text)(Value), const PersonRecord& person,
                   const PersonWords& words, ChangeList& changes) {
     if (now == then) return;
-    changes.Add(Kind(what + " of", words),
-                [&] { return what + " " + now + " of " + words.one(person) + " (the file gives " + then + ")"; });
+    changes.Add(Kind(std::string(what) + " of", words), [&] {
+        return std::string(what) + " " + text(now) + " of " + words.one(person) + " (the file gives " + text(then) + ")";
+    });
 }
 
 void CompareTypings(const PersonRecord& person, const PersonRecord& reopened, const PersonWords& words,
@@ -119,36 +122,40 @@ void CompareTypings(const PersonRecord& person, const PersonRecord& reopened, co
     }
 }
 
-void ComparePerson(const PersonRecord& person, const PersonRecord& reopened, const PersonWords& words,
-                   const ProjectData& project, const ProjectData& reopened_project, ChangeList& changes) {
-    if (person.name != reopened.name)
-        changes.Add(Kind("the name of", words), [&] {
-            return "the name of " + words.one(person) + " (the file gives " + QuotedMessageName(reopened.name) + ")";
-        });
-    CompareField("the sex", SexText(person.sex), SexText(reopened.sex), person, words, changes);
-    CompareField("the year of birth", YearText(person.year_of_birth), YearText(reopened.year_of_birth), person, words,
-                 changes);
-    CompareField("the child mark", MarkText(person.is_child), MarkText(reopened.is_child), person, words, changes);
-    CompareField("the consider-dropout mark", MarkText(person.consider_dropout), MarkText(reopened.consider_dropout),
-                 person, words, changes);
-    CompareField("the mixture mark", MarkText(person.IsMixture()), MarkText(reopened.IsMixture()), person, words,
-                 changes);
-    if (person.category != reopened.category)
-        changes.Add({"the category of", words.many, false}, [&] {
-            return "the category " + QuotedMessageName(person.category) + " of " + words.one(person) +
-                   " (the file gives " + (reopened.category.empty() ? "none" : QuotedMessageName(reopened.category)) +
-                   ")";
-        });
-    const int contributors = person.known_contributors.GetCount();
-    if (contributors != reopened.known_contributors.GetCount())
-        changes.Add({"the known contributors of", words.many}, [&] {
-            return std::to_string(contributors) + (contributors == 1 ? " known contributor of " : " known contributors of ") +
-                   words.one(person) + " (the file gives " + std::to_string(reopened.known_contributors.GetCount()) + ")";
-        });
-    CompareTypings(person, reopened, words, project, reopened_project, changes);
+}  // namespace
+
+PersonFields PersonFields::Of(const PersonRecord& person) {
+    return {person.name,     person.sex,         person.year_of_birth,
+            person.is_child, person.consider_dropout, person.IsMixture(),
+            person.category, person.known_contributors.GetCount()};
 }
 
-}  // namespace
+void ComparePersonFields(const PersonRecord& person, const PersonFields& back, const PersonWords& words,
+                         ChangeList& changes) {
+    if (person.name != back.name)
+        changes.Add(Kind("the name of", words), [&] {
+            return "the name of " + words.one(person) + " (the file gives " + QuotedMessageName(back.name) + ")";
+        });
+    // Any sex but 0 is male to every computation.
+    CompareField("the sex", person.sex != 0, back.sex != 0, SexText, person, words, changes);
+    CompareField("the year of birth", person.year_of_birth, back.year, YearText, person, words, changes);
+    CompareField("the child mark", person.is_child, back.is_child, MarkText, person, words, changes);
+    CompareField("the consider-dropout mark", person.consider_dropout, back.consider_dropout, MarkText, person, words,
+                 changes);
+    CompareField("the mixture mark", person.IsMixture(), back.mixture, MarkText, person, words, changes);
+    if (person.category != back.category)
+        changes.Add({"the category of", words.many, false}, [&] {
+            return "the category " + QuotedMessageName(person.category) + " of " + words.one(person) +
+                   " (the file gives " + (back.category.empty() ? "none" : QuotedMessageName(back.category)) + ")";
+        });
+    const int contributors = person.known_contributors.GetCount();
+    if (contributors != back.contributors)
+        changes.Add({"the known contributors of", words.many}, [&] {
+            return std::to_string(contributors) +
+                   (contributors == 1 ? " known contributor of " : " known contributors of ") + words.one(person) +
+                   " (the file gives " + std::to_string(back.contributors) + ")";
+        });
+}
 
 void ComparePersons(const ItemList<PersonRecord>& persons, const ItemList<PersonRecord>& reopened,
                     const PersonWords& words, const ProjectData& project, const ProjectData& reopened_project,
@@ -159,7 +166,8 @@ void ComparePersons(const ItemList<PersonRecord>& persons, const ItemList<Person
             changes.Add({"", words.many}, [&] { return words.one(person) + " (the file leaves it out)"; });
             continue;
         }
-        ComparePerson(person, *back, words, project, reopened_project, changes);
+        ComparePersonFields(person, PersonFields::Of(*back), words, changes);
+        CompareTypings(person, *back, words, project, reopened_project, changes);
         ++back;
     }
     for (; back != reopened.end(); ++back) {
