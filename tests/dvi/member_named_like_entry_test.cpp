@@ -177,26 +177,23 @@ TEST_F(MemberNameRefusals, TheFamilyEditorRefusesANewNameLikeAnEntryButKeepsAHel
             d.type(res::IDC_FAMILY_PERSON_NAME, name);
             d.click(res::IDC_FAMILY_ADD);
         }
-        // The held "Virtual person" changes sex under its name, but is not renamed to another form of it.
+        // The held "Virtual person" changes sex under its name.
         d.row_click(res::IDC_FAMILY_PERSONS, 0);
         d.click(res::IDC_FAMILY_EDIT_PERSON);
         d.click(res::IDC_FAMILY_MALE);
         d.click(res::IDC_FAMILY_ADD);
-        d.row_click(res::IDC_FAMILY_PERSONS, 0);
-        d.click(res::IDC_FAMILY_EDIT_PERSON);
-        host.script()
-            .message(refused("VIRTUAL PERSON", "Virtual person", "the reference pedigree shows for the missing person"))
-            .expect_caption("Error");
-        d.type(res::IDC_FAMILY_PERSON_NAME, "VIRTUAL PERSON");
-        d.click(res::IDC_FAMILY_ADD);
-        // Anna may not become one either.
-        d.row_click(res::IDC_FAMILY_PERSONS, 1);
-        d.click(res::IDC_FAMILY_EDIT_PERSON);
-        host.script()
-            .message(refused("Extra Male 12", "Extra Male 12", "the pedigrees show for an extra person"))
-            .expect_caption("Error");
-        d.type(res::IDC_FAMILY_PERSON_NAME, "Extra Male 12");
-        d.click(res::IDC_FAMILY_ADD);
+        // Nor is it renamed to another form of it, and Anna may not become one either.
+        auto rename_refused = [&](int row, const std::string& name, const std::string& message) {
+            d.row_click(res::IDC_FAMILY_PERSONS, row);
+            d.click(res::IDC_FAMILY_EDIT_PERSON);
+            host.script().message(message).expect_caption("Error");
+            d.type(res::IDC_FAMILY_PERSON_NAME, name);
+            d.click(res::IDC_FAMILY_ADD);
+        };
+        rename_refused(0, "VIRTUAL PERSON",
+                       refused("VIRTUAL PERSON", "Virtual person", "the reference pedigree shows for the missing person"));
+        rename_refused(1, "Extra Male 12",
+                       refused("Extra Male 12", "Extra Male 12", "the pedigrees show for an extra person"));
         d.click(res::IDC_FAMILY_CLOSE);
     });
     EXPECT_EQ(NamesOf(family.persons), (Strings{"Virtual person", "Anna", "Missing person 2", "Extra Female 03"}));
