@@ -125,3 +125,26 @@ TEST(CRExportDlg, UnwritableFileIsReported) {
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     EXPECT_TRUE(std::filesystem::is_empty(folder));
 }
+
+// A name no R text can hold stops the export before anything is written; the dialog stays open.
+TEST(CRExportDlg, NameHoldingNulIsRefusedBeforeWriting) {
+    HeadlessHost host;
+    auto project = MakeReportCase();
+    project->persons.GetAt(3)->name.assign("Alleged\0father", 14);
+    const std::string folder = TestOutputFolder("CRExportDlg.Nul");
+    host.script().dialog("Export to R-Genarium", [](Driver& d) {
+        TickEverything(d);
+        d.click(IDC_R_EXPORT);
+        EXPECT_FALSE(d.ended());
+        d.click(IDC_R_CLOSE);
+    });
+    host.script().file().choose(folder + "/case.R");
+    host.script()
+        .message("Cannot export the person \"Alleged\\x00father\": an R text cannot hold its NUL character (\\x00).")
+        .expect_caption("Error");
+    CRExportDlg dialog;
+    dialog.SetProject(project.get());
+    EXPECT_EQ(dialog.DoModal(), 5);
+    host.Finish();
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+}

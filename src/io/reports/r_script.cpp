@@ -1,7 +1,7 @@
 #include "io/reports/r_script.h"
 
-#include <cstdio>
 #include <locale>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -12,6 +12,7 @@
 #include "core/project/system_mutation_matrix.h"
 #include "io/reports/report_format.h"
 #include "io/reports/report_sections.h"
+#include "io/reports/r_script_text.h"
 
 namespace {
 
@@ -36,29 +37,50 @@ std::string Join(const std::vector<std::string>& items, const char* separator) {
     return joined;
 }
 
-// The parents of person p (1-based) in one pedigree: its own relations first, then the known
-// relations. Only named persons can be parents in the script (indices 0 .. n - 1); the first
-// father and the first mother found are taken.
-void FindParents(const ProjectData& project, const std::vector<const PersonRecord*>& persons,
-                 const PedigreeRecord& pedigree, int p, std::string& father, std::string& mother) {
-    const int n = project.persons.GetCount();
-    father = "NA";
-    mother = "NA";
-    bool have_father = false;
-    bool have_mother = false;
+// Writes names as R string literals, remembering the first name that no R text can hold, which
+// stops the export: a script that leaves a name out would say something else.
+class NameQuoter {
+public:
+    // `what` and `where` place the name for the message: the "allele" ... " of \"D3S1358\"".
+    std::string operator()(const std::string& name, const char* what, const std::string& where = "") {
+        if (!Writable(name, what, where)) return "NA";
+        return RStringLiteral(name).value_or("NA");
+    }
+    // False, and the refusal remembered, when no R text can hold the name.
+    bool Writable(const std::string& name, const char* what, const std::string& where = "") {
+        if (name.find('\0') == std::string::npos) return true;
+        if (refusal_.empty())
+            refusal_ = std::string("Cannot export the ") + what + " " + QuotedMessageName(name) + where +
+                       ": an R text cannot hold its NUL character (\\x00).";
+        return false;
+    }
+    const std::string& Refusal() const { return refusal_; }
+
+private:
+    std::string refusal_;
+};
+
+// The parents of every person (0-based positions) in one pedigree: its own relations first, then
+// the known relations. Only named persons can be parents in the script (positions 0 .. n - 1); the
+// first father and the first mother found are taken. -1: none.
+struct Parents {
+    std::vector<int> father;
+    std::vector<int> mother;
+};
+
+Parents FindParents(const ProjectData& project, const std::vector<const PersonRecord*>& persons,
+                    const PedigreeRecord& pedigree) {
+    const int n = static_cast<int>(persons.size());
+    Parents parents{std::vector<int>(persons.size(), -1), std::vector<int>(persons.size(), -1)};
     for (const ItemList<RelationRecord>* relations : {&pedigree.relations, &project.known_relations}) {
         for (const RelationRecord& relation : *relations) {
-            if (relation.child + 1 != p || relation.parent < 0 || relation.parent >= n) continue;
-            const PersonRecord& parent = *persons[static_cast<std::size_t>(relation.parent)];
-            if (parent.sex != 0 && !have_father) {
-                father = QuoteForR(parent.name);
-                have_father = true;
-            } else if (parent.sex == 0 && !have_mother) {
-                mother = QuoteForR(parent.name);
-                have_mother = true;
-            }
+            if (relation.child < 0 || relation.child >= n || relation.parent < 0 || relation.parent >= n) continue;
+            const bool male = persons[static_cast<std::size_t>(relation.parent)]->sex != 0;
+            int& parent = (male ? parents.father : parents.mother)[static_cast<std::size_t>(relation.child)];
+            if (parent < 0) parent = relation.parent;
         }
     }
+    return parents;
 }
 
 std::string ModelText(const AlleleSystem& system, bool male) {
@@ -83,19 +105,21 @@ std::string ModelText(const AlleleSystem& system, bool male) {
     }
 }
 
-std::string LocusLine(const AlleleSystem& system, int j) {
+std::string LocusLine(const AlleleSystem& system, int j, NameQuoter& quote) {
     std::vector<std::string> frequencies;
     std::vector<std::string> names;
+    const std::string of_system = " of " + QuotedMessageName(system.name);
     for (const AlleleRecord& allele : system.alleles) {
         frequencies.push_back(Frequency(allele.frequency));
-        names.push_back(QuoteForR(allele.name));
+        names.push_back(quote(allele.name, "allele", of_system));
     }
     if (system.silent_frequency > 0.0) {
         frequencies.push_back(Number(system.silent_frequency));
         names.push_back("\"silent\"");
     }
     std::string line = "locus" + std::to_string(j) + " <- GenariumLocus(frequencies=c(" + Join(frequencies, ",") +
-                       "), name=" + QuoteForR(system.name) + ", allelenames=c(" + Join(names, ",") + "), ";
+                       "), name=" + quote(system.name, "allele system") + ", allelenames=c(" + Join(names, ",") +
+                       "), ";
     line += "femaleMutationRate = " + Number(system.female_rate) + ", maleMutationRate = " +
             Number(system.male_rate) + ",femaleMutationRange = " + Number(system.female_range) +
             ", maleMutationRange = " + Number(system.male_range);
@@ -105,36 +129,27 @@ std::string LocusLine(const AlleleSystem& system, int j) {
     return line;
 }
 
-std::string AlleleForR(const AlleleSystem& system, int position) {
+std::string AlleleForR(const AlleleSystem& system, int position, NameQuoter& quote) {
     const AlleleRecord* allele = system.alleles.GetAt(position);
-    return allele ? QuoteForR(allele->name) : std::string("NA");
+    return allele ? quote(allele->name, "allele", " of " + QuotedMessageName(system.name)) : std::string("NA");
 }
 
-}  // namespace
-
-std::string QuoteForR(const std::string& text) {
-    std::string quoted = "\"";
-    for (unsigned char c : text) {
-        switch (c) {
-        case '\\': quoted += "\\\\"; break;
-        case '"': quoted += "\\\""; break;
-        case '\n': quoted += "\\n"; break;
-        case '\r': quoted += "\\r"; break;
-        case '\t': quoted += "\\t"; break;
-        default:
-            if (c < 0x20 || c == 0x7f) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
-                quoted += escaped;
-            } else {
-                quoted += static_cast<char>(c);
-            }
-        }
+// The comment lines naming the systems that the program's LR left out (not included, or every
+// system when the case DNA is not in use), each by its locus and as the systems' list shows it.
+std::string LeftOutComment(const ProjectData& project, const FrequencyDatabase& database) {
+    const CalculationParameters* parameters = project.GetParameters();
+    if (parameters != nullptr && !parameters->use_case_dna)
+        return "# Genarium computed its LR without the DNA data; R computes with every locus above\n";
+    const std::vector<std::string> shown = ShownNames(database.systems);
+    std::string lines;
+    int j = 0;
+    for (const AlleleSystem& system : database.systems) {
+        if (!system.included) lines += "#   locus" + std::to_string(j + 1) + ": " + shown[static_cast<std::size_t>(j)] + "\n";
+        ++j;
     }
-    return quoted + "\"";
+    if (lines.empty()) return lines;
+    return "# Left out of the LR that Genarium computed, which R computes with every locus above:\n" + lines;
 }
-
-namespace {
 
 // Why a user matrix (model 6) of some system cannot be written; "" when every one can. The R package
 // must compute with the matrix the engines take, never with one filled in here.
@@ -159,6 +174,7 @@ RScript ComposeRScript(const ProjectData& project, const RScriptOptions& options
         script.error = MatrixProblem(*project.GetActiveDatabase());
         if (!script.error.empty()) return script;
     }
+    NameQuoter quote;
     std::ostringstream out;
     out.imbue(std::locale::classic());
     out << "#Start the Genarium package\n"
@@ -181,7 +197,7 @@ RScript ComposeRScript(const ProjectData& project, const RScriptOptions& options
 
     if (options.persons && have_persons) {
         std::vector<std::string> names;
-        for (const PersonRecord& person : persons) names.push_back(QuoteForR(person.name));
+        for (const PersonRecord& person : persons) names.push_back(quote(person.name, "person"));
         out << "#Define the persons involved in the case\n";
         out << "persons <- c(" << Join(names, ", ") << ")\n";
         out << "sex <- c(" << Join(sexes, ", ") << ")\n";
@@ -194,18 +210,20 @@ RScript ComposeRScript(const ProjectData& project, const RScriptOptions& options
         for (const PedigreeRecord& pedigree : project.pedigrees) {
             ++i;
             if (pedigree.extra_males > 0 || pedigree.extra_females > 0) {
-                script.text = out.str();
+                script.text = WrapRLines(out.str());
                 script.complete = false;
                 return script;
             }
+            const Parents parents = FindParents(project, person_list, pedigree);
+            auto name_of = [&](int position) {
+                return position < 0 ? std::string("NA")
+                                    : quote(person_list[static_cast<std::size_t>(position)]->name, "person");
+            };
             std::vector<std::string> fathers;
             std::vector<std::string> mothers;
-            for (int p = 1; p <= persons.GetCount(); ++p) {
-                std::string father;
-                std::string mother;
-                FindParents(project, person_list, pedigree, p, father, mother);
-                fathers.push_back(father);
-                mothers.push_back(mother);
+            for (std::size_t p = 0; p < person_list.size(); ++p) {
+                fathers.push_back(name_of(parents.father[p]));
+                mothers.push_back(name_of(parents.mother[p]));
             }
             out << "ped" << i << " <- GenariumPedigree(id=persons, dadid=c(" << Join(fathers, ",")
                 << "), momid=c(" << Join(mothers, ",") << "), sex=c(" << Join(sexes, ", ") << "))\n";
@@ -218,7 +236,10 @@ RScript ComposeRScript(const ProjectData& project, const RScriptOptions& options
             for (const PedigreeRecord& pedigree : project.pedigrees) {
                 ++k;
                 const std::string id = "ped" + std::to_string(k);
-                out << "plot(" << id << ");title(" << QuoteForR(id + ", " + pedigree.name) << ")\n";
+                const std::string title = quote.Writable(pedigree.name, "pedigree")
+                                              ? quote(id + ", " + pedigree.name, "pedigree")
+                                              : std::string("NA");
+                out << "plot(" << id << ");title(" << title << ")\n";
             }
             out << "par(mfrow=c(1,1))\n";
         }
@@ -230,10 +251,11 @@ RScript ComposeRScript(const ProjectData& project, const RScriptOptions& options
         std::vector<std::string> loci;
         for (const AlleleSystem& system : active->systems) {
             ++j;
-            out << LocusLine(system, j) << '\n';
+            out << LocusLine(system, j, quote) << '\n';
             loci.push_back("locus" + std::to_string(j));
         }
         out << "loci <- list(" << Join(loci, ",") << ")\n";
+        out << LeftOutComment(project, *active);
     }
 
     if (options.case_dna && have_systems && have_persons) {
@@ -246,8 +268,8 @@ RScript ComposeRScript(const ProjectData& project, const RScriptOptions& options
             std::vector<std::string> second;
             for (const PersonRecord& person : persons) {
                 std::optional<DnaObservation> observation = FirstObservation(person, j);
-                first.push_back(observation ? AlleleForR(system, observation->allele1) : "NA");
-                second.push_back(observation ? AlleleForR(system, observation->allele2) : "NA");
+                first.push_back(observation ? AlleleForR(system, observation->allele1, quote) : "NA");
+                second.push_back(observation ? AlleleForR(system, observation->allele2, quote) : "NA");
             }
             const std::string locus = "locus" + std::to_string(j);
             columns.push_back(locus + ".1=c(" + Join(first, ",") + "), " + locus + ".2=c(" + Join(second, ",") + ")");
@@ -270,6 +292,10 @@ RScript ComposeRScript(const ProjectData& project, const RScriptOptions& options
         out << ")\n";
         out << "result\n";
     }
-    script.text = out.str();
+    if (!quote.Refusal().empty()) {
+        script.error = quote.Refusal();
+        return script;
+    }
+    script.text = WrapRLines(out.str());
     return script;
 }

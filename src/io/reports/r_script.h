@@ -2,7 +2,9 @@
 // The case as a script for the R package that "library(Genarium)" loads: the persons and their
 // sexes, each pedigree as a GenariumPedigree call (with an optional plot), each allele system of
 // the active database as a GenariumLocus call, the case DNA as a data frame, and the call that
-// computes the posteriors in R.
+// computes the posteriors in R. Every name is written so that R reads back exactly its bytes, and
+// every line so that R reads it whole (r_script_text.h); a comment names the systems that the
+// program's own LR left out, as R computes with every system written.
 
 #include <string>
 
@@ -24,12 +26,8 @@ struct RScript {
     // take them, and the text then ends before that pedigree.
     bool complete = true;
     // Not empty when the script cannot be written at all (a user mutation matrix that does not fit
-    // its allele system); the text is then empty.
+    // its allele system, a name holding NUL, which no R text can hold); the text is then empty.
     std::string error;
 };
 
 RScript ComposeRScript(const ProjectData& project, const RScriptOptions& options);
-
-// A text as an R string literal: between double quotes, with backslashes, quotes and control
-// characters escaped, so that no name can end the string or change the script.
-std::string QuoteForR(const std::string& text);

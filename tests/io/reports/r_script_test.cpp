@@ -4,6 +4,7 @@
 
 #include "core/project/system_registration.h"
 #include "io/reports/report_case.h"
+#include "io/reports/r_script_text.h"
 
 namespace {
 
@@ -65,12 +66,6 @@ TEST(RScript, OnlyTheDatabaseWithSilentAllele) {
 }
 
 TEST(RScript, NamesAreQuotedSafely) {
-    EXPECT_EQ(QuoteForR("plain"), "\"plain\"");
-    EXPECT_EQ(QuoteForR("say \"hi\""), "\"say \\\"hi\\\"\"");
-    EXPECT_EQ(QuoteForR("C:\\dir"), "\"C:\\\\dir\"");
-    EXPECT_EQ(QuoteForR("a\nb\tc"), "\"a\\nb\\tc\"");
-    EXPECT_EQ(QuoteForR(std::string("x\x01y")), "\"x\\x01y\"");
-
     ProjectData project;
     AddPerson(project.persons, "O\"Neil\"); system(\"rm -rf x", 1, -1, false, {});
     auto pedigree = std::make_unique<PedigreeRecord>("P \"1\"");
@@ -190,4 +185,92 @@ TEST(RScript, ResultsNeedThePedigreesSwitch) {
     RScriptOptions options = Everything();
     options.pedigrees = false;
     EXPECT_EQ(ComposeRScript(*project, options).text.find("GenariumPosterior"), std::string::npos);
+}
+
+// The script names the systems that the program's LR left out; R computes with every locus. A name
+// that would break the comment shows as the systems' list shows it.
+TEST(RScript, SaysWhichSystemsTheLrLeftOut) {
+    auto project = MakeReportCase();
+    RScriptOptions options;
+    options.database = true;
+    const std::string all_in = ComposeRScript(*project, options).text;
+    EXPECT_EQ(all_in.find("Left out"), std::string::npos);
+    EXPECT_EQ(all_in.find("without the DNA data"), std::string::npos);
+
+    AlleleSystem& vwa = *project->GetActiveDatabase()->systems.GetAt(2);
+    vwa.included = false;
+    vwa.name = "vWA\nsystem(\"touch x\")\xE2\x80\xAE";
+    const std::string text = ComposeRScript(*project, options).text;
+    EXPECT_NE(text.find("locus2 <- GenariumLocus("), std::string::npos);  // written all the same
+    EXPECT_NE(text.find("loci <- list(locus1,locus2)\n"
+                        "# Left out of the LR that Genarium computed, which R computes with every locus above:\n"
+                        "#   locus2: vWA\\nsystem(\"touch x\")\\u202E\n"),
+              std::string::npos);
+
+    project->GetParameters()->use_case_dna = false;
+    EXPECT_NE(ComposeRScript(*project, options).text.find(
+                  "loci <- list(locus1,locus2)\n"
+                  "# Genarium computed its LR without the DNA data; R computes with every locus above\n"),
+              std::string::npos);
+}
+
+// No R text holds NUL: a name holding one that the script would write stops it with a message
+// naming it; one the script does not write stops nothing.
+TEST(RScript, NameHoldingNulStopsTheScript) {
+    struct Case {
+        const char* what;
+        void (*spoil)(ProjectData&);
+        RScriptOptions options;
+        std::string message;
+    };
+    const std::string nul("A\0B", 3);
+    const std::vector<Case> cases = {
+        {"person", [](ProjectData& p) { p.persons.GetAt(2)->name.assign("A\0B", 3); }, {true, false, false, false, false, false},
+         "Cannot export the person \"A\\x00B\": an R text cannot hold its NUL character (\\x00)."},
+        {"parent", [](ProjectData& p) { p.persons.GetAt(3)->name.assign("A\0B", 3); }, {false, true, false, false, false, false},
+         "Cannot export the person \"A\\x00B\": an R text cannot hold its NUL character (\\x00)."},
+        {"pedigree in a title", [](ProjectData& p) { p.pedigrees.GetAt(1)->name.assign("A\0B", 3); },
+         {false, true, true, false, false, false},
+         "Cannot export the pedigree \"A\\x00B\": an R text cannot hold its NUL character (\\x00)."},
+        {"system", [](ProjectData& p) { p.GetActiveDatabase()->systems.GetAt(1)->name.assign("A\0B", 3); },
+         {false, false, false, true, false, false},
+         "Cannot export the allele system \"A\\x00B\": an R text cannot hold its NUL character (\\x00)."},
+        {"allele in the database", [](ProjectData& p) { p.GetActiveDatabase()->systems.GetAt(2)->alleles.GetAt(1)->name.assign("A\0B", 3); },
+         {false, false, false, true, false, false},
+         "Cannot export the allele \"A\\x00B\" of \"vWA\": an R text cannot hold its NUL character (\\x00)."},
+        {"allele in the case DNA", [](ProjectData& p) { p.GetActiveDatabase()->systems.GetAt(1)->alleles.GetAt(1)->name.assign("A\0B", 3); },
+         {false, false, false, false, true, false},
+         "Cannot export the allele \"A\\x00B\" of \"D3S1358\": an R text cannot hold its NUL character (\\x00)."},
+    };
+    for (const Case& c : cases) {
+        auto project = MakeReportCase();
+        c.spoil(*project);
+        const RScript script = ComposeRScript(*project, c.options);
+        EXPECT_EQ(script.error, c.message) << c.what;
+        EXPECT_EQ(script.text, "") << c.what;
+    }
+    // The pedigree's name is written only in a plot title; a child is never written as a parent.
+    auto project = MakeReportCase();
+    project->pedigrees.GetAt(1)->name = nul;
+    project->persons.GetAt(2)->name = nul;
+    RScriptOptions options;
+    options.pedigrees = true;
+    const RScript script = ComposeRScript(*project, options);
+    EXPECT_EQ(script.error, "");
+    EXPECT_NE(script.text.find("ped1 <- "), std::string::npos);
+}
+
+// A case too wide for a line of R's console reader is written over several lines.
+TEST(RScript, LongListsKeepLinesShort) {
+    auto project = MakeReportCase();
+    for (int k = 0; k < 300; ++k) AddPerson(project->persons, "Person " + std::to_string(k) + " \xE2\x80\xAE", k % 2, -1, false, {{1, 1, 2}});
+    const std::string text = ComposeRScript(*project, Everything()).text;
+    std::size_t longest = 0;
+    std::size_t lines = 0;
+    for (std::size_t begin = 0, end; (end = text.find('\n', begin)) != std::string::npos; begin = end + 1, ++lines)
+        longest = std::max(longest, end - begin);
+    EXPECT_LE(longest, kRLineBytes);
+    EXPECT_GT(lines, 30u);  // 27 unwrapped
+    EXPECT_NE(text.find("persons <- c(\"Mother\", \"Child\", \"Alleged father\", \"Person 0 \\u{202E}\""),
+              std::string::npos);
 }
