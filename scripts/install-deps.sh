@@ -4,7 +4,8 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config
           libgtest-dev libgmock-dev libbenchmark-dev libutf8proc-dev
           libwxgtk3.2-dev libgtk-3-dev xvfb xauth clang libclang-rt-14-dev
-          desktop-file-utils xdg-utils shared-mime-info libglib2.0-bin)
+          desktop-file-utils xdg-utils shared-mime-info libglib2.0-bin
+          r-base-core)  # Rscript runs the exported R scripts in the tests
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
