@@ -19,8 +19,8 @@ public:
     const ui::MessageMap& Messages() const override;
 
     // Asks for the file and writes the script. The file appears only when the script is complete:
-    // a cancelled file dialog, a file that cannot be written and a pedigree with extra persons
-    // leave the dialog open and the chosen path as it was.
+    // a cancelled file dialog, a file that cannot be written, a pedigree with extra persons and a
+    // name that no R text can hold (NUL) leave the dialog open and the chosen path as it was.
     void OnExport();
     void OnCloseButton();
 
