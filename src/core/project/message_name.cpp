@@ -368,7 +368,10 @@ void TellApart(const std::vector<Analysis>& analyses, const std::vector<std::siz
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [&shown](std::size_t a, std::size_t b) { return UnitsLess(shown[a], shown[b]); });
     for (std::size_t p = 0; p < order.size(); ++p) {
-        const auto [q, differ] = Nearest(shown, order, p);
+        // Named apart, not bound: a lambda below uses `differ` (clang 14 captures no binding).
+        const std::pair<std::size_t, std::size_t> nearest = Nearest(shown, order, p);
+        const std::size_t q = nearest.first;
+        const std::size_t differ = nearest.second;
         if (q == order.size()) continue;
         const std::size_t self = order[p];
         const std::size_t other = order[q];

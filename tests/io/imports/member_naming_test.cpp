@@ -107,7 +107,8 @@ TEST(MemberNaming, NoImportMakesAMemberNamedLikeAnEntryAndEachNoticeNamesTheMemb
         {"table into a family", Reader::kDnaFile,
          kTable + "extra male\t15\t16\nExtra Male 2\t15\t15\n  Anna \t14\t14\n",
          {"Extra Male F", "extra male (2) F", "Anna F"},
-         {Renamed({"names.txt, line 2: \"extra male\" is held as \"extra male (2)\""}),
+         {"No gender information in file (file names.txt, line 1)",
+          Renamed({"names.txt, line 2: \"extra male\" is held as \"extra male (2)\""}),
           Notes({EntryNote("Extra Male 2", "Extra Male 2", kForExtra) + kAt3})}},
         {"Genemapper into a family", Reader::kDnaFile,
          kGenemapper + "extra male\tD3S1358\t15\t16\nMissing Person\tD3S1358\t14\t14\n",
@@ -121,7 +122,7 @@ TEST(MemberNaming, NoImportMakesAMemberNamedLikeAnEntryAndEachNoticeNamesTheMemb
          {Renamed({"names.xml, line 4: \"extra male\" is held as \"extra male (2)\""}),
           Notes({EntryNote("Virtual person", "Virtual person",
                            "which the reference pedigree shows for the missing person") +
-                 " (file names.xml, line 13)"})}},
+                 " (file names.xml, line 12)"})}},
         // The keyword file adds every line as a new member: a second "Extra Male" is no "Extra Male 2".
         {"keyword file: two samples of one name", Reader::kKeywordFile,
          kTable + "Extra Male\t15\t16\nExtra Male\t15\t15\nMissing person\t14\t14\n  Anna \t14\t14\n",
