@@ -28,6 +28,7 @@ constexpr std::size_t kMostMarks = 30;
 constexpr std::size_t kAnalysedForTheCut = 6 * kMessageNameCharacters;
 
 constexpr char kReplacementCharacter[] = "\xEF\xBF\xBD";  // U+FFFD
+constexpr char kLeftToRightMark[] = "\xE2\x80\x8E";       // U+200E
 constexpr char kFirstStrongIsolate[] = "\xE2\x81\xA8";    // U+2068
 constexpr char kPopDirectionalIsolate[] = "\xE2\x81\xA9";  // U+2069
 
@@ -417,7 +418,10 @@ std::string Look(std::string_view text) {
 
 // A shown text that holds a character written from right to left (a Hebrew or Arabic letter, an
 // Arabic digit) is set apart from the message around it by Unicode's isolate marks, so that the
-// message does not turn round it ("The sample "..." is" keeps its order around an Arabic name).
+// message does not turn round it ("The sample "..." is" keeps its order around an Arabic name). A
+// left-to-right mark goes before them: screens that take a line's direction from its first letter
+// (GTK's) see through no isolate, and a line of a message that starts with such a name would turn
+// right to left as a whole.
 std::string Isolated(std::string text) {
     for (std::size_t i = 0; i < text.size();) {
         char32_t code = 0;
@@ -425,7 +429,7 @@ std::string Isolated(std::string text) {
         if (code >= 0x0590 && code <= 0x10FFFF) {
             const UCharDirection direction = u_charDirection(static_cast<UChar32>(code));
             if (direction == U_RIGHT_TO_LEFT || direction == U_RIGHT_TO_LEFT_ARABIC || direction == U_ARABIC_NUMBER)
-                return kFirstStrongIsolate + text + kPopDirectionalIsolate;
+                return kLeftToRightMark + (kFirstStrongIsolate + text) + kPopDirectionalIsolate;
         }
         i += length;
     }

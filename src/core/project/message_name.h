@@ -23,7 +23,8 @@
 //   its marks, an emoji sequence, a flag with its tags stay whole), never right after a joiner shown
 //   as written; only a cluster too wide for any cut is cut between its characters;
 // - a text that holds a character written from right to left (Hebrew, Arabic) stands between the
-//   isolate marks U+2068 and U+2069, so that a message that names it keeps its order around it.
+//   isolate marks U+2068 and U+2069, after a left-to-right mark U+200E, so that a message that names
+//   it keeps its order around it, also where the name starts a line.
 // Names that the same screen shows together (two names one notice names, the rows of one list) never
 // look alike unless they are the same name: where two would, each shows the part that tells them
 // apart. Texts look alike when they have one look (look_alike.h: Unicode's confusable skeleton, in

@@ -37,7 +37,7 @@ std::string Times(std::size_t n, const std::string& piece) {
     return out;
 }
 
-const std::string kIsolateStart = U({0x2068});
+const std::string kIsolateStart = U({0x200E, 0x2068});  // a left-to-right mark, the first strong isolate
 const std::string kIsolateEnd = U({0x2069});
 std::string Isolated(const std::string& text) { return kIsolateStart + text + kIsolateEnd; }
 

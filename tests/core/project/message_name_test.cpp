@@ -236,11 +236,11 @@ TEST(MessageName, JoinersBetweenCharactersThatShowShowAsWritten) {
     };
     const Case cases[] = {
         // "Alireza" and "mikhaham" as Persian writes them, a non-joiner after the final yeh.
-        // Right to left: between the isolate marks U+2068 and U+2069.
+        // Right to left: between the isolate marks U+2068 and U+2069, after a left-to-right mark.
         {"Persian name with a non-joiner", "\xD8\xB9\xD9\x84\xDB\x8C" + zwnj + "\xD8\xB1\xD8\xB6\xD8\xA7",
-         "\xE2\x81\xA8\xD8\xB9\xD9\x84\xDB\x8C" + zwnj + "\xD8\xB1\xD8\xB6\xD8\xA7\xE2\x81\xA9"},
+         "\xE2\x80\x8E\xE2\x81\xA8\xD8\xB9\xD9\x84\xDB\x8C" + zwnj + "\xD8\xB1\xD8\xB6\xD8\xA7\xE2\x81\xA9"},
         {"Persian word with a non-joiner", "\xD9\x85\xDB\x8C" + zwnj + "\xD8\xAE\xD9\x88\xD8\xA7\xD9\x87\xD9\x85",
-         "\xE2\x81\xA8\xD9\x85\xDB\x8C" + zwnj + "\xD8\xAE\xD9\x88\xD8\xA7\xD9\x87\xD9\x85\xE2\x81\xA9"},
+         "\xE2\x80\x8E\xE2\x81\xA8\xD9\x85\xDB\x8C" + zwnj + "\xD8\xAE\xD9\x88\xD8\xA7\xD9\x87\xD9\x85\xE2\x81\xA9"},
         {"Hindi: a joiner after a virama", ka + virama + zwj + ssa, ka + virama + zwj + ssa},
         {"Hindi: a non-joiner after a virama", ka + virama + zwnj + ssa, ka + virama + zwnj + ssa},
         {"emoji family", man + zwj + woman + zwj + girl + zwj + boy, man + zwj + woman + zwj + girl + zwj + boy},
