@@ -462,23 +462,31 @@ void ListTexts(const std::vector<std::string>& names, std::vector<std::string>& 
     std::vector<std::size_t> first(names.size());
     std::vector<std::size_t> distinct;
     std::vector<std::string> looks(names.size());
-    std::vector<std::vector<std::size_t>> groups;
+    std::vector<std::vector<std::size_t>> groups;  // those of two names or more
     {
         std::unordered_map<std::string_view, std::size_t> seen;
-        std::unordered_map<std::string_view, std::size_t> group_of;  // look -> its group
+        std::unordered_map<std::string_view, std::size_t> first_of_look;
+        std::vector<std::size_t> group_of(names.size(), std::string::npos);  // by first of a look
+        seen.reserve(names.size());
+        first_of_look.reserve(names.size());
+        distinct.reserve(names.size());
         for (std::size_t i = 0; i < names.size(); ++i) {
             const auto [at, fresh] = seen.emplace(names[i], i);
             first[i] = at->second;
             if (!fresh) continue;
             distinct.push_back(i);
             looks[i] = Look(texts[i]);
-            const auto [group, added] = group_of.emplace(looks[i], groups.size());
-            if (added) groups.emplace_back();
-            groups[group->second].push_back(i);
+            const auto [look, added] = first_of_look.emplace(looks[i], i);
+            if (added) continue;
+            std::size_t& group = group_of[look->second];
+            if (group == std::string::npos) {
+                group = groups.size();
+                groups.push_back({look->second});
+            }
+            groups[group].push_back(i);
         }
     }
     for (const std::vector<std::size_t>& group : groups) {
-        if (group.size() < 2) continue;
         std::vector<Analysis> analyses;
         for (const std::size_t i : group) analyses.push_back(Analyse(names[i]));
         TellApart(analyses, group, false, texts);
@@ -501,13 +509,14 @@ void ListTexts(const std::vector<std::string>& names, std::vector<std::string>& 
     // A text told apart may still look like another name's text; such names show whole in the
     // distinct form, which gives different names different looks but where ASCII letters look alike.
     std::vector<bool> whole(names.size(), false);
-    for (;;) {
+    // Without names of one look, every text is as MessageName gives it and every look its own.
+    for (bool again = !groups.empty(); again;) {
         std::unordered_map<std::string_view, std::size_t> count;
         for (const std::size_t i : distinct) ++count[looks[i]];
         std::vector<std::size_t> alike;
         for (const std::size_t i : distinct)
             if (count[looks[i]] > 1 && !whole[i]) alike.push_back(i);
-        if (alike.empty()) break;
+        again = !alike.empty();
         for (const std::size_t i : alike) {
             whole[i] = true;
             texts[i] = Whole(UnitsOf(Analyse(names[i]), Form::kDistinct));
@@ -515,8 +524,9 @@ void ListTexts(const std::vector<std::string>& names, std::vector<std::string>& 
         for (const std::size_t i : alike) looks[i] = Look(texts[i]);
     }
     for (const std::vector<std::size_t>& group : groups)
-        for (const std::size_t i : group)
-            if (group.size() > 1 || whole[i]) changed[i] = texts[i] != ReadableName(names[i]);
+        for (const std::size_t i : group) changed[i] = texts[i] != ReadableName(names[i]);
+    for (const std::size_t i : distinct)
+        if (whole[i]) changed[i] = texts[i] != ReadableName(names[i]);
     for (std::size_t i = 0; i < names.size(); ++i)
         if (first[i] != i) {
             texts[i] = texts[first[i]];
