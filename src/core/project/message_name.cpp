@@ -258,6 +258,9 @@ Units UnitsOf(const Analysis& a, Form form, std::size_t most = std::string::npos
     return units;
 }
 
+// The whole name as `form` shows it, unit by unit.
+Units ShownCharacters(std::string_view name, Form form) { return UnitsOf(Analyse(name), form); }
+
 // The units of `shown` from `begin` while their width stays within `characters`; `end` is where it
 // stopped. A unit that ends with a joiner shown as written is never the last before a cut: it would
 // join nothing (a conjunct of an Indic script would lose its second letter).
@@ -519,7 +522,7 @@ void ListTexts(const std::vector<std::string>& names, std::vector<std::string>& 
         again = !alike.empty();
         for (const std::size_t i : alike) {
             whole[i] = true;
-            texts[i] = Whole(UnitsOf(Analyse(names[i]), Form::kDistinct));
+            texts[i] = Whole(ShownCharacters(names[i], Form::kDistinct));
         }
         for (const std::size_t i : alike) looks[i] = Look(texts[i]);
     }
