@@ -2,7 +2,7 @@
 # Installs the Debian packages Genarium needs to build, test and run.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config
-          libgtest-dev libgmock-dev libbenchmark-dev libutf8proc-dev
+          libgtest-dev libgmock-dev libbenchmark-dev libutf8proc-dev libicu-dev
           libwxgtk3.2-dev libgtk-3-dev xvfb xauth clang libclang-rt-14-dev
           desktop-file-utils xdg-utils shared-mime-info libglib2.0-bin
           r-base-core)  # Rscript runs the exported R scripts in the tests

@@ -130,7 +130,9 @@ NewAlleleAnswer AskNewAlleleWithDialog(const NewAlleleQuestion& question) {
     CNewAlleleDlg dialog;
     const ImportOptions options{1, 3};
     const int result = CNewAlleleDlg::RunForAllele(question.database_size, &dialog, &options,
-                                                   question.minimum_frequency, MessageName(question.sample_id),
+                                                   question.minimum_frequency,
+                                                   question.sample_shown.empty() ? MessageName(question.sample_id)
+                                                                                 : question.sample_shown,
                                                    question.allele_name, question.system_name);
     NewAlleleAnswer answer;
     if (result == CNewAlleleDlg::kAdd) {

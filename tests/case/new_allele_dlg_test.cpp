@@ -154,6 +154,25 @@ TEST(DatabaseSwitch, ThroughTheDialog) {
     host.Finish();
 }
 
+// The sample shows as the person lists show it: a Persian name with a non-joiner beside its twin
+// without one shows that joiner's code, not the twin's look.
+TEST(DatabaseSwitch, TheSampleShowsToldApartFromItsTwin) {
+    ui::headless::HeadlessHost host;
+    TwoDatabases t;
+    const std::string with_joiner = "\xD8\xB9\xD9\x84\xDB\x8C\xE2\x80\x8C\xD8\xB1\xD8\xB6\xD8\xA7";
+    const std::string without = "\xD8\xB9\xD9\x84\xDB\x8C\xD8\xB1\xD8\xB6\xD8\xA7";
+    t.project.persons.GetAt(1)->name = with_joiner;  // holds vWA 17, which the second database lacks
+    t.project.persons.GetAt(2)->name = without;
+    host.script().dialog("New allele found", [](ui::headless::Driver& d) {
+        // Right to left: between the isolate marks, after a left-to-right mark.
+        EXPECT_EQ(d.text(1483), "Sample id: \xE2\x80\x8E\xE2\x81\xA8\xD8\xB9\xD9\x84\xDB\x8C\\u200C"
+                                "\xD8\xB1\xD8\xB6\xD8\xA7\xE2\x81\xA9");
+        d.escape();
+    });
+    ASSERT_TRUE(t.project.SwitchDatabase(2, WindowMessages()));
+    host.Finish();
+}
+
 TEST(DatabaseSwitch, EscapeOnTheDialogCancels) {
     ui::headless::HeadlessHost host;
     TwoDatabases t;

@@ -6,6 +6,7 @@
 #include "core/project/descent_check.h"
 #include "core/project/fixed_person_entries.h"
 #include "core/project/message_name.h"
+#include "core/project/new_member_name.h"
 #include "core/project/person_name.h"
 #include "core/project/reference_family.h"
 #include "core/project/reference_links.h"
@@ -61,19 +62,10 @@ FamilyEdit::Person FamilyEdit::PersonAt(const Draft& pedigree, int position) con
 }
 
 std::string FamilyEdit::FreeName(const std::string& wanted, int skip) const {
-    // A name like a fixed entry ("Missing person") would read as that entry: it is never free.
-    auto taken = [&](const std::string& name) {
-        if (!FixedPersonEntry(name).empty()) return true;
-        for (std::size_t i = 0; i < names_.size(); ++i)
-            if (static_cast<int>(i) + 1 != skip && SameName(names_[i], name)) return true;
-        return false;
-    };
-    const std::string name = TrimmedName(wanted);
-    if (!taken(name)) return name;
-    for (int n = 2;; ++n) {
-        std::string candidate = name + " " + std::to_string(n);
-        if (!taken(candidate)) return candidate;
-    }
+    MemberNames held;
+    for (std::size_t i = 0; i < names_.size(); ++i)
+        if (static_cast<int>(i) + 1 != skip) held.Add(names_[i]);
+    return held.NewName(wanted);
 }
 
 int FamilyEdit::AddMember(std::unique_ptr<PersonRecord> person) {

@@ -9,10 +9,10 @@
 // direct reference standing in the missing person's place it is a pedigree the engine takes, and it
 // marks at most one member as a direct reference of the missing person); a relation links two
 // persons who exist; a direct match never names an extra person; member names differ by SameName's
-// rule (a new member takes the first free "Name 2"), and a name the edit gives is none of the entries
-// the person lists show for someone who is no member ("Missing person", "Extra Male 1"; see
-// core/project/fixed_person_entries.h: a new member takes "Missing person 2", a rename to such a name
-// is refused, a file's member keeps its name); the extra persons of a pedigree stand after the
+// rule, and a name the edit gives is none of the entries the person lists show for someone who is no
+// member ("Missing person", "Extra Male 1"; see core/project/fixed_person_entries.h: a new member
+// takes a name as new_member_name.h gives it, "Missing person 2", a rename to such a name is refused,
+// a file's member keeps its name); the extra persons of a pedigree stand after the
 // members, so a new member moves them up. The reference pedigree (pedigree 1) holds the union of the
 // templates' links, compared by person (a member, the missing person, or the extra person of one
 // name), never by position: every edit that changes a template gathers it anew. The templates are
@@ -44,11 +44,11 @@ public:
 
     // Steps, on the draft. Pedigree and member positions are 1-based.
 
-    // Appends `person` (its name made free ignoring letter case) and returns its position; the extra
-    // persons of every pedigree move up by one.
+    // Appends `person` (its name made free, as NewName of new_member_name.h gives it) and returns its
+    // position; the extra persons of every pedigree move up by one.
     int AddMember(std::unique_ptr<PersonRecord> person);
     // The name `wanted` made free among the draft's members (skipping member `skip`) and the fixed
-    // entries of the person lists.
+    // entries of the person lists (MemberNames::NewName).
     std::string FreeName(const std::string& wanted, int skip = 0) const;
     // A member's place kept for a person the caller appends to the member list after Apply (an
     // import's sample read after its relation keyword): the pedigrees make room for it as for a new

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 
-#include <utf8proc.h>
+#include <unicode/uchar.h>
+
+#include "core/project/name_scripts.h"
 
 namespace {
 
@@ -11,51 +13,71 @@ constexpr char32_t kZeroWidthNonJoiner = 0x200C;
 constexpr char32_t kZeroWidthJoiner = 0x200D;
 constexpr char32_t kFirstTag = 0xE0020;
 constexpr char32_t kCancelTag = 0xE007F;
+constexpr char32_t kBlackFlag = 0x1F3F4;
+constexpr char32_t kTextSelector = 0xFE0E;
+constexpr char32_t kEmojiSelector = 0xFE0F;
+constexpr char32_t kCombiningKeycap = 0x20E3;
 // A region is named by its subdivision code: two letters or three digits, then up to four letters
 // or digits; a longer run of tags spells text that never shows.
 constexpr std::size_t kMostRegionTags = 7;
 
-const utf8proc_property_t& PropertyOf(char32_t code) {
-    // Outside Unicode (a byte that is not UTF-8) the library answers with an unassigned character's
-    // properties: it shows nothing.
-    return *utf8proc_get_property(code <= 0x10FFFF ? static_cast<utf8proc_int32_t>(code) : -1);
+bool Valid(char32_t code) { return code <= 0x10FFFF; }
+
+bool Has(char32_t code, UProperty property) {
+    return Valid(code) && u_hasBinaryProperty(static_cast<UChar32>(code), property);
+}
+
+int IntProperty(char32_t code, UProperty property) {
+    return Valid(code) ? u_getIntPropertyValue(static_cast<UChar32>(code), property) : 0;
 }
 
 bool IsRegionTag(char32_t code) {
     return (code >= 0xE0030 && code <= 0xE0039) || (code >= 0xE0061 && code <= 0xE007A);
 }
 
-bool IsEmoji(char32_t code) {
-    const utf8proc_property_t& p = PropertyOf(code);
-    switch (p.boundclass) {
-        case UTF8PROC_BOUNDCLASS_EXTENDED_PICTOGRAPHIC:
-        case UTF8PROC_BOUNDCLASS_REGIONAL_INDICATOR:
-        case UTF8PROC_BOUNDCLASS_E_BASE:
-        case UTF8PROC_BOUNDCLASS_E_BASE_GAZ:
-        case UTF8PROC_BOUNDCLASS_GLUE_AFTER_ZWJ:
-        case UTF8PROC_BOUNDCLASS_E_MODIFIER: return true;
-        // Since Unicode 11 the skin tones are classed as extending the emoji before them; they are
-        // the only modifier symbols so classed.
-        case UTF8PROC_BOUNDCLASS_EXTEND: return p.category == UTF8PROC_CATEGORY_SK;
+bool IsLetterMarkOrNumber(char32_t code) {
+    return Valid(code) &&
+           (U_GET_GC_MASK(static_cast<UChar32>(code)) & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK)) != 0;
+}
+
+// A letter whose joining type makes it join, or keep apart from, the letters beside it.
+bool Joins(char32_t code) {
+    switch (IntProperty(code, UCHAR_JOINING_TYPE)) {
+        case U_JT_DUAL_JOINING:
+        case U_JT_LEFT_JOINING:
+        case U_JT_RIGHT_JOINING:
+        case U_JT_JOIN_CAUSING: return true;
         default: return false;
     }
 }
 
-bool IsMark(char32_t code) {
-    const utf8proc_propval_t category = PropertyOf(code).category;
-    return category == UTF8PROC_CATEGORY_MN || category == UTF8PROC_CATEGORY_MC || category == UTF8PROC_CATEGORY_ME;
+bool IsTransparent(char32_t code) { return IntProperty(code, UCHAR_JOINING_TYPE) == U_JT_TRANSPARENT; }
+
+bool IsIndic(char32_t code) { return IntProperty(code, UCHAR_INDIC_SYLLABIC_CATEGORY) != U_INSC_OTHER; }
+
+bool IsVirama(char32_t code) { return IntProperty(code, UCHAR_INDIC_SYLLABIC_CATEGORY) == U_INSC_VIRAMA; }
+
+bool IsEmoji(char32_t code) {
+    return Has(code, UCHAR_EXTENDED_PICTOGRAPHIC) || Has(code, UCHAR_EMOJI_MODIFIER) ||
+           Has(code, UCHAR_REGIONAL_INDICATOR);
 }
 
-// A mark that shows as nothing itself but picks the form of the character before it (the variation
-// selectors): it shows where that character does.
-bool IsSelector(char32_t code) { return IsMark(code) && PropertyOf(code).ignorable; }
+bool IsVariationSelector(char32_t code) { return Has(code, UCHAR_VARIATION_SELECTOR); }
 
-// Letters, marks, digits and emoji show, unless they are among the characters that show as nothing
-// (the Hangul fillers, the variation selectors on their own).
-bool Shows(char32_t code) {
-    const utf8proc_property_t& p = PropertyOf(code);
-    const bool letter_mark_or_number = p.category >= UTF8PROC_CATEGORY_LU && p.category <= UTF8PROC_CATEGORY_NO;
-    return (letter_mark_or_number || IsEmoji(code)) && !p.ignorable;
+bool IsMongolianSelector(char32_t code) { return (code >= 0x180B && code <= 0x180D) || code == 0x180F; }
+
+// Whether the variation selector at `i` picks a form of the character before it.
+bool SelectsForm(const std::vector<char32_t>& name, const std::vector<bool>& shows, std::size_t i) {
+    if (i == 0 || !shows[i - 1]) return false;
+    const char32_t base = name[i - 1];
+    const char32_t selector = name[i];
+    if (selector == kTextSelector || selector == kEmojiSelector) {
+        if (!Has(base, UCHAR_EMOJI)) return false;
+        // The digits, "#" and "*" are emoji only as keycaps: the selector then stands before the keycap.
+        return base >= 0x80 || (i + 1 < name.size() && name[i + 1] == kCombiningKeycap);
+    }
+    if (IsMongolianSelector(selector)) return IsLetterMarkOrNumber(base) && ShareScript(base, 0x1820);
+    return Has(base, UCHAR_IDEOGRAPHIC);
 }
 
 }  // namespace
@@ -64,34 +86,58 @@ bool IsJoiner(char32_t code) { return code == kZeroWidthNonJoiner || code == kZe
 
 bool IsTagCharacter(char32_t code) { return code >= kFirstTag && code <= kCancelTag; }
 
-std::vector<bool> JoinersShownAsWritten(const std::vector<char32_t>& name) {
+std::vector<bool> InvisiblesShownAsWritten(const std::vector<char32_t>& name, const std::vector<bool>& shows) {
     const std::size_t n = name.size();
     std::vector<bool> written(n, false);
-    if (std::none_of(name.begin(), name.end(), [](char32_t c) { return IsJoiner(c) || IsTagCharacter(c); }))
+    if (std::none_of(name.begin(), name.end(), [](char32_t c) {
+            return IsJoiner(c) || IsTagCharacter(c) || IsVariationSelector(c);
+        }))
         return written;
 
-    // The region tags of a flag, after an emoji and its variation selector or skin tone.
-    bool after_emoji = false;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (after_emoji && IsRegionTag(name[i])) {
-            std::size_t end = i;
-            while (end < n && IsRegionTag(name[end])) ++end;
-            if (end - i <= kMostRegionTags && end < n && name[end] == kCancelTag) {
-                std::fill(written.begin() + static_cast<std::ptrdiff_t>(i),
-                          written.begin() + static_cast<std::ptrdiff_t>(end) + 1, true);
-                i = end;
-                after_emoji = false;
-                continue;
-            }
+    // The region tags of a flag, right after the flag.
+    for (std::size_t i = 1; i < n; ++i) {
+        if (name[i - 1] != kBlackFlag || !shows[i - 1] || !IsRegionTag(name[i])) continue;
+        std::size_t end = i;
+        while (end < n && IsRegionTag(name[end])) ++end;
+        if (end - i <= kMostRegionTags && end < n && name[end] == kCancelTag) {
+            std::fill(written.begin() + static_cast<std::ptrdiff_t>(i),
+                      written.begin() + static_cast<std::ptrdiff_t>(end) + 1, true);
+            i = end;
         }
-        after_emoji = IsEmoji(name[i]) || (after_emoji && IsSelector(name[i]));
     }
-
-    std::vector<bool> shows(n, false);
     for (std::size_t i = 0; i < n; ++i)
-        shows[i] = written[i] || Shows(name[i]) || (i > 0 && shows[i - 1] && IsSelector(name[i]));
-    // Joiners are never among the characters that show, so two side by side are both escaped.
-    for (std::size_t i = 1; i + 1 < n; ++i)
-        if (IsJoiner(name[i])) written[i] = shows[i - 1] && shows[i + 1];
+        if (IsVariationSelector(name[i])) written[i] = SelectsForm(name, shows, i);
+
+    // What ends an emoji: the emoji itself, its skin tone, its selector, the tags of its flag.
+    std::vector<bool> emoji_end(n, false);
+    for (std::size_t i = 0; i < n; ++i)
+        emoji_end[i] = shows[i] ? IsEmoji(name[i]) : (written[i] && i > 0 && emoji_end[i - 1]);
+
+    for (std::size_t i = 1; i < n; ++i) {
+        if (!IsJoiner(name[i])) continue;
+        const std::size_t p = i - 1;
+        const bool next = i + 1 < n && shows[i + 1];
+        if (name[i] == kZeroWidthJoiner && emoji_end[p] && next && Has(name[i + 1], UCHAR_EXTENDED_PICTOGRAPHIC)) {
+            written[i] = true;
+            continue;
+        }
+        if (!shows[p]) continue;
+        // A joining script: the letter before (past its vowel marks) and the letter after join.
+        std::size_t base = p;
+        while (base > 0 && shows[base - 1] && IsTransparent(name[base])) --base;
+        if (next && Joins(name[base]) && Joins(name[i + 1]) && ShareScript(name[base], name[i + 1])) {
+            written[i] = true;
+            continue;
+        }
+        // An Indic script: the characters on both sides belong to its syllables.
+        if (next && IsIndic(name[p]) && IsIndic(name[i + 1]) && ShareScript(name[p], name[i + 1])) {
+            written[i] = true;
+            continue;
+        }
+        // A joiner after a virama at the end of a word gives the consonant its final form.
+        if (name[i] == kZeroWidthJoiner && IsVirama(name[p]) &&
+            (i + 1 == n || (shows[i + 1] && !IsLetterMarkOrNumber(name[i + 1]))))
+            written[i] = true;
+    }
     return written;
 }

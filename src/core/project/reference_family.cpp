@@ -34,18 +34,6 @@ int FindMemberIgnoringCase(const ReferenceFamily& family, const std::string& nam
     return FindMemberIgnoringCase(family.persons, name, skip);
 }
 
-std::string FreeMemberName(const ItemList<PersonRecord>& members, const std::string& wanted) {
-    if (FindMemberIgnoringCase(members, wanted) == 0) return wanted;
-    for (int n = 2;; ++n) {
-        std::string candidate = wanted + " " + std::to_string(n);
-        if (FindMemberIgnoringCase(members, candidate) == 0) return candidate;
-    }
-}
-
-std::string FreeMemberName(const ReferenceFamily& family, const std::string& wanted) {
-    return FreeMemberName(family.persons, wanted);
-}
-
 bool ReferenceHoldsRelation(const ItemList<PedigreeRecord>& pedigrees, int parent, int child) {
     const PedigreeRecord* reference = pedigrees.GetAt(1);
     if (reference == nullptr) return false;

@@ -40,11 +40,6 @@ struct ReferenceFamily {
 int FindMemberIgnoringCase(const ItemList<PersonRecord>& members, const std::string& name, int skip = 0);
 int FindMemberIgnoringCase(const ReferenceFamily& family, const std::string& name, int skip = 0);
 
-// A member name that no member holds, in the sense above: `wanted` itself when free, else
-// "wanted 2", "wanted 3", ...
-std::string FreeMemberName(const ItemList<PersonRecord>& members, const std::string& wanted);
-std::string FreeMemberName(const ReferenceFamily& family, const std::string& wanted);
-
 // Whether the reference pedigree (pedigree 1) holds the link between parent and child, in either
 // direction: the reference pedigree gathers links, not hypotheses.
 bool ReferenceHoldsRelation(const ItemList<PedigreeRecord>& pedigrees, int parent, int child);

@@ -145,6 +145,7 @@ bool TypingCarryOver::AskAbout(const UserMessages& user, const PersonRecord& per
     }
     NewAlleleQuestion q;
     q.sample_id = person.name;
+    q.sample_shown = ShownPerson(person);
     q.allele_name = allele;
     q.system_name = new_system->name;
     q.database_size = new_system->database_size;
@@ -184,6 +185,25 @@ bool TypingCarryOver::AskAboutMissingAlleles(const UserMessages& user) {
         }
     }
     return true;
+}
+
+std::string TypingCarryOver::ShownPerson(const PersonRecord& person) {
+    auto shown_in = [&](const ItemList<PersonRecord>& list) -> const ListedMessageNames* {
+        for (const PersonRecord& p : list)
+            if (&p == &person) {
+                const auto [at, made] = shown_lists_.try_emplace(&list);
+                if (made) at->second = ListedMessageNames(NamesOf(list));
+                return &at->second;
+            }
+        return nullptr;
+    };
+    const ListedMessageNames* listed = shown_in(project_.persons);
+    if (listed == nullptr) listed = shown_in(project_.unidentified_persons);
+    for (const ReferenceFamily& family : project_.reference_families)
+        if (listed == nullptr) listed = shown_in(family.persons);
+    if (listed == nullptr) listed = shown_in(project_.fs_database);
+    if (listed == nullptr) listed = shown_in(project_.fs_profiles);
+    return listed != nullptr ? listed->Shown(person.name) : MessageName(person.name);
 }
 
 int TypingCarryOver::NewAllele(const AlleleSystem& new_system, int old_system, int old_position) {

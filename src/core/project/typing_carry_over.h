@@ -5,12 +5,14 @@
 // the DNA lists and the packed entries where they stand.
 
 #include <cstddef>
+#include <map>
 #include <set>
 #include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "core/project/message_name.h"
 #include "core/project/user_messages.h"
 
 class ProjectData;
@@ -60,6 +62,9 @@ private:
     bool AskAboutPerson(const UserMessages& user, const PersonRecord& person);
     // The position of an old allele in its new system, looked up once (0: absent).
     int NewAllele(const AlleleSystem& new_system, int old_system, int old_position);
+    // The person's name as the list it stands in shows it, told apart from the others there (a
+    // Persian name with a non-joiner beside its twin without one), for the question about it.
+    std::string ShownPerson(const PersonRecord& person);
 
     ProjectData& project_;
     std::vector<std::vector<std::string>> old_names_;  // by 1-based system and allele position
@@ -75,4 +80,5 @@ private:
     std::size_t missing_ = 0;                          // alleles still kUnknown that may lead to a question
     std::set<std::pair<int, std::string>> asked_;     // new system, lower-case allele name
     std::vector<std::vector<int>> new_position_;      // -1: not looked up yet
+    std::map<const void*, ListedMessageNames> shown_lists_;  // by person list, made for a question
 };

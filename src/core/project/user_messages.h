@@ -13,6 +13,7 @@
 // What the database switch asks when a typing names an allele the new system lacks.
 struct NewAlleleQuestion {
     std::string sample_id;     // the person's name
+    std::string sample_shown;  // the name as the person's list shows it (message_name.h); empty: as MessageName shows it
     std::string allele_name;
     std::string system_name;
     int database_size = 2500;  // N of the proposals

@@ -11,6 +11,7 @@
 #include "core/project/family_edit.h"
 #include "core/project/person_name.h"
 #include "core/project/message_name.h"
+#include "core/project/new_member_name.h"
 #include "core/project/project_data.h"
 #include "core/project/reference_links.h"
 #include "io/imports/codis_line_parser.h"
@@ -103,18 +104,13 @@ std::string AppendPedigree(ReferenceFamily& family, const std::vector<std::pair<
     return edit.Apply();
 }
 
-// Member names are unique in a family ignoring letter case (project files find members by name): a new
-// member that the family already holds by name (a second "Father") gets the first free "Father 2", ...
+// The name a new member of the staged family takes, as every new member is named (new_member_name.h):
+// a second "Father" becomes "Father 2".
 std::string FreeStagedName(const StagedFamily& family, const std::string& wanted) {
     const int count = family.PresentCount() + static_cast<int>(family.new_members.size());
-    auto taken = [&](const std::string& name) {
-        for (int p = 1; p <= count; ++p)
-            if (SameName(family.MemberName(p), name)) return true;
-        return false;
-    };
-    std::string name = wanted;
-    for (int n = 2; taken(name); ++n) name = wanted + " " + std::to_string(n);
-    return name;
+    MemberNames held;
+    for (int p = 1; p <= count; ++p) held.Add(family.MemberName(p));
+    return held.NewName(wanted);
 }
 
 // Stages the relation pedigree of one category for the specimen at `specimen` (1-based).
@@ -181,8 +177,9 @@ int SpecimenPosition(StagedFamily& family, const std::string& name) {
     const int count = family.PresentCount() + static_cast<int>(family.new_members.size());
     for (int p = 1; p <= count; ++p)
         if (SameName(family.MemberName(p), name)) return p;
+    std::string member_name = FreeStagedName(family, name);  // the name without the blanks around it
     family.new_members.emplace_back();
-    family.new_members.back().name = name;
+    family.new_members.back().name = std::move(member_name);
     return count + 1;
 }
 

@@ -8,7 +8,7 @@ UserMessages MessagesOf(ImportQuestions& questions) {
                         [&questions](const NewAlleleQuestion& q) {
                             const std::optional<double> frequency = questions.NewAllele(
                                 {q.database_size, q.minimum_frequency, q.sample_id, q.allele_name, q.system_name,
-                                 MessageName(q.sample_id)});
+                                 q.sample_shown.empty() ? MessageName(q.sample_id) : q.sample_shown});
                             NewAlleleAnswer answer;
                             if (frequency && *frequency > 0.0) answer = {true, *frequency};
                             return answer;

@@ -6,6 +6,8 @@
 #include "core/project/allele_system.h"
 #include "core/project/family_edit.h"
 #include "core/project/message_name.h"
+#include "core/project/new_member_name.h"
+#include "core/project/person_name.h"
 #include "core/project/project_data.h"
 #include "core/project/reference_family.h"
 #include "core/project/text_compare.h"
@@ -213,8 +215,10 @@ void CommitDnaImport(ProjectData& project, ItemList<PersonRecord>& target, DnaIm
         if (person == nullptr) {
             if (staged.name.empty()) continue;
             std::string name = staged.name;
-            if (members && FindMemberIgnoringCase(target, name) != 0) {
-                name = FreeMemberName(target, name);
+            // A new member is named as every new member is (new_member_name.h), so that the family's
+            // edit below keeps the name this notice gives.
+            if (members) name = NewMemberName(target, staged.name);
+            if (members && name != TrimmedName(staged.name)) {
                 const auto [read_shown, held_shown] = QuotedMessageNames(staged.name, name);
                 renamed.push_back((staged.where.empty() ? std::string() : staged.where + ": ") + read_shown +
                                   " is held as " + held_shown);

@@ -89,8 +89,9 @@ ItemList<PersonRecord>* DnaImportTargetList(ProjectData& project, int kind);
 // typings were replaced are listed to the user after kTypingsReplacedNotice. New persons with an
 // empty name are dropped; with `pack` their DNA is packed (familial-search database). Into the
 // members of a reference family (or of the older DVI wizard), whose names differ in more than letter
-// case, a new person whose name a member holds gets the first free "name 2", "name 3", ..., and the
-// user is told after kMembersRenamedNotice. Marks the project modified when anything changed.
+// case, a new person is named as every new member is (new_member_name.h): a name a member holds
+// becomes the first free "name 2", "name 3", ..., and the user is told after kMembersRenamedNotice,
+// with the name the member holds. Marks the project modified when anything changed.
 // Messages of the engine updates go through `user`.
 inline constexpr const char* kTypingsReplacedNotice =
     "The imported data replaced a different typing of the same system for these persons:";

@@ -1,6 +1,7 @@
 #include "io/imports/import_sex_change.h"
 
 #include "core/project/case_person_edit.h"
+#include "core/project/fixed_person_entries.h"
 #include "core/project/message_name.h"
 #include "core/project/project_data.h"
 #include "io/imports/dna_import_questions.h"
@@ -22,11 +23,20 @@ int CasePosition(const ProjectData& project, const PersonRecord& person) {
     return 0;
 }
 
+bool IsFamilyMember(const ProjectData& project, const PersonRecord& person) {
+    for (const ReferenceFamily& family : project.reference_families)
+        for (const PersonRecord& member : family.persons)
+            if (&member == &person) return true;
+    return false;
+}
+
 }  // namespace
 
 std::string ImportedSexQuestion(const ProjectData& project, int kind, const PersonRecord& person, int sex,
                                 const std::string& file_name, int line) {
-    const std::string name = MessageName(person.name);
+    // A family's member named like an entry of its person lists shows as the family's lists show it.
+    const std::string name = IsFamilyMember(project, person) ? MarkedMemberName(MessageName(person.name), person.name)
+                                                              : MessageName(person.name);
     const std::string stated = "The file gives " + name + " the sex " + SexName(sex) +
                                AtFileLine(file_name, line) + "; the project holds " + name + " as " +
                                SexName(person.sex) + ".";

@@ -1,5 +1,6 @@
 #include "io/imports/imported_person_names.h"
 
+#include "core/project/fixed_person_entries.h"
 #include "core/project/message_name.h"
 #include "core/project/person_name.h"
 #include "core/project/person_record.h"
@@ -55,7 +56,8 @@ std::pair<std::string, std::string> ImportedNames::Shown(const std::string& read
         if (const auto found = alike_.find(look); found != alike_.end())
             together.insert(together.end(), found->second.begin(), found->second.end());
     const std::vector<std::string> texts = MessageNameList(together);
-    return {texts[0], texts[1]};
+    // A member named like an entry of the family's person lists shows as the lists show it.
+    return {texts[0], family_members_ ? MarkedMemberName(texts[1], held.name) : texts[1]};
 }
 
 std::string AppendDataQuestion(const ImportedNames& names, const std::string& read, const PersonRecord& held,
@@ -90,7 +92,8 @@ bool AcceptImportedSex(const ProjectData& project, int kind, const PersonRecord&
                        int sex, const std::string& file_name, int line, ImportQuestions& questions,
                        ImportNotes& notes) {
     if (ConfirmImportedSex(project, kind, held, sex, file_name, line, questions)) return true;
-    const auto [read_shown, held_shown] = MessageNames(read, held.name);
+    auto [read_shown, held_shown] = MessageNames(read, held.name);
+    if (kind >= kFirstFamilyImportKind) held_shown = MarkedMemberName(std::move(held_shown), held.name);
     notes.Note("\"" + read_shown + "\" was not imported: the file gives the sex " + SexName(sex) + ", and " +
                    held_shown + " stays " + SexName(held.sex),
                line);

@@ -52,7 +52,8 @@ public:
     std::string NewMemberNameNote(const std::string& read) const;
     // The sample read as `read` and the held person `held` as a message names them together: the held
     // person told apart from every person of the list it might be taken for (names alike up to the
-    // cut), the sample from both.
+    // cut), the sample from both; a member of a family named like an entry of its person lists
+    // followed by " (member)", as the family's lists show it (MarkedMemberName).
     std::pair<std::string, std::string> Shown(const std::string& read, const PersonRecord& held) const;
 
 private:

@@ -5,6 +5,7 @@
 
 #include "core/project/allele_system.h"
 #include "core/project/message_name.h"
+#include "core/project/new_member_name.h"
 #include "core/project/person_name.h"
 #include "core/project/project_data.h"
 #include "io/imports/dna_import_questions.h"
@@ -168,11 +169,11 @@ bool KeywordFileReader::StageDnaLine(const std::string& line, int line_number, c
         }
     }
     if (person.name.empty()) return true;
-    // The sample is held under its name and keyword; a namesake among the members gives it a number,
-    // which the user is told.
+    // The sample is held under its name and keyword, as a new member is named; a namesake among the
+    // members gives it a number, which the user is told.
     const std::string named = person.name;
-    person.name = FreeMemberName(*family.work, named);
-    if (person.name != named) {
+    person.name = NewMemberName(family.work->persons, named);
+    if (person.name != TrimmedName(named)) {
         const auto [sample_shown, held_shown] = QuotedMessageNames(named, person.name);
         notes.Note("The sample " + sample_shown + " is held as " + held_shown, line_number);
     }

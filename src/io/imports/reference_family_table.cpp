@@ -4,7 +4,9 @@
 #include <optional>
 
 #include "core/project/allele_system.h"
+#include "core/project/fixed_person_entries.h"
 #include "core/project/message_name.h"
+#include "core/project/new_member_name.h"
 #include "core/project/person_name.h"
 #include "core/project/project_data.h"
 #include "core/project/reference_family.h"
@@ -190,12 +192,25 @@ bool FamilyTableReader::StageRow(const std::vector<std::string>& cells, int line
         NoteRowWithoutSampleId(notes, cells, line_number);
         return true;
     }
-    // Nor does a sample named like "Missing person" become a member, which would read as that entry;
-    // a member that holds such a name already (an older file's) takes its typings.
-    if (const std::string note = FixedEntryNameNote(FieldAt(cells, layout_.leading - 1)); !note.empty()) {
+    // Nor does a sample become a member named like "Missing person", which would read as that entry:
+    // neither by its own name nor by the name a relation the keyword step cannot take gives it in a
+    // family without a template ("Missing" of relation "person"; a keyword in brackets never makes
+    // such a name). A member that holds the sample's name already (an older file's) takes its typings.
+    {
+        const std::string sample = FieldAt(cells, layout_.leading - 1);
+        const std::string relation = relations_ ? FieldAt(cells, 1) : std::string();
         const ReferenceFamily* held = FamilyAsItStands(FieldAt(cells, 0));
-        if (held == nullptr || FindMemberIgnoringCase(held->persons, FieldAt(cells, layout_.leading - 1)) == 0) {
-            notes.Note(note, line_number);
+        const bool named_with_relation = relations_ && !IsRelationKeyword(relation) && !TrimmedName(relation).empty() &&
+                                         (held == nullptr || held->pedigrees.GetCount() < 2);
+        const std::string named = named_with_relation ? sample + " " + relation : sample;
+        if (const std::string reason = FixedEntryNameReason(named);
+            !reason.empty() && (held == nullptr || FindMemberIgnoringCase(held->persons, sample) == 0)) {
+            notes.Note(named_with_relation ? "The sample " + QuoteForMessage(sample) + " of relation " +
+                                                 QuoteForMessage(relation) +
+                                                 " was not imported: a member cannot be named " +
+                                                 QuoteForMessage(named) + ", as " + reason
+                                           : FixedEntryNameNote(sample),
+                       line_number);
             return true;
         }
     }
@@ -271,11 +286,11 @@ bool FamilyTableReader::StageRow(const std::vector<std::string>& cells, int line
         unplaced = !taken && !relation.empty();
         family.SyncMembers();
     }
-    fresh.name = FreeMemberName(*family.work, fresh.name);
+    fresh.name = NewMemberName(family.work->persons, fresh.name);
     // The user finds the member by the name it is held under: a name the relation or a namesake
     // changed is told with the name it became.
     const auto [sample_shown, held_shown] = QuotedMessageNames(sample, fresh.name);
-    const std::string held_as = fresh.name != sample ? " is held as " + held_shown : std::string();
+    const std::string held_as = fresh.name != TrimmedName(sample) ? " is held as " + held_shown : std::string();
     if (unplaced)
         notes.Note("The relation " + QuoteForMessage(relation) + " of " + sample_shown +
                        " is not understood or cannot be placed; the sample has no relation" +

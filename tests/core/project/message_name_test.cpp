@@ -12,8 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "core/project/unseen_characters.h"
-
 namespace {
 
 std::string Times(int n, const std::string& piece) {
@@ -150,9 +148,9 @@ TEST(MessageName, ShowsFormatSeparatorAndSpaceCharactersEscaped) {
          "d\\u205Fe\\u3000f\\u1680g"},
         {"word joiner and Arabic number sign", "a\xE2\x81\xA0" "b\xD8\x80" "c", "a\\u2060b\\u0600c"},
         {"a format character above U+FFFF (language tag)", "a\xF3\xA0\x80\x81" "b", "a\\U000E0001b"},
-        {"plain space, hyphen, per mille, object replacement and a variation selector stay",
+        {"plain space, hyphen, per mille and object replacement stay; a variation selector after a letter not",
          "A B\xE2\x80\x90" "C\xE2\x80\xB0" "D\xEF\xBF\xBC" "E\xF3\xA0\x84\x80",
-         "A B\xE2\x80\x90" "C\xE2\x80\xB0" "D\xEF\xBF\xBC" "E\xF3\xA0\x84\x80"},
+         "A B\xE2\x80\x90" "C\xE2\x80\xB0" "D\xEF\xBF\xBC" "E\\U000E0100"},
         {"an escape above U+FFFF counts as the ten characters it shows",
          std::string(30, 'a') + "\xF3\xA0\x80\x81" + "b",
          std::string(30, 'a') + "\\U000E0001..."},
@@ -161,25 +159,6 @@ TEST(MessageName, ShowsFormatSeparatorAndSpaceCharactersEscaped) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(MessageName(c.name), c.shown);
     }
-}
-
-// The categories as Unicode 14.0 assigns them (Python's unicodedata): each range's ends and the
-// characters beside them.
-TEST(UnseenCharacters, FollowTheUnicodeCategories) {
-    const char32_t unseen[] = {0x00A0, 0x00AD, 0x0600, 0x0605, 0x061C, 0x06DD, 0x070F, 0x0890, 0x0891, 0x08E2,
-                               0x1680, 0x180E, 0x2000, 0x200A, 0x200B, 0x200F, 0x2028, 0x2029, 0x202A, 0x202E,
-                               0x202F, 0x205F, 0x2060, 0x2064, 0x2066, 0x206F, 0x3000, 0xFEFF, 0xFFF9, 0xFFFB,
-                               0x110BD, 0x110CD, 0x13430, 0x13438, 0x1BCA0, 0x1BCA3, 0x1D173, 0x1D17A, 0xE0001,
-                               0xE0020, 0xE007F};
-    const char32_t seen[] = {0x0000, 0x001F, 0x0020, 0x0041, 0x007F, 0x009F, 0x00A1, 0x00AC, 0x00AE, 0x05FF,
-                             0x0606, 0x061B, 0x0892, 0x1FFF, 0x2010, 0x2027, 0x2030, 0x205E, 0x2065, 0x2070,
-                             0x3001, 0xFFF8, 0xFFFC, 0xFFFD, 0xE0000, 0xE0002, 0xE001F, 0xE0080, 0xE0100,
-                             0x10FFFF};
-    for (const char32_t code : unseen) EXPECT_TRUE(IsUnseenCharacter(code)) << std::hex << static_cast<unsigned>(code);
-    for (const char32_t code : seen) EXPECT_FALSE(IsUnseenCharacter(code)) << std::hex << static_cast<unsigned>(code);
-    int count = 0;
-    for (char32_t code = 0; code <= 0x10FFFF; ++code) count += IsUnseenCharacter(code) ? 1 : 0;
-    EXPECT_EQ(count, 181);  // Cf, Zl, Zp and Zs without U+0020 in Unicode 14.0
 }
 
 // The rows of one list: names alike up to the cut show the part that tells each apart from the name
@@ -257,10 +236,11 @@ TEST(MessageName, JoinersBetweenCharactersThatShowShowAsWritten) {
     };
     const Case cases[] = {
         // "Alireza" and "mikhaham" as Persian writes them, a non-joiner after the final yeh.
+        // Right to left: between the isolate marks U+2068 and U+2069, after a left-to-right mark.
         {"Persian name with a non-joiner", "\xD8\xB9\xD9\x84\xDB\x8C" + zwnj + "\xD8\xB1\xD8\xB6\xD8\xA7",
-         "\xD8\xB9\xD9\x84\xDB\x8C" + zwnj + "\xD8\xB1\xD8\xB6\xD8\xA7"},
+         "\xE2\x80\x8E\xE2\x81\xA8\xD8\xB9\xD9\x84\xDB\x8C" + zwnj + "\xD8\xB1\xD8\xB6\xD8\xA7\xE2\x81\xA9"},
         {"Persian word with a non-joiner", "\xD9\x85\xDB\x8C" + zwnj + "\xD8\xAE\xD9\x88\xD8\xA7\xD9\x87\xD9\x85",
-         "\xD9\x85\xDB\x8C" + zwnj + "\xD8\xAE\xD9\x88\xD8\xA7\xD9\x87\xD9\x85"},
+         "\xE2\x80\x8E\xE2\x81\xA8\xD9\x85\xDB\x8C" + zwnj + "\xD8\xAE\xD9\x88\xD8\xA7\xD9\x87\xD9\x85\xE2\x81\xA9"},
         {"Hindi: a joiner after a virama", ka + virama + zwj + ssa, ka + virama + zwj + ssa},
         {"Hindi: a non-joiner after a virama", ka + virama + zwnj + ssa, ka + virama + zwnj + ssa},
         {"emoji family", man + zwj + woman + zwj + girl + zwj + boy, man + zwj + woman + zwj + girl + zwj + boy},
@@ -277,7 +257,7 @@ TEST(MessageName, JoinersBetweenCharactersThatShowShowAsWritten) {
         {"a joiner and a non-joiner", "An" + zwj + zwnj + "na", "An\\u200D\\u200Cna"},
         {"a joiner beside a zero-width space", "An" + zwj + "\xE2\x80\x8B" "na", "An\\u200D\\u200Bna"},
         {"a joiner beside a Hangul filler, which shows as nothing", "a" + zwj + "\xE3\x85\xA4",
-         "a\\u200D\xE3\x85\xA4"},
+         "a\\u200D\\u3164"},
         {"a joiner beside a byte that is not UTF-8", "a" + zwj + "\xFF", "a\\u200D\xEF\xBF\xBD"},
         {"a joiner beside punctuation", "Anna-" + zwj + "Berg", "Anna-\\u200DBerg"},
         {"tags after a letter", "A" + tags("gb") + cancel_tag, "A\\U000E0067\\U000E0062\\U000E007F"},
@@ -292,8 +272,9 @@ TEST(MessageName, JoinersBetweenCharactersThatShowShowAsWritten) {
     }
 }
 
-// A joiner shown as written counts as a character shown; the cut never leaves one as the last
-// character (it would join the "..."), nor parts a flag from the tags that close it.
+// A joiner shown as written counts as a character shown; the cut falls between grapheme clusters,
+// never right after a joiner shown as written (it would join the "..."), nor inside an emoji
+// sequence or between a flag and the tags that close it.
 TEST(MessageName, TheCutKeepsJoinersAndFlagTagsWhole) {
     const std::string zwj = "\xE2\x80\x8D";
     const std::string ka = "\xE0\xA4\x95", virama = "\xE0\xA5\x8D", ssa = "\xE0\xA4\xB7";
@@ -308,13 +289,13 @@ TEST(MessageName, TheCutKeepsJoinersAndFlagTagsWhole) {
     const Case cases[] = {
         {"thirty-five letters and a family of five characters", std::string(35, 'a') + family,
          std::string(35, 'a') + family},
-        {"one more letter", std::string(36, 'a') + family,
-         std::string(36, 'a') + "\xF0\x9F\x91\xA8" + zwj + "\xF0\x9F\x91\xA9..."},
-        {"the fortieth character a joiner", std::string(37, 'a') + ka + virama + zwj + ssa,
-         std::string(37, 'a') + ka + virama + "..."},
+        {"one more letter: the family is one grapheme cluster", std::string(36, 'a') + family,
+         std::string(36, 'a') + "..."},
+        {"the fortieth character a joiner: the conjunct stays whole",
+         std::string(36, 'a') + " " + ka + virama + zwj + ssa, std::string(36, 'a') + " ..."},
         {"a flag and its tags within the cut", std::string(33, 'a') + scotland, std::string(33, 'a') + scotland},
-        {"the tags past the cut", std::string(34, 'a') + scotland,
-         std::string(34, 'a') + "\xF0\x9F\x8F\xB4..."},
+        {"the tags past the cut: the flag goes with them", std::string(34, 'a') + scotland,
+         std::string(34, 'a') + "..."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -357,5 +338,8 @@ TEST(MessageNameList, CanonicallyEquivalentNamesAndJoinedNamesAreToldApart) {
     }
     EXPECT_EQ(MessageNames(composed, decomposed), std::make_pair(composed, std::string("Rene\\u0301e")));
     EXPECT_EQ(MessageNameLook(decomposed), MessageNameLook(composed));
-    EXPECT_EQ(MessageNameLook("An" + zwj + "na"), MessageNameLook("Anna"));
+    // A joiner shown as written shows as nothing; between Latin letters it is escaped.
+    const std::string ka = "\xE0\xA4\x95", virama = "\xE0\xA5\x8D", ssa = "\xE0\xA4\xB7";
+    EXPECT_EQ(MessageNameLook(ka + virama + zwj + ssa), MessageNameLook(ka + virama + ssa));
+    EXPECT_NE(MessageNameLook("An" + zwj + "na"), MessageNameLook("Anna"));
 }

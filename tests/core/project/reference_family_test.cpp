@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "core/project/fixed_person_entries.h"
+#include "core/project/new_member_name.h"
 #include "core/project/reference_family.h"
 
 namespace {
@@ -25,13 +30,45 @@ TEST(ReferenceFamilyNames, FindsMembersIgnoringCaseAndSkipsTheEditedOne) {
     EXPECT_EQ(FindMemberIgnoringCase(family, "Sister"), 0);
 }
 
-TEST(ReferenceFamilyNames, FreeNameCountsOnPastTakenNames) {
-    ReferenceFamily family("F");
-    EXPECT_EQ(FreeMemberName(family, "Father"), "Father");
-    AddMember(family, "father");
-    EXPECT_EQ(FreeMemberName(family, "Father"), "Father 2");
-    AddMember(family, "FATHER 2");
-    EXPECT_EQ(FreeMemberName(family, "Father"), "Father 3");
+// A new member's name: trimmed, made free of the members' names (SameName's rule), never like an
+// entry of the person lists, however the number falls.
+TEST(ReferenceFamilyNames, ANewMemberTakesAFreeNameThatIsNoEntry) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> held;
+        std::string wanted;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"a free name", {"Mother"}, "Father", "Father"},
+        {"blanks around", {}, "  Father\t", "Father"},
+        {"held in another letter case", {"father"}, "Father", "Father 2"},
+        {"held with blanks", {"Father "}, " father", "father 2"},
+        {"the numbers count on past those taken", {"father", "FATHER 2"}, "Father", "Father 3"},
+        {"held in another spelling", {"Rene\xCC\x81" "e"}, "Ren\xC3\xA9" "e", "Ren\xC3\xA9" "e 2"},
+        {"the missing person's entry", {}, "Missing person", "Missing person 2"},
+        {"the reference pedigree's entry", {}, " virtual PERSON", "virtual PERSON 2"},
+        {"a prompt", {}, "Select parent...", "Select parent... 2"},
+        {"an extra person's entry", {}, "Extra Male 1", "Extra Male 1 2"},
+        {"a name whose numbers are entries", {"Extra Male"}, "extra male", "extra male (2)"},
+        {"and the next", {"Extra Male", "Extra male (2)"}, "extra male", "extra male (3)"},
+        {"an extra female", {"extra female"}, "Extra Female", "Extra Female (2)"},
+        {"a name of blanks", {}, "   ", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReferenceFamily family("F");
+        for (const std::string& name : c.held) AddMember(family, name);
+        const std::string name = NewMemberName(family.persons, c.wanted);
+        EXPECT_EQ(name, c.name);
+        EXPECT_EQ(FixedPersonEntry(name), "");
+        MemberNames names(family.persons);
+        EXPECT_EQ(names.NewName(c.wanted), c.name);
+        names.Add(name);
+        if (!name.empty()) {
+            EXPECT_NE(names.NewName(c.wanted), name);
+        }
+    }
 }
 
 TEST(ReferencePedigree, GathersEveryTemplateLinkOnceInEitherDirection) {

@@ -180,7 +180,7 @@ TEST(ReferenceFamilyRelationTable, KeywordsBuildTheMissingPersonPedigree) {
               " pedigree Reference pedigree: 1>-1 1>3 2>-1 2>3\n"
               " pedigree Missing person: 1>-1 1>3 2>-1 2>3\n"
               "family F2\n"
-              " M1  F: D3S1358 15/16\n"
+              " M1 F: D3S1358 15/16\n"
               " C1 F: D3S1358 14/15\n"
               " pedigree Reference pedigree: -1>2\n"
               " pedigree Missing person: -1>2\n"
@@ -229,7 +229,7 @@ TEST(ReferenceFamilyRelationTable, SaveAndLoadKeepEveryFamily) {
     ASSERT_EQ(ReadProjectFile(in, dvi, loaded), 1);
     loaded.modified = project->modified;
     EXPECT_EQ(FamilyText(loaded), FamilyText(*project));
-    EXPECT_NE(FamilyText(loaded).find(" M1  F: D3S1358 15/16, vWA 16/16\n"), std::string::npos);
+    EXPECT_NE(FamilyText(loaded).find(" M1 F: D3S1358 15/16, vWA 16/16\n"), std::string::npos);
     EXPECT_EQ(ProjectFileText(loaded), text);
     host.Finish();
 }

@@ -40,8 +40,8 @@ TEST(RenamedMemberNotice, TheNoticeNamesTheNameTheMemberIsHeldUnder) {
          {"S1 [Sistr]"},
          "Not understood or not imported:\nThe relation \"[Sistr]\" of \"S1\" is not understood or cannot be placed; "
          "the sample has no relation and is held as \"S1 [Sistr]\" (file fam.txt, line 2)"},
-        {"an empty relation cell gives the name a blank", false, table_head + "F\t\tM1\t15\t16\n", {"M1 "},
-         "Not understood or not imported:\nThe sample \"M1\" is held as \"M1 \" (file fam.txt, line 2)"},
+        // The blank the empty relation would add is no part of a member's name: nothing to tell.
+        {"an empty relation cell leaves the name as it is", false, table_head + "F\t\tM1\t15\t16\n", {"M1"}, ""},
         {"a keyword the template already holds leaves the name as it is", false,
          table_head + "F\t[Mother]\tM1\t15\t16\nF\t[Sistr]\tS1\t15\t15\n",
          {"M1", "S1"},
@@ -65,6 +65,6 @@ TEST(RenamedMemberNotice, TheNoticeNamesTheNameTheMemberIsHeldUnder) {
         V members;
         for (const PersonRecord& person : project->reference_families.GetAt(1)->persons) members.push_back(person.name);
         EXPECT_EQ(members, c.members);
-        EXPECT_EQ(q.told, V{c.notice});
+        EXPECT_EQ(q.told, c.notice.empty() ? V{} : V{c.notice});
     }
 }
