@@ -575,3 +575,10 @@ std::pair<std::string, std::string> QuotedMessageNames(std::string_view first, s
     const auto [a, b] = MessageNames(first, second);
     return {"\"" + a + "\"", "\"" + b + "\""};
 }
+
+bool ShowsAsWrittenButForControls(std::string_view name) {
+    const Analysis a = Analyse(name);
+    return std::all_of(a.pieces.begin(), a.pieces.end(), [](const Piece& piece) {
+        return piece.code < 0x80 || piece.way == Way::kWritten || piece.way == Way::kInvisibleWritten;
+    });
+}

@@ -110,3 +110,8 @@ std::pair<std::string, std::string> MessageNames(std::string_view first, std::st
 
 // The same in double quotes.
 std::pair<std::string, std::string> QuotedMessageNames(std::string_view first, std::string_view second);
+
+// True when the name is well-formed UTF-8 that shows as written but for its ASCII control characters
+// (tab, line feed, ...), which every kind of text writes by its own escapes: no character of it shows
+// as its escape or as U+FFFD. A text that holds such a name as it is hides nothing in it.
+bool ShowsAsWrittenButForControls(std::string_view name);

@@ -4,14 +4,16 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/project/joining_characters.h"
-#include "core/project/unseen_characters.h"
+#include "core/project/message_name.h"
 #include "core/project/utf8_sequence.h"
 
 namespace {
 
 // How a literal writes what is not printable ASCII (see RStringLiteral).
 enum class Form { kAsWritten, kCodes, kBytes };
+
+// Stands for a byte that is not UTF-8 among a name's characters.
+constexpr char32_t kNoCharacter = 0xFFFFFFFF;
 
 std::string Escape(const char* format, unsigned value) {
     char text[16];
@@ -27,16 +29,6 @@ std::string ByteEscapes(std::string_view bytes) {
     std::string text;
     for (const char byte : bytes) text += Escape("\\x%02X", static_cast<unsigned char>(byte));
     return text;
-}
-
-// R's parser refuses these as they are in a string literal.
-bool IsBidiControl(char32_t code) { return (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069); }
-
-// A character above ASCII that a name on screen shows as its escape, because it would hide
-// something or act on the text; `as_written` for a joiner or tag that is part of how the name is
-// written.
-bool ShownAsEscape(char32_t code, bool as_written) {
-    return (code >= 0x80 && code <= 0x9F) || IsBidiControl(code) || (IsUnseenCharacter(code) && !as_written);
 }
 
 // The pieces of the literal, each one character (or one byte that is none) as the form writes it.
@@ -89,13 +81,10 @@ std::optional<std::string> RStringLiteral(std::string_view text) {
     }
     starts.push_back(text.size());
 
+    // R refuses a direction control written as it is; every character the screen would show as its
+    // escape is written by its code, so that the script hides nothing either.
     Form form = Form::kBytes;
-    if (well_formed) {
-        const std::vector<bool> as_written = JoinersShownAsWritten(codes);
-        form = Form::kAsWritten;
-        for (std::size_t k = 0; k < codes.size(); ++k)
-            if (ShownAsEscape(codes[k], as_written[k])) form = Form::kCodes;
-    }
+    if (well_formed) form = ShowsAsWrittenButForControls(text) ? Form::kAsWritten : Form::kCodes;
     const std::vector<std::string> tokens = Tokens(text, codes, starts, form);
 
     std::vector<std::string> pieces(1, "\"");
