@@ -140,7 +140,7 @@ std::string ComposeBlindSearchReport(const ProjectData& project, const std::stri
     for (const PersonRecord& p : data_set) persons.push_back(&p);
     // The data set's names, worked out once: whole where a line holds one, cut to the columns and
     // told apart in the tables.
-    const ReportNames names = ReportNames::Of(data_set);
+    const ReportNames names = ReportNames::Of(data_set, kTightNameColumns);
     auto column = [&names](std::uint32_t position) {
         return position >= 1 ? names.Column(position - 1) : std::string();
     };

@@ -180,8 +180,8 @@ std::string ComposeFamilialSearchReport(const ProjectData& project, const Famili
         << "--\n";
     // The names as the match list shows them (a mixture marked), each column's list told apart.
     const FamilialMatchNames names = MatchNames(profiles, database);
-    const std::vector<std::string> profile_column = ColumnNameList(names.profiles, kReportNameColumns);
-    const std::vector<std::string> candidate_column = ColumnNameList(names.candidates, kReportNameColumns);
+    const std::vector<std::string> profile_column = ColumnNameList(names.profiles, kTightNameColumns);
+    const std::vector<std::string> candidate_column = ColumnNameList(names.candidates, kTightNameColumns);
     auto at = [](const std::vector<std::string>& column, std::uint32_t position) {
         return position >= 1 && position <= column.size() ? column[position - 1] : std::string();
     };

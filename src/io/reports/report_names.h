@@ -14,6 +14,9 @@
 
 // The width of the name columns of the reports' tables.
 inline constexpr std::size_t kReportNameColumns = 20;
+// The same for a table whose next column starts right after those 20 columns: one is kept for the
+// blank between them, so that every row's next column starts at the same place.
+inline constexpr std::size_t kTightNameColumns = kReportNameColumns - 1;
 
 // The names of one list (persons, pedigrees, families) as a report writes them, worked out once for
 // the whole report: by 0-based position, whole (WrittenNameList) and cut to the column

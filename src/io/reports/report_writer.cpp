@@ -46,7 +46,7 @@ void WriteSimplePedigreeTable(std::ostream& out, const ItemList<PedigreeRecord>*
             << std::string(4, ' ') << "LR" << std::string(12, ' ') << "Systems used\n";
         out << "| ----" << std::string(16, ' ') << "-----" << std::string(4, ' ') << "---------"
             << std::string(4, ' ') << "--" << std::string(12, ' ') << "------------\n";
-        const std::vector<std::string> names = ColumnNameList(NamesOf(*pedigrees), kReportNameColumns);
+        const std::vector<std::string> names = ColumnNameList(NamesOf(*pedigrees), kTightNameColumns);
         std::size_t position = 0;
         for (const PedigreeRecord& pedigree : *pedigrees) {
             out << "| " << PadColumns(names[position++], static_cast<int>(kReportNameColumns));
