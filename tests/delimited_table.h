@@ -178,6 +178,16 @@ inline std::size_t ColumnOf(const std::string& line, const std::string& needle) 
     return at == std::string::npos ? at : TextColumns(line.substr(0, at));
 }
 
+// The line from the given display column on (as the reader sees it); empty past its end.
+inline std::string FromColumn(const std::string& line, std::size_t column) {
+    std::size_t at = 0;
+    for (const TextCluster& cluster : TextClusters(line)) {
+        if (at >= column) return line.substr(cluster.begin);
+        at += cluster.columns;
+    }
+    return {};
+}
+
 // The lines of a text.
 inline std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
