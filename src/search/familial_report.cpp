@@ -19,7 +19,6 @@ namespace {
 const std::string kRule = "*" + std::string(70, '-');
 const std::string kSystemRule = "*" + std::string(69, '-') + "*";
 
-
 // Numbers as "%g" writes them in the C locale.
 std::string General(double value) { return FormatG(value, 6); }
 

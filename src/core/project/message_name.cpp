@@ -307,13 +307,18 @@ struct Piece {
 
 using Pieces = std::vector<Piece>;
 
-// Where two names that look alike in a column differ past its cut, each shows this part of the
-// column from its start; around the difference, at most a third of what is left before it.
+// Where two names that look alike in a column differ past its cut, each shows a quarter of the
+// column from its start, then, of what is left, at most a third before the difference.
 constexpr std::size_t kColumnHeadDivisor = 4;
 constexpr std::size_t kMinimumColumns = 8;
 constexpr std::string_view kCutMark = "...";
 
-bool IsEscape(const Shown& unit) { return unit.text.size() > 1 && unit.text.front() == '\\'; }
+// An escape is ASCII from its backslash on; a backslash shown as written is one character, and one
+// that marks join stays a character with its marks.
+bool IsEscape(const Shown& unit) {
+    return unit.text.size() > 1 && unit.text.front() == '\\' &&
+           std::all_of(unit.text.begin(), unit.text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
 
 bool EndsWithJoiner(std::string_view text) {
     constexpr std::string_view kNonJoiner = "\xE2\x80\x8C", kJoiner = "\xE2\x80\x8D";  // U+200C, U+200D

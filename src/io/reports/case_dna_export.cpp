@@ -1,8 +1,8 @@
 #include "io/reports/case_dna_export.h"
 
 #include <locale>
-#include <unordered_map>
 #include <sstream>
+#include <unordered_map>
 #include <vector>
 
 #include "core/project/message_name.h"

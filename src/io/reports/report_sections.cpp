@@ -14,9 +14,9 @@
 #include "core/project/person_record.h"
 #include "core/project/project_data.h"
 #include "core/project/relation_record.h"
+#include "core/project/text_columns.h"
 #include "io/reports/report_format.h"
 #include "io/reports/report_names.h"
-#include "core/project/text_columns.h"
 
 const char* const kRuleLine =
     "*---------------------------------------------------------------------*";

@@ -111,6 +111,7 @@ TEST(ColumnNameList, CutsByCharactersWithinTheColumn) {
         {"an escape is never cut", std::string(15, 'a') + "\t" + "bbbbbb", std::string(15, 'a') + "\\t..."},
         {"an escape that does not fit is left out", std::string(16, 'a') + kOverride + "b",
          std::string(16, 'a') + "..."},
+        {"a backslash keeps its mark", "\\" + kAcute + std::string(20, 'b'), "\\" + kAcute + std::string(16, 'b') + "..."},
         {"wide characters count two", Times(11, "\xE5\xB1\xB1"), Times(8, "\xE5\xB1\xB1") + "..."},
         {"300 characters", std::string(300, 'x'), std::string(17, 'x') + "..."},
     };
