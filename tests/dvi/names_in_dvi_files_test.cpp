@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/project/message_name.h"
+#include "core/project/written_name.h"
 #include "delimited_table.h"
 #include "dvi/dvi_report.h"
 #include "dvi/missing_results_dlg.h"

@@ -13,6 +13,7 @@
 #include "core/project/blind_match_list.h"
 #include "core/project/familial_match_list.h"
 #include "core/project/message_name.h"
+#include "core/project/written_name.h"
 #include "delimited_table.h"
 #include "familial_test_support.h"
 #include "file_test_support.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/project/message_name.h"
+#include "core/project/written_name.h"
 #include "delimited_table.h"
 #include "io/text/text_file.h"
 #include "simulation/simulation_output.h"

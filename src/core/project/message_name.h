@@ -100,26 +100,15 @@ std::pair<std::string, std::string> MessageNames(std::string_view first, std::st
 std::pair<std::string, std::string> QuotedMessageNames(std::string_view first, std::string_view second);
 
 // ---- Names in written files ----
-// A file keeps every name whole and a report's table cuts it to its column; both write a name by the
-// rule above, so that a character that would break a line or a column, or hide something, is written
-// as its escape and a byte that is not UTF-8 as U+FFFD: what is written is UTF-8 in which a tab or a
-// line break never stands inside a name.
+// Reports and tables write a name by the rule above, whole, and without anything that only a message
+// around the name needs; written_name.h cuts names to a table's columns and tells them apart.
 
 // The name as MessageName shows it, but whole: no cut, however long.
 std::string WrittenName(std::string_view name);
 
-// The names of one list (the persons of a table, the pedigrees of a case), each whole as WrittenName
-// writes it, unless it differs from another name of the list and would look alike: those are written
-// whole in MessageNameList's exact form, which never writes two names alike. The same name twice is
-// written the same.
-std::vector<std::string> WrittenNameList(const std::vector<std::string>& names);
+// The name whole in MessageNameList's last form, which never shows two different names alike.
+std::string ExactWrittenName(std::string_view name);
 
-// The names of one list in a table column `columns` wide (at least 8, counted as TextColumns counts
-// them, text_columns.h), each as WrittenName writes it when it fits, else cut between two characters
-// as they show (never a letter from its marks, never inside an escape) and ended by "...", all within
-// the width. Names that differ and would still look alike show their first characters, "...", and
-// the characters around the first place where each differs from the name most like it, within the
-// width as far as the character that differs allows; should they still look alike, that is done in
-// the exact form, and failing that each shows whole in the exact form. The same name twice shows the
-// same.
-std::vector<std::string> ColumnNameList(const std::vector<std::string>& names, std::size_t columns);
+// How a text that WrittenName or ExactWrittenName gives, or a part of one, looks: texts that look
+// alike, in the sense above, have the same look.
+std::string WrittenTextLook(std::string_view text);

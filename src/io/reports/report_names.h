@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/project/message_name.h"
+#include "core/project/written_name.h"
 
 // The width of the name columns of the reports' tables.
 inline constexpr std::size_t kReportNameColumns = 20;

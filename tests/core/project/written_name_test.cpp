@@ -4,6 +4,7 @@
 // characters as they show, so that a letter is never cut from its marks and columns line up.
 
 #include "core/project/message_name.h"
+#include "core/project/written_name.h"
 
 #include <gtest/gtest.h>
 

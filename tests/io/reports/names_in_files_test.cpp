@@ -13,6 +13,7 @@
 #include <set>
 
 #include "core/project/message_name.h"
+#include "core/project/written_name.h"
 #include "delimited_table.h"
 #include "io/imports/dna_import.h"
 #include "io/imports/dna_table_import.h"
