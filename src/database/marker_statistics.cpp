@@ -5,8 +5,10 @@
 #include <unordered_map>
 
 #include "core/project/allele_system.h"
+#include "core/project/message_name.h"
 #include "core/project/person_record.h"
 #include "io/imports/typed_sample_stage.h"
+#include "io/reports/report_names.h"
 
 std::vector<MarkerStatistics> ComputeMarkerStatistics(const ItemList<AlleleSystem>& markers,
                                                       const ItemList<PersonRecord>& samples) {
@@ -80,8 +82,10 @@ void WriteMarkerStatisticsTable(std::ostream& out, const ItemList<AlleleSystem>&
                                 const ItemList<PersonRecord>& samples) {
     out.imbue(std::locale::classic());
     const std::vector<MarkerStatistics> stats = ComputeMarkerStatistics(markers, samples);
+    // Names as the windows show them, whole: a tab or line break in a name must not make a column or
+    // a row of its own.
     out << "Alleles\t";
-    for (const AlleleSystem& marker : markers) out << marker.name << '\t';
+    for (const std::string& name : WrittenNameList(NamesOf(markers))) out << TableField(name, '\t') << '\t';
     out << '\n';
 
     std::vector<std::unordered_map<std::string, double>> p_of(stats.size());
@@ -91,8 +95,11 @@ void WriteMarkerStatisticsTable(std::ostream& out, const ItemList<AlleleSystem>&
         for (const AlleleRecord& allele : marker.alleles) p_of[m].try_emplace(allele.name, stats[m].p[a++]);
         ++m;
     }
-    for (const std::string& name : StatisticsAlleleNames(markers)) {
-        out << name << '\t';
+    const std::vector<std::string> allele_names = StatisticsAlleleNames(markers);
+    const std::vector<std::string> written = WrittenNameList(allele_names);
+    std::size_t row = 0;
+    for (const std::string& name : allele_names) {
+        out << TableField(written[row++], '\t') << '\t';
         for (const auto& p : p_of) {
             auto it = p.find(name);
             if (it != p.end()) out << it->second;

@@ -11,6 +11,7 @@
 #include "core/project/mutation_model.h"
 #include "core/project/project_data.h"
 #include "database/user_matrix_file.h"
+#include "io/reports/report_names.h"
 #include "resources/database_templates.h"
 #include "ui/services.h"
 
@@ -157,13 +158,17 @@ void CMutationMatrixDlg::OnExport() {
         return;
     }
     std::ostream& out = file.Stream();
+    // Allele names as the windows show them, whole: a tab or line break in a name must not make a
+    // column or a row of its own.
+    std::vector<std::string> names = WrittenNameList(NamesOf(system->alleles));
+    for (std::string& name : names) name = TableField(name, '\t');
     out << '\t';
-    for (const AlleleRecord& a : system->alleles) out << a.name << '\t';
+    for (const std::string& name : names) out << name << '\t';
     out << '\n';
     const int n = system->AlleleCount();
     int row = 0;
-    for (const AlleleRecord& a : system->alleles) {
-        out << a.name << '\t';
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        out << names[k] << '\t';
         for (int j = 0; j < n; ++j) out << built.matrix.At(row, j) << '\t';
         out << '\n';
         ++row;

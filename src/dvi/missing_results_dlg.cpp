@@ -21,6 +21,7 @@
 #include "search/dvi_report_dlg.h"
 #include "io/reports/report_file.h"
 #include "io/reports/report_format.h"
+#include "io/reports/report_names.h"
 #include "io/reports/report_output.h"
 #include "io/project_file/save_before_run.h"
 #include "resources/dvi_results_templates.h"
@@ -519,10 +520,24 @@ void CMissingResultsDlg::OnCreateReport() {
 std::string ComposeDviMatchList(const ItemList<PedigreeRecord>& matches) {
     std::ostringstream out;
     out << "Family id\tUnidentified person\tPrior\tPosterior\tLR\tOverlapping systems\tPedigree\n";
-    for (const PedigreeRecord& r : matches)
-        out << r.name << '\t' << r.match_name << '\t' << r.prior << '\t' << r.posterior << '\t'
-            << LrText(r.lr, r.ln_lr, 6) << '\t'  // as the stream writes a double
-            << r.systems_used << '\t' << r.hypothesis_name << '\n';
+    // Names as the windows show them, whole, each column's names told apart: a tab or line break in a
+    // name must not make a column or a row of its own.
+    std::vector<std::string> families, persons, pedigrees;
+    for (const PedigreeRecord& r : matches) {
+        families.push_back(r.name);
+        persons.push_back(r.match_name);
+        pedigrees.push_back(r.hypothesis_name);
+    }
+    families = WrittenNameList(families);
+    persons = WrittenNameList(persons);
+    pedigrees = WrittenNameList(pedigrees);
+    std::size_t row = 0;
+    for (const PedigreeRecord& r : matches) {
+        out << TableField(families[row], '\t') << '\t' << TableField(persons[row], '\t') << '\t' << r.prior << '\t'
+            << r.posterior << '\t' << LrText(r.lr, r.ln_lr, 6) << '\t'  // as the stream writes a double
+            << r.systems_used << '\t' << TableField(pedigrees[row], '\t') << '\n';
+        ++row;
+    }
     return out.str();
 }
 

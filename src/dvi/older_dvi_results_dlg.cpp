@@ -12,6 +12,7 @@
 #include "search/dvi_report_dlg.h"
 #include "io/reports/report_file.h"
 #include "io/reports/report_format.h"
+#include "io/reports/report_names.h"
 #include "io/reports/report_sections.h"
 #include "resources/older_dvi_templates.h"
 #include "ui/services.h"
@@ -54,14 +55,18 @@ bool WriteOlderDviReport(const std::string& path, const ProjectData& project, st
     std::ostringstream out;
     out << "Output from Genarium, version " << project.GetVersion() << "\n";
     out << "DVI results\n" << NowText();
-    out << "Project name: " << project.GetName() << "\n";
+    out << "Project name: " << WrittenName(project.GetName()) << "\n";
     out << "Reference persons: " << project.dvi_reference_persons.GetCount()
         << ", unidentified persons: " << project.unidentified_persons.GetCount()
         << ", template pedigrees: " << project.dvi_pedigrees.GetCount() << "\n";
     WriteRuleLineBlank(out);
     out << "Pedigree name\tPrior\tPosterior\tLikelihood Ratio\tSystems used\n";
+    // Names as the windows show them, whole: a tab or line break in a name must not make a column or
+    // a row of its own.
+    const std::vector<std::string> names = WrittenNameList(NamesOf(project.dvi_results));
+    std::size_t row = 0;
     for (const PedigreeRecord& r : project.dvi_results)
-        out << r.name << "\t" << CellText(r, 1) << "\t" << CellText(r, 2) << "\t" << CellText(r, 3) << "\t"
+        out << TableField(names[row++], '\t') << "\t" << CellText(r, 1) << "\t" << CellText(r, 2) << "\t" << CellText(r, 3) << "\t"
             << CellText(r, 4) << "\n";
     WriteBareRuleLine(out);
     return WriteTextFile(path, out.str(), reason);

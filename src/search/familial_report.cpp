@@ -10,6 +10,7 @@
 #include "core/project/project_data.h"
 #include "io/reports/report_file.h"
 #include "io/reports/report_format.h"
+#include "io/reports/report_names.h"
 #include "io/reports/report_output.h"
 #include "io/reports/report_sections.h"
 
@@ -17,8 +18,6 @@ namespace {
 
 const std::string kRule = "*" + std::string(70, '-');
 const std::string kSystemRule = "*" + std::string(69, '-') + "*";
-
-int Length(const std::string& text) { return static_cast<int>(text.size()); }
 
 // Numbers as "%g" writes them in the C locale.
 std::string General(double value) { return FormatG(value, 6); }
@@ -33,39 +32,38 @@ const char* VersusLabel(int code) {
     }
 }
 
-// An allele of the system by its 1-based position; "-" for allele 0 or one the system lacks.
-std::string AlleleText(const AlleleSystem& system, int position) {
-    const AlleleRecord* allele = position >= 1 ? system.alleles.GetAt(position) : nullptr;
-    return allele ? allele->name : "-";
-}
-
-// One person's typings of system s: "| name: " and, per typing, the alleles.
-void WriteObservationLine(std::ostream& out, const PersonRecord& person, const AlleleSystem& system, int s) {
-    out << "| " << person.name << ": ";
+// One person's typings of system s: "| name: " and, per typing, the alleles (written names, by
+// 1-based position; "-" for allele 0 or one the system lacks).
+void WriteObservationLine(std::ostream& out, const PersonRecord& person, const std::string& name,
+                          const std::vector<std::string>& allele_names, int s) {
+    out << "| " << name << ": ";
     const auto dna = person.CopyDnaList();
     for (const DnaObservation& obs : *dna) {
         if (obs.system != s) continue;
-        out << PadSpaces(15 - Length(person.name));
+        out << ObservationPad(name);
         if (obs.alleles.size() <= 2) {
-            out << AlleleText(system, obs.allele1) << ", " << AlleleText(system, obs.allele2);
+            out << WrittenAlleleText(allele_names, obs.allele1) << ", " << WrittenAlleleText(allele_names, obs.allele2);
         } else {
             for (size_t k = 0; k < obs.alleles.size(); ++k)
-                out << (k ? ", " : "") << AlleleText(system, obs.alleles[k]);
+                out << (k ? ", " : "") << WrittenAlleleText(allele_names, obs.alleles[k]);
         }
     }
     out << '\n';
 }
 
 void WriteSystems(std::ostream& out, const ProjectData& project, const ItemList<PersonRecord>& database,
-                  const ItemList<PersonRecord>& profiles, int scope) {
+                  const ReportNames& database_names, const ItemList<PersonRecord>& profiles,
+                  const ReportNames& profile_names, int scope) {
     out << '\n' << kRule << "\n| List of allele systems\n" << kRule << '\n';
     const ItemList<AlleleSystem>* systems = project.GetActiveSystems();
+    const std::vector<std::string> system_names =
+        systems != nullptr ? WrittenNameList(NamesOf(*systems)) : std::vector<std::string>();
     int s = 0;
     if (systems)
         for (const AlleleSystem& system : *systems) {
             ++s;
             out << kSystemRule << '\n';
-            out << "| Name: " << system.name << '\n';
+            out << "| Name: " << system_names[static_cast<std::size_t>(s - 1)] << '\n';
             out << "| Female mutation model: " << MutationModelName(system.female_model) << '\n';
             out << "| Female mutation rate: " << General(system.female_rate) << '\n';
             out << "| Female mutation range: " << General(system.female_range) << '\n';
@@ -76,14 +74,20 @@ void WriteSystems(std::ostream& out, const ProjectData& project, const ItemList<
             out << "|\n";
             out << "| Name " << PadSpaces(7) << "Frequency\n";
             out << "| ---- " << PadSpaces(7) << "---------\n";
+            const std::vector<std::string> allele_names = WrittenAlleleNames(system);
+            std::size_t k = 0;
             for (const AlleleRecord& allele : system.alleles)
-                out << "| " << allele.name << PadSpaces(12 - Length(allele.name)) << General(allele.frequency) << '\n';
+                out << "| " << PadColumns(allele_names[k++], 12) << General(allele.frequency) << '\n';
             out << "|\n";
             if (scope == 3) {
                 out << "| Observations for this system\n| Profiles/traces\n| ---------------\n";
-                for (const PersonRecord& p : profiles) WriteObservationLine(out, p, system, s);
+                std::size_t position = 0;
+                for (const PersonRecord& p : profiles)
+                    WriteObservationLine(out, p, profile_names.Whole(position++), allele_names, s);
                 out << "| Database\n| --------\n";
-                for (const PersonRecord& p : database) WriteObservationLine(out, p, system, s);
+                position = 0;
+                for (const PersonRecord& p : database)
+                    WriteObservationLine(out, p, database_names.Whole(position++), allele_names, s);
             }
         }
     out << kSystemRule;
@@ -129,17 +133,17 @@ std::string ComposeFamilialSearchReport(const ProjectData& project, const Famili
     out << "| Generated by the Familial searching module of Genarium, version 3.0\n";
     out << "| Date: " << date_line;
     out << kRule << '\n';
-    out << "| Project name: " << project.GetName() << '\n';
+    out << "| Project name: " << WrittenName(project.GetName()) << '\n';
     if (!project.databases.IsEmpty()) {
         const FrequencyDatabase* db = project.databases.GetAt(project.active_database);
-        out << "| Frequency database: " << (db ? db->name : std::string()) << '\n';
+        out << "| Frequency database: " << (db ? WrittenName(db->name) : std::string()) << '\n';
     }
     out << kRule << "\n\n";
 
     out << '\n' << kRule << "\n| Search setting\n" << kRule << '\n';
     out << "| Relationships: ";
     for (size_t i = 0; i < settings.relationship_names.size(); ++i)
-        out << (i ? ", " : "") << settings.relationship_names[i];
+        out << (i ? ", " : "") << WrittenName(settings.relationship_names[i]);
     out << '\n';
     out << "| Scale against: ";
     if (const char* label = VersusLabel(settings.versus_code)) out << label << '\n';
@@ -154,14 +158,18 @@ std::string ComposeFamilialSearchReport(const ProjectData& project, const Famili
     out << kRule << '\n';
 
     out << '\n' << kRule << "\n| Database (Size = " << database.GetCount() << ")\n" << kRule << '\n';
+    // Each list's names worked out once: whole where a line holds one, cut to the columns and told
+    // apart in the tables.
+    const ReportNames database_names = scope == 3 ? ReportNames::Of(database) : ReportNames();
+    const ReportNames profile_names = ReportNames::Of(profiles);
     if (scope == 3)
-        WritePersonsTable(out, database);
+        WritePersonsTable(out, database, database_names);
     else
         out << "| Choose another extent to display the database\n";
     out << kRule << '\n';
 
     out << '\n' << kRule << "\n| Profiles (Size = " << profiles.GetCount() << ")\n" << kRule << '\n';
-    WritePersonsTable(out, profiles);
+    WritePersonsTable(out, profiles, profile_names);
     out << kRule << '\n';
 
     out << '\n' << kRule << "\n| List of matches (Number of matches: " << matches.GetCount() << ")\n" << kRule << '\n';
@@ -169,17 +177,22 @@ std::string ComposeFamilialSearchReport(const ProjectData& project, const Famili
         << "LR\n";
     out << "| -------------" << PadSpaces(10) << "------------" << PadSpaces(4) << "------------" << PadSpaces(4)
         << "--\n";
+    // The names as the match list shows them (a mixture marked), each column's list told apart.
     const FamilialMatchNames names = MatchNames(profiles, database);
+    const std::vector<std::string> profile_column = ColumnNameList(names.profiles, kTightNameColumns);
+    const std::vector<std::string> candidate_column = ColumnNameList(names.candidates, kTightNameColumns);
+    auto at = [](const std::vector<std::string>& column, std::uint32_t position) {
+        return position >= 1 && position <= column.size() ? column[position - 1] : std::string();
+    };
     for (const FamilialMatch& m : matches.Matches()) {
-        const std::string name = names.Profile(m.profile), hit = names.Candidate(m.candidate);
         const std::string relationship = FamilialRelationshipName(m.Relationship());
         const std::string lr = LrText(m.Lr(), m.KeptLog(), 6);
-        out << "| " << CutText(name, 20) << PadSpaces(20 - Length(name)) << CutText(hit, 20)
-            << PadSpaces(20 - Length(hit)) << CutText(relationship, 20) << PadSpaces(16 - Length(relationship)) << lr
-            << PadSpaces(19 - Length(lr)) << '\n';
+        out << "| " << PadColumns(at(profile_column, m.profile), 20)
+            << PadColumns(at(candidate_column, m.candidate), 20) << PadColumns(relationship, 16) << PadColumns(lr, 19)
+            << '\n';
     }
     out << kRule << '\n';
-    if (scope >= 2) WriteSystems(out, project, database, profiles, scope);
+    if (scope >= 2) WriteSystems(out, project, database, database_names, profiles, profile_names, scope);
     return out.str();
 }
 
@@ -199,10 +212,15 @@ std::string ComposeFamilialSearchList(const FamilialMatchList& matches, const It
     std::ostringstream out;
     out.imbue(std::locale::classic());
     out << "Profile/Trace\tCandidate (Hit)\tIndex\tGender\tRelationship\tLR\tExclusions\tOverlapping markers\n";
-    const FamilialMatchNames names = MatchNames(profiles, database);
+    // Names as the windows show them, whole: a tab or line break in a name must not make a column or
+    // a row of its own.
+    FamilialMatchNames names = MatchNames(profiles, database);
+    names.profiles = WrittenNameList(names.profiles);
+    names.candidates = WrittenNameList(names.candidates);
     for (const FamilialMatch& m : matches.Matches()) {
         const FamilialRelationship r = m.Relationship();
-        out << names.Profile(m.profile) << '\t' << names.Candidate(m.candidate) << '\t' << m.candidate << '\t'
+        out << TableField(names.Profile(m.profile), '\t') << '\t' << TableField(names.Candidate(m.candidate), '\t')
+            << '\t' << m.candidate << '\t'
             << (m.gender == 2 ? "Female" : "Male") << '\t' << FamilialRelationshipName(r) << '\t'
             << LrText(m.Lr(), m.KeptLog(), 6) << '\t';  // as the stream writes a double
         if (r == FamilialRelationship::ParentChild || r == FamilialRelationship::DirectMatch)

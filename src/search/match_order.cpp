@@ -6,7 +6,9 @@
 
 #include "core/project/decimal_text.h"
 #include "core/project/lr_value.h"
+#include "core/project/message_name.h"
 #include "core/project/person_record.h"
+#include "io/reports/report_names.h"
 
 namespace {
 
@@ -80,10 +82,11 @@ void SortBlindMatches(std::vector<BlindMatch>& matches, const std::vector<std::s
 }
 
 std::string ComposeBlindSearchList(const BlindMatchList& matches, const ItemList<PersonRecord>& data_set) {
-    std::vector<const PersonRecord*> persons;
-    for (const PersonRecord& p : data_set) persons.push_back(&p);
-    auto name = [&](std::uint32_t position) {
-        return position >= 1 && position <= persons.size() ? persons[position - 1]->name : std::string();
+    // Names as the windows show them, whole: a tab or line break in a name must not make a column or
+    // a row of its own.
+    const std::vector<std::string> names = WrittenNameList(NamesOf(data_set));
+    auto name = [&names](std::uint32_t position) {
+        return position >= 1 && position <= names.size() ? TableField(names[position - 1], '\t') : std::string();
     };
     std::string text = "Person 1\tPerson 2\tRelationship\tLR\n";
     for (const BlindMatch& m : matches.Matches()) {

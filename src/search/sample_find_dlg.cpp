@@ -5,6 +5,7 @@
 #include "core/project/person_copy.h"
 #include "core/project/project_data.h"
 #include "io/reports/report_file.h"
+#include "io/reports/report_names.h"
 #include "resources/familial_templates.h"
 #include "search/familial_match_guard.h"
 #include "ui/services.h"
@@ -146,15 +147,23 @@ void CFindSampleDlg::OnRemove() {
     RefillList();
 }
 
+std::string ComposeFoundSamplesList(const std::vector<FoundSample>& found) {
+    std::string text = "Name/ID\tGender\tCategory\n";
+    std::vector<std::string> names;
+    for (const FoundSample& match : found) names.push_back(match.person->name);
+    names = WrittenNameList(names);
+    std::size_t row = 0;
+    for (const FoundSample& match : found)
+        text += TableField(names[row++], '\t') + "\t" + (match.person->sex == 1 ? "Male" : "Female") + "\t" +
+                TableField(WrittenName(match.person->GetCategory()), '\t') + "\n";
+    return text;
+}
+
 void CFindSampleDlg::OnExport() {
     if (found_.empty()) return;
     ui::FileDialog file(false, "txt", "find_samples_list", 0, "Txt File (*.txt)|*.txt|All Files (*.*)|*.*||", this);
     if (file.DoModal() != ui::IDOK) return;
-    std::string text = "Name/ID\tGender\tCategory\n";
-    for (const FoundSample& match : found_)
-        text += match.person->name + "\t" + (match.person->sex == 1 ? "Male" : "Female") + "\t" +
-                match.person->GetCategory() + "\n";
     std::string reason;
-    if (!WriteTextFile(file.GetPathName(), text, &reason))
+    if (!WriteTextFile(file.GetPathName(), ComposeFoundSamplesList(found_), &reason))
         MessageBox("Failure to open to file, check if file exists and is open elsewhere.\n" + reason);
 }

@@ -22,6 +22,11 @@ struct FoundSample {
     int position = 0;                // 1-based database position
 };
 
+// The text of Export: "Name/ID\tGender\tCategory", then one line per found sample; names and
+// categories as the windows show them, so that a tab or line break in one never makes a column or a
+// row of its own.
+std::string ComposeFoundSamplesList(const std::vector<FoundSample>& found);
+
 class CFindSampleDlg : public ui::Dialog {
 public:
     static constexpr int kClosed = 5;

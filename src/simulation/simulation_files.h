@@ -34,11 +34,25 @@ class SimulationOutputFile {
   std::string reason_;
 };
 
-void WriteRawDataHeader(std::ostream& out, const SimulationPlan& plan, int n);
+// The names the two files write, worked out once for a run: as the windows show them, whole, each
+// list (pedigrees, systems, case persons, each system's alleles) told apart, and each as one field
+// of a tab-separated table, so that a tab or line break in a name never makes a column or a row.
+struct SimulationFileNames {
+  explicit SimulationFileNames(const SimulationPlan& plan);
+  std::vector<std::string> pedigrees;
+  std::vector<std::string> likelihood_headings;  // "logLikelihod(" and the pedigree's name, ")"
+  std::vector<std::string> systems;
+  std::vector<std::string> allele_headings;  // the genotype file's two columns of each system
+  std::vector<std::string> persons;
+  std::vector<std::vector<std::string>> alleles;  // written, not yet fields: a cell adds its marks
+};
+
+void WriteRawDataHeader(std::ostream& out, const SimulationPlan& plan, const SimulationFileNames& names, int n);
 // The rows of stored data set `pass` with pedigree t true; likelihoods pedigree-major (j * S + i)
 // over the case pedigrees in list order.
-void WriteRawDataRows(std::ostream& out, const SimulationPlan& plan, int pass, int t,
-                      const SimulatedGenotypes& genotypes, const std::vector<double>& likelihoods);
+void WriteRawDataRows(std::ostream& out, const SimulationPlan& plan, const SimulationFileNames& names, int pass,
+                      int t, const SimulatedGenotypes& genotypes, const std::vector<double>& likelihoods);
 
-void WriteGenotypeHeader(std::ostream& out, const SimulationPlan& plan);
-void WriteGenotypeRows(std::ostream& out, const SimulationPlan& plan, int t, const SimulatedGenotypes& genotypes);
+void WriteGenotypeHeader(std::ostream& out, const SimulationFileNames& names);
+void WriteGenotypeRows(std::ostream& out, const SimulationPlan& plan, const SimulationFileNames& names, int t,
+                       const SimulatedGenotypes& genotypes);

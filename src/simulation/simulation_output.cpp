@@ -5,7 +5,9 @@
 
 #include "core/files/file_writer.h"
 #include "core/project/project_data.h"
+#include "core/project/message_name.h"
 #include "io/reports/report_format.h"
+#include "io/reports/report_names.h"
 #include "io/reports/report_sections.h"
 #include "simulation/lr_statistics.h"
 
@@ -36,21 +38,26 @@ bool WriteThroughWriter(const std::string& path, Writer write, std::string* reas
 void WriteSimulationLrs(std::ostream& out, const ProjectData& project, bool use_log10) {
   const std::vector<const PedigreeRecord*> peds = PedigreesOf(project);
   const int p = static_cast<int>(peds.size());
+  // Names as the windows show them, whole, each a field of its own: a tab or line break in a name
+  // must not make a column or a row.
+  std::vector<std::string> names = WrittenNameList(NamesOf(project.pedigrees));
+  for (std::string& name : names) name = TableField(name, '\t');
+  auto name = [&names](int k) -> const std::string& { return names[static_cast<std::size_t>(k)]; };
   out << "Raw data LR:s for the simulated pedigrees\n\n";
   out << "Pedigree (Numerator):\t";
   for (int n = 0; n < p; ++n) {
-    for (int k = 0; k < 2 * p - 2; ++k) out << peds[static_cast<std::size_t>(n)]->name << '\t';
+    for (int k = 0; k < 2 * p - 2; ++k) out << name(n) << '\t';
     out << "|\t";
   }
   out << "\nVersus (Denumerator):\t";
   for (int n = 0; n < p; ++n) {
     for (int d = 0; d < p; ++d)
-      if (d != n) out << peds[static_cast<std::size_t>(d)]->name << '\t' << peds[static_cast<std::size_t>(d)]->name << '\t';
+      if (d != n) out << name(d) << '\t' << name(d) << '\t';
     out << "|\t";
   }
   out << "\nTrue:\t";
   for (int n = 0; n < p; ++n) {
-    for (const LrPair& pair : PairsOfNumerator(n, p)) out << peds[static_cast<std::size_t>(pair.truth)]->name << '\t';
+    for (const LrPair& pair : PairsOfNumerator(n, p)) out << name(pair.truth) << '\t';
     out << '\t';
   }
   out << '\n';
@@ -101,13 +108,12 @@ const StatisticColumn kReportColumns[] = {
     {"Min", 0, &CalculationParameters::show_min, &LrStatistics::min, 7},
 };
 
+// A written name, whole (the rows' names are never cut), padded by the columns it shows in.
 void WriteName(std::ostream& out, const std::string& name, bool truth) {
-  const int length = static_cast<int>(name.size());
-  out << name;
   if (truth)
-    out << " (TRUE)" << PadSpaces(7 - length);
+    out << PadColumns(name + " (TRUE)", 14);
   else
-    out << PadSpaces(14 - length);
+    out << PadColumns(name, 14);
 }
 
 }  // namespace
@@ -120,7 +126,7 @@ void WriteSimulationReportText(std::ostream& out, const ProjectData& project, bo
   out << "| Date: " << date_line;
   Rule(out);
   const FrequencyDatabase* database = project.GetActiveDatabase();
-  if (!project.databases.IsEmpty() && database != nullptr) out << "| Database: " << database->name << '\n';
+  if (!project.databases.IsEmpty() && database != nullptr) out << "| Database: " << WrittenName(database->name) << '\n';
   // An identity relation's LRs were drawn and computed with the direct-match settings.
   if (HoldsDirectRelation(project.pedigrees)) WriteDirectMatchSettings(out, ProjectDirectMatchSettings(project));
   Rule(out);
@@ -128,26 +134,34 @@ void WriteSimulationReportText(std::ostream& out, const ProjectData& project, bo
   Rule(out);
   out << "| List of included systems\n";
   Rule(out);
-  if (const ItemList<AlleleSystem>* systems = project.GetActiveSystems())
-    for (const AlleleSystem& s : *systems)
-      if (s.included) out << "| " << s.name << '\n';
+  if (const ItemList<AlleleSystem>* systems = project.GetActiveSystems()) {
+    const std::vector<std::string> system_names = WrittenNameList(NamesOf(*systems));
+    std::size_t k = 0;
+    for (const AlleleSystem& s : *systems) {
+      if (s.included) out << "| " << system_names[k] << '\n';
+      ++k;
+    }
+  }
   Rule(out);
   out << '\n';
   Rule(out);
   out << "| List of involved persons\n";
   Rule(out);
-  WritePersonsTable(out, project.persons);
+  const ReportNames person_names = ReportNames::Of(project.persons);
+  WritePersonsTable(out, project.persons, person_names);
   Rule(out);
   Rule(out);
   out << '\n';
   out << "| List of fixed relations\n|\n";
-  WriteRelationsTable(out, 0, project.known_relations, project.persons, false);
+  WriteRelationsTable(out, 0, project.known_relations, project.persons, person_names, false);
   Rule(out);
   out << '\n';
   Rule(out);
+  const std::vector<std::string> pedigree_names = WrittenNameList(NamesOf(project.pedigrees));
+  std::size_t position = 0;
   for (const PedigreeRecord& p : project.pedigrees) {
-    out << "| Pedigree: " << p.name << "\n|\n";
-    WriteRelationsTable(out, p.extra_female_persons.GetCount(), p.relations, project.persons, false);
+    out << "| Pedigree: " << pedigree_names[position++] << "\n|\n";
+    WriteRelationsTable(out, p.extra_female_persons.GetCount(), p.relations, project.persons, person_names, false);
     out << "|\n| -------------\n";
   }
   Rule(out);
@@ -175,8 +189,8 @@ void WriteSimulationReportText(std::ostream& out, const ProjectData& project, bo
       const LrStatistics st =
           ComputeLrStatistics(peds[static_cast<std::size_t>(pair.truth)]->simulation, pair, use_log10, scratch);
       out << "| ";
-      WriteName(out, peds[static_cast<std::size_t>(n)]->name, pair.truth == n);
-      WriteName(out, peds[static_cast<std::size_t>(pair.denominator)]->name, pair.truth == pair.denominator);
+      WriteName(out, pedigree_names[static_cast<std::size_t>(n)], pair.truth == n);
+      WriteName(out, pedigree_names[static_cast<std::size_t>(pair.denominator)], pair.truth == pair.denominator);
       for (const StatisticColumn& c : kReportColumns) {
         if (switches.*c.switch_member != 1) continue;
         const std::string cell = StatisticCellText(st.*c.value);

@@ -82,8 +82,9 @@ SimulationResult Run(ProjectData& project, const SimulationRequest& request, Sim
     unwritable(request.genotype_path, genotype_file);
 
   progress->SetStatus("Simulating data...");
-  if (raw.IsOpen()) WriteRawDataHeader(raw.Stream(), plan, n);
-  if (genotype_file.IsOpen()) WriteGenotypeHeader(genotype_file.Stream(), plan);
+  const SimulationFileNames file_names(plan);
+  if (raw.IsOpen()) WriteRawDataHeader(raw.Stream(), plan, file_names, n);
+  if (genotype_file.IsOpen()) WriteGenotypeHeader(genotype_file.Stream(), file_names);
 
   // The batches are made before the workers that write into them, so that they go after them
   // whatever ends the run: the workers are stopped and joined when `likelihoods` goes.
@@ -109,7 +110,8 @@ SimulationResult Run(ProjectData& project, const SimulationRequest& request, Sim
       set.pass = pass;
       set.truth = t;
       SimulateDataSet(plan, plan.pedigrees[static_cast<std::size_t>(t)], work, set.genotypes, random);
-      if (pass > 0 && genotype_file.IsOpen()) WriteGenotypeRows(genotype_file.Stream(), plan, t, set.genotypes);
+      if (pass > 0 && genotype_file.IsOpen())
+        WriteGenotypeRows(genotype_file.Stream(), plan, file_names, t, set.genotypes);
     }
     return true;
   };
@@ -117,7 +119,8 @@ SimulationResult Run(ProjectData& project, const SimulationRequest& request, Sim
   const auto store = [&](const std::vector<DrawnDataSet>& batch) {
     for (const DrawnDataSet& set : batch) {
       if (set.pass == 0) continue;
-      if (raw.IsOpen()) WriteRawDataRows(raw.Stream(), plan, set.pass, set.truth, set.genotypes, set.by_list);
+      if (raw.IsOpen())
+        WriteRawDataRows(raw.Stream(), plan, file_names, set.pass, set.truth, set.genotypes, set.by_list);
       std::copy(set.row.begin(), set.row.end(),
                 tables[static_cast<std::size_t>(set.truth)].begin() +
                     static_cast<std::ptrdiff_t>(set.pass - 1) * pedigrees);

@@ -72,8 +72,9 @@ TEST(DviReport, SimpleScopeWritesBannerFamiliesPersonsAndMatches) {
         std::string(4, ' ') + "LR\n" +
         "| -----------" + std::string(10, ' ') + "-------------------" + std::string(4, ' ') + "---------" +
         std::string(4, ' ') + "--\n" +
-        // 25 characters: cut to 20, one blank; the others padded to 21 and 23.
-        "| " + std::string(20, 'L') + " " + "V1" + std::string(21, ' ') + "0.999950" + std::string(5, ' ') + "20" +
+        // 25 characters: cut by characters within 20 and marked, one blank; the others padded to 21
+        // and 23.
+        "| " + std::string(17, 'L') + "... " + "V1" + std::string(21, ' ') + "0.999950" + std::string(5, ' ') + "20" +
         std::string(17, ' ') + "\n" +
         "| F1234" + std::string(16, ' ') + "V2" + std::string(21, ' ') + "1" + std::string(12, ' ') + "1e+07" +
         std::string(14, ' ') + "\n" +

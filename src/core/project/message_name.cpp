@@ -582,3 +582,11 @@ bool ShowsAsWrittenButForControls(std::string_view name) {
         return piece.code < 0x80 || piece.way == Way::kWritten || piece.way == Way::kInvisibleWritten;
     });
 }
+
+// ---- Names in written files ----
+
+std::string WrittenName(std::string_view name) { return Whole(ShownCharacters(name, Form::kReadable)); }
+
+std::string ExactWrittenName(std::string_view name) { return Whole(ShownCharacters(name, Form::kDistinct)); }
+
+std::string WrittenTextLook(std::string_view text) { return Look(text); }

@@ -115,3 +115,17 @@ std::pair<std::string, std::string> QuotedMessageNames(std::string_view first, s
 // (tab, line feed, ...), which every kind of text writes by its own escapes: no character of it shows
 // as its escape or as U+FFFD. A text that holds such a name as it is hides nothing in it.
 bool ShowsAsWrittenButForControls(std::string_view name);
+
+// ---- Names in written files ----
+// Reports and tables write a name by the rule above, whole, and without anything that only a message
+// around the name needs; written_name.h cuts names to a table's columns and tells them apart.
+
+// The name as MessageName shows it, but whole: no cut, however long.
+std::string WrittenName(std::string_view name);
+
+// The name whole in MessageNameList's last form, which never shows two different names alike.
+std::string ExactWrittenName(std::string_view name);
+
+// How a text that WrittenName or ExactWrittenName gives, or a part of one, looks: texts that look
+// alike, in the sense above, have the same look.
+std::string WrittenTextLook(std::string_view text);

@@ -8,6 +8,7 @@
 #include "core/project/lr_value.h"
 #include "core/project/project_data.h"
 #include "io/reports/report_file.h"
+#include "io/reports/report_names.h"
 #include "io/reports/report_sections.h"
 #include "io/reports/report_output.h"
 
@@ -37,14 +38,20 @@ std::string ComposeCompareTable(const ProjectData& project, bool result,
     out << "System\t";
     if (mode == Mode::Result) out << "LR\t";
     if (mode == Mode::SinglePerson) out << "1/RMP\t";
-    for (const PersonRecord* person : persons) out << person->name << '\t';
+    // Names as the windows show them, whole: a tab or line break in a name must not make a column or
+    // a row of its own; a spreadsheet reads the header's columns.
+    std::vector<std::string> person_names;
+    for (const PersonRecord* person : persons) person_names.push_back(person->name);
+    for (const std::string& name : WrittenNameList(person_names)) out << TableField(name, '\t') << '\t';
     out << '\n';
 
     const FrequencyDatabase* active = project.GetActiveDatabase();
     if (active != nullptr) {
+        const std::vector<std::string> system_names = WrittenNameList(NamesOf(active->systems));
         std::size_t j = 0;
         for (const AlleleSystem& system : active->systems) {
-            out << system.name << '\t';
+            out << TableField(system_names[j], '\t') << '\t';
+            const std::vector<std::string> allele_names = WrittenAlleleNames(system);
             if (mode == Mode::Result) {
                 if (record != nullptr && j < record->system_lrs.size()) out << record->system_lrs[j];
                 out << '\t';
@@ -55,8 +62,9 @@ std::string ComposeCompareTable(const ProjectData& project, bool result,
             for (const PersonRecord* person : persons) {
                 if (std::optional<DnaObservation> observation =
                         FirstObservation(*person, static_cast<int>(j) + 1)) {
-                    out << AlleleNameText(system, observation->allele1) << ", "
-                        << AlleleNameText(system, observation->allele2);
+                    out << TableField(WrittenAlleleText(allele_names, observation->allele1) + ", " +
+                                          WrittenAlleleText(allele_names, observation->allele2),
+                                      '\t');
                 }
                 out << '\t';
             }

@@ -29,14 +29,6 @@ std::string Convert(std::chars_format format, int precision, double value) {
 
 std::string PadSpaces(int n) { return std::string(n > 0 ? static_cast<std::size_t>(n) : 1u, ' '); }
 
-std::string CutText(const std::string& text, std::size_t n) {
-    if (text.size() <= n) return text;
-    // Never end inside a multi-byte UTF-8 character: drop its leading bytes as well.
-    std::size_t end = n;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    return text.substr(0, end);
-}
-
 std::string NowText() {
     // The host's clock, so that a scripted run dates its reports reproducibly.
     return NowText(ui::CurrentHostOrNull() != nullptr ? ui::Now() : std::time(nullptr));

@@ -11,10 +11,6 @@
 // followed by PadSpaces(width - length), so a text as long as its width still gets one blank.
 std::string PadSpaces(int n);
 
-// The text cut to its first n bytes (8-bit characters), shortened further rather than ending
-// inside a multi-byte UTF-8 character.
-std::string CutText(const std::string& text, std::size_t n);
-
 // The current local date and time (the user-interface host's clock) as the C library's ctime
 // writes it ("Sat Dec  5 14:07:30 2026"), followed by a line break.
 std::string NowText();

@@ -11,12 +11,14 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "core/project/dna_observation.h"
 #include "core/project/item_list.h"
 #include "core/project/pairwise_model.h"
 
 class ProjectData;
+class ReportNames;
 struct AlleleSystem;
 struct FrequencyDatabase;
 struct PedigreeRecord;
@@ -51,7 +53,10 @@ ObservationErrors ProjectDirectMatchSettings(const ProjectData& project);
 bool HoldsDirectRelation(const ItemList<PedigreeRecord>& pedigrees);
 
 // Name, gender, year of birth with the is-child mark, and the consider-dropout flag of each person.
+// Names are cut to the report's name column and told apart (report_names.h); a report that names
+// the list's persons in other tables too works their names out once and passes them.
 void WritePersonsTable(std::ostream& out, const ItemList<PersonRecord>& persons);
+void WritePersonsTable(std::ostream& out, const ItemList<PersonRecord>& persons, const ReportNames& names);
 
 // One line per parent-child relation, or "| No relations". Person indices are 0-based (1-based
 // when one_based is set); positions past the named persons are the pedigree's extra females, then
@@ -61,10 +66,14 @@ void WritePersonsTable(std::ostream& out, const ItemList<PersonRecord>& persons)
 void WriteRelationsTable(std::ostream& out, int extra_female_count,
                          const ItemList<RelationRecord>& relations,
                          const ItemList<PersonRecord>& persons, bool one_based);
+void WriteRelationsTable(std::ostream& out, int extra_female_count, const ItemList<RelationRecord>& relations,
+                         const ItemList<PersonRecord>& persons, const ReportNames& names, bool one_based);
 
 // The text WriteRelationsTable gives one person index.
 std::string RelationPersonText(int index, int extra_female_count,
                                const ItemList<PersonRecord>& persons, bool one_based);
+std::string RelationPersonText(int index, int extra_female_count, const ItemList<PersonRecord>& persons,
+                               const ReportNames& names, bool one_based);
 
 // One block per pedigree: the report's fixed relations (those it was given, never the open case's:
 // a match report's persons are not the case's), the pedigree's relations, prior, posterior, ln
@@ -89,6 +98,20 @@ double SystemLikelihood(const PedigreeRecord& pedigree, int system_index);
 // The name of the allele at a 1-based position of the system's list, or the no-allele text for 0
 // or a position the list does not hold.
 std::string AlleleNameText(const AlleleSystem& system, int position);
+
+// The allele names of a system as reports and tables write them (WrittenNameList), in list order.
+std::vector<std::string> WrittenAlleleNames(const AlleleSystem& system);
+// The written name at a 1-based position of such a list, or the no-allele text for 0 or a position
+// the list does not hold.
+std::string WrittenAlleleText(const std::vector<std::string>& allele_names, int position);
+
+// The rows of a system's allele table: "| ", the written name padded to 12 columns, the frequency as
+// the stream writes it.
+void WriteAlleleRows(std::ostream& out, const AlleleSystem& system, const std::vector<std::string>& allele_names);
+
+// The blanks between "| name: " and the alleles of an observation line: up to 15 columns for the
+// written name.
+std::string ObservationPad(const std::string& written_name);
 
 // A copy of the person's first observation of the given system position (1-based), if any; also
 // for a person whose typings are packed.

@@ -10,12 +10,11 @@
 #include "core/project/project_data.h"
 #include "io/reports/report_file.h"
 #include "io/reports/report_format.h"
+#include "io/reports/report_names.h"
 #include "io/reports/report_output.h"
 #include "io/reports/report_sections.h"
 
 namespace {
-
-constexpr std::size_t kPedigreeNameWidth = 20;
 
 int Length(const std::string& text) { return static_cast<int>(text.size()); }
 
@@ -27,13 +26,14 @@ void WritePersonsAndRelations(std::ostream& out, const ItemList<PersonRecord>& p
     WriteRuleLine(out);
     out << "| List of involved persons\n";
     WriteRuleLine(out);
-    WritePersonsTable(out, persons);
+    const ReportNames names = ReportNames::Of(persons);
+    WritePersonsTable(out, persons, names);
     WriteRuleLineBlank(out);
     WriteRuleLine(out);
     out << "| List of fixed relations\n";
     WriteRuleLine(out);
     if (complete) out << "|\n";
-    WriteRelationsTable(out, 0, relations, persons, false);
+    WriteRelationsTable(out, 0, relations, persons, names, false);
     WriteRuleLineBlank(out);
 }
 
@@ -46,9 +46,10 @@ void WriteSimplePedigreeTable(std::ostream& out, const ItemList<PedigreeRecord>*
             << std::string(4, ' ') << "LR" << std::string(12, ' ') << "Systems used\n";
         out << "| ----" << std::string(16, ' ') << "-----" << std::string(4, ' ') << "---------"
             << std::string(4, ' ') << "--" << std::string(12, ' ') << "------------\n";
+        const std::vector<std::string> names = ColumnNameList(NamesOf(*pedigrees), kTightNameColumns);
+        std::size_t position = 0;
         for (const PedigreeRecord& pedigree : *pedigrees) {
-            out << "| " << CutText(pedigree.name, kPedigreeNameWidth)
-                << PadSpaces(static_cast<int>(kPedigreeNameWidth) - Length(pedigree.name));
+            out << "| " << PadColumns(names[position++], static_cast<int>(kReportNameColumns));
             out << Padded(FormatF(pedigree.prior, 4), 9);
             out << Padded(SimplePosteriorText(pedigree.posterior), 13);
             out << Padded(LrText(pedigree.lr, pedigree.ln_lr, 6), 19);

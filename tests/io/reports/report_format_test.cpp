@@ -13,13 +13,6 @@ TEST(PadSpaces, GivesAtLeastOneBlank) {
     EXPECT_EQ(PadSpaces(-5), " ");
 }
 
-TEST(CutText, KeepsWholeCharacters) {
-    EXPECT_EQ(CutText("abcdef", 4), "abcd");
-    EXPECT_EQ(CutText("abc", 4), "abc");
-    EXPECT_EQ(CutText("ab\xC3\xA9z", 3), "ab");          // "é" is two bytes: not split
-    EXPECT_EQ(CutText("ab\xC3\xA9z", 4), "ab\xC3\xA9");
-}
-
 TEST(SimplePosteriorText, EdgeFormats) {
     struct Case { double posterior; const char* text; };
     const Case cases[] = {

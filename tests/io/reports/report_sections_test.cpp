@@ -14,7 +14,7 @@ TEST(RelationPersonText, NamedExtraAndMissingPersons) {
     struct Case { int index; bool one_based; const char* text; };
     const Case cases[] = {
         {0, false, "Anna"},
-        {2, false, "A name longer than t"},
+        {2, false, "A name longer tha..."},
         {3, false, "Extra female 1"},
         {4, false, "Extra male 1"},
         {5, false, "Extra male 2"},
@@ -53,7 +53,8 @@ TEST(WritePersonsTable, LongNameYearAndChildColumns) {
     AddPerson(persons, "A name of exactly 25 char", 0, 1999, true, {}).consider_dropout = true;
     std::ostringstream out;
     WritePersonsTable(out, persons);
-    EXPECT_NE(out.str().find("| A name of exactly 25 Female         1999 (Is child)      Yes\n"),
+    // Cut within the name column, so that the gender column stays in line.
+    EXPECT_NE(out.str().find("| A name of exactly...    Female         1999 (Is child)      Yes\n"),
               std::string::npos);
 }
 

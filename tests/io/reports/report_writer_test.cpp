@@ -166,7 +166,8 @@ TEST(SimpleReport, PedigreeTableEdges) {
     project->pedigrees.GetAt(3)->posterior = 0.9999999;
     const std::string text = ComposeSimpleReport(*project, &project->pedigrees, project->persons,
                                                  project->databases, project->known_relations, "x");
-    EXPECT_NE(text.find("| A pedigree name of 2 0.3333   0.999950     2.77778"), std::string::npos);
+    // A name longer than the column is cut by characters and says so, a blank before the next column.
+    EXPECT_NE(text.find("| A pedigree name ... 0.3333   0.999950     2.77778"), std::string::npos);
     EXPECT_NE(text.find("| Unrelated           0.3333   1            1 "), std::string::npos);
     EXPECT_NE(text.find("| Half siblings       0.3333   >0.999999    0 "), std::string::npos);
 }
