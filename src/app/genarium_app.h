@@ -147,6 +147,13 @@ class CGenariumApp : public ui::App {
   // Makes a project read from `path` the program's: no file path yet, the file's name as its
   // name, its notes in the notes dialog, the title.
   void OpenReadProject(std::unique_ptr<ProjectData> project, const std::string& path);
+  // How opening a project file ended: opened; not read (the file could not be read or is no text
+  // file); refused by the reader.
+  enum class OpenOutcome { kOpened, kNotRead, kRefused };
+  // Opens the project file at `path` as the program's project: the one way of opening that File >
+  // Open, the command line and the recent files share, so that each gives the same project in the
+  // mode the file gives. Every failure has been told when it comes back; `result` is the reader's.
+  OpenOutcome OpenProjectFile(const std::string& path, int& result);
   void MakePages();
   bool PagesBuilt(std::initializer_list<ToolPageKind> kinds) const;
   ToolPageContext Context(ItemList<PersonRecord>* data_set = nullptr);

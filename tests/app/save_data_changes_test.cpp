@@ -58,7 +58,7 @@ const std::vector<DataCase>& Cases() {
          System(p, "D3S1358").male_model = 2;
          System(p, "D3S1358").male_rate = 0.00123456789;
        },
-       {"D3S1358's male mutation rate 0.00123456789 (the file gives 0.00123457)"},
+       {"D3S1358's male mutation rate 0.00123456789 (given back rounded: 0.00123457)"},
        [](const ProjectData& p) { EXPECT_EQ(System(p, "D3S1358").male_rate, 0.00123457); }},
       {"the same rate on a later marker, written with ten digits", "paternity.gnr",
        [](ProjectData& p) {
@@ -75,8 +75,8 @@ const std::vector<DataCase>& Cases() {
          s.female_range = 0.123456789;
          s.female_second_rate = 1.23456789e-6;
        },
-       {"D3S1358's female mutation range 0.123456789 (the file gives 0.123457)",
-        "D3S1358's female second mutation rate 1.23456789e-06 (the file gives 1.23457e-06)"},
+       {"D3S1358's female mutation range 0.123456789 (given back rounded: 0.123457)",
+        "D3S1358's female second mutation rate 1.23456789e-06 (given back rounded: 1.23457e-06)"},
        [](const ProjectData& p) {
          EXPECT_EQ(System(p, "D3S1358").female_range, 0.123457);
          EXPECT_EQ(System(p, "D3S1358").female_second_rate, 1.23457e-6);
@@ -86,8 +86,8 @@ const std::vector<DataCase>& Cases() {
          System(p, "D3S1358").dropout_probability = 0.0123456789;
          System(p, "D3S1358").minor_allele_frequency = 0.00123456789;
        },
-       {"D3S1358's dropout probability 0.0123456789 (the file gives 0.0123457)",
-        "D3S1358's minimum allele frequency 0.00123456789 (the file gives 0.00123457)"},
+       {"D3S1358's dropout probability 0.0123456789 (given back rounded: 0.0123457)",
+        "D3S1358's minimum allele frequency 0.00123456789 (given back rounded: 0.00123457)"},
        [](const ProjectData& p) {
          EXPECT_EQ(System(p, "D3S1358").dropout_probability, 0.0123457);
          EXPECT_EQ(System(p, "D3S1358").minor_allele_frequency, 0.00123457);
@@ -98,8 +98,8 @@ const std::vector<DataCase>& Cases() {
          s.silent_frequency = 0.012345678901;
          Allele(s, "14").frequency = 0.12 - 0.012345678901;
        },
-       {"D3S1358's silent allele frequency 0.012345678901 (the file gives 0.0123456789)",
-        "D3S1358's allele \"14\" frequency 0.107654321099 (the file gives 0.1076543211)"},
+       {"D3S1358's silent allele frequency 0.012345678901 (given back rounded: 0.0123456789)",
+        "D3S1358's allele \"14\" frequency 0.107654321099 (given back rounded: 0.1076543211)"},
        [](const ProjectData& p) { EXPECT_EQ(System(p, "D3S1358").silent_frequency, 0.0123456789); }},
       {"allele frequencies past ten digits", "paternity.gnr",
        [](ProjectData& p) {
@@ -107,8 +107,8 @@ const std::vector<DataCase>& Cases() {
          Allele(s, "15").frequency = 0.123456789012;
          Allele(s, "16").frequency = 0.3 - 0.123456789012;
        },
-       {"vWA's allele \"15\" frequency 0.123456789012 (the file gives 0.123456789)",
-        "vWA's allele \"16\" frequency 0.176543210988 (the file gives 0.176543211)"},
+       {"vWA's allele \"15\" frequency 0.123456789012 (given back rounded: 0.123456789)",
+        "vWA's allele \"16\" frequency 0.176543210988 (given back rounded: 0.176543211)"},
        [](const ProjectData& p) { EXPECT_EQ(Allele(System(p, "vWA"), "15").frequency, 0.123456789); }},
       {"peak heights", "paternity.gnr",
        [](ProjectData& p) {
@@ -117,8 +117,8 @@ const std::vector<DataCase>& Cases() {
          o->peak_height1 = 1234.5678;
          o->peak_height2 = 2345.6789;
        },
-       {"the peak heights 1234.5678 and 2345.6789 of the case person \"Mother\" at D3S1358 (the file gives 1234.57 "
-        "and 2345.68)"},
+       {"the peak heights 1234.5678 and 2345.6789 of the case person \"Mother\" at D3S1358 (given back rounded: "
+        "1234.57 and 2345.68)"},
        [](const ProjectData& p) {
          const DnaObservation* o = p.persons.GetAt(1)->GetDnaList(0)->GetAt(1);
          EXPECT_EQ(o->peak_height1, 1234.57);

@@ -46,8 +46,9 @@ void ComparePersonFields(const PersonRecord& person, const PersonFields& back, c
                          ChangeList& changes);
 
 // Two lists of persons, position by position: every field a user sets or sees, and the typings by
-// system and allele names (peak heights while the logistic dropout model is on), each list's typings
-// read against its project's active database.
+// system and allele names with their peak heights (which the file holds only while the logistic dropout
+// model is on), each list's typings read against its project's active database. Of a system typed
+// twice, the earlier typing is the one the file does not give back.
 void ComparePersons(const ItemList<PersonRecord>& persons, const ItemList<PersonRecord>& reopened,
                     const PersonWords& words, const ProjectData& project, const ProjectData& reopened_project,
                     ChangeList& changes);

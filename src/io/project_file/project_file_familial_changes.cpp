@@ -6,6 +6,7 @@
 // another name. A database of a million records is compared in one pass without writing it.
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "core/project/message_name.h"
@@ -26,6 +27,8 @@ std::string One(const PersonRecord& person) { return "the database person " + Qu
 // finds the system and each allele by name, ignoring letter case, in the database the file gives.
 struct TypingMap {
     std::vector<bool> system_kept;
+    std::vector<int> read_at;                    // [system]: the file's system the reader finds (0: none)
+    std::vector<int> allele_count;               // [system]: how many alleles it has
     std::vector<std::vector<bool>> allele_kept;  // [system][allele], 1-based
 
     TypingMap(const ProjectData& project, const Content& read) {
@@ -33,12 +36,16 @@ struct TypingMap {
         const Database* db = read.databases.empty() ? nullptr : &read.databases.front();
         const int count = systems != nullptr ? systems->GetCount() : 0;
         system_kept.assign(static_cast<std::size_t>(count) + 1, false);
+        read_at.assign(static_cast<std::size_t>(count) + 1, 0);
+        allele_count.assign(static_cast<std::size_t>(count) + 1, 0);
         allele_kept.resize(static_cast<std::size_t>(count) + 1);
         if (systems == nullptr) return;
         int s = 0;
         for (const AlleleSystem& system : *systems) {
             ++s;
             const int found = db != nullptr ? IndexOfSystemByName(*db, system.name) : -1;
+            read_at[static_cast<std::size_t>(s)] = std::max(found, 0);
+            allele_count[static_cast<std::size_t>(s)] = system.alleles.GetCount();
             if (found < 1 || db->systems[static_cast<std::size_t>(found - 1)].name != system.name) continue;
             system_kept[static_cast<std::size_t>(s)] = true;
             const System& back = db->systems[static_cast<std::size_t>(found - 1)];
@@ -57,24 +64,33 @@ struct TypingMap {
     // back as itself.
     template <class Alleles>
     bool Kept(int system, const Alleles& alleles) const {
-        if (system < 1 || static_cast<std::size_t>(system) >= system_kept.size() || alleles.size() < 2) return false;
-        if (!system_kept[static_cast<std::size_t>(system)]) return false;
+        if (ReadAt(system, alleles) == 0 || !system_kept[static_cast<std::size_t>(system)]) return false;
         const std::vector<bool>& kept = allele_kept[static_cast<std::size_t>(system)];
         for (const auto a : alleles)
-            if (a < 1 || static_cast<std::size_t>(a) >= kept.size() || !kept[static_cast<std::size_t>(a)]) return false;
+            if (!kept[static_cast<std::size_t>(a)]) return false;
         return true;
+    }
+
+    // The file's system a typing is read into, when it is written (a known system, two alleles or more,
+    // each of the system); 0 when it is not written.
+    template <class Alleles>
+    int ReadAt(int system, const Alleles& alleles) const {
+        if (system < 1 || static_cast<std::size_t>(system) >= system_kept.size() || alleles.size() < 2) return 0;
+        for (const auto a : alleles)
+            if (a < 1 || a > allele_count[static_cast<std::size_t>(system)]) return 0;
+        return read_at[static_cast<std::size_t>(system)];
     }
 };
 
-// How many typings of a record the file does not give back. (Its mixture mark comes back: the file
-// marks a record a mixture when it is one or a typing of it holds more than two alleles, which is how
-// the record tells it too.) `systems`: scratch space.
-int LostTypings(const PersonRecord& person, const TypingMap& map, std::vector<int>& systems) {
-    int lost = 0;
-    systems.clear();
+// How many typings of a record the file does not give back: those it does not write or reads as
+// another typing, and of a system typed twice the earlier one, which the reader drops for the later
+// one it reads (a later typing the file does not write replaces nothing); each typing counted once.
+// (Its mixture mark comes back: the file marks a record a mixture when it is one or a typing of it
+// holds more than two alleles, which is how the record tells it too.) `read`: scratch space.
+int LostTypings(const PersonRecord& person, const TypingMap& map, std::vector<std::pair<int, bool>>& read) {
+    read.clear();  // per typing: the file's system it is read into (0: none), and whether it is kept
     auto check = [&](int system, const auto& alleles) {
-        if (!map.Kept(system, alleles)) ++lost;
-        systems.push_back(system);
+        read.emplace_back(map.ReadAt(system, alleles), map.Kept(system, alleles));
     };
     if (person.packed) {
         for (const PackedTypings::Entry entry : person.packed_entries) check(entry.system(), entry.alleles());
@@ -82,10 +98,13 @@ int LostTypings(const PersonRecord& person, const TypingMap& map, std::vector<in
         for (const DnaObservation& o : person.dna)
             check(o.system, o.alleles.size() >= 2 ? o.alleles : std::vector<int>{o.allele1, o.allele2});
     }
-    // Of a system typed twice, the reader keeps the last typing.
-    for (std::size_t i = 0; i < systems.size(); ++i)
-        if (std::find(systems.begin() + static_cast<std::ptrdiff_t>(i) + 1, systems.end(), systems[i]) != systems.end())
-            ++lost;
+    int lost = 0;
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        bool replaced = false;
+        for (std::size_t j = i + 1; j < read.size() && !replaced && read[i].first != 0; ++j)
+            replaced = read[j].first == read[i].first;
+        if (!read[i].second || replaced) ++lost;
+    }
     return lost;
 }
 
@@ -95,9 +114,9 @@ void CompareFamilialDatabase(const ProjectData& project, const Content& read, Ch
     if (project.fs_database.IsEmpty()) return;
     const TypingMap map(project, read);
     const PersonWords words{One, kMany};
-    std::vector<int> systems;
+    std::vector<std::pair<int, bool>> scratch;
     for (const PersonRecord& person : project.fs_database) {
-        if (const int lost = LostTypings(person, map, systems); lost > 0)
+        if (const int lost = LostTypings(person, map, scratch); lost > 0)
             changes.Add({"the typings of", kMany}, [&] {
                 return std::to_string(lost) + (lost == 1 ? " typing of " : " typings of ") + One(person) +
                        " (the file leaves " + (lost == 1 ? "it" : "them") + " out)";

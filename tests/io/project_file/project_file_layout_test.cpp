@@ -459,8 +459,9 @@ TEST(ProjectFileLayout, ConsiderDropoutsMarkNeedsItsTab) {
 namespace {
 
 // Frequencies that do not add up to 1 with the silent allele are scaled, silent allele included, to what
-// the engines use; saving and reading again then changes them only in the last of the ten written digits
-// (scaling the alleles alone would move them by the silent frequency's share on every save and load).
+// the engines use, and held as the file gives them back (ten significant digits): saving and reading
+// again changes none of them (scaling the alleles alone would move them by the silent frequency's share
+// on every save and load; scaling without the file's digits, in their last bits).
 TEST(ProjectFileLayout, SilentFrequencyScaledOnceAndStable) {
     ProjectData p;
     SmallDatabase(p);
@@ -468,17 +469,14 @@ TEST(ProjectFileLayout, SilentFrequencyScaledOnceAndStable) {
     project_file::Content first;
     ASSERT_EQ(project_file::ParseProjectFile(ProjectFileText(p), Silent(), first).code, 1);
     const project_file::System& s = first.databases.at(0).systems.at(0);
-    EXPECT_DOUBLE_EQ(s.alleles.at(0).frequency, 0.5 / 1.1);
-    EXPECT_DOUBLE_EQ(s.silent_frequency, 0.1 / 1.1);
+    EXPECT_EQ(s.alleles.at(0).frequency, 0.4545454545);  // 0.5 / 1.1
+    EXPECT_EQ(s.silent_frequency, 0.09090909091);        // 0.1 / 1.1
     const std::string saved = project_file::RenderProjectFile(first);
     project_file::Content second;
     ASSERT_EQ(project_file::ParseProjectFile(saved, Silent(), second).code, 1);
-    EXPECT_NEAR(second.databases.at(0).systems.at(0).alleles.at(0).frequency, 0.5 / 1.1, 1e-10);
-    EXPECT_NEAR(second.databases.at(0).systems.at(0).silent_frequency, 0.1 / 1.1, 1e-10);
-    project_file::Content third;
-    ASSERT_EQ(project_file::ParseProjectFile(project_file::RenderProjectFile(second), Silent(), third).code, 1);
-    EXPECT_NEAR(third.databases.at(0).systems.at(0).alleles.at(0).frequency, 0.5 / 1.1, 1e-10);
-    EXPECT_NEAR(third.databases.at(0).systems.at(0).silent_frequency, 0.1 / 1.1, 1e-10);
+    EXPECT_EQ(second.databases.at(0).systems.at(0).alleles.at(0).frequency, 0.4545454545);
+    EXPECT_EQ(second.databases.at(0).systems.at(0).silent_frequency, 0.09090909091);
+    EXPECT_EQ(project_file::RenderProjectFile(second), saved);
 }
 
 }  // namespace
