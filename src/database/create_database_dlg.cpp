@@ -242,6 +242,9 @@ void CCreateDatabaseDlg::OnCreate() {
 
     const bool modified = project_->IsModified();
     project_->Reset();
+    // A new project: its calculation parameters are those New and Open give every project, which its
+    // file gives back, not the reset's own.
+    if (project_->GetParameters() != nullptr) *project_->GetParameters() = project_->opening_parameters;
     if (modified) project_->SetModified();
     project_->databases.Append(std::make_unique<FrequencyDatabase>("Untitled database", std::move(systems)));
     project_->active_database = 1;

@@ -479,6 +479,37 @@ TEST(ProjectFileLayout, SilentFrequencyScaledOnceAndStable) {
     EXPECT_EQ(project_file::RenderProjectFile(second), saved);
 }
 
+// Frequencies far from summing to 1 (counts, or numbers near the ends of the range) are scaled once, held
+// as the file gives them back; a sum beyond the range of numbers refuses the file with a message.
+TEST(ProjectFileLayout, FrequenciesFarFromOneAreScaledOnceOrRefused) {
+    for (const double scale : {1e-200, 1e-9, 3.0, 1e9, 1e200}) {
+        SCOPED_TRACE(scale);
+        ProjectData p;
+        SmallDatabase(p);
+        AlleleSystem& s = *p.databases.GetAt(1)->systems.GetAt(1);
+        s.alleles.GetAt(1)->frequency = 1 * scale;
+        s.alleles.GetAt(2)->frequency = 2 * scale;
+        project_file::Content first;
+        ASSERT_EQ(project_file::ParseProjectFile(ProjectFileText(p), Silent(), first).code, 1);
+        const project_file::System& read = first.databases.at(0).systems.at(0);
+        EXPECT_EQ(read.alleles.at(0).frequency, 0.3333333333);
+        EXPECT_EQ(read.alleles.at(1).frequency, 0.6666666667);
+        const std::string saved = project_file::RenderProjectFile(first);
+        project_file::Content second;
+        ASSERT_EQ(project_file::ParseProjectFile(saved, Silent(), second).code, 1);
+        EXPECT_EQ(project_file::RenderProjectFile(second), saved);
+    }
+    ProjectData p;
+    SmallDatabase(p);
+    for (AlleleRecord& a : p.databases.GetAt(1)->systems.GetAt(1)->alleles) a.frequency = 1e308;
+    project_file::Content content;
+    const project_file::ParseResult parsed = project_file::ParseProjectFile(ProjectFileText(p), Silent(), content);
+    EXPECT_EQ(parsed.code, -1);
+    EXPECT_NE(parsed.message.find("the frequencies of allele system \"S\" add up to inf, not a positive number"),
+              std::string::npos)
+        << parsed.message;
+}
+
 }  // namespace
 
 namespace {
