@@ -131,7 +131,8 @@ class CGenariumApp : public ui::App {
   // another name is the way out (a read-only file, a folder that takes no new file) the user is
   // asked whether to save under another name, and other_name says Yes.
   bool WriteTo(const std::string& path, bool& other_name);
-  // Asks before a save whose file would leave out data the project holds; false when declined.
+  // Asks before a save whose file would leave out data the project holds; false when declined. After
+  // a Yes the save that writes the file makes the project take what the file gives back (SavedAnyway).
   bool AcceptLeftOutData();
   // A new project as New Project makes it: "Untitled database", the name "Untitled", the
   // parameters from "config.ini".
@@ -177,4 +178,5 @@ class CGenariumApp : public ui::App {
   std::string program_dir_;
   ui::MessageMap messages_;
   bool close_asked_ = false;
+  bool let_go_ = false;  // the save under way was answered Yes at the question of what the file leaves out
 };

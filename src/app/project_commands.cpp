@@ -164,6 +164,9 @@ bool CGenariumApp::WriteTo(const std::string& path, bool& other_name) {
   WriteFailure failure = WriteFailure::kNone;
   const int rc = WriteProjectFile(*project_, path, &reason, &failure);
   if (rc == 0) {
+    // The user let go what the file gives back otherwise: the project takes it as the file gives it.
+    if (let_go_) SavedAnyway(*project_);
+    let_go_ = false;
     // What is on disk is what the project holds: the save questions have nothing to protect.
     project_->modified = false;
     return true;
@@ -181,8 +184,9 @@ bool CGenariumApp::WriteTo(const std::string& path, bool& other_name) {
 }
 
 bool CGenariumApp::AcceptLeftOutData() {
-  const std::string question = LeftOutOfProjectFileQuestion(*project_);
-  return question.empty() || ui::MessageBox(question, "Warning", ui::MB_YESNO, frame_.get()) == ui::IDYES;
+  const std::string question = SaveQuestion(*project_);
+  let_go_ = !question.empty() && ui::MessageBox(question, "Warning", ui::MB_YESNO, frame_.get()) == ui::IDYES;
+  return question.empty() || let_go_;
 }
 
 CGenariumApp::SaveOutcome CGenariumApp::SaveUnderNewName() {

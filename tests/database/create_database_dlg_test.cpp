@@ -407,7 +407,7 @@ TEST_F(CreateDatabase, CountedFrequenciesAreHeldAsTheFileGivesThemBack) {
     ASSERT_NE(reopened, nullptr);
     const AlleleSystem& back = *reopened->GetActiveSystems()->GetAt(1);
     for (int a = 1; a <= 3; ++a) EXPECT_EQ(back.alleles.GetAt(a)->frequency, made.alleles.GetAt(a)->frequency);
-    EXPECT_EQ(ChangedDataQuestion(*project), "");
+    EXPECT_EQ(SaveQuestion(*project), "");
     host.Finish();
 }
 

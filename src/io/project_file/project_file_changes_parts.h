@@ -78,4 +78,9 @@ void CompareDatabases(const ProjectData& project, const ProjectData& reopened, C
 // gave, whose active database the file's profiles are read against.
 void CompareFamilialDatabase(const ProjectData& project, const Content& read, ChangeList& changes);
 
+// The familial-search database's records as the file gives them back, in place: what
+// CompareFamilialDatabase names is taken from the file (the typings it does not give back go, the fields
+// it has no place for come back as a new record has them).
+void TakeFamilialDatabaseBack(ProjectData& project, const Content& read);
+
 }  // namespace project_file

@@ -6,6 +6,7 @@
 // another name. A database of a million records is compared in one pass without writing it.
 #include <algorithm>
 #include <cstddef>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -82,12 +83,13 @@ struct TypingMap {
     }
 };
 
-// How many typings of a record the file does not give back: those it does not write or reads as
-// another typing, and of a system typed twice the earlier one, which the reader drops for the later
-// one it reads (a later typing the file does not write replaces nothing); each typing counted once.
-// (Its mixture mark comes back: the file marks a record a mixture when it is one or a typing of it
-// holds more than two alleles, which is how the record tells it too.) `read`: scratch space.
-int LostTypings(const PersonRecord& person, const TypingMap& map, std::vector<std::pair<int, bool>>& read) {
+// Which typings of a record the file does not give back: those it does not write or reads as another
+// typing, and of a system typed twice the earlier one, which the reader drops for the later one it
+// reads (a later typing the file does not write replaces nothing). (Its mixture mark comes back: the
+// file marks a record a mixture when it is one or a typing of it holds more than two alleles, which is
+// how the record tells it too.) `read`: scratch space. Returns how many go.
+int GoingTypings(const PersonRecord& person, const TypingMap& map, std::vector<std::pair<int, bool>>& read,
+                 std::vector<bool>& goes) {
     read.clear();  // per typing: the file's system it is read into (0: none), and whether it is kept
     auto check = [&](int system, const auto& alleles) {
         read.emplace_back(map.ReadAt(system, alleles), map.Kept(system, alleles));
@@ -99,11 +101,13 @@ int LostTypings(const PersonRecord& person, const TypingMap& map, std::vector<st
             check(o.system, o.alleles.size() >= 2 ? o.alleles : std::vector<int>{o.allele1, o.allele2});
     }
     int lost = 0;
+    goes.assign(read.size(), false);
     for (std::size_t i = 0; i < read.size(); ++i) {
         bool replaced = false;
         for (std::size_t j = i + 1; j < read.size() && !replaced && read[i].first != 0; ++j)
             replaced = read[j].first == read[i].first;
-        if (!read[i].second || replaced) ++lost;
+        goes[i] = !read[i].second || replaced;
+        if (goes[i]) ++lost;
     }
     return lost;
 }
@@ -115,8 +119,9 @@ void CompareFamilialDatabase(const ProjectData& project, const Content& read, Ch
     const TypingMap map(project, read);
     const PersonWords words{One, kMany};
     std::vector<std::pair<int, bool>> scratch;
+    std::vector<bool> goes;
     for (const PersonRecord& person : project.fs_database) {
-        if (const int lost = LostTypings(person, map, scratch); lost > 0)
+        if (const int lost = GoingTypings(person, map, scratch, goes); lost > 0)
             changes.Add({"the typings of", kMany}, [&] {
                 return std::to_string(lost) + (lost == 1 ? " typing of " : " typings of ") + One(person) +
                        " (the file leaves " + (lost == 1 ? "it" : "them") + " out)";
@@ -131,6 +136,31 @@ void CompareFamilialDatabase(const ProjectData& project, const Content& read, Ch
         back.category = {};
         back.contributors = 0;
         ComparePersonFields(person, back, words, changes);
+    }
+}
+
+void TakeFamilialDatabaseBack(ProjectData& project, const Content& read) {
+    if (project.fs_database.IsEmpty()) return;
+    const TypingMap map(project, read);
+    std::vector<std::pair<int, bool>> scratch;
+    std::vector<bool> goes;
+    for (PersonRecord& person : project.fs_database) {
+        // What the profile text holds (the name, male or not, the mixture mark) stays; the rest comes
+        // back as a new record has it.
+        person.sex = person.sex != 0 ? 1 : 0;
+        person.year_of_birth = -1;
+        person.is_child = false;
+        person.consider_dropout = false;
+        person.category.clear();
+        person.known_contributors.RemoveAll();
+        if (GoingTypings(person, map, scratch, goes) == 0) continue;
+        std::size_t i = 0;
+        if (person.packed) {
+            person.packed_entries.Rewrite([&](std::span<int>) { return !goes[i++]; });
+        } else {
+            for (int k = person.dna.GetCount(); k >= 1; --k)
+                if (goes[static_cast<std::size_t>(k - 1)]) person.dna.RemoveAt(k);
+        }
     }
 }
 
