@@ -17,6 +17,7 @@
 
 #include "app/example_test_support.h"
 #include "case/pedigree_calculation.h"
+#include "core/project/import_options.h"
 #include "core/project/project_data.h"
 #include "io/project_file/project_file_changes.h"
 #include "io/project_file/project_file_scope.h"
@@ -304,6 +305,19 @@ INSTANTIATE_TEST_SUITE_P(EachKind, SaveDataChanges, ::testing::ValuesIn(Cases())
                              name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
                            return name;
                          });
+
+// The second rate the program gives every new system (and a model switch gives) is its own, not the
+// user's: on a model that uses none it is not named, though the file writes 0 in its place.
+TEST_F(ExampleProjectTest, TheProgramsOwnSecondRateOnAModelThatUsesNoneIsNotNamed) {
+  ProjectData& project = Open("paternity.gnr");
+  for (AlleleSystem& s : *project.GetActiveSystems()) {
+    ASSERT_LT(s.male_model, 4);
+    s.female_second_rate = DefaultMutationSettings{}.female_second_rate;
+    s.male_second_rate = DefaultMutationSettings{}.male_second_rate;
+  }
+  EXPECT_EQ(DataChangedByProjectFile(project), std::vector<std::string>{});
+  host.Finish();
+}
 
 TEST_F(ExampleProjectTest, ShippedExamplesSavedUnchangedNameNothing) {
   for (const char* name : {"paternity.gnr", "blind_search.gnr", "dvi.gnr", "familial_search.gnr", "missing_person.gnr"}) {

@@ -119,8 +119,6 @@ const std::vector<SettingCase>& Cases() {
          system->alleles.Append(std::make_unique<AlleleRecord>("6", 0.4));
          system->alleles.Append(std::make_unique<AlleleRecord>("7", 0.6));
          system->included = false;
-         // The second rates a file gives a model that uses none (others would be named as well).
-         system->female_second_rate = system->male_second_rate = 0.0;
          db->systems.Append(std::move(system));
          p.databases.Append(std::move(db));
        },

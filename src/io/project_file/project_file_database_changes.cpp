@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/project/import_options.h"
 #include "core/project/message_name.h"
 #include "core/project/mutation_matrix.h"
 #include "core/project/project_data.h"
@@ -44,11 +45,13 @@ void CompareNumber(const std::string& what, double now, double then, const Allel
 }
 
 // A range or second rate that the system's model does not use: the file writes a fixed value in its
-// place, and a user who takes up a model that uses it again finds that value instead. Counted, since a
-// database imported with default mutation settings holds one on every system.
-void CompareUnused(const std::string& what, double now, double then, const AlleleSystem& system,
-                   const SystemWords& words, ChangeList& changes) {
-    if (now == then) return;
+// place, and a user who takes up a model that uses it again finds that value instead. The value the
+// program itself gives such a field (a new system's, a model switch's) is not the user's and is not
+// named; any other is (one typed for a model used before, an older file's 1e-05), counted, since a
+// database can hold one on every system.
+void CompareUnused(const std::string& what, double now, double then, double program_default,
+                   const AlleleSystem& system, const SystemWords& words, ChangeList& changes) {
+    if (now == then || now == program_default) return;
     changes.Add({"", "mutation parameters that their models do not use in " + words.Where()}, [&] {
         return words.Of(system) + " " + what + " " + ExactNumberText(now) + ", which its model does not use (" +
                GivenBackText(now, then) + ")";
@@ -77,10 +80,15 @@ void CompareMutation(const char* sex, int model, int model_back, double rate, do
     CompareNumber(side + " mutation rate", rate, rate_back, system, words, changes);
     // A model not yet set is written as the first, which is what the engine takes it for.
     CompareInteger(side + " mutation model", std::max(model, 1), std::max(model_back, 1), system, words, changes);
+    const DefaultMutationSettings program;
     if (model >= 2) CompareNumber(side + " mutation range", range, range_back, system, words, changes);
-    else CompareUnused(side + " mutation range", range, range_back, system, words, changes);
-    if (model >= 4) CompareNumber(side + " second mutation rate", rate2, rate2_back, system, words, changes);
-    else CompareUnused(side + " second mutation rate", rate2, rate2_back, system, words, changes);
+    else CompareUnused(side + " mutation range", range, range_back, program.range, system, words, changes);
+    if (model >= 4) {
+        CompareNumber(side + " second mutation rate", rate2, rate2_back, system, words, changes);
+    } else {
+        CompareUnused(side + " second mutation rate", rate2, rate2_back,
+                      side == "male" ? program.male_second_rate : program.female_second_rate, system, words, changes);
+    }
     if (model == 6 && !SameMatrix(matrix, matrix_back))
         changes.Add(words.Of(system) + " " + side + " user mutation matrix (the file gives another)");
 }
