@@ -194,6 +194,20 @@ const std::vector<DataCase>& Cases() {
        },
        "A person holds two typings of one allele system; the later one was kept:\n\"Mother\", allele system "
        "\"D3S1358\" (file first.gnr, line 21)"},
+      {"a case person typed twice at one system, the later typing lacking an allele", "paternity.gnr",
+       [](ProjectData& p) { p.persons.GetAt(1)->dna.Append(std::make_unique<DnaObservation>(1, 1, 0)); },
+       {"the typing -/14 of the case person \"Mother\" at D3S1358 (the file gives none)"},
+       [](const ProjectData& p) {
+         // The file does not hold the later typing: the earlier one stays.
+         int typings = 0;
+         for (const DnaObservation& o : p.persons.GetAt(1)->dna)
+           if (o.system == 1) {
+             ++typings;
+             EXPECT_EQ(o.allele1, 2);
+             EXPECT_EQ(o.allele2, 3);
+           }
+         EXPECT_EQ(typings, 1);
+       }},
       {"a search match's relationship", "paternity.gnr",
        [](ProjectData& p) { p.pedigrees.GetAt(1)->relationship = "Direct-match"; },
        {"the relationship \"Direct-match\" of the case pedigree \"Paternity\" (the file gives \"None\")"},

@@ -161,8 +161,6 @@ void CompareDatabase(const FrequencyDatabase& db, const FrequencyDatabase& back,
                     " (the file adds it)");
 }
 
-}  // namespace
-
 // The file writes the active database first: with another one active, the list comes back in
 // another order (and the same database active, now the first).
 void CompareOrder(const ProjectData& project, const std::vector<const FrequencyDatabase*>& file_order,
@@ -178,6 +176,8 @@ void CompareOrder(const ProjectData& project, const std::vector<const FrequencyD
     changes.Add("the order of the databases " + names(order) + " (the file gives " + names(file_order) +
                 ": the active database first)");
 }
+
+}  // namespace
 
 void CompareDatabases(const ProjectData& project, const ProjectData& reopened, ChangeList& changes) {
     const std::vector<const FrequencyDatabase*> now = FileOrder(project);

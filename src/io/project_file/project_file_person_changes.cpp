@@ -21,6 +21,7 @@ std::string MarkText(bool on) { return on ? "set" : "none"; }
 struct TypingText {
     std::string system;
     std::vector<std::pair<std::string, double>> alleles;
+    bool written = false;  // names a system and alleles of it, so that the file can hold it
 
     std::string Alleles() const {
         std::string text;
@@ -64,6 +65,9 @@ TypingText TextOf(const DnaObservation& o, const ItemList<AlleleSystem>* systems
     TypingText t;
     const AlleleSystem* s = systems != nullptr ? systems->GetAt(o.system) : nullptr;
     t.system = s != nullptr ? s->name : "system " + std::to_string(o.system);
+    auto known = [s](int a) { return s != nullptr && s->alleles.GetAt(a) != nullptr; };
+    t.written = known(o.allele1) && known(o.allele2);
+    for (int a : o.alleles) t.written = t.written && (o.alleles.size() <= 2 || known(a));
     if (o.alleles.size() > 2) {
         for (int a : o.alleles) t.alleles.emplace_back(NameAt(systems, o.system, a), 0.0);
     } else {
@@ -98,14 +102,14 @@ void CompareField(const char* what, Value now, Value then, std::string (*text)(V
     });
 }
 
-// Which typing the file gives back for each of `now` (an index into `then`, or none): by system, and
-// of a system typed twice the later typing, which the reader keeps (the earlier one is the one that
-// goes).
+// Which typing the file gives back for each of `now` (an index into `then`, or none): by system, and of
+// a system typed twice the later typing the file holds, which the reader keeps (the earlier one is the
+// one that goes). A typing the file cannot hold gets none.
 std::vector<std::size_t> MatchTypings(const std::vector<TypingText>& now, const std::vector<TypingText>& then) {
     std::vector<std::size_t> match(now.size(), then.size());
     std::vector<bool> matched(then.size(), false);
     for (std::size_t k = now.size(); k-- > 0;)
-        for (std::size_t i = then.size(); i-- > 0;)
+        for (std::size_t i = then.size(); i-- > 0 && now[k].written;)
             if (!matched[i] && then[i].system == now[k].system) {
                 matched[i] = true;
                 match[k] = i;
