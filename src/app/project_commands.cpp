@@ -155,7 +155,8 @@ void CGenariumApp::OnRecentFile(int id) {
   // An entry that did not open would fail the same way next time: it leaves the list.
   recent_.Remove(k);
   if (frame_) frame_->CommandsChanged();
-  if (outcome == OpenOutcome::kRefused && result == -1) ui::MessageBox(res::kFileNotFound, {}, ui::MB_OK, frame_.get());
+  if (outcome == OpenOutcome::kRefused && result == -1)
+    ui::MessageBox(res::kFileNotFound, {}, ui::MB_OK, frame_.get());
 }
 
 bool CGenariumApp::WriteTo(const std::string& path, bool& other_name) {
