@@ -131,7 +131,8 @@ class CGenariumApp : public ui::App {
   // another name is the way out (a read-only file, a folder that takes no new file) the user is
   // asked whether to save under another name, and other_name says Yes.
   bool WriteTo(const std::string& path, bool& other_name);
-  // Asks before a save whose file would leave out data the project holds; false when declined.
+  // Asks before a save whose file would leave out data the project holds; false when declined. After
+  // a Yes the save that writes the file makes the project take what the file gives back (SavedAnyway).
   bool AcceptLeftOutData();
   // A new project as New Project makes it: "Untitled database", the name "Untitled", the
   // parameters from "config.ini".
@@ -147,6 +148,13 @@ class CGenariumApp : public ui::App {
   // Makes a project read from `path` the program's: no file path yet, the file's name as its
   // name, its notes in the notes dialog, the title.
   void OpenReadProject(std::unique_ptr<ProjectData> project, const std::string& path);
+  // How opening a project file ended: opened; not read (the file could not be read or is no text
+  // file); refused by the reader.
+  enum class OpenOutcome { kOpened, kNotRead, kRefused };
+  // Opens the project file at `path` as the program's project: the one way of opening that File >
+  // Open, the command line and the recent files share, so that each gives the same project in the
+  // mode the file gives. Every failure has been told when it comes back; `result` is the reader's.
+  OpenOutcome OpenProjectFile(const std::string& path, int& result);
   void MakePages();
   bool PagesBuilt(std::initializer_list<ToolPageKind> kinds) const;
   ToolPageContext Context(ItemList<PersonRecord>* data_set = nullptr);
@@ -170,4 +178,5 @@ class CGenariumApp : public ui::App {
   std::string program_dir_;
   ui::MessageMap messages_;
   bool close_asked_ = false;
+  bool let_go_ = false;  // the save under way was answered Yes at the question of what the file leaves out
 };

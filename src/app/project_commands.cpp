@@ -16,6 +16,7 @@
 #include "core/project/project_data.h"
 #include "io/imports/dna_import.h"
 #include "io/imports/frequency_table.h"
+#include "io/project_file/project_file_content.h"
 #include "io/project_file/project_file_reader.h"
 #include "io/project_file/project_file_scope.h"
 #include "io/project_file/project_file_writer.h"
@@ -104,37 +105,39 @@ void CGenariumApp::OpenReadProject(std::unique_ptr<ProjectData> project, const s
   SetTitleName(project_->GetName());
 }
 
+CGenariumApp::OpenOutcome CGenariumApp::OpenProjectFile(const std::string& path, int& result) {
+  result = 0;
+  const std::optional<std::size_t> size = CheckedProjectFile(path, frame_.get());
+  if (!size) return OpenOutcome::kNotRead;
+  bool is_dvi_file = false;
+  std::unique_ptr<ProjectData> project = ReadIntoNewProject(path, *size, is_dvi_file, result);
+  if (!project) return OpenOutcome::kRefused;  // the reader has said why
+  // The mode is the one the file gives: the file's mark (DVI, familial searching) decides what it
+  // holds, so a project whose mode came from anywhere else would save another file than it opened
+  // from. A file without a mark that holds a case is casework.
+  if (is_dvi_file) project->SetMode(project_file::kModeDvi);
+  if (project->GetMode() == project_file::kModeUnspecified && HasCase(*project))
+    project->SetMode(project_file::kModeCase);
+  OpenReadProject(std::move(project), path);
+  return OpenOutcome::kOpened;
+}
+
 void CGenariumApp::OnFileOpen() {
   if (!SaveModifiedProject(res::kSaveCurrentProject, ui::MB_YESNOCANCEL)) return;
   ui::FileDialog dialog(true, {}, {}, 0, res::kProjectFilter, frame_.get());
   const bool chosen = dialog.DoModal() == ui::IDOK;
   current_path_ = chosen ? dialog.GetPathName() : std::string();
   if (!chosen) return;  // the project stays as it was
-
-  const std::optional<std::size_t> size = CheckedProjectFile(current_path_, frame_.get());
-  if (!size) return;
-  bool is_dvi_file = false;
   int result = 0;
-  std::unique_ptr<ProjectData> project = ReadIntoNewProject(current_path_, *size, is_dvi_file, result);
-  if (!project) return;  // the reader has said why
-  if (project->GetMode() == 0 && HasCase(*project)) project->SetMode(1);
-  OpenReadProject(std::move(project), current_path_);
+  OpenProjectFile(current_path_, result);
 }
 
 int CGenariumApp::OpenProjectPath(const std::string& path) {
-  const std::optional<std::size_t> size = CheckedProjectFile(path, frame_.get());
-  if (!size) return 0;
-  bool is_dvi_file = false;
   int result = 0;
-  std::unique_ptr<ProjectData> project = ReadIntoNewProject(path, *size, is_dvi_file, result);
-  if (!project) return 0;  // the program goes on with the start-up project
+  if (OpenProjectFile(path, result) != OpenOutcome::kOpened) return 0;  // the start-up project stays
   // Only a file that opened is worth offering again.
   recent_.Add(path);
   if (frame_) frame_->CommandsChanged();
-  project->SetMode(0);
-  if (is_dvi_file) project->SetMode(2);
-  if (HasCase(*project)) project->SetMode(1);
-  OpenReadProject(std::move(project), path);
   return 1;
 }
 
@@ -146,26 +149,14 @@ void CGenariumApp::OnRecentFile(int id) {
   const std::optional<std::string> path = recent_.Get(k);
   if (!path) return;
 
-  // An entry that did not open would fail the same way next time: it leaves the list.
-  auto drop_entry = [&] {
-    recent_.Remove(k);
-    if (frame_) frame_->CommandsChanged();
-  };
-  const std::optional<std::size_t> size = CheckedProjectFile(*path, frame_.get());
-  if (!size) {
-    drop_entry();
-    return;
-  }
-  bool is_dvi_file = false;
   int result = 0;
-  std::unique_ptr<ProjectData> project = ReadIntoNewProject(*path, *size, is_dvi_file, result);
-  if (!project) {
-    drop_entry();
-    if (result == -1) ui::MessageBox(res::kFileNotFound, {}, ui::MB_OK, frame_.get());
-    return;
-  }
-  if (is_dvi_file) project->SetMode(2);
-  OpenReadProject(std::move(project), *path);
+  const OpenOutcome outcome = OpenProjectFile(*path, result);
+  if (outcome == OpenOutcome::kOpened) return;
+  // An entry that did not open would fail the same way next time: it leaves the list.
+  recent_.Remove(k);
+  if (frame_) frame_->CommandsChanged();
+  if (outcome == OpenOutcome::kRefused && result == -1)
+    ui::MessageBox(res::kFileNotFound, {}, ui::MB_OK, frame_.get());
 }
 
 bool CGenariumApp::WriteTo(const std::string& path, bool& other_name) {
@@ -174,6 +165,9 @@ bool CGenariumApp::WriteTo(const std::string& path, bool& other_name) {
   WriteFailure failure = WriteFailure::kNone;
   const int rc = WriteProjectFile(*project_, path, &reason, &failure);
   if (rc == 0) {
+    // The user let go what the file gives back otherwise: the project takes it as the file gives it.
+    if (let_go_) SavedAnyway(*project_);
+    let_go_ = false;
     // What is on disk is what the project holds: the save questions have nothing to protect.
     project_->modified = false;
     return true;
@@ -191,8 +185,9 @@ bool CGenariumApp::WriteTo(const std::string& path, bool& other_name) {
 }
 
 bool CGenariumApp::AcceptLeftOutData() {
-  const std::string question = LeftOutOfProjectFileQuestion(*project_);
-  return question.empty() || ui::MessageBox(question, "Warning", ui::MB_YESNO, frame_.get()) == ui::IDYES;
+  const std::string question = SaveQuestion(*project_);
+  let_go_ = !question.empty() && ui::MessageBox(question, "Warning", ui::MB_YESNO, frame_.get()) == ui::IDYES;
+  return question.empty() || let_go_;
 }
 
 CGenariumApp::SaveOutcome CGenariumApp::SaveUnderNewName() {

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <tuple>
+#include <vector>
 
 #include "core/engine/engine.h"
 #include "core/project/allele_insertion.h"
@@ -18,6 +19,7 @@
 #include "core/project/system_registration.h"
 #include "core/project/text_compare.h"
 #include "core/project/typing_walk.h"
+#include "core/project/written_number.h"
 #include "database/edit_mutation_model_dlg.h"
 #include "database/user_matrix_file.h"
 #include "case/window_messages.h"
@@ -496,8 +498,17 @@ void CAddAlleleSystemDlg::OnSave() {
         RestoreState(before);
         return;
     }
-    for (AlleleRecord& a : working_->alleles) a.frequency /= divisor;
-    if (options_.silent_frequency > 0.0) options_.silent_frequency /= divisor;
+    if (divisor != 1.0) {
+        // Scaled as a project file will give the frequencies back, so that saving changes none.
+        std::vector<double> frequencies;
+        for (const AlleleRecord& a : working_->alleles) frequencies.push_back(a.frequency);
+        frequencies.push_back(options_.silent_frequency > 0.0 ? options_.silent_frequency : 0.0);
+        if (RescaleAsWritten(frequencies)) {
+            std::size_t i = 0;
+            for (AlleleRecord& a : working_->alleles) a.frequency = frequencies[i++];
+            if (options_.silent_frequency > 0.0) options_.silent_frequency = frequencies.back();
+        }
+    }
     RefillAlleleList();
     for (MutationSide* side : {&male_, &female_})
         if (side->model == kMutationEqual || side->model == kMutationProportional) side->range = 0.1;

@@ -242,6 +242,9 @@ void CCreateDatabaseDlg::OnCreate() {
 
     const bool modified = project_->IsModified();
     project_->Reset();
+    // A new project: its calculation parameters are those New and Open give every project, which its
+    // file gives back, not the reset's own.
+    if (project_->GetParameters() != nullptr) *project_->GetParameters() = project_->opening_parameters;
     if (modified) project_->SetModified();
     project_->databases.Append(std::make_unique<FrequencyDatabase>("Untitled database", std::move(systems)));
     project_->active_database = 1;
@@ -250,11 +253,11 @@ void CCreateDatabaseDlg::OnCreate() {
 
     bool saved = false;
     bool asking = ui::MessageBox("Do you want to save the new database?", {}, ui::MB_YESNO) == ui::IDYES;
-    // Counted frequencies can hold more digits than the file keeps: the save names what the file
-    // would give back otherwise, as File > Save does, and No saves nothing. (The settings are those
-    // of the new project, not the user's: a file opens with the program's own.)
+    // The save names what the file would give back otherwise, as File > Save does, and No saves
+    // nothing (counted frequencies are held as the file gives them back: they are never named).
+    std::string changed;
     if (asking) {
-        const std::string changed = ChangedDataQuestion(*project_);
+        changed = SaveQuestion(*project_);
         asking = changed.empty() || ui::MessageBox(changed, "Warning", ui::MB_YESNO) == ui::IDYES;
     }
     while (asking) {
@@ -270,6 +273,7 @@ void CCreateDatabaseDlg::OnCreate() {
             project_->saved_under_name = true;
             project_->SetFilePath(path);
             project_->SetName(ProjectNameFromPath(path));
+            if (!changed.empty()) SavedAnyway(*project_);
             saved = true;
         } else if (AnotherPlaceHelps(failure)) {
             asking = ui::MessageBox("Could not save the new database to " + path + "\n" + reason +

@@ -152,9 +152,11 @@ ItemList<AlleleSystem> DatabaseFromCounts(const ItemList<AlleleSystem>& markers,
         ItemList<AlleleRecord> alleles;
         for (const AlleleRecord& allele : marker.alleles)
             if (WholeCount(allele) > 0)
-                alleles.Append(std::make_unique<AlleleRecord>(
-                    allele.name, static_cast<double>(WholeCount(allele)) / static_cast<double>(total)));
+                alleles.Append(std::make_unique<AlleleRecord>(allele.name, static_cast<double>(WholeCount(allele))));
         auto system = std::make_unique<AlleleSystem>(marker.name, std::move(alleles), static_cast<int>(total), 0.0);
+        // Each count over the total, held as a project file will give it back, so that saving the new
+        // database changes none of its frequencies.
+        RescaleFrequenciesAsWritten(*system);
         if (edited.count(&marker) != 0) {
             system->female_model = marker.female_model;
             system->male_model = marker.male_model;

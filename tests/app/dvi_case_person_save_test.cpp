@@ -40,7 +40,7 @@ TEST_F(DviProjectWithACasePerson, SwitchesToCaseworkAndSaveOffersToLeaveOutTheDv
       .message("The project is in casework mode; a project file saved now will not hold:\n"
                "- the 6 unidentified persons\n"
                "- the 4 reference families\n"
-               "They will be missing when the file is opened again. Save anyway?")
+               "They will be missing, or given back as said, when the file is opened again. Save anyway?")
       .expect_caption("Warning")
       .answer(ui::IDNO);
   Run(res::ID_FILE_SAVE);
@@ -58,7 +58,7 @@ TEST_F(DviProjectWithACasePerson, SwitchesToCaseworkAndSaveOffersToLeaveOutTheDv
   host.script()
       .message("The project is in DVI mode; a project file saved now will not hold:\n"
                "- the 1 case person\n"
-               "They will be missing when the file is opened again. Save anyway?")
+               "They will be missing, or given back as said, when the file is opened again. Save anyway?")
       .answer(ui::IDNO);
   Run(res::ID_FILE_SAVE);
   EXPECT_EQ(ReadText(ExamplePath("dvi.gnr")), before);

@@ -142,7 +142,8 @@ TEST(ExampleDatabaseCreation, CountsFrequenciesAndMarkerStatisticsAreTheHandValu
       ExpectRelative(got.p[static_cast<std::size_t>(a)], want.p[static_cast<std::size_t>(a)], 1e-12);
       const AlleleRecord& made = *created.GetAt(static_cast<int>(m) + 1)->alleles.GetAt(a + 1);
       EXPECT_EQ(made.name, entry.first);
-      ExpectRelative(made.frequency, want.p[static_cast<std::size_t>(a)], 1e-12);
+      // Created, the frequency is held as a project file gives it back: to ten significant digits.
+      ExpectRelative(made.frequency, want.p[static_cast<std::size_t>(a)], 5e-10);
       ++a;
     }
     ExpectRelative(got.ho, want.ho, 1e-12);

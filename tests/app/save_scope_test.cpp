@@ -35,7 +35,7 @@ constexpr char kDviSaveQuestion[] =
     "The project is in DVI mode; a project file saved now will not hold:\n"
     "- the 2 case persons\n"
     "- the familial-search database (1 person)\n"
-    "They will be missing when the file is opened again. Save anyway?";
+    "They will be missing, or given back as said, when the file is opened again. Save anyway?";
 
 TEST_F(AppTest, SaveThatWouldLoseDataAsksAndNoSavesNothing) {
   MakeDviProjectWithACase(app.Project());
@@ -98,7 +98,7 @@ TEST_F(AppTest, SaveNamesDirectMatchSettingsThatTheFileWillNotGiveBack) {
       "A project file saved now will not hold:\n"
       "- File > Advanced's typing error 0.002, dropout probability 0.1 and dropin parameter 0.05 (opening the "
       "file gives 0.001, 0.1 and 0.01)\n"
-      "They will be missing when the file is opened again. Save anyway?";
+      "They will be missing, or given back as said, when the file is opened again. Save anyway?";
   host.script().message(question).expect_caption("Warning").answer(IDNO);
   Run(res::ID_FILE_SAVE);
   EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
@@ -134,7 +134,7 @@ TEST_F(AppTest, SaveNamesAnUntickedQuickSearchWithTheOtherSettings) {
   ASSERT_FALSE(app.Project().quick_search);
   const std::string quick = "- File > Advanced's Quick search unticked (opening the file gives it ticked)\n";
   const std::string question = "A project file saved now will not hold:\n" + quick +
-                               "They will be missing when the file is opened again. Save anyway?";
+                               "They will be missing, or given back as said, when the file is opened again. Save anyway?";
   host.script().message(question).expect_caption("Warning").answer(IDNO);
   Run(res::ID_FILE_SAVE);
   EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
@@ -146,7 +146,7 @@ TEST_F(AppTest, SaveNamesAnUntickedQuickSearchWithTheOtherSettings) {
             "A project file saved now will not hold:\n"
             "- File > Advanced's typing error 0.001, dropout probability 0.2 and dropin parameter 0.01 (opening the "
             "file gives 0.001, 0.1 and 0.01)\n" +
-                quick + "They will be missing when the file is opened again. Save anyway?");
+                quick + "They will be missing, or given back as said, when the file is opened again. Save anyway?");
   app.Project().unidentified_persons.Append(std::make_unique<PersonRecord>("Body 1"));
   app.Project().SetMode(1);
   const std::string with_mode = LeftOutOfProjectFileQuestion(app.Project());

@@ -22,7 +22,7 @@ namespace {
 std::string Question(const std::vector<std::string>& items) {
   std::string text = "A project file saved now will not hold:\n";
   for (const std::string& item : items) text += "- " + item + "\n";
-  return text + "They will be missing when the file is opened again. Save anyway?";
+  return text + "They will be missing, or given back as said, when the file is opened again. Save anyway?";
 }
 
 struct SettingCase {

@@ -173,9 +173,10 @@ TEST(AddAlleleSystemDlg, ScalingQuestionsAndTheirAnswers) {
          "changed to 0.5)",
          ui::IDNO, true, 0.5},
         {"2", "0.5", "0.3", nullptr, ui::IDCANCEL, false, 0},
-        {"2", "0.5", "0.6", "Allele frequencies sum to 1.1! Do you want to scale?", ui::IDYES, true, 0.5 / 1.1},
+        // Scaled frequencies are held as a project file gives them back (ten significant digits).
+        {"2", "0.5", "0.6", "Allele frequencies sum to 1.1! Do you want to scale?", ui::IDYES, true, 0.4545454545},
         {"2", "0.5", "0.6", "Allele frequencies sum to 1.1! Do you want to scale?", ui::IDNO, false, 0},
-        {"2", "0.5", "0.500000001", nullptr, 0, true, 0.5 / 1.000000001},  // within 1e-8: no question
+        {"2", "0.5", "0.500000001", nullptr, 0, true, 0.4999999995},  // 0.5 / 1.000000001; within 1e-8: no question
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.f2) + " " + std::to_string(c.answer));
@@ -208,7 +209,7 @@ TEST(AddAlleleSystemDlg, ScalingQuestionsAndTheirAnswers) {
 
 TEST(AddAlleleSystemDlg, ScaledFrequenciesReachTheEngines) {
     // Frequencies 0.5 and 0.6 scaled by their sum: the father passes 12 for sure, so
-    // LR = 1 / p12 = 1.1 / 0.5 = 2.2 (2 with the unscaled 0.5).
+    // LR = 1 / p12 = 1.1 / 0.5 = 2.2 (2 with the unscaled 0.5), with p12 to ten digits.
     HeadlessHost host;
     auto project = MakeProject({MakeSystem("D1", {{"12", 0.5}, {"14", 0.5}})});
     AddPerson(*project, "Father", 1, {{1, 1, 1}});
@@ -232,9 +233,10 @@ TEST(AddAlleleSystemDlg, ScaledFrequenciesReachTheEngines) {
     host.script().message("Allele frequencies sum to 1.1! Do you want to scale?").answer(ui::IDYES);
     OpenWindow(*project, 1);
     const AlleleSystem& s = *project->GetActiveSystems()->GetAt(1);
-    EXPECT_NEAR(s.alleles.GetAt(1)->frequency, 0.5 / 1.1, 1e-15);
-    EXPECT_NEAR(s.alleles.GetAt(2)->frequency, 0.6 / 1.1, 1e-15);
-    EXPECT_NEAR(CaseLr(*project, 0), 2.2, 1e-12);
+    // 0.5 / 1.1 and 0.6 / 1.1, held as a project file gives them back (ten significant digits).
+    EXPECT_EQ(s.alleles.GetAt(1)->frequency, 0.4545454545);
+    EXPECT_EQ(s.alleles.GetAt(2)->frequency, 0.5454545455);
+    EXPECT_NEAR(CaseLr(*project, 0), 1 / 0.4545454545, 1e-12);
     EXPECT_TRUE(SameAsFreshBuild(*project));
     host.Finish();
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -17,6 +18,8 @@
 #include "database/typed_sample_counts.h"
 #include "database_test_util.h"
 #include "io/project_file/project_file_reader.h"
+#include "io/project_file/project_file_scope.h"
+#include "project_reopen.h"
 #include "resources/create_database_templates.h"
 #include "resources/database_templates.h"
 #include "ui/headless/headless_host.h"
@@ -289,8 +292,9 @@ TEST_F(CreateDatabase, MarkerEditorKeepsCountsWholeAndCreateKeepsItsValues) {
     const AlleleSystem& made = *project->GetActiveSystems()->GetAt(1);
     EXPECT_EQ(made.name, "TH01 renamed");
     EXPECT_EQ(made.database_size, 22);
-    EXPECT_EQ(made.alleles.GetAt(1)->frequency, 15.0 / 22.0);
-    EXPECT_EQ(made.alleles.GetAt(2)->frequency, 7.0 / 22.0);
+    // 15 / 22 and 7 / 22, held as a project file gives them back (ten significant digits).
+    EXPECT_EQ(made.alleles.GetAt(1)->frequency, 0.6818181818);
+    EXPECT_EQ(made.alleles.GetAt(2)->frequency, 0.3181818182);
     EXPECT_EQ(made.female_model, 3);
     EXPECT_EQ(made.female_rate, 0.002);
     EXPECT_EQ(made.female_range, 0.5);
@@ -378,9 +382,9 @@ TEST_F(CreateDatabase, CreateAnsweredYesWritesAFileThatReadsBack) {
     host.Finish();
 }
 
-// Counted frequencies of 1/6 and 1/3 hold more digits than the file keeps: the save names them with
-// what the file gives, and No writes nothing and leaves the new project unsaved.
-TEST_F(CreateDatabase, SaveNamesCountedFrequenciesTheFileCutsAndNoSavesNothing) {
+// Counted frequencies of 1/6 and 1/3 are held as the file gives them back (ten significant digits): the
+// save asks nothing about them, and the file opens with the frequencies the new project holds.
+TEST_F(CreateDatabase, CountedFrequenciesAreHeldAsTheFileGivesThemBack) {
     SampleFile samples("id\tTPOX\nA\t8,9\nB\t8,10\nC\t9,9\n");
     const std::string path = samples.Sibling("New database.gnr");
     host.script().dialog("Create database", [&](Driver& d) {
@@ -388,19 +392,22 @@ TEST_F(CreateDatabase, SaveNamesCountedFrequenciesTheFileCutsAndNoSavesNothing) 
         host.script().message("This will replace the open project by a new project holding only the new database, "
                               "continue?").answer(ui::IDYES);
         host.script().message("Do you want to save the new database?").answer(ui::IDYES);
-        host.script()
-            .message("A project file saved now will not hold:\n"
-                     "- TPOX's allele \"8\" frequency 0.3333333333333333 (the file gives 0.3333333333)\n"
-                     "- TPOX's allele \"10\" frequency 0.16666666666666666 (the file gives 0.1666666667)\n"
-                     "They will be missing when the file is opened again. Save anyway?")
-            .expect_caption("Warning")
-            .answer(ui::IDNO);
+        host.script().file().choose(path);
         d.click(res::IDC_CDB_CREATE);
     });
     Run();
-    EXPECT_FALSE(std::filesystem::exists(path));
-    EXPECT_FALSE(project->saved_under_name);
-    EXPECT_TRUE(project->IsModified());
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_TRUE(project->saved_under_name);
+    EXPECT_FALSE(project->IsModified());
+    const AlleleSystem& made = *project->GetActiveSystems()->GetAt(1);
+    EXPECT_EQ(made.alleles.GetAt(1)->frequency, 0.3333333333);  // 8: 2 of 6
+    EXPECT_EQ(made.alleles.GetAt(2)->frequency, 0.5);           // 9: 3 of 6
+    EXPECT_EQ(made.alleles.GetAt(3)->frequency, 0.1666666667);  // 10: 1 of 6
+    const std::unique_ptr<ProjectData> reopened = project_reopen::Open(path);
+    ASSERT_NE(reopened, nullptr);
+    const AlleleSystem& back = *reopened->GetActiveSystems()->GetAt(1);
+    for (int a = 1; a <= 3; ++a) EXPECT_EQ(back.alleles.GetAt(a)->frequency, made.alleles.GetAt(a)->frequency);
+    EXPECT_EQ(SaveQuestion(*project), "");
     host.Finish();
 }
 

@@ -108,13 +108,9 @@ int InsertAlleleIntoSystem(const std::string& name, double frequency, ItemList<A
     for (int i = 0; i < n; ++i) map.push_back(i < q - 1 ? i : i + 1);
     if (silent) map.push_back(n + 1);
 
-    double sum = 0.0;
-    for (const AlleleRecord& a : system->alleles) sum += a.frequency;
-    if (silent) sum += system->silent_frequency;
-    if (sum > 0.0) {
-        for (AlleleRecord& a : system->alleles) a.frequency /= sum;
-        if (silent) system->silent_frequency /= sum;
-    }
+    // The rescaled frequencies are held as a project file gives them back, so that saving the
+    // project changes none of them.
+    RescaleFrequenciesAsWritten(*system);
     int pos = 0;
     for (AlleleRecord& a : system->alleles) a.work_number = pos++;
 

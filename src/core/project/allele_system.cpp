@@ -1,6 +1,7 @@
 #include "core/project/allele_system.h"
 
 #include "core/project/text_compare.h"
+#include "core/project/written_number.h"
 
 AlleleSystem::AlleleSystem(std::string system_name) : name(std::move(system_name)) {}
 
@@ -55,4 +56,17 @@ int AlleleSystem::FindAlleleIgnoringCase(const std::string& allele_name) const {
         ++pos;
     }
     return 0;
+}
+
+bool RescaleFrequenciesAsWritten(AlleleSystem& system) {
+    std::vector<double> frequencies;
+    for (const AlleleRecord& a : system.alleles) frequencies.push_back(a.frequency);
+    const bool silent = system.HasSilentAllele();
+    if (silent) frequencies.push_back(system.silent_frequency);
+    if (!RescaleAsWritten(frequencies)) return false;
+    std::size_t i = 0;
+    for (AlleleRecord& a : system.alleles) a.frequency = frequencies[i++];
+    if (silent) system.silent_frequency = frequencies.back();
+    system.RebuildFrequencyVector();
+    return true;
 }

@@ -58,3 +58,8 @@ struct AlleleSystem {
     double minor_allele_frequency = 0.0;
     std::vector<double> frequency_vector;  // cache of the allele frequencies
 };
+
+// Rescales the system's frequencies (its silent allele's among them) to sum to 1, each held as a project
+// file gives it back (RescaleAsWritten), and refills the frequency vector. False, with nothing
+// changed, when they sum to no positive number.
+bool RescaleFrequenciesAsWritten(AlleleSystem& system);

@@ -36,6 +36,7 @@ void ProjectData::Reset() {
     relation_names.clear();
     mode = 0;
     saved_under_name = false;
+    let_go_at_save.clear();
     file_path.clear();
     quick_search = true;
     allowed_mismatches = 5;

@@ -197,6 +197,9 @@ public:
     double dvi_match_limit = 1.0;
     int dvi_limit_kind = 0;                         // 0 LR, 1 posterior
     bool saved_under_name = false;
+    // What the user let go at a save: the items of the save's question answered Yes, as they stood once
+    // the project took what its file gives back. A save whose question names nothing else asks nothing.
+    std::vector<std::string> let_go_at_save;
     bool modified = false;
     bool force_minor_allele_frequency = false;
     int mode = 0;                                   // 0 unspecified, 1 case, 2 DVI, 3 familial searching

@@ -6,6 +6,7 @@
 #include "core/project/mutation_matrix.h"
 #include "core/project/mutation_model.h"
 #include "core/project/system_mutation_matrix.h"
+#include "core/project/written_number.h"
 
 int EngineModelOf(int stored_model) {
     if (stored_model == 0) return 0;  // not set: Equal probability
@@ -16,9 +17,6 @@ int EngineModelOf(int stored_model) {
 double EngineRangeOf(int stored_model, double range) { return stored_model > 2 ? range : 0.1; }
 
 namespace {
-
-// The most by which frequencies divided by their sum may still miss 1 (a rounding per allele).
-constexpr double kNormalisedSumRounding = 1e-12;
 
 // Fills the model, rate, range and matrix of one side; returns false with args.error set.
 bool FillSide(const AlleleSystem& system, bool male, EngineSystemArguments& args) {
@@ -74,11 +72,10 @@ EngineSystemArguments MakeEngineSystemArguments(const AlleleSystem& system, bool
             args.error = "the allele frequencies sum to 0";
             return args;
         }
-        // Frequencies that sum to 1 up to rounding stay as they are: dividing them by such a sum
-        // moves some by an ulp, and again at the next reload or switch, so that rebuilding the
-        // engines from unchanged records would change likelihoods in their last bits.
-        if (std::fabs(sum - 1.0) > kNormalisedSumRounding)
-            for (double& f : args.frequencies) f /= sum;
+        // Frequencies that sum to 1 as far as a project file's digits tell stay as they are; others
+        // are rescaled as the file will give them back. Rescaled otherwise, they would move in their
+        // last digits at every reload, switch, save and reopening.
+        RescaleAsWritten(args.frequencies);
     }
     if (!FillSide(system, false, args)) return args;
     FillSide(system, true, args);

@@ -30,9 +30,10 @@ struct EngineSystemArguments {
     std::string error;                // why the system cannot be handed over; empty when it can
 };
 
-// The arguments for one system. With normalise set, the frequencies are divided by their sum
-// (silent frequency included), as the reload stores them, unless they sum to 1 up to rounding
-// (so that normalising twice changes nothing); a sum that is not above 0 is an error.
+// The arguments for one system. With normalise set, the frequencies (silent frequency included) are
+// rescaled as the reload stores them: to sum to 1, held as a project file gives them back, unless they
+// already sum to 1 as far as the file's digits tell (RescaleAsWritten: so that normalising twice, or
+// saving and reopening, changes nothing); a sum that is not above 0 is an error.
 EngineSystemArguments MakeEngineSystemArguments(const AlleleSystem& system, bool normalise);
 
 // engine_add_system with the arguments, then the matrices. Returns the engine code; a refused

@@ -148,13 +148,9 @@ bool BuildSystems(const FrequencyTable& table, const DefaultMutationSettings& de
             result = kDatabaseImportFailed;
             return false;
         }
-        double sum = 0.0;
-        for (const AlleleRecord& a : system->alleles) sum += a.frequency;
-        bool usable = std::isfinite(sum) && sum > 0.0;
-        for (AlleleRecord& a : system->alleles) {
-            a.frequency /= sum;
-            usable = usable && std::isfinite(a.frequency) && a.frequency > 0.0;
-        }
+        // Rescaled as a project file will give them back, so that saving the project changes none.
+        bool usable = RescaleFrequenciesAsWritten(*system);
+        for (const AlleleRecord& a : system->alleles) usable = usable && std::isfinite(a.frequency) && a.frequency > 0.0;
         if (!usable) {  // counts so large that their sum overflows
             questions.Tell(Where(file, block.line) + "the frequencies of system " + QuoteForMessage(block.name) +
                            " cannot be divided by their sum. The database was not imported.");

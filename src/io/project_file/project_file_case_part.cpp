@@ -1,5 +1,7 @@
 #include "io/project_file/project_file_parser_parts.h"
 
+#include "core/project/written_number.h"
+
 namespace project_file::parsing {
 
 void Parser::PersonBlock() {
@@ -192,26 +194,22 @@ void Parser::DuplicateAllele(const std::string& system, std::string_view raw, co
 void Parser::Normalise(System& system, const std::string& where) const {
     // A system that holds no alleles yet is saved as such and has nothing to scale.
     if (system.alleles.empty() && system.silent_frequency == 0.0) return;
-    double sum = system.silent_frequency;
-    for (const Allele& a : system.alleles) sum += a.frequency;
-    if (!(sum > 0.0) || !std::isfinite(sum))
-        RefuseAt(system.line, "the frequencies of allele system \"" + Shorten(system.name) + "\"" + where +
-                                  " add up to " + FormatGeneral(sum, 6) + ", not a positive number");
-    // Frequencies that add up to 1 as far as the file's digits tell are taken as written: scaled again
-    // on every reading, they would move in their last digits each time the project is saved and opened.
-    // Written with ten significant digits, each is off by at most half a unit of its tenth digit; the
-    // sum itself adds a rounding error of its own.
-    double written = 2.3e-16 * static_cast<double>(system.alleles.size() + 1);
-    auto add = [&written](double frequency) {
-        if (frequency > 0.0) written += 0.5 * std::pow(10.0, std::floor(std::log10(frequency)) - 9.0);
-    };
-    for (const Allele& a : system.alleles) add(a.frequency);
-    add(system.silent_frequency);
-    if (std::fabs(sum - 1.0) <= written) return;
-    for (Allele& a : system.alleles) a.frequency /= sum;
+    std::vector<double> frequencies;
+    for (const Allele& a : system.alleles) frequencies.push_back(a.frequency);
     // The silent frequency is scaled with the alleles, so that what was read sums to 1 and reads back
     // unchanged (the engines get it scaled in any case).
-    system.silent_frequency /= sum;
+    frequencies.push_back(system.silent_frequency);
+    // Frequencies that add up to 1 as far as the file's digits tell are taken as written; others are
+    // rescaled and held as the file will give them back, so that saving the project and opening it
+    // again changes none of them.
+    if (!RescaleAsWritten(frequencies)) {
+        double sum = 0.0;
+        for (double f : frequencies) sum += f;
+        RefuseAt(system.line, "the frequencies of allele system \"" + Shorten(system.name) + "\"" + where +
+                                  " add up to " + FormatGeneral(sum, 6) + ", not a positive number");
+    }
+    for (std::size_t i = 0; i < system.alleles.size(); ++i) system.alleles[i].frequency = frequencies[i];
+    system.silent_frequency = frequencies.back();
 }
 
 void Parser::CheckRange(double range, int file_model, double rate, int line, const char* what) const {

@@ -46,8 +46,9 @@ void ComparePersonFields(const PersonRecord& person, const PersonFields& back, c
                          ChangeList& changes);
 
 // Two lists of persons, position by position: every field a user sets or sees, and the typings by
-// system and allele names (peak heights while the logistic dropout model is on), each list's typings
-// read against its project's active database.
+// system and allele names with their peak heights (which the file holds only while the logistic dropout
+// model is on), each list's typings read against its project's active database. Of a system typed
+// twice, the earlier typing is the one the file does not give back.
 void ComparePersons(const ItemList<PersonRecord>& persons, const ItemList<PersonRecord>& reopened,
                     const PersonWords& words, const ProjectData& project, const ProjectData& reopened_project,
                     ChangeList& changes);
@@ -76,5 +77,10 @@ void CompareDatabases(const ProjectData& project, const ProjectData& reopened, C
 // reads back, so what a record loses follows from its fields. `read`: the content the reopened file
 // gave, whose active database the file's profiles are read against.
 void CompareFamilialDatabase(const ProjectData& project, const Content& read, ChangeList& changes);
+
+// The familial-search database's records as the file gives them back, in place: what
+// CompareFamilialDatabase names is taken from the file (the typings it does not give back go, the fields
+// it has no place for come back as a new record has them).
+void TakeFamilialDatabaseBack(ProjectData& project, const Content& read);
 
 }  // namespace project_file

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/project/import_options.h"
 #include "core/project/message_name.h"
 #include "core/project/mutation_matrix.h"
 #include "core/project/project_data.h"
@@ -40,8 +41,21 @@ struct SystemWords {
 void CompareNumber(const std::string& what, double now, double then, const AlleleSystem& system,
                    const SystemWords& words, ChangeList& changes) {
     if (now == then) return;
-    changes.Add(words.Of(system) + " " + what + " " + ExactNumberText(now) + " (the file gives " +
-                ExactNumberText(then) + ")");
+    changes.Add(words.Of(system) + " " + what + " " + ExactNumberText(now) + " (" + GivenBackText(now, then) + ")");
+}
+
+// A range or second rate that the system's model does not use: the file writes a fixed value in its
+// place, and a user who takes up a model that uses it again finds that value instead. The value the
+// program itself gives such a field (a new system's, a model switch's) is not the user's and is not
+// named; any other is (one typed for a model used before, an older file's 1e-05), counted, since a
+// database can hold one on every system.
+void CompareUnused(const std::string& what, double now, double then, double program_default,
+                   const AlleleSystem& system, const SystemWords& words, ChangeList& changes) {
+    if (now == then || now == program_default) return;
+    changes.Add({"", "mutation parameters that their models do not use in " + words.Where()}, [&] {
+        return words.Of(system) + " " + what + " " + ExactNumberText(now) + ", which its model does not use (" +
+               GivenBackText(now, then) + ")";
+    });
 }
 
 void CompareInteger(const std::string& what, int now, int then, const AlleleSystem& system, const SystemWords& words,
@@ -56,8 +70,8 @@ bool SameMatrix(const SharedMatrix& a, const SharedMatrix& b) {
     return a->ToRows() == b->ToRows();
 }
 
-// The mutation parameters of one sex, as far as its model takes part in them: the range from the
-// second model on, the second rate from the fourth (the file writes fixed values for the others).
+// The mutation parameters of one sex: the range from the second model on and the second rate from the
+// fourth as the file writes them; for the models before, the fixed values the file writes instead.
 void CompareMutation(const char* sex, int model, int model_back, double rate, double rate_back, double range,
                      double range_back, double rate2, double rate2_back, const SharedMatrix& matrix,
                      const SharedMatrix& matrix_back, const AlleleSystem& system, const SystemWords& words,
@@ -66,8 +80,15 @@ void CompareMutation(const char* sex, int model, int model_back, double rate, do
     CompareNumber(side + " mutation rate", rate, rate_back, system, words, changes);
     // A model not yet set is written as the first, which is what the engine takes it for.
     CompareInteger(side + " mutation model", std::max(model, 1), std::max(model_back, 1), system, words, changes);
+    const DefaultMutationSettings program;
     if (model >= 2) CompareNumber(side + " mutation range", range, range_back, system, words, changes);
-    if (model >= 4) CompareNumber(side + " second mutation rate", rate2, rate2_back, system, words, changes);
+    else CompareUnused(side + " mutation range", range, range_back, program.range, system, words, changes);
+    if (model >= 4) {
+        CompareNumber(side + " second mutation rate", rate2, rate2_back, system, words, changes);
+    } else {
+        CompareUnused(side + " second mutation rate", rate2, rate2_back,
+                      side == "male" ? program.male_second_rate : program.female_second_rate, system, words, changes);
+    }
     if (model == 6 && !SameMatrix(matrix, matrix_back))
         changes.Add(words.Of(system) + " " + side + " user mutation matrix (the file gives another)");
 }
@@ -84,8 +105,8 @@ void CompareAlleles(const AlleleSystem& system, const AlleleSystem& back, const 
             changes.Add(named + " (the file leaves it out)");
         } else if (found->frequency != allele.frequency) {
             changes.Add(frequencies, [&] {
-                return named + " frequency " + ExactNumberText(allele.frequency) + " (the file gives " +
-                       ExactNumberText(found->frequency) + ")";
+                return named + " frequency " + ExactNumberText(allele.frequency) + " (" +
+                       GivenBackText(allele.frequency, found->frequency) + ")";
             });
         }
     }
@@ -123,8 +144,8 @@ void CompareDatabase(const FrequencyDatabase& db, const FrequencyDatabase& back,
                     QuotedMessageName(db.name) + " (the file gives " + QuotedMessageName(back.name) + ")");
     // The active database's theta is the calculation's, which the settings name.
     if (!active && db.theta != back.theta)
-        changes.Add("the theta of database " + QuotedMessageName(db.name) + " " + ExactNumberText(db.theta) +
-                    " (the file gives " + ExactNumberText(back.theta) + ")");
+        changes.Add("the theta of database " + QuotedMessageName(db.name) + " " + ExactNumberText(db.theta) + " (" +
+                    GivenBackText(db.theta, back.theta) + ")");
     auto system = back.systems.begin();
     for (const AlleleSystem& s : db.systems) {
         if (system == back.systems.end()) {
@@ -140,10 +161,27 @@ void CompareDatabase(const FrequencyDatabase& db, const FrequencyDatabase& back,
                     " (the file adds it)");
 }
 
+// The file writes the active database first: with another one active, the list comes back in
+// another order (and the same database active, now the first).
+void CompareOrder(const ProjectData& project, const std::vector<const FrequencyDatabase*>& file_order,
+                  ChangeList& changes) {
+    std::vector<const FrequencyDatabase*> order;
+    for (const FrequencyDatabase& db : project.databases) order.push_back(&db);
+    if (order == file_order) return;
+    auto names = [](const std::vector<const FrequencyDatabase*>& list) {
+        std::string text;
+        for (const FrequencyDatabase* db : list) text += (text.empty() ? "" : ", ") + QuotedMessageName(db->name);
+        return text;
+    };
+    changes.Add("the order of the databases " + names(order) + " (the file gives " + names(file_order) +
+                ": the active database first)");
+}
+
 }  // namespace
 
 void CompareDatabases(const ProjectData& project, const ProjectData& reopened, ChangeList& changes) {
     const std::vector<const FrequencyDatabase*> now = FileOrder(project);
+    CompareOrder(project, now, changes);
     const std::vector<const FrequencyDatabase*> then = FileOrder(reopened);
     for (std::size_t i = 0; i < now.size(); ++i) {
         if (i >= then.size()) {

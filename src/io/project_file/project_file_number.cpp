@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/project/decimal_text.h"
+#include "core/project/written_number.h"
 
 double ParseNumber(std::string_view text) {
     double value = 0.0;
@@ -19,4 +20,12 @@ std::string ExactNumberText(double value) {
     char buffer[32];
     const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, value);
     return r.ec == std::errc() ? std::string(buffer, r.ptr) : FormatReal(value);
+}
+
+bool GivenBackRounded(double now, double back) {
+    return back != now && (back == AsWritten(now, kFileLeadingDigits) || back == AsWritten(now, kFileFrequencyDigits));
+}
+
+std::string GivenBackText(double now, double back) {
+    return (GivenBackRounded(now, back) ? "given back rounded: " : "the file gives ") + ExactNumberText(back);
 }

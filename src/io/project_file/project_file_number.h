@@ -15,3 +15,10 @@ double LeadingNumber(std::string_view text);
 // The shortest text that reads back as exactly this number, so that two values a message names
 // show differently exactly when they differ ("0.00123456789", "1e-05").
 std::string ExactNumberText(double value);
+
+// A number the save names, with what opening the file gives for it: "given back rounded: 0.00123457"
+// when the file gives it rounded to its significant digits (WrittenNumberText), else "the file gives
+// 0.1". Without the brackets the question puts around it.
+std::string GivenBackText(double now, double back);
+// Whether the file gives `back` for `now` by rounding it to its significant digits.
+bool GivenBackRounded(double now, double back);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/project/written_number.h"
 #include "io/project_file/project_file_content.h"
 
 class FileWriter;
@@ -31,7 +32,7 @@ public:
     }
     std::string Real(double value) const;
     // Called right before the first frequency is written; every later real carries 10 digits.
-    void FrequenciesStart() { digits_ = 10; }
+    void FrequenciesStart() { digits_ = kFileFrequencyDigits; }
     // The text collected in memory (without a file).
     const std::string& Text() const { return out_; }
     // Writes what is buffered to the file. True when every write so far succeeded (the writer keeps
@@ -44,7 +45,7 @@ private:
 
     FileWriter* file_ = nullptr;
     std::string out_;
-    int digits_ = 6;
+    int digits_ = kFileLeadingDigits;
     bool failed_ = false;  // a write failed: nothing more is written
 };
 

@@ -21,6 +21,7 @@ std::string MarkText(bool on) { return on ? "set" : "none"; }
 struct TypingText {
     std::string system;
     std::vector<std::pair<std::string, double>> alleles;
+    bool written = false;  // names a system and alleles of it, so that the file can hold it
 
     std::string Alleles() const {
         std::string text;
@@ -32,6 +33,19 @@ struct TypingText {
         for (std::size_t i = 0; i < alleles.size(); ++i)
             text += (i == 0 ? "" : i + 1 == alleles.size() ? " and " : ", ") + ExactNumberText(alleles[i].second);
         return text;
+    }
+    bool SamePeaks(const TypingText& other) const {
+        for (std::size_t i = 0; i < alleles.size(); ++i)
+            if (alleles[i].second != other.alleles[i].second) return false;
+        return true;
+    }
+    // Each peak height the file gives that differs is this one's rounded to the file's digits.
+    bool PeaksRounded(const TypingText& other) const {
+        for (std::size_t i = 0; i < alleles.size(); ++i)
+            if (alleles[i].second != other.alleles[i].second &&
+                !GivenBackRounded(alleles[i].second, other.alleles[i].second))
+                return false;
+        return true;
     }
     bool SameAlleles(const TypingText& other) const {
         if (alleles.size() != other.alleles.size()) return false;
@@ -51,6 +65,9 @@ TypingText TextOf(const DnaObservation& o, const ItemList<AlleleSystem>* systems
     TypingText t;
     const AlleleSystem* s = systems != nullptr ? systems->GetAt(o.system) : nullptr;
     t.system = s != nullptr ? s->name : "system " + std::to_string(o.system);
+    auto known = [s](int a) { return s != nullptr && s->alleles.GetAt(a) != nullptr; };
+    t.written = known(o.allele1) && known(o.allele2);
+    for (int a : o.alleles) t.written = t.written && (o.alleles.size() <= 2 || known(a));
     if (o.alleles.size() > 2) {
         for (int a : o.alleles) t.alleles.emplace_back(NameAt(systems, o.system, a), 0.0);
     } else {
@@ -85,16 +102,31 @@ void CompareField(const char* what, Value now, Value then, std::string (*text)(V
     });
 }
 
+// Which typing the file gives back for each of `now` (an index into `then`, or none): by system, and of
+// a system typed twice the later typing the file holds, which the reader keeps (the earlier one is the
+// one that goes). A typing the file cannot hold gets none.
+std::vector<std::size_t> MatchTypings(const std::vector<TypingText>& now, const std::vector<TypingText>& then) {
+    std::vector<std::size_t> match(now.size(), then.size());
+    std::vector<bool> matched(then.size(), false);
+    for (std::size_t k = now.size(); k-- > 0;)
+        for (std::size_t i = then.size(); i-- > 0 && now[k].written;)
+            if (!matched[i] && then[i].system == now[k].system) {
+                matched[i] = true;
+                match[k] = i;
+                break;
+            }
+    return match;
+}
+
 void CompareTypings(const PersonRecord& person, const PersonRecord& reopened, const PersonWords& words,
                     const ProjectData& project, const ProjectData& reopened_project, ChangeList& changes) {
     const std::vector<TypingText> now = TypingsOf(person, project.GetActiveSystems());
     std::vector<TypingText> then = TypingsOf(reopened, reopened_project.GetActiveSystems());
+    const std::vector<std::size_t> match = MatchTypings(now, then);
     std::vector<bool> matched(then.size(), false);
-    const bool peaks = project.logistic_dropout;
-    for (const TypingText& typing : now) {
-        std::size_t found = then.size();
-        for (std::size_t i = 0; i < then.size() && found == then.size(); ++i)
-            if (!matched[i] && then[i].system == typing.system) found = i;
+    for (std::size_t k = 0; k < now.size(); ++k) {
+        const TypingText& typing = now[k];
+        const std::size_t found = match[k];
         const std::string at = words.one(person) + " at " + MessageName(typing.system);
         if (found == then.size()) {
             changes.Add(Kind("", words, "typings of"),
@@ -107,9 +139,16 @@ void CompareTypings(const PersonRecord& person, const PersonRecord& reopened, co
             changes.Add(Kind("", words, "typings of"), [&] {
                 return "the typing " + typing.Alleles() + " of " + at + " (the file gives " + back.Alleles() + ")";
             });
-        } else if (peaks && typing.Peaks() != back.Peaks()) {
+        } else if (!typing.SamePeaks(back)) {
+            // The file holds peak heights only while the logistic dropout model is on, and only in its
+            // person block; otherwise every peak height comes back as 0.
             changes.Add(Kind("the peak heights of", words, "typings of"), [&] {
-                return "the peak heights " + typing.Peaks() + " of " + at + " (the file gives " + back.Peaks() + ")";
+                const char* given = !project.logistic_dropout
+                                        ? "the file holds peak heights only while the logistic dropout model is on: "
+                                          "it gives "
+                                    : typing.PeaksRounded(back) ? "given back rounded: "
+                                                                : "the file gives ";
+                return "the peak heights " + typing.Peaks() + " of " + at + " (" + given + back.Peaks() + ")";
             });
         }
     }

@@ -1,11 +1,13 @@
 #include "io/project_file/project_file_scope.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/project/project_data.h"
 #include "io/project_file/project_file_changes.h"
 #include "io/project_file/project_file_content.h"
 #include "io/project_file/project_file_settings.h"
+#include "io/project_file/project_file_take_back.h"
 
 namespace {
 
@@ -68,7 +70,7 @@ std::string Question(int mode, const std::vector<std::string>& lost) {
                                         " mode; a project file saved now will not hold:\n"
                                   : std::string("A project file saved now will not hold:\n");
     for (const std::string& item : lost) text += "- " + item + "\n";
-    text += "They will be missing when the file is opened again. Save anyway?";
+    text += "They will be missing, or given back as said, when the file is opened again. Save anyway?";
     return text;
 }
 
@@ -88,4 +90,18 @@ std::string LeftOutOfProjectFileQuestion(const ProjectData& project) {
     return Question(by_mode ? project.GetMode() : -1, lost);
 }
 
-std::string ChangedDataQuestion(const ProjectData& project) { return Question(-1, DataChangedByProjectFile(project)); }
+std::string SaveQuestion(const ProjectData& project) {
+    std::vector<std::string> lost = ListsLeftOut(project);
+    const bool by_mode = !lost.empty();
+    AddChanges(project, lost);
+    const std::vector<std::string>& let_go = project.let_go_at_save;
+    const bool known = std::all_of(lost.begin(), lost.end(), [&let_go](const std::string& item) {
+        return std::find(let_go.begin(), let_go.end(), item) != let_go.end();
+    });
+    return known ? std::string() : Question(by_mode ? project.GetMode() : -1, lost);
+}
+
+void SavedAnyway(ProjectData& project) {
+    TakeValuesTheFileGivesBack(project);
+    project.let_go_at_save = DataLeftOutOfProjectFile(project);
+}

@@ -19,6 +19,13 @@ std::vector<std::string> DataLeftOutOfProjectFile(const ProjectData& project);
 // The question before such a save (Yes saves anyway); empty when nothing is left out.
 std::string LeftOutOfProjectFileQuestion(const ProjectData& project);
 
-// The same question on the data alone (DataChangedByProjectFile), for a save of a project that the
-// program made itself, whose settings the user never set: empty when the file gives the data back.
-std::string ChangedDataQuestion(const ProjectData& project);
+// The question a save asks (File > Save and Save As, the save before a calculation or a search, the
+// save of a new database): LeftOutOfProjectFileQuestion, but empty when it names nothing but what the
+// user let go at an earlier save (ProjectData::let_go_at_save), which the file already leaves out.
+std::string SaveQuestion(const ProjectData& project);
+
+// After a save whose question the user answered Yes, once the file is written: the project takes the
+// values the file gives back (TakeValuesTheFileGivesBack), so that the windows show what the file holds,
+// and what the file still leaves out is remembered as let go, so that saving again asks nothing until
+// something else would be lost.
+void SavedAnyway(ProjectData& project);

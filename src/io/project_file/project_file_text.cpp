@@ -12,6 +12,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "core/project/written_number.h"
+
 namespace project_file {
 namespace {
 
@@ -300,14 +302,7 @@ std::string ValueText(const std::string& rest) {
     return rest.substr(1);
 }
 
-std::string FormatGeneral(double value, int digits) {
-    if (std::isnan(value)) return "nan";
-    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-    char buffer[64];
-    auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
-    if (ec != std::errc()) return {};
-    return std::string(buffer, ptr);
-}
+std::string FormatGeneral(double value, int digits) { return WrittenNumberText(value, digits); }
 
 std::string EncodeText(std::string_view text, bool escape_tab) {
     std::string out;

@@ -100,7 +100,8 @@ std::string QuotedText(const std::string& line);
 // A keyed value: the rest after the key without its first character (the blank after the key).
 std::string ValueText(const std::string& rest);
 
-// Real numbers as printf "%.*g" writes them in the "C" locale, with the given significant digits.
+// Real numbers as printf "%.*g" writes them in the "C" locale, with the given significant digits: the
+// writer's numbers (WrittenNumberText, which also says what a derived number is held as).
 std::string FormatGeneral(double value, int digits);
 
 // Escaping of texts written on one line. Line breaks (LF, CR) and the escape character itself are written

@@ -19,7 +19,7 @@ bool SaveProjectBeforeRun(ProjectData& project, ui::Window& owner, const std::st
   if (owner.MessageBox(question, {}, ui::MB_YESNO) != ui::IDYES) return true;
   // A save that would leave data out is asked for again; No saves nothing and runs nothing, as a
   // cancelled file dialog does.
-  const std::string left_out = LeftOutOfProjectFileQuestion(project);
+  const std::string left_out = SaveQuestion(project);
   if (!left_out.empty() && owner.MessageBox(left_out, "Warning", ui::MB_YESNO) != ui::IDYES) return false;
   std::string path = project.GetFilePath();
   bool named = project.saved_under_name;
@@ -50,6 +50,8 @@ bool SaveProjectBeforeRun(ProjectData& project, ui::Window& owner, const std::st
     project.SetName(ProjectNameFromPath(path));
     project.SetFilePath(path);
   }
+  // The user let go what the file gives back otherwise: the project takes it as the file gives it.
+  if (!left_out.empty()) SavedAnyway(project);
   // What is on disk is what the project holds: nothing is left to ask about on closing.
   project.modified = false;
   return true;

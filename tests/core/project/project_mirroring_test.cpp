@@ -243,8 +243,9 @@ TEST(DatabaseSwitch, SystemNamesDifferingInCaseCarryTheTypingsOver) {
     EXPECT_EQ(AlleleNames(vwa), (Names{"14", "16", "17", "18"}));
     double sum = 0.0;
     for (const AlleleRecord& a : vwa.alleles) sum += a.frequency;
-    EXPECT_NEAR(sum, 1.0, 1e-12);
-    EXPECT_NEAR(vwa.alleles.GetAt(3)->frequency, 0.02 / 1.02, 1e-12);
+    EXPECT_NEAR(sum, 1.0, 1e-10);
+    // 0.02 / 1.02, held as a project file gives it back (ten significant digits).
+    EXPECT_EQ(vwa.alleles.GetAt(3)->frequency, 0.01960784314);
 
     const PersonRecord& anna = *t.project.persons.GetAt(1);
     ASSERT_EQ(anna.dna.GetCount(), 1);  // TH01 is gone with the old database
@@ -364,7 +365,7 @@ TEST(ReloadSystems, RemovesEverySystemTheEnginesHoldAndRenormalises) {
     ASSERT_TRUE(t.project.ReloadSystems());
     EXPECT_EQ(t.project.GetEngine(0)->system_count, 1);
     EXPECT_EQ(t.project.GetEngine(1)->system_count, 1);
-    EXPECT_NEAR(systems.GetAt(1)->alleles.GetAt(1)->frequency, 0.6 / 1.4, 1e-12);
+    EXPECT_EQ(systems.GetAt(1)->alleles.GetAt(1)->frequency, 0.4285714286);  // 0.6 / 1.4 as a file gives it
     host.Finish();
 }
 
@@ -417,9 +418,10 @@ TEST(InsertAlleleIntoSystem, SortedPlaceRenormalisationAndEngines) {
     EXPECT_EQ(q, 2);
     const AlleleSystem& s = *db->systems.GetAt(1);
     EXPECT_EQ(AlleleNames(s), (Names{"14", "15", "16"}));
-    EXPECT_NEAR(s.alleles.GetAt(1)->frequency, 0.5 / 1.1, 1e-12);
-    EXPECT_NEAR(s.alleles.GetAt(2)->frequency, 0.1 / 1.1, 1e-12);
-    EXPECT_NEAR(s.alleles.GetAt(3)->frequency, 0.5 / 1.1, 1e-12);
+    // 0.5 / 1.1 and 0.1 / 1.1, held as a project file gives them back (ten significant digits).
+    EXPECT_EQ(s.alleles.GetAt(1)->frequency, 0.4545454545);
+    EXPECT_EQ(s.alleles.GetAt(2)->frequency, 0.09090909091);
+    EXPECT_EQ(s.alleles.GetAt(3)->frequency, 0.4545454545);
     EXPECT_EQ(s.alleles.GetAt(3)->work_number, 2);
     EXPECT_EQ(project.GetEngine(0)->allele_counts, (Ints{3}));
     EXPECT_EQ(project.GetEngine(1)->allele_counts, (Ints{3}));
@@ -585,7 +587,7 @@ TEST(ReloadSystems, NormalisesCountsOfAnExtendedStepwiseSystem) {
     EXPECT_NEAR(s->alleles.GetAt(2)->frequency, 0.5, 1e-15);
     s->alleles.GetAt(2)->frequency = 8.0;  // counts again
     ASSERT_TRUE(project.ReloadSystems());
-    EXPECT_NEAR(s->alleles.GetAt(2)->frequency, 8.0 / 8.5, 1e-15);
+    EXPECT_EQ(s->alleles.GetAt(2)->frequency, 0.9411764706);  // 8 / 8.5 as a project file gives it
     EXPECT_EQ(project.GetEngine(0)->allele_counts, (std::vector<int>{3}));
     host.Finish();
 }

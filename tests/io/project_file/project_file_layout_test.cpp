@@ -459,8 +459,9 @@ TEST(ProjectFileLayout, ConsiderDropoutsMarkNeedsItsTab) {
 namespace {
 
 // Frequencies that do not add up to 1 with the silent allele are scaled, silent allele included, to what
-// the engines use; saving and reading again then changes them only in the last of the ten written digits
-// (scaling the alleles alone would move them by the silent frequency's share on every save and load).
+// the engines use, and held as the file gives them back (ten significant digits): saving and reading
+// again changes none of them (scaling the alleles alone would move them by the silent frequency's share
+// on every save and load; scaling without the file's digits, in their last bits).
 TEST(ProjectFileLayout, SilentFrequencyScaledOnceAndStable) {
     ProjectData p;
     SmallDatabase(p);
@@ -468,17 +469,45 @@ TEST(ProjectFileLayout, SilentFrequencyScaledOnceAndStable) {
     project_file::Content first;
     ASSERT_EQ(project_file::ParseProjectFile(ProjectFileText(p), Silent(), first).code, 1);
     const project_file::System& s = first.databases.at(0).systems.at(0);
-    EXPECT_DOUBLE_EQ(s.alleles.at(0).frequency, 0.5 / 1.1);
-    EXPECT_DOUBLE_EQ(s.silent_frequency, 0.1 / 1.1);
+    EXPECT_EQ(s.alleles.at(0).frequency, 0.4545454545);  // 0.5 / 1.1
+    EXPECT_EQ(s.silent_frequency, 0.09090909091);        // 0.1 / 1.1
     const std::string saved = project_file::RenderProjectFile(first);
     project_file::Content second;
     ASSERT_EQ(project_file::ParseProjectFile(saved, Silent(), second).code, 1);
-    EXPECT_NEAR(second.databases.at(0).systems.at(0).alleles.at(0).frequency, 0.5 / 1.1, 1e-10);
-    EXPECT_NEAR(second.databases.at(0).systems.at(0).silent_frequency, 0.1 / 1.1, 1e-10);
-    project_file::Content third;
-    ASSERT_EQ(project_file::ParseProjectFile(project_file::RenderProjectFile(second), Silent(), third).code, 1);
-    EXPECT_NEAR(third.databases.at(0).systems.at(0).alleles.at(0).frequency, 0.5 / 1.1, 1e-10);
-    EXPECT_NEAR(third.databases.at(0).systems.at(0).silent_frequency, 0.1 / 1.1, 1e-10);
+    EXPECT_EQ(second.databases.at(0).systems.at(0).alleles.at(0).frequency, 0.4545454545);
+    EXPECT_EQ(second.databases.at(0).systems.at(0).silent_frequency, 0.09090909091);
+    EXPECT_EQ(project_file::RenderProjectFile(second), saved);
+}
+
+// Frequencies far from summing to 1 (counts, or numbers near the ends of the range) are scaled once, held
+// as the file gives them back; a sum beyond the range of numbers refuses the file with a message.
+TEST(ProjectFileLayout, FrequenciesFarFromOneAreScaledOnceOrRefused) {
+    for (const double scale : {1e-200, 1e-9, 3.0, 1e9, 1e200}) {
+        SCOPED_TRACE(scale);
+        ProjectData p;
+        SmallDatabase(p);
+        AlleleSystem& s = *p.databases.GetAt(1)->systems.GetAt(1);
+        s.alleles.GetAt(1)->frequency = 1 * scale;
+        s.alleles.GetAt(2)->frequency = 2 * scale;
+        project_file::Content first;
+        ASSERT_EQ(project_file::ParseProjectFile(ProjectFileText(p), Silent(), first).code, 1);
+        const project_file::System& read = first.databases.at(0).systems.at(0);
+        EXPECT_EQ(read.alleles.at(0).frequency, 0.3333333333);
+        EXPECT_EQ(read.alleles.at(1).frequency, 0.6666666667);
+        const std::string saved = project_file::RenderProjectFile(first);
+        project_file::Content second;
+        ASSERT_EQ(project_file::ParseProjectFile(saved, Silent(), second).code, 1);
+        EXPECT_EQ(project_file::RenderProjectFile(second), saved);
+    }
+    ProjectData p;
+    SmallDatabase(p);
+    for (AlleleRecord& a : p.databases.GetAt(1)->systems.GetAt(1)->alleles) a.frequency = 1e308;
+    project_file::Content content;
+    const project_file::ParseResult parsed = project_file::ParseProjectFile(ProjectFileText(p), Silent(), content);
+    EXPECT_EQ(parsed.code, -1);
+    EXPECT_NE(parsed.message.find("the frequencies of allele system \"S\" add up to inf, not a positive number"),
+              std::string::npos)
+        << parsed.message;
 }
 
 }  // namespace
