@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
 
 #include "core/project/allele_system.h"
 #include "core/project/message_name.h"
@@ -13,6 +14,7 @@
 #include "io/imports/dna_import_text.h"
 #include "io/imports/dna_table_import.h"
 #include "io/imports/dna_table_parser.h"
+#include "io/imports/held_family_names.h"
 #include "io/text/file_place.h"
 #include "io/imports/import_notes.h"
 #include "io/imports/reference_family_stage.h"
@@ -59,7 +61,7 @@ class FamilyTableReader {
 public:
     FamilyTableReader(ProjectData& project, ImportQuestions& questions, std::string file_name, bool relations)
         : notes(file_name), project_(project), systems_(*project.GetActiveSystems()), questions_(questions),
-          file_name_(std::move(file_name)), relations_(relations) {
+          file_name_(std::move(file_name)), relations_(relations), held_families_(project.reference_families) {
         layout_.leading = relations ? 3 : 2;
     }
 
@@ -80,10 +82,16 @@ public:
     ImportNotes notes;
 
 private:
+    // The family of a row: the family this import made for the name, else the staged copy of the
+    // project's last family of that name, else a new one. Names are found by HeldFamilyNames' key.
     StagedFamily& FamilyNamed(const std::string& name);
     // The family FamilyNamed would give, as it stands (its working copy once staged); null when the
     // import would make it. Nothing is staged.
     const ReferenceFamily* FamilyAsItStands(const std::string& name) const;
+    // Where in `families` the family of the name of key `key` is staged (`existing` the project's
+    // family of that name, or null), kNotStaged when it is not yet.
+    static constexpr std::size_t kNotStaged = static_cast<std::size_t>(-1);
+    std::size_t StagedIndex(const std::string& key, const ReferenceFamily* existing) const;
     // The allele a cell names (staged when new); nothing for a no-allele mark; `cancelled` when
     // the user refused to add it.
     std::optional<std::string> Allele(int s, const std::string& text, const std::string& sample, bool& cancelled);
@@ -98,6 +106,9 @@ private:
     int gender_ = kNoGender;
     std::vector<int> column_map_;
     std::vector<std::string> column_names_;
+    HeldFamilyNames held_families_;
+    std::unordered_map<std::string, std::size_t> new_families_;                // key -> new family in `families`
+    std::unordered_map<const ReferenceFamily*, std::size_t> staged_existing_;  // project family -> its copy
 };
 
 bool FamilyTableReader::ReadHeader(const std::vector<std::string>& lines) {
@@ -145,26 +156,29 @@ bool FamilyTableReader::ReadHeader(const std::vector<std::string>& lines) {
     return true;
 }
 
+std::size_t FamilyTableReader::StagedIndex(const std::string& key, const ReferenceFamily* existing) const {
+    if (existing == nullptr) {
+        const auto found = new_families_.find(key);
+        return found != new_families_.end() ? found->second : kNotStaged;
+    }
+    const auto found = staged_existing_.find(existing);
+    return found != staged_existing_.end() ? found->second : kNotStaged;
+}
+
 StagedFamily& FamilyTableReader::FamilyNamed(const std::string& name) {
-    for (StagedFamily& f : families)
-        if (f.existing == nullptr && SameWrittenName(f.work->name, name)) return f;
-    ReferenceFamily* existing = nullptr;
-    for (ReferenceFamily& f : project_.reference_families)
-        if (SameWrittenName(f.name, name)) existing = &f;  // the last family of that name
-    for (StagedFamily& f : families)
-        if (existing != nullptr && f.existing == existing) return f;
+    const std::string key = HeldFamilyNames::Key(name);
+    ReferenceFamily* existing = held_families_.Last(key);  // the last family of that name
+    if (const std::size_t staged = StagedIndex(key, existing); staged != kNotStaged) return families[staged];
     families.push_back(StageFamily(existing, name));
+    if (existing == nullptr) new_families_.emplace(key, families.size() - 1);
+    else staged_existing_.emplace(existing, families.size() - 1);
     return families.back();
 }
 
 const ReferenceFamily* FamilyTableReader::FamilyAsItStands(const std::string& name) const {
-    for (const StagedFamily& f : families)
-        if (f.existing == nullptr && f.work->name == name) return f.work.get();
-    const ReferenceFamily* existing = nullptr;
-    for (const ReferenceFamily& f : project_.reference_families)
-        if (f.name == name) existing = &f;  // the last family of that name
-    for (const StagedFamily& f : families)
-        if (existing != nullptr && f.existing == existing) return f.work.get();
+    const std::string key = HeldFamilyNames::Key(name);
+    const ReferenceFamily* existing = held_families_.Last(key);
+    if (const std::size_t staged = StagedIndex(key, existing); staged != kNotStaged) return families[staged].work.get();
     return existing;
 }
 
