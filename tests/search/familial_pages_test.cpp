@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "core/project/message_name.h"
+#include "core/project/person_name.h"
 #include "file_test_support.h"
 #include "resources/case_templates.h"
 #include "resources/familial_templates.h"
@@ -540,7 +541,9 @@ TEST(FamilialOptionsPage, AddsRenamesAndRemovesProfiles) {
                 })
         .message("Please enter a name for the person").expect_caption("Error").answer(ui::IDOK)
         .message("Please enter a name for the person").expect_caption("Error").answer(ui::IDOK)
-        .message("Name already exists, please choose another one").expect_caption("Error").answer(ui::IDOK)
+        .message("Name already exists, please choose another one\nThe list holds \"R\".")
+        .expect_caption("Error")
+        .answer(ui::IDOK)
         .message(kMatchesDropped).answer(ui::IDOK)
         .message("No profiles selected").expect_caption("Error").answer(ui::IDOK);
     EXPECT_EQ(RunOptionsPage(*project, page), 0);
@@ -589,7 +592,9 @@ TEST(FamilialOptionsPage, AProfileWrittenWithItsAccentApartIsRefusedAsTheSame) {
                     d.click(IDC_FSP_ADD);
                     d.click(IDC_FSP_CLOSE);
                 })
-        .message("Name already exists, please choose another one").expect_caption("Error").answer(ui::IDOK);
+        .message(NameExistsMessage(project->fs_profiles, 1, "Rene\xCC\x81" "e"))
+        .expect_caption("Error")
+        .answer(ui::IDOK);
     RunOptionsPage(*project, page);
     EXPECT_EQ(NamesOf(project->fs_profiles), (std::vector<std::string>{"Ren\xC3\xA9" "e", "RENE\xCC\x81" "E"}));
     host.Finish();
@@ -635,7 +640,9 @@ TEST(KnownContributors, AreAddedRenamedRemovedAndShownAgainOnReopening) {
                 })
         .message("Please enter a name for the person").expect_caption("Error").answer(ui::IDOK)
         .message("Please enter a name for the person").expect_caption("Error").answer(ui::IDOK)
-        .message("Name already exists, please choose another one").expect_caption("Error").answer(ui::IDOK);
+        .message("Name already exists, please choose another one\nThe list holds \"Husband\".")
+        .expect_caption("Error")
+        .answer(ui::IDOK);
     first.DoModal();
     CKnownProfilesDlg again(project.get(), &profile, &project->databases, nullptr);
     host.script().dialog("Known contributors", [](Driver& d) {
@@ -663,7 +670,9 @@ TEST(KnownContributors, AContributorWrittenWithItsAccentApartIsRefusedAsTheSame)
                     d.click(IDC_KP_ADD);  // refused
                     d.click(IDC_KP_CLOSE);
                 })
-        .message("Name already exists, please choose another one").expect_caption("Error").answer(ui::IDOK);
+        .message(NameExistsMessage(profile.known_contributors, 1, "Rene\xCC\x81" "e"))
+        .expect_caption("Error")
+        .answer(ui::IDOK);
     dialog.DoModal();
     EXPECT_EQ(NamesOf(profile.known_contributors), (std::vector<std::string>{"Ren\xC3\xA9" "e"}));
     host.Finish();
