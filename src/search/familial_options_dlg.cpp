@@ -123,6 +123,9 @@ bool CDatabaseSearchProfileDlg::OnInitDialog() {
     for (const VersusButton& b : kVersus)
         if (b.code == project_->versus_code) CheckRadioButton(res::IDC_FSP_UNRELATED, res::IDC_FSP_SIBLINGS, b.id);
 
+    // The page shows Male ticked as it opens, as the database page and known contributors do: a
+    // profile added before either button is touched is male, as shown.
+    CheckRadioButton(res::IDC_FSP_MALE, res::IDC_FSP_FEMALE, res::IDC_FSP_MALE);
     SetDlgItemText(res::IDC_FSP_INFO, "The k0, k1 and k2 values corresponds to IBD probabilities.");
     SetDlgItemText(res::IDC_FSP_ADD, "Add");
     wizard_result_ = 0;

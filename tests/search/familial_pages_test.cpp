@@ -429,7 +429,8 @@ TEST(FamilialOptionsPage, OpensWithTheStoredOptionsAndStoresTheChosenOnesOnNext)
         EXPECT_EQ(d.text(IDC_FSP_THRESHOLD), "2.5");
         EXPECT_EQ(d.text(IDC_FSP_ERROR), "0.01");
         EXPECT_EQ(d.text(IDC_FSP_THETA), "0");
-        EXPECT_EQ(d.checked(IDC_FSP_MALE) + d.checked(IDC_FSP_FEMALE), 0);
+        EXPECT_EQ(d.checked(IDC_FSP_MALE), 1);  // as the page shows it
+        EXPECT_EQ(d.checked(IDC_FSP_FEMALE), 0);
         d.row_click(IDC_FSP_RELATIONS, 0);
         d.extend_click(IDC_FSP_RELATIONS, 4);
         d.click(IDC_FSP_SIBLINGS);
@@ -511,7 +512,7 @@ TEST(FamilialOptionsPage, AddsRenamesAndRemovesProfiles) {
                     d.click(IDC_FSP_ADD);    // a blank: refused
                     EXPECT_EQ(d.row_count(IDC_FSP_LIST), 1);
                     d.type(IDC_FSP_NAME, "Second");
-                    d.click(IDC_FSP_ADD);    // female: neither gender chosen
+                    d.click(IDC_FSP_ADD);    // male: the page opens with Male ticked
                     d.type(IDC_FSP_NAME, "R");
                     d.click(IDC_FSP_ADD);    // refused
                     d.type(IDC_FSP_NAME, "r");
@@ -520,7 +521,7 @@ TEST(FamilialOptionsPage, AddsRenamesAndRemovesProfiles) {
                     d.click(IDC_FSP_ADD);
                     EXPECT_EQ(Column(d, IDC_FSP_LIST, 0),
                               (std::vector<std::string>{"R", "Second", "r (Mixture)"}));
-                    EXPECT_EQ(Column(d, IDC_FSP_LIST, 1), (std::vector<std::string>{"Male", "Female", "Male"}));
+                    EXPECT_EQ(Column(d, IDC_FSP_LIST, 1), (std::vector<std::string>{"Male", "Male", "Male"}));
                     EXPECT_EQ(d.cell(IDC_FSP_LIST, 1, 2), "None");
                     // Change mode accepts the profile's own name.
                     d.row_click(IDC_FSP_LIST, 0);
@@ -573,6 +574,26 @@ TEST(FamilialOptionsPage, EditDnaOfAProfileMovedFromTheDatabaseReachesItsTypings
     const PersonRecord& profile = *project->fs_profiles.GetAt(1);
     EXPECT_TRUE(profile.dna.IsEmpty());
     EXPECT_TRUE(profile.packed_entries.empty());
+    host.Finish();
+}
+
+// The page opens with Male ticked, as the database page and known contributors do, and a profile
+// added without touching Gender is male, as shown.
+TEST(FamilialOptionsPage, AddsTheMaleProfileItShowsWithoutTouchingGender) {
+    HeadlessHost host;
+    auto project = Project();
+    CDatabaseSearchProfileDlg page;
+    host.script().dialog("Familial searching - Options", [](Driver& d) {
+        EXPECT_EQ(d.checked(IDC_FSP_MALE), 1);
+        EXPECT_EQ(d.checked(IDC_FSP_FEMALE), 0);
+        d.type(IDC_FSP_NAME, "Stain");
+        d.click(IDC_FSP_ADD);
+        EXPECT_EQ(d.cell(IDC_FSP_LIST, 0, 1), "Male");
+        d.click(IDC_FSP_CLOSE);
+    });
+    RunOptionsPage(*project, page);
+    ASSERT_EQ(project->fs_profiles.GetCount(), 1);
+    EXPECT_EQ(project->fs_profiles.GetAt(1)->sex, 1);
     host.Finish();
 }
 
