@@ -17,6 +17,7 @@
 #include "io/imports/held_family_names.h"
 #include "io/text/file_place.h"
 #include "io/imports/import_notes.h"
+#include "io/imports/left_out_typing.h"
 #include "io/imports/reference_family_stage.h"
 #include "io/imports/relation_keyword.h"
 #include "io/imports/system_columns.h"
@@ -232,8 +233,18 @@ bool FamilyTableReader::StageRow(const std::vector<std::string>& cells, int line
     StagedPerson fresh;
     fresh.name = sample;
     StagedPerson& person = found != 0 ? family.members[static_cast<std::size_t>(found - 1)] : fresh;
-    auto held = [&](int s) {
-        return found != 0 && (person.HasTypingOf(s) || (person.existing && StoredTypingOf(*person.existing, s)));
+    // A member keeps the typing of a system she holds, or that an earlier row gave her; the row's other
+    // typing of the system is named as left out.
+    auto held = [&](int s, std::size_t k, const DnaTableCell& pair) {
+        if (found == 0) return false;
+        const bool earlier_row = person.HasTypingOf(s);
+        if (!earlier_row && !(person.existing && StoredTypingOf(*person.existing, s))) return false;
+        const TypingNames kept = earlier_row ? StagedTypingNames(person, s)
+                                             : StoredTyping(*person.existing, s, *systems_.GetAt(s));
+        const std::string note = LeftOutTypingNote(*systems_.GetAt(s), column_names_[k], pair, person.name, kept,
+                                                   earlier_row);
+        if (!note.empty()) notes.Note(note, line_number);
+        return true;
     };
 
     for (std::size_t k = 0; k < column_map_.size(); ++k) {
@@ -250,7 +261,7 @@ bool FamilyTableReader::StageRow(const std::vector<std::string>& cells, int line
         if (IsSkippedDnaTableCell(pair)) continue;
         const int s = column_map_[k];
         if (s > 0) {
-            if (held(s)) continue;
+            if (held(s, k, pair)) continue;
             bool cancelled = false;
             StagedTyping typing;
             typing.system = s;
