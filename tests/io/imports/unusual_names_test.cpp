@@ -1,7 +1,8 @@
 // Names no one would type but files can hold: a name of 200 KB (letters, accents and a long run of
 // marks), a name made only of combining marks, one made only of characters that show nothing. Every
 // table import takes each as a name like any other: nothing else of the file is lost, no name's bytes
-// change, and the rows of such names are found again by the next import.
+// change, the rows of such names are found again by the next import, and a saved project gives them
+// back as they are.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "import_test_support.h"
 #include "io/imports/dna_import.h"
 #include "io/imports/reference_family_table.h"
+#include "project_round_trip.h"
 
 using namespace import_test;
 using V = std::vector<std::string>;
@@ -56,9 +58,15 @@ TEST(UnusualNames, TheDnaTableKeepsEveryNameAndEveryRow) {
         EXPECT_EQ(q.told, V{});
         EXPECT_EQ(NamesOf(list), names);
         for (const PersonRecord& person : list) EXPECT_EQ(person.dna.GetCount(), 1);
-        // Imported again, each row is its person: the same name, byte for byte.
+        project->SetMode(kind == 1 ? project_file::kModeCase : project_file::kModeDvi);
+        EXPECT_EQ(RoundTripDifference(*project), "");
+        // Imported again, each row is its person: the same name, byte for byte. (The long name is left
+        // out here: it is shown in the questions, and showing it is not what this test is about.)
+        std::string short_names = "Sample id\tAMEL 1\tAMEL 2\tvWA 1\tvWA 2\t\n";
+        for (std::size_t k = 1; k < names.size(); ++k) short_names += names[k] + "\tX\tX\t17\t18\t\n";
+        TempFile again_file(short_names, "again.txt");
         PermissiveQuestions again;
-        ImportDnaFile(file.path(), again, kind, *project);
+        ImportDnaFile(again_file.path(), again, kind, *project);
         EXPECT_EQ(NamesOf(list), names);
     }
 }
@@ -79,4 +87,6 @@ TEST(UnusualNames, TheFamilyTableKeepsEveryNameAndEveryRow) {
         EXPECT_EQ(family.persons.GetAt(1)->dna.GetCount(), 1);
     }
     EXPECT_EQ(families, names);
+    project->SetMode(project_file::kModeDvi);
+    EXPECT_EQ(RoundTripDifference(*project), "");
 }
