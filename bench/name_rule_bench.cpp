@@ -18,55 +18,42 @@
 #include <string>
 #include <vector>
 
+#include "agreeing_questions.h"
 #include "case/persons_dlg.h"
 #include "core/project/case_edits.h"
 #include "core/project/person_name.h"
 #include "core/project/project_data.h"
 #include "dvi/missing_add_unid_dlg.h"
 #include "io/imports/codis_reference_families.h"
-#include "io/imports/dna_import_questions.h"
 #include "io/imports/dna_table_import.h"
 #include "io/imports/reference_family_table.h"
 #include "resources/case_templates.h"
 #include "resources/dvi_wizard_templates.h"
 #include "ui/headless/headless_host.h"
+#include "uniform_database.h"
 
 namespace {
 
-constexpr int kSystems = 10;
-constexpr int kAlleles = 10;
 constexpr int kFamilies = 5000;
 constexpr int kPersons = 50000;
+using uniform_database::kAlleles;
+using uniform_database::kSystems;
 
 // A name of the kind: plain ASCII, or with accented letters (composed, as typed on most keyboards).
 std::string NameOf(bool accented, const std::string& what, int number) {
     return (accented ? "Élodie Renée Müller-Øst " : "Elodie Renee Muller-Ost ") + what + " " + std::to_string(number);
 }
 
+// The allele of a typing: one of the database's, "8" to "19".
+int Allele(int k) { return 8 + k % kAlleles; }
+
 std::unique_ptr<ProjectData> MakeProject() {
     auto project = std::make_unique<ProjectData>();
     project->databases.RemoveAll();
-    auto database = std::make_unique<FrequencyDatabase>("Bench");
-    for (int s = 1; s <= kSystems; ++s) {
-        auto system = std::make_unique<AlleleSystem>("M" + std::to_string(s));
-        for (int a = 1; a <= kAlleles; ++a)
-            system->alleles.Append(std::make_unique<AlleleRecord>(std::to_string(a), 1.0 / kAlleles));
-        database->systems.Append(std::move(system));
-    }
-    project->databases.Append(std::move(database));
+    project->databases.Append(uniform_database::Make("Bench"));
     project->active_database = 1;
     return project;
 }
-
-// Agrees to everything and is asked about no allele (every allele is known).
-class AgreeToAll : public ImportQuestions {
-public:
-    bool AskYesNo(const std::string&) override { return true; }
-    bool AskOkCancel(const std::string&) override { return true; }
-    void Tell(const std::string&) override {}
-    std::optional<double> NewAllele(const NewAlleleQuery&) override { return std::nullopt; }
-    std::vector<int> PickSamples(const std::vector<std::string>&) override { return {}; }
-};
 
 std::string TempPath(const std::string& name) { return (std::filesystem::temp_directory_path() / name).string(); }
 
@@ -74,13 +61,13 @@ std::string FamilyTable(bool accented) {
     const std::string path = TempPath(accented ? "genarium-name-bench-accented.txt" : "genarium-name-bench-ascii.txt");
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << "Family id\tSample id\tAMEL 1\tAMEL 2";
-    for (int s = 1; s <= kSystems; ++s) out << "\tM" << s << " 1\tM" << s << " 2";
+    for (int s = 0; s < kSystems; ++s) out << "\tsys" << s << " 1\tsys" << s << " 2";
     out << "\n";
     for (int f = 0; f < kFamilies; ++f)
         for (int m = 0; m < 2; ++m) {
             out << NameOf(accented, "family", f) << "\t" << NameOf(accented, m == 0 ? "mother" : "brother", f)
                 << (m == 0 ? "\tX\tX" : "\tX\tY");
-            for (int s = 1; s <= kSystems; ++s) out << "\t" << 1 + (f + s) % kAlleles << "\t" << 1 + (f * 3 + m + s) % kAlleles;
+            for (int s = 0; s < kSystems; ++s) out << "\t" << Allele(f + s) << "\t" << Allele(f * 3 + m + s);
             out << "\n";
         }
     return path;
@@ -94,10 +81,10 @@ std::string CodisFamilies(bool accented) {
         // A specimen names its family; a sibling of the missing person brings the two parents.
         out << "  <SPECIMEN>\n    <SPECIMENID>" << NameOf(accented, "family", f) << "</SPECIMENID>\n";
         out << "    <SPECIMENCATEGORY>Biological Sibling</SPECIMENCATEGORY>\n";
-        for (int s = 1; s <= kSystems; ++s) {
-            out << "    <LOCUS>\n      <LOCUSNAME>M" << s << "</LOCUSNAME>\n";
-            out << "      <ALLELEVALUE>" << 1 + (f + s) % kAlleles << "</ALLELEVALUE>\n";
-            out << "      <ALLELEVALUE>" << 1 + (f * 3 + s) % kAlleles << "</ALLELEVALUE>\n    </LOCUS>\n";
+        for (int s = 0; s < kSystems; ++s) {
+            out << "    <LOCUS>\n      <LOCUSNAME>sys" << s << "</LOCUSNAME>\n";
+            out << "      <ALLELEVALUE>" << Allele(f + s) << "</ALLELEVALUE>\n";
+            out << "      <ALLELEVALUE>" << Allele(f * 3 + s) << "</ALLELEVALUE>\n    </LOCUS>\n";
         }
         out << "  </SPECIMEN>\n";
     }
@@ -105,33 +92,40 @@ std::string CodisFamilies(bool accented) {
     return path;
 }
 
-template <class Import>
-void TimeFamilyImport(benchmark::State& state, const std::string& path, Import import) {
+// Times `import` into a new project each time; `imported` checks what it gave.
+template <class Import, class Check>
+void TimeImports(benchmark::State& state, Import import, Check imported) {
     ui::headless::HeadlessHost host;
-    AgreeToAll questions;
+    AgreeingQuestions questions;
     for (auto _ : state) {
         state.PauseTiming();
         auto project = MakeProject();
         state.ResumeTiming();
-        import(*project, path, questions);
-        if (project->reference_families.GetCount() != kFamilies) state.SkipWithError("families not imported");
+        import(*project, questions);
+        if (!imported(*project)) state.SkipWithError("not imported");
         state.PauseTiming();
         project.reset();
         state.ResumeTiming();
     }
 }
 
+template <class Import>
+void TimeFamilyImport(benchmark::State& state, Import import) {
+    TimeImports(state, import,
+                [](const ProjectData& project) { return project.reference_families.GetCount() == kFamilies; });
+}
+
 void BM_ReferenceFamilyTableImport(benchmark::State& state) {
-    TimeFamilyImport(state, FamilyTable(state.range(0) != 0), [](ProjectData& project, const std::string& path,
-                                                                  ImportQuestions& questions) {
+    const std::string path = FamilyTable(state.range(0) != 0);
+    TimeFamilyImport(state, [&path](ProjectData& project, ImportQuestions& questions) {
         ReadReferenceFamilyTable(project, path, questions);
     });
 }
 BENCHMARK(BM_ReferenceFamilyTableImport)->ArgName("accented")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_CodisFamilyImport(benchmark::State& state) {
-    TimeFamilyImport(state, CodisFamilies(state.range(0) != 0), [](ProjectData& project, const std::string& path,
-                                                                   ImportQuestions& questions) {
+    const std::string path = CodisFamilies(state.range(0) != 0);
+    TimeFamilyImport(state, [&path](ProjectData& project, ImportQuestions& questions) {
         ReadCodisReferenceFamilies(path, questions, project);
     });
 }
@@ -197,23 +191,15 @@ void BM_DnaTableLongMarkRun(benchmark::State& state) {
     for (int m = 0; m < state.range(0); m += 2) name += "\u0301\u0316";
     std::string header = "Sample id\tAMEL 1\tAMEL 2";
     std::string row = name + "\tX\tY";
-    for (int s = 1; s <= kSystems; ++s) {
-        header += "\tM" + std::to_string(s) + " 1\tM" + std::to_string(s) + " 2";
-        row += "\t1\t2";
+    for (int s = 0; s < kSystems; ++s) {
+        header += "\tsys" + std::to_string(s) + " 1\tsys" + std::to_string(s) + " 2";
+        row += "\t8\t9";
     }
     const std::vector<std::string> lines{header, row};
-    ui::headless::HeadlessHost host;
-    AgreeToAll questions;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto project = MakeProject();
-        state.ResumeTiming();
-        ReadDnaTable(lines, "long.txt", 1, *project, questions);
-        if (project->persons.GetCount() != 1) state.SkipWithError("not imported");
-        state.PauseTiming();
-        project.reset();
-        state.ResumeTiming();
-    }
+    auto import = [&lines](ProjectData& project, ImportQuestions& questions) {
+        ReadDnaTable(lines, "long.txt", 1, project, questions);
+    };
+    TimeImports(state, import, [](const ProjectData& project) { return project.persons.GetCount() == 1; });
 }
 BENCHMARK(BM_DnaTableLongMarkRun)->ArgName("marks")->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
