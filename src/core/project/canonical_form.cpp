@@ -53,33 +53,38 @@ void AppendDecomposed(utf8proc_int32_t code, std::vector<utf8proc_int32_t>& out)
     out.insert(out.end(), parts.begin(), parts.begin() + count);
 }
 
-// Puts every run of combining marks into canonical order: by combining class, marks of one class
-// keeping their order. A run is sorted by counting its classes, so that a name of a hundred thousand
-// marks costs what its length costs (sorting by exchanging neighbours, as the library's own
-// normalisation does, costs the square of the run).
+// Sorts the run of marks codes[start, end) by combining class, marks of one class keeping their order:
+// by counting its classes, so that a name of a hundred thousand marks costs what its length costs
+// (sorting by exchanging neighbours, as the library's own normalisation does, costs the square of
+// the run).
+void SortRun(std::vector<utf8proc_int32_t>& codes, std::size_t start, std::size_t end) {
+    std::array<std::size_t, 257> first{};  // where the marks of each class go in the run
+    for (std::size_t i = start; i < end; ++i) ++first[static_cast<std::size_t>(CombiningClass(codes[i])) + 1];
+    for (std::size_t c = 1; c < first.size(); ++c) first[c] += first[c - 1];
+    std::vector<utf8proc_int32_t> sorted(end - start);
+    for (std::size_t i = start; i < end; ++i)
+        sorted[first[static_cast<std::size_t>(CombiningClass(codes[i]))]++] = codes[i];
+    std::copy(sorted.begin(), sorted.end(), codes.begin() + static_cast<std::ptrdiff_t>(start));
+}
+
+// Puts every run of combining marks into canonical order. Most runs are in order already (a letter
+// and its one accent): they are only looked at.
 void OrderMarks(std::vector<utf8proc_int32_t>& codes) {
-    std::vector<int> classes(codes.size());
-    for (std::size_t i = 0; i < codes.size(); ++i) classes[i] = CombiningClass(codes[i]);
-    std::vector<utf8proc_int32_t> sorted;
     for (std::size_t start = 0; start < codes.size();) {
-        if (classes[start] == 0) {
+        int previous = CombiningClass(codes[start]);
+        if (previous == 0) {
             ++start;
             continue;
         }
-        std::size_t end = start;
+        std::size_t end = start + 1;
         bool ordered = true;
-        while (end < codes.size() && classes[end] != 0) {
-            if (end > start && classes[end] < classes[end - 1]) ordered = false;
-            ++end;
+        for (; end < codes.size(); ++end) {
+            const int current = CombiningClass(codes[end]);
+            if (current == 0) break;
+            if (current < previous) ordered = false;
+            previous = current;
         }
-        if (!ordered) {
-            std::array<std::size_t, 257> first{};  // where the marks of each class go in the run
-            for (std::size_t i = start; i < end; ++i) ++first[static_cast<std::size_t>(classes[i]) + 1];
-            for (std::size_t c = 1; c < first.size(); ++c) first[c] += first[c - 1];
-            sorted.assign(end - start, 0);
-            for (std::size_t i = start; i < end; ++i) sorted[first[static_cast<std::size_t>(classes[i])]++] = codes[i];
-            std::copy(sorted.begin(), sorted.end(), codes.begin() + static_cast<std::ptrdiff_t>(start));
-        }
+        if (!ordered) SortRun(codes, start, end);
         start = end;
     }
 }
@@ -114,8 +119,10 @@ void AppendNormalised(std::string_view stretch, bool compose, std::vector<utf8pr
 std::string Normalised(std::string_view text, bool compose) {
     if (AllBelow(text, compose ? kComposedBelow : kDecomposedBelow)) return std::string(text);
     std::string out;
-    out.reserve(text.size());
-    std::vector<utf8proc_int32_t> codes;
+    out.reserve(text.size() + text.size() / 2);
+    // The characters of a stretch, in a buffer each thread keeps: working out the keys of a long list
+    // allocates no buffer per name.
+    thread_local std::vector<utf8proc_int32_t> codes;
     std::size_t stretch = 0;  // where the well-formed stretch being read began
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t length = Utf8SequenceAt(text, i);

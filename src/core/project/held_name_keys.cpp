@@ -1,32 +1,69 @@
 #include "core/project/held_name_keys.h"
 
-#include <optional>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
 #include "core/project/person_name.h"
 
-struct HeldNameKeys::Keys {
-    std::string name;  // the name the keys below were worked out for
-    std::optional<std::string> person;
-    std::optional<std::string> written;
+namespace {
+
+constexpr int kPersonKey = 0;
+constexpr int kWrittenKey = 1;
+constexpr std::uint32_t kAbsent = std::numeric_limits<std::uint32_t>::max();
+
+// The lengths of what follows it in the block: the name, then the keys in the order of their indices
+// (a key not worked out takes no room).
+struct Header {
+    std::uint32_t name = 0;
+    std::uint32_t keys[2] = {kAbsent, kAbsent};
 };
 
-HeldNameKeys::HeldNameKeys() = default;
-HeldNameKeys::~HeldNameKeys() = default;
-
-HeldNameKeys::Keys& HeldNameKeys::For(const std::string& name) const {
-    if (!keys_) keys_ = std::make_unique<Keys>();
-    if (keys_->name != name) *keys_ = Keys{name, std::nullopt, std::nullopt};
-    return *keys_;
+std::size_t KeyOffset(const Header& header, int which) {
+    std::size_t offset = sizeof(Header) + header.name;
+    for (int k = 0; k < which; ++k)
+        if (header.keys[k] != kAbsent) offset += header.keys[k];
+    return offset;
 }
 
-const std::string& HeldNameKeys::PersonKey(const std::string& name) const {
-    Keys& keys = For(name);
-    if (!keys.person) keys.person = PersonNameKey(name);
-    return *keys.person;
-}
+}  // namespace
 
-const std::string& HeldNameKeys::WrittenKey(const std::string& name) const {
-    Keys& keys = For(name);
-    if (!keys.written) keys.written = WrittenNameKey(name);
-    return *keys.written;
+std::string_view HeldNameKeys::PersonKey(const std::string& name) const { return Key(name, kPersonKey); }
+
+std::string_view HeldNameKeys::WrittenKey(const std::string& name) const { return Key(name, kWrittenKey); }
+
+std::string_view HeldNameKeys::Key(const std::string& name, int which) const {
+    Header header;
+    bool same_name = false;
+    if (block_ != nullptr) {
+        std::memcpy(&header, block_.get(), sizeof header);
+        same_name = header.name == name.size() &&
+                    std::memcmp(block_.get() + sizeof header, name.data(), name.size()) == 0;
+    }
+    if (same_name && header.keys[which] != kAbsent)
+        return {block_.get() + KeyOffset(header, which), header.keys[which]};
+
+    const std::string key = which == kPersonKey ? PersonNameKey(name) : WrittenNameKey(name);
+    std::string kept[2];
+    if (same_name)
+        for (int k = 0; k < 2; ++k)
+            if (header.keys[k] != kAbsent) kept[k].assign(block_.get() + KeyOffset(header, k), header.keys[k]);
+    Header fresh;
+    fresh.name = static_cast<std::uint32_t>(name.size());
+    for (int k = 0; k < 2; ++k)
+        if (k == which) fresh.keys[k] = static_cast<std::uint32_t>(key.size());
+        else if (same_name && header.keys[k] != kAbsent) fresh.keys[k] = header.keys[k];
+    std::size_t size = sizeof fresh + name.size();
+    for (const std::uint32_t length : fresh.keys)
+        if (length != kAbsent) size += length;
+    auto block = std::make_unique_for_overwrite<char[]>(size);
+    std::memcpy(block.get(), &fresh, sizeof fresh);
+    std::memcpy(block.get() + sizeof fresh, name.data(), name.size());
+    for (int k = 0; k < 2; ++k) {
+        if (fresh.keys[k] == kAbsent) continue;
+        const std::string& text = k == which ? key : kept[k];
+        std::memcpy(block.get() + KeyOffset(fresh, k), text.data(), text.size());
+    }
+    block_ = std::move(block);
+    return {block_.get() + KeyOffset(fresh, which), fresh.keys[which]};
 }

@@ -4,27 +4,24 @@
 // held name's key out again. A key is worked out on the first look-up that needs it and again only
 // once the person's name is no longer the name it was worked out for, so that code which renames a
 // person by assigning its name needs to know nothing of it. Only names that need work are kept: the
-// rules read a name of ASCII characters as it stands.
+// rules read a name of ASCII characters as it stands. The name and its keys share one block of
+// memory, allocated once per name.
 //
 // The keys are filled on the thread of the windows and imports; the searches' worker threads compare
 // no names.
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 class HeldNameKeys {
 public:
-    HeldNameKeys();
-    ~HeldNameKeys();
-    HeldNameKeys(const HeldNameKeys&) = delete;
-    HeldNameKeys& operator=(const HeldNameKeys&) = delete;
-
-    // PersonNameKey(name) and WrittenNameKey(name), `name` being the name the person holds now.
-    const std::string& PersonKey(const std::string& name) const;
-    const std::string& WrittenKey(const std::string& name) const;
+    // PersonNameKey(name) and WrittenNameKey(name), `name` being the name the person holds now; valid
+    // until the next call.
+    std::string_view PersonKey(const std::string& name) const;
+    std::string_view WrittenKey(const std::string& name) const;
 
 private:
-    struct Keys;
-    Keys& For(const std::string& name) const;
-    mutable std::unique_ptr<Keys> keys_;
+    std::string_view Key(const std::string& name, int which) const;
+    mutable std::unique_ptr<char[]> block_;  // Header, the name, then each key worked out
 };

@@ -59,11 +59,11 @@ bool SameWrittenName(std::string_view a, std::string_view b) { return WrittenNam
 std::string WrittenNameKey(std::string_view name) { return ComposedForm(name); }
 
 std::string PersonNameKey(const PersonRecord& person) {
-  return IsAscii(person.name) ? PersonNameKey(person.name) : person.name_keys.PersonKey(person.name);
+  return IsAscii(person.name) ? PersonNameKey(person.name) : std::string(person.name_keys.PersonKey(person.name));
 }
 
 std::string WrittenNameKey(const PersonRecord& person) {
-  return IsAscii(person.name) ? person.name : person.name_keys.WrittenKey(person.name);
+  return IsAscii(person.name) ? person.name : std::string(person.name_keys.WrittenKey(person.name));
 }
 
 std::string NameKey(std::string_view name, NameRule rule) {
