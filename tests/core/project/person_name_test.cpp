@@ -92,6 +92,8 @@ TEST(PersonName, HeldNamesAreFoundByTheirKeysAsTheyStandNow) {
     EXPECT_EQ(FindSameName(list, "REN\xC3\x89" "E"), 2);
     EXPECT_EQ(FindSameName(list, "REN\xC3\x89" "E", NameRule::kWritten), 0);  // letter case counts there
     EXPECT_EQ(FindSameName(list, kDecomposed, NameRule::kWritten), 2);
+    EXPECT_EQ(FindSameName(list, " ren\xC3\xA9" "e"), 2);  // both keys kept, each by its rule
+    EXPECT_EQ(FindSameName(list, "ren\xC3\xA9" "e", NameRule::kWritten), 0);
     EXPECT_EQ(FindSameName(list, kDecomposed, NameRule::kSame, 2), 0);
     list.GetAt(2)->name = "Dora";
     EXPECT_EQ(FindSameName(list, kDecomposed), 0);
