@@ -1,6 +1,5 @@
 #include "core/project/held_name_keys.h"
 
-#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -10,13 +9,13 @@ namespace {
 
 constexpr int kPersonKey = 0;
 constexpr int kWrittenKey = 1;
-constexpr std::uint32_t kAbsent = std::numeric_limits<std::uint32_t>::max();
+constexpr std::size_t kAbsent = std::numeric_limits<std::size_t>::max();
 
 // The lengths of what follows it in the block: the name, then the keys in the order of their indices
 // (a key not worked out takes no room).
 struct Header {
-    std::uint32_t name = 0;
-    std::uint32_t keys[2] = {kAbsent, kAbsent};
+    std::size_t name = 0;
+    std::size_t keys[2] = {kAbsent, kAbsent};
 };
 
 std::size_t KeyOffset(const Header& header, int which) {
@@ -49,12 +48,12 @@ std::string_view HeldNameKeys::Key(const std::string& name, int which) const {
         for (int k = 0; k < 2; ++k)
             if (header.keys[k] != kAbsent) kept[k].assign(block_.get() + KeyOffset(header, k), header.keys[k]);
     Header fresh;
-    fresh.name = static_cast<std::uint32_t>(name.size());
+    fresh.name = name.size();
     for (int k = 0; k < 2; ++k)
-        if (k == which) fresh.keys[k] = static_cast<std::uint32_t>(key.size());
+        if (k == which) fresh.keys[k] = key.size();
         else if (same_name && header.keys[k] != kAbsent) fresh.keys[k] = header.keys[k];
     std::size_t size = sizeof fresh + name.size();
-    for (const std::uint32_t length : fresh.keys)
+    for (const std::size_t length : fresh.keys)
         if (length != kAbsent) size += length;
     auto block = std::make_unique_for_overwrite<char[]>(size);
     std::memcpy(block.get(), &fresh, sizeof fresh);
