@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "agreeing_questions.h"
 #include "core/project/project_data.h"
 #include "io/imports/codis_profiles.h"
-#include "io/imports/dna_import_questions.h"
 #include "ui/headless/headless_host.h"
 
 namespace {
@@ -29,16 +29,6 @@ FrequencyDatabase* MakeDatabase() {
     }
     return db;
 }
-
-// Checks for duplicates when asked, and is asked nothing else (every allele is known).
-class CheckDuplicates : public ImportQuestions {
-public:
-    bool AskYesNo(const std::string&) override { return true; }
-    bool AskOkCancel(const std::string&) override { return true; }
-    void Tell(const std::string&) override {}
-    std::optional<double> NewAllele(const NewAlleleQuery&) override { return std::nullopt; }
-    std::vector<int> PickSamples(const std::vector<std::string>&) override { return {}; }
-};
 
 std::string CodisFile(int profiles, const std::string& path) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -61,7 +51,7 @@ void BM_ImportCodisProfiles(benchmark::State& state) {
     ui::headless::HeadlessHost host;
     const int n = static_cast<int>(state.range(0));
     const std::string path = CodisFile(n, (std::filesystem::temp_directory_path() / "genarium-codis-bench.xml").string());
-    CheckDuplicates questions;
+    AgreeingQuestions questions;  // duplicates are checked when asked; every allele is known
     for (auto _ : state) {
         state.PauseTiming();
         auto project = std::make_unique<ProjectData>();

@@ -245,9 +245,14 @@ void CAddPedigreeDlg::OnEditRelation() {
 }
 
 bool CAddPedigreeDlg::NameTakenByOther(const std::string& name) const {
+  // A name is checked only when the user changes it: a case holding two spellings of one pedigree's
+  // name (older versions allowed it) lets the user edit either pedigree.
+  const PedigreeRecord* edited = project_->pedigrees.GetAt(position_);
+  if (edited != nullptr && KeepsName(edited->name, name)) return false;
+  const std::string key = PersonNameKey(name);
   int position = 1;
   for (const PedigreeRecord& record : project_->pedigrees) {
-    if (position != position_ && SameName(record.GetName(), name)) return true;
+    if (position != position_ && HasPersonNameKey(record.name, key)) return true;
     ++position;
   }
   return false;
@@ -263,7 +268,8 @@ void CAddPedigreeDlg::OnCloseButton() {
     MessageBox("Pedigree name already exists for another pedigree", "Error");
     return;
   }
-  if (PedigreeRecord* record = Record()) record->name = name;
+  // A name left as it was keeps its bytes, blanks around it included.
+  if (PedigreeRecord* record = Record(); record != nullptr && !KeepsName(record->name, name)) record->name = name;
   EndDialog(ui::IDOK);
 }
 

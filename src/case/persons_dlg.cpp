@@ -102,18 +102,15 @@ bool CPersonsDlg::ReadYear(int& year) {
 
 void CPersonsDlg::OnAdd() {
   UpdateData(true);
-  if (!IsUsablePersonName(name_)) {
-    MessageBox(kPersonNameMissing, "Error");
+  // Blanks around a name are no part of it, and "mother" is the same person as "Mother"; a name is
+  // checked only when the user changes it.
+  if (const std::string refusal = TypedNameRefusal(project_->persons, name_, NameRule::kSame, editing_ ? edited_ : 0);
+      !refusal.empty()) {
+    MessageBox(refusal, "Error");
     return;
   }
-  // Blanks around a name are no part of it, and "mother" is the same person as "Mother".
-  name_ = TrimmedName(name_);
   int year = -1;
   if (!ReadYear(year)) return;
-  if (FindSameName(project_->persons, name_, editing_ ? edited_ : 0) != 0) {
-    MessageBox("Name already exists, please choose another one", "Error");
-    return;
-  }
   if (!editing_) {
     if (AddCasePerson(*project_, name_, sex_, year, is_child_ != 0) != 0) {
       MessageBox("Error adding new person");

@@ -112,14 +112,12 @@ void CMissingAddFamily::OnAddPerson() {
   ReferenceFamily* family = Family();
   if (family == nullptr) return;
   UpdateData(true);
-  if (!IsUsablePersonName(person_name_)) {
-    MessageBox(kPersonNameMissing, "Error");
-    return;
-  }
   // Ignoring letter case and the blanks around a name: the project file finds members by name that way.
-  person_name_ = TrimmedName(person_name_);
-  if (FindSameName(family->persons, person_name_, editing_person_ ? edited_ + 1 : 0) != 0) {
-    MessageBox("Name already exists, please choose another one", "Error");
+  // A name is checked only when the user changes it.
+  if (const std::string refusal =
+          TypedNameRefusal(family->persons, person_name_, NameRule::kSame, editing_person_ ? edited_ + 1 : 0);
+      !refusal.empty()) {
+    MessageBox(refusal, "Error");
     return;
   }
   // A new member named like "Missing person" would read as the missing person in the template

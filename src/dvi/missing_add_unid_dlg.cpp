@@ -122,18 +122,12 @@ void CMissingAddUnidDlg::FillList() {
 
 void CMissingAddUnidDlg::OnAdd() {
   UpdateData(true);
-  if (!IsUsablePersonName(name_)) {
-    MessageBox(kPersonNameMissing, "Error");
+  // Blanks around a name are no part of it; a name is checked only when the user changes it.
+  if (const std::string refusal =
+          TypedNameRefusal(project_->unidentified_persons, name_, NameRule::kWritten, editing_ ? edited_ + 1 : 0);
+      !refusal.empty()) {
+    MessageBox(refusal, "Error");
     return;
-  }
-  name_ = TrimmedName(name_);  // blanks around a name are no part of it
-  int position = 0;
-  for (const PersonRecord& person : project_->unidentified_persons) {
-    if (SameWrittenName(person.name, name_) && !(editing_ && position == edited_)) {
-      MessageBox("Name already exists, please choose another one", "Error");
-      return;
-    }
-    ++position;
   }
   if (editing_) {
     if (PersonRecord* person = project_->unidentified_persons.GetAt(edited_ + 1)) {

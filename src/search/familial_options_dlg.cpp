@@ -123,6 +123,9 @@ bool CDatabaseSearchProfileDlg::OnInitDialog() {
     for (const VersusButton& b : kVersus)
         if (b.code == project_->versus_code) CheckRadioButton(res::IDC_FSP_UNRELATED, res::IDC_FSP_SIBLINGS, b.id);
 
+    // The page shows Male ticked as it opens, as the database page and known contributors do: a
+    // profile added before either button is touched is male, as shown.
+    CheckRadioButton(res::IDC_FSP_MALE, res::IDC_FSP_FEMALE, res::IDC_FSP_MALE);
     SetDlgItemText(res::IDC_FSP_INFO, "The k0, k1 and k2 values corresponds to IBD probabilities.");
     SetDlgItemText(res::IDC_FSP_ADD, "Add");
     wizard_result_ = 0;
@@ -231,18 +234,12 @@ void CDatabaseSearchProfileDlg::OnCloseButton() {
 
 void CDatabaseSearchProfileDlg::OnAdd() {
     UpdateData(true);
-    if (!IsUsablePersonName(name_)) {
-        MessageBox(kPersonNameMissing, "Error");
+    // Blanks around a name are no part of it; a name is checked only when the user changes it.
+    if (const std::string refusal =
+            TypedNameRefusal(*profiles_, name_, NameRule::kWritten, editing_ ? edited_row_ + 1 : 0);
+        !refusal.empty()) {
+        MessageBox(refusal, "Error");
         return;
-    }
-    name_ = TrimmedName(name_);  // blanks around a name are no part of it
-    int row = 0;
-    for (const PersonRecord& person : *profiles_) {
-        if (SameWrittenName(person.name, name_) && !(editing_ && row == edited_row_)) {
-            MessageBox("Name already exists, please choose another one", "Error");
-            return;
-        }
-        ++row;
     }
     // Only a change of a listed person can leave the matches naming what no longer is.
     const DataSetStamp before = editing_ ? StampDataSet(*profiles_) : DataSetStamp{};

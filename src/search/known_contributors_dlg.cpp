@@ -75,20 +75,14 @@ void CKnownProfilesDlg::RefillList() {
 void CKnownProfilesDlg::OnAdd() {
     if (contributors_ == nullptr) return;
     UpdateData(true);
-    if (!IsUsablePersonName(name_)) {
-        MessageBox(kPersonNameMissing, "Error");
+    // Blanks around a name are no part of it; a name is checked only when the user changes it.
+    if (const std::string refusal =
+            TypedNameRefusal(*contributors_, name_, NameRule::kWritten, editing_ ? edited_row_ + 1 : 0);
+        !refusal.empty()) {
+        MessageBox(refusal, "Error");
         return;
     }
     const int sex = IsDlgButtonChecked(res::IDC_KP_MALE) ? 1 : 0;
-    name_ = TrimmedName(name_);  // blanks around a name are no part of it
-    int row = 0;
-    for (const PersonRecord& person : *contributors_) {
-        if (SameWrittenName(person.name, name_) && !(editing_ && row == edited_row_)) {
-            MessageBox("Name already exists, please choose another one", "Error");
-            return;
-        }
-        ++row;
-    }
     if (editing_) {
         if (PersonRecord* person = contributors_->GetAt(edited_row_ + 1)) {
             person->name = name_;

@@ -99,17 +99,27 @@ void CMergeSamplesDlg::OnMerge() {
     const bool keep_first = GetComboBox(res::IDC_MERGE_PROFILE).GetCurSel() != 1;
     const std::uint32_t kept = keep_first ? chosen.person1 : chosen.person2;
     const std::uint32_t removed = keep_first ? chosen.person2 : chosen.person1;
-    // The merged person may keep either old name, but not another person's (a case person's ignoring
-    // letter case, as the Persons window compares them).
+    // The merged person may keep either old name, but not take another person's (a case person's
+    // ignoring letter case, as the Persons window compares them). Either old name is kept as it is,
+    // whatever spellings of it the list holds besides.
     const bool case_persons = project != nullptr && data_set == &project->persons;
-    std::uint32_t position = 1;
-    for (const PersonRecord& person : *data_set) {
-        const bool same = case_persons ? SameName(person.name, new_name) : SameWrittenName(person.name, new_name);
-        if (position != kept && position != removed && same) {
-            MessageBox("Name already exists, please choose another one", "Error");
-            return;
+    const NameRule rule = case_persons ? NameRule::kSame : NameRule::kWritten;
+    const PersonRecord* kept_person = data_set->GetAt(static_cast<int>(kept));
+    const PersonRecord* removed_person = data_set->GetAt(static_cast<int>(removed));
+    const PersonRecord* named_so = nullptr;  // the merged person whose old name is kept
+    for (const PersonRecord* person : {kept_person, removed_person})
+        if (named_so == nullptr && person != nullptr && KeepsName(person->name, new_name)) named_so = person;
+    const std::string merged_name = named_so != nullptr ? named_so->name : new_name;
+    if (named_so == nullptr) {
+        const std::string key = NameKey(new_name, rule);
+        std::uint32_t position = 1;
+        for (const PersonRecord& person : *data_set) {
+            if (position != kept && position != removed && HasNameKey(person, key, rule)) {
+                MessageBox(NameExistsMessage(*data_set, static_cast<int>(position), new_name), "Error");
+                return;
+            }
+            ++position;
         }
-        ++position;
     }
     // A case person's relations go with him, reshaping pedigrees: ask first, as the Persons window does.
     if (case_persons) {
@@ -127,7 +137,7 @@ void CMergeSamplesDlg::OnMerge() {
     } else {
         data_set->RemoveAt(static_cast<int>(removed));
     }
-    data_set->GetAt(static_cast<int>(kept < removed ? kept : kept - 1))->name = new_name;
+    data_set->GetAt(static_cast<int>(kept < removed ? kept : kept - 1))->name = merged_name;
 
     // The removed entry's matches go, the merged match with them; later positions move down.
     std::vector<BlindMatch>& all = matches->Matches();

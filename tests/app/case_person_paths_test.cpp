@@ -367,7 +367,10 @@ TEST_F(CasePersonPaths, MergingAwayAPersonInPedigreesAsksFirst) {
   host.script().dialog("Merge samples", [&](Driver& m) {
     m.select(res::IDC_MERGE_PROFILE, 1);  // Spare 2's profile: Brother goes
     m.type(res::IDC_MERGE_NAME, " child ");
-    host.script().message("Name already exists, please choose another one").expect_caption("Error");
+    host.script()
+        .message("Name already exists, please choose another one\n\"child\" is another spelling of \"Child\", which "
+                 "the list holds.")
+        .expect_caption("Error");
     m.click(res::IDC_MERGE_MERGE);
     m.type(res::IDC_MERGE_NAME, "brother ");  // the removed person's own name, in other letters
     host.script().message(question).expect_caption("Confirm").answer(ui::IDNO);

@@ -62,7 +62,9 @@ class DviWizardWalkTest : public AppTest {
       if (first_time) {
         AddVictim(d, "V1", "1", "1");
         AddVictim(d, "V2", "1", "3");
-        host.script().message("Name already exists, please choose another one").expect_caption("Error");
+        host.script()
+            .message("Name already exists, please choose another one\nThe list holds \"V2\".")
+            .expect_caption("Error");
         d.type(res::IDC_UNID_NAME, "V2");
         d.click(res::IDC_UNID_ADD);
         AddVictim(d, "V3", "5", "6");

@@ -4,6 +4,7 @@
 
 #include "case_test_support.h"
 #include "core/project/case_person_edit.h"
+#include "core/project/person_name.h"
 #include "project_snapshot.h"
 #include "resources/case_templates.h"
 #include "ui/headless/headless_host.h"
@@ -47,7 +48,9 @@ TEST(PersonsDlgTest, AddsPersonsWithYearsAndRefusesDuplicatesAndBadYears) {
     Type(d, "Father", "", true);
     d.click(res::IDC_PERSONS_ADD);
     Type(d, "Mother", "1970", false);
-    host.script().message("Name already exists, please choose another one").expect_caption("Error");
+    host.script()
+        .message("Name already exists, please choose another one\nThe list holds \"Mother\".")
+        .expect_caption("Error");
     d.click(res::IDC_PERSONS_ADD);
     for (const char* bad : {"abc", "-4", "19855", "19x0", "1985b"}) {
       Type(d, "Grandmother", bad, false);
@@ -99,12 +102,12 @@ TEST(PersonsDlgTest, ANameWrittenWithItsAccentApartIsTheSameName) {
   case_test::AddPerson(*project, "Dora", 0, {}, -1);
   host.script().dialog("Persons", [&](Driver& d) {
     Type(d, decomposed, "", false);
-    host.script().message("Name already exists, please choose another one").expect_caption("Error");
+    host.script().message(NameExistsMessage(project->persons, 1, decomposed)).expect_caption("Error");
     d.click(res::IDC_PERSONS_ADD);
     d.row_click(res::IDC_PERSONS_LIST, 1);
     d.click(res::IDC_PERSONS_EDIT);
     d.type(res::IDC_PERSONS_NAME, " RENE\xCC\x81" "E");
-    host.script().message("Name already exists, please choose another one").expect_caption("Error");
+    host.script().message(NameExistsMessage(project->persons, 1, "RENE\xCC\x81" "E")).expect_caption("Error");
     d.click(res::IDC_PERSONS_ADD);
     EXPECT_EQ(d.cell(res::IDC_PERSONS_LIST, 0, 0), composed);
     d.escape();
@@ -113,6 +116,73 @@ TEST(PersonsDlgTest, ANameWrittenWithItsAccentApartIsTheSameName) {
   dlg.DoModal();
   EXPECT_EQ(project->persons.GetCount(), 2);
   EXPECT_EQ(project->persons.GetAt(2)->name, "Dora");
+  host.Finish();
+}
+
+// A case from a file of an older version holds "Renée" in both spellings: either person's year of
+// birth can be changed with its name left as it is (a name is checked only when the edit changes it),
+// and the name keeps its bytes; changing one name into the other spelling is refused, naming the
+// person written so.
+TEST(PersonsDlgTest, AnEditKeepingTheNameIsNotRefusedForAnotherSpelling) {
+  const std::string composed = "Ren\xC3\xA9" "e";
+  const std::string decomposed = "Rene\xCC\x81" "e";
+  HeadlessHost host;
+  auto project = case_test::TwoSystemProject();
+  case_test::AddPerson(*project, composed, 0, {}, -1);
+  case_test::AddPerson(*project, decomposed + " ", 0, {}, -1);
+  host.script().dialog("Persons", [&](Driver& d) {
+    for (int row : {0, 1}) {
+      d.row_click(res::IDC_PERSONS_LIST, row);
+      d.click(res::IDC_PERSONS_EDIT);
+      d.type(res::IDC_PERSONS_YEAR, row == 0 ? "1970" : "1975");
+      d.click(res::IDC_PERSONS_ADD);
+      EXPECT_EQ(d.text(res::IDC_PERSONS_ADD), "Add");
+    }
+    d.row_click(res::IDC_PERSONS_LIST, 0);
+    d.click(res::IDC_PERSONS_EDIT);
+    d.type(res::IDC_PERSONS_NAME, decomposed);
+    host.script().message(NameExistsMessage(project->persons, 2, decomposed)).expect_caption("Error");
+    d.click(res::IDC_PERSONS_ADD);
+    d.escape();
+  });
+  CPersonsDlg dlg(project.get());
+  dlg.DoModal();
+  ASSERT_EQ(project->persons.GetCount(), 2);
+  EXPECT_EQ(project->persons.GetAt(1)->name, composed);
+  EXPECT_EQ(project->persons.GetAt(1)->year_of_birth, 1970);
+  EXPECT_EQ(project->persons.GetAt(2)->name, decomposed + " ");
+  EXPECT_EQ(project->persons.GetAt(2)->year_of_birth, 1975);
+  host.Finish();
+}
+
+// Names no one would type but a field can hold (pasted): 200 KB, only combining marks, only characters
+// that show nothing, bytes that are not UTF-8. Each is a name like any other: added as it is, byte
+// for byte, and refused when typed again.
+TEST(PersonsDlgTest, UnusualNamesAreKeptByteForByte) {
+  std::string long_name = "Long ";
+  while (long_name.size() < 200000) long_name += "e\xCC\x81\xCC\x96";
+  const std::vector<std::string> names = {long_name, "\xCC\x81\xCC\x96", "\xE2\x80\x8B\xE2\x81\xA0",
+                                          "Ren\xE9" "e \xFF"};
+  HeadlessHost host;
+  auto project = case_test::TwoSystemProject();
+  host.script().dialog("Persons", [&](Driver& d) {
+    for (const std::string& name : names) {
+      Type(d, name, "", false);
+      d.click(res::IDC_PERSONS_ADD);
+    }
+    for (std::size_t k = 0; k < names.size(); ++k) {
+      Type(d, names[k], "", false);
+      host.script().message(NameExistsMessage(project->persons, static_cast<int>(k) + 1, names[k]));
+      d.click(res::IDC_PERSONS_ADD);
+    }
+    EXPECT_EQ(d.row_count(res::IDC_PERSONS_LIST), 4);
+    d.escape();
+  });
+  CPersonsDlg dlg(project.get());
+  dlg.DoModal();
+  std::vector<std::string> held;
+  for (const PersonRecord& person : project->persons) held.push_back(person.name);
+  EXPECT_EQ(held, names);
   host.Finish();
 }
 
@@ -152,7 +222,7 @@ TEST(PersonsDlgTest, EditChangesThePersonAskingBeforeRelationsAreDropped) {
     d.row_click(res::IDC_PERSONS_LIST, 0);
     d.click(res::IDC_PERSONS_EDIT);
     d.type(res::IDC_PERSONS_NAME, "Child");
-    host.script().message("Name already exists, please choose another one");
+    host.script().message("Name already exists, please choose another one\nThe list holds \"Child\".");
     d.click(res::IDC_PERSONS_ADD);
     d.type(res::IDC_PERSONS_NAME, "Mother");
     d.type(res::IDC_PERSONS_YEAR, "2000");
@@ -404,11 +474,19 @@ TEST(PersonsDlgTest, NamesAreTrimmedAndCompareIgnoringLetterCase) {
   case_test::AddPerson(*project, "Child", 1);
   const std::string before = WholeProjectSnapshot(*project);
   host.script().dialog("Persons", [&](Driver& d) {
-    for (const char* taken : {"mother ", " MOTHER", "\tChild\t", "child"}) {
-      Type(d, taken, "", false);
-      host.script().message("Name already exists, please choose another one").expect_caption("Error");
+    const std::pair<const char*, const char*> taken[] = {
+        {"mother ", "\"mother\" is another spelling of \"Mother\", which the list holds."},
+        {" MOTHER", "\"MOTHER\" is another spelling of \"Mother\", which the list holds."},
+        {"\tChild\t", "The list holds \"Child\"."},
+        {"child", "\"child\" is another spelling of \"Child\", which the list holds."},
+    };
+    for (const auto& [typed, held] : taken) {
+      Type(d, typed, "", false);
+      host.script()
+          .message(std::string("Name already exists, please choose another one\n") + held)
+          .expect_caption("Error");
       d.click(res::IDC_PERSONS_ADD);
-      EXPECT_EQ(d.row_count(res::IDC_PERSONS_LIST), 2) << taken;
+      EXPECT_EQ(d.row_count(res::IDC_PERSONS_LIST), 2) << typed;
     }
     EXPECT_EQ(WholeProjectSnapshot(*project), before);
     Type(d, "  Father  ", "", true);
@@ -418,7 +496,10 @@ TEST(PersonsDlgTest, NamesAreTrimmedAndCompareIgnoringLetterCase) {
     d.row_click(res::IDC_PERSONS_LIST, 2);
     d.click(res::IDC_PERSONS_EDIT);
     d.type(res::IDC_PERSONS_NAME, "mother");
-    host.script().message("Name already exists, please choose another one").expect_caption("Error");
+    host.script()
+        .message("Name already exists, please choose another one\n\"mother\" is another spelling of \"Mother\", "
+                 "which the list holds.")
+        .expect_caption("Error");
     d.click(res::IDC_PERSONS_ADD);
     d.type(res::IDC_PERSONS_NAME, "FATHER ");
     d.click(res::IDC_PERSONS_ADD);

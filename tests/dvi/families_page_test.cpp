@@ -9,6 +9,7 @@
 
 #include "core/project/import_options.h"
 #include "core/project/message_name.h"
+#include "core/project/person_name.h"
 #include "wizard_test_support.h"
 #include "resources/dvi_wizard_templates.h"
 #include "ui/headless/headless_host.h"
@@ -168,7 +169,10 @@ TEST_F(FamiliesPageTest, FamilyEditorKeepsNamesUniqueIgnoringCaseAndRenumbersOnR
     host.script().dialog("DVI module - Edit reference family", [&](Driver& e) {
       EXPECT_EQ(e.text(res::IDC_FAMILY_NAME), "F");
       EXPECT_EQ(e.column_titles(res::IDC_FAMILY_PERSONS), (std::vector<std::string>{"Name", "Gender", "DNA data"}));
-      host.script().message("Name already exists, please choose another one").expect_caption("Error");
+      host.script()
+          .message("Name already exists, please choose another one\n\"b\" is another spelling of \"B\", which the "
+                   "list holds.")
+          .expect_caption("Error");
       e.type(res::IDC_FAMILY_PERSON_NAME, "b");
       e.click(res::IDC_FAMILY_ADD);
       // Change C's sex keeping its name: accepted.
@@ -208,12 +212,12 @@ TEST_F(FamiliesPageTest, FamilyEditorRefusesAMemberWrittenWithItsAccentApart) {
   Run([&](Driver& d) {
     d.row_click(res::IDC_REFS_FAMILIES, 0);
     host.script().dialog("DVI module - Edit reference family", [&](Driver& e) {
-      host.script().message("Name already exists, please choose another one").expect_caption("Error");
+      host.script().message(NameExistsMessage(family.persons, 1, "RENE\xCC\x81" "E")).expect_caption("Error");
       e.type(res::IDC_FAMILY_PERSON_NAME, "RENE\xCC\x81" "E");
       e.click(res::IDC_FAMILY_ADD);
       e.row_click(res::IDC_FAMILY_PERSONS, 1);
       e.click(res::IDC_FAMILY_EDIT_PERSON);
-      host.script().message("Name already exists, please choose another one").expect_caption("Error");
+      host.script().message(NameExistsMessage(family.persons, 1, "Rene\xCC\x81" "e")).expect_caption("Error");
       e.type(res::IDC_FAMILY_PERSON_NAME, "Rene\xCC\x81" "e");
       e.click(res::IDC_FAMILY_ADD);
       e.click(res::IDC_FAMILY_CLOSE);

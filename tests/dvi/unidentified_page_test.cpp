@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/project/import_options.h"
+#include "core/project/person_name.h"
 #include "wizard_test_support.h"
 #include "resources/dvi_wizard_templates.h"
 #include "ui/headless/headless_host.h"
@@ -51,12 +52,44 @@ class UnidentifiedPageTest : public ::testing::Test {
 TEST_F(UnidentifiedPageTest, ANameWrittenWithItsAccentApartIsRefusedAsTheSame) {
   project->unidentified_persons.Append(std::make_unique<PersonRecord>("Ren\xC3\xA9" "e", 0, false, 1, 0, -1));
   Run([&](Driver& d) {
-    host.script().message("Name already exists, please choose another one").expect_caption("Error");
+    host.script()
+        .message(NameExistsMessage(project->unidentified_persons, 1, "Rene\xCC\x81" "e"))
+        .expect_caption("Error");
     AddPerson(d, "Rene\xCC\x81" "e", false);
     AddPerson(d, "RENE\xCC\x81" "E", false);
     d.click(res::IDC_UNID_NEXT);
   });
   EXPECT_EQ(Names(), (std::vector<std::string>{"Ren\xC3\xA9" "e", "RENE\xCC\x81" "E"}));
+}
+
+// A project of an older version holds "Renée" in both spellings: either person's sex can be changed
+// with its name left as it is (a name is checked only when the edit changes it), and the name keeps its
+// bytes; changing one name into the other spelling is refused, naming the person written so.
+TEST_F(UnidentifiedPageTest, AnEditKeepingTheNameIsNotRefusedForAnotherSpelling) {
+  const std::string composed = "Ren\xC3\xA9" "e";
+  const std::string decomposed = "Rene\xCC\x81" "e";
+  project->unidentified_persons.Append(std::make_unique<PersonRecord>(composed, 0, false, 1, 0, -1));
+  project->unidentified_persons.Append(std::make_unique<PersonRecord>(decomposed, 0, false, 1, 0, -1));
+  Run([&](Driver& d) {
+    for (int row : {0, 1}) {
+      d.row_click(res::IDC_UNID_PERSONS, row);
+      d.click(res::IDC_UNID_EDIT_PERSON);
+      d.click(res::IDC_UNID_MALE);
+      d.click(res::IDC_UNID_ADD);
+      EXPECT_EQ(d.text(res::IDC_UNID_ADD), "Add");
+    }
+    d.row_click(res::IDC_UNID_PERSONS, 0);
+    d.click(res::IDC_UNID_EDIT_PERSON);
+    host.script()
+        .message(NameExistsMessage(project->unidentified_persons, 2, decomposed))
+        .expect_caption("Error");
+    d.type(res::IDC_UNID_NAME, decomposed);
+    d.click(res::IDC_UNID_ADD);
+    d.click(res::IDC_UNID_NEXT);
+  });
+  EXPECT_EQ(Names(), (std::vector<std::string>{composed, decomposed}));
+  EXPECT_EQ(project->unidentified_persons.GetAt(1)->sex, 1);
+  EXPECT_EQ(project->unidentified_persons.GetAt(2)->sex, 1);
 }
 
 TEST_F(UnidentifiedPageTest, AddsPersonsRefusesRepeatedNamesAndShowsTheirDna) {
@@ -68,7 +101,9 @@ TEST_F(UnidentifiedPageTest, AddsPersonsRefusesRepeatedNamesAndShowsTheirDna) {
     EXPECT_EQ(d.text(res::IDC_UNID_NAME), "Enter name...");
     EXPECT_EQ(d.checked(res::IDC_UNID_MALE), 1);
     AddPerson(d, "A", false);
-    host.script().message("Name already exists, please choose another one").expect_caption("Error");
+    host.script()
+        .message("Name already exists, please choose another one\nThe list holds \"A\".")
+        .expect_caption("Error");
     AddPerson(d, "A", true);
     EXPECT_EQ(d.text(res::IDC_UNID_NAME), "A");  // the typed text stays
     AddPerson(d, "a", true);                     // another name: byte for byte

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "core/project/message_name.h"
+#include "core/project/person_name.h"
 #include "file_test_support.h"
 #include "resources/case_templates.h"
 #include "resources/familial_templates.h"
@@ -428,7 +429,8 @@ TEST(FamilialOptionsPage, OpensWithTheStoredOptionsAndStoresTheChosenOnesOnNext)
         EXPECT_EQ(d.text(IDC_FSP_THRESHOLD), "2.5");
         EXPECT_EQ(d.text(IDC_FSP_ERROR), "0.01");
         EXPECT_EQ(d.text(IDC_FSP_THETA), "0");
-        EXPECT_EQ(d.checked(IDC_FSP_MALE) + d.checked(IDC_FSP_FEMALE), 0);
+        EXPECT_EQ(d.checked(IDC_FSP_MALE), 1);  // as the page shows it
+        EXPECT_EQ(d.checked(IDC_FSP_FEMALE), 0);
         d.row_click(IDC_FSP_RELATIONS, 0);
         d.extend_click(IDC_FSP_RELATIONS, 4);
         d.click(IDC_FSP_SIBLINGS);
@@ -510,7 +512,7 @@ TEST(FamilialOptionsPage, AddsRenamesAndRemovesProfiles) {
                     d.click(IDC_FSP_ADD);    // a blank: refused
                     EXPECT_EQ(d.row_count(IDC_FSP_LIST), 1);
                     d.type(IDC_FSP_NAME, "Second");
-                    d.click(IDC_FSP_ADD);    // female: neither gender chosen
+                    d.click(IDC_FSP_ADD);    // male: the page opens with Male ticked
                     d.type(IDC_FSP_NAME, "R");
                     d.click(IDC_FSP_ADD);    // refused
                     d.type(IDC_FSP_NAME, "r");
@@ -519,7 +521,7 @@ TEST(FamilialOptionsPage, AddsRenamesAndRemovesProfiles) {
                     d.click(IDC_FSP_ADD);
                     EXPECT_EQ(Column(d, IDC_FSP_LIST, 0),
                               (std::vector<std::string>{"R", "Second", "r (Mixture)"}));
-                    EXPECT_EQ(Column(d, IDC_FSP_LIST, 1), (std::vector<std::string>{"Male", "Female", "Male"}));
+                    EXPECT_EQ(Column(d, IDC_FSP_LIST, 1), (std::vector<std::string>{"Male", "Male", "Male"}));
                     EXPECT_EQ(d.cell(IDC_FSP_LIST, 1, 2), "None");
                     // Change mode accepts the profile's own name.
                     d.row_click(IDC_FSP_LIST, 0);
@@ -540,7 +542,9 @@ TEST(FamilialOptionsPage, AddsRenamesAndRemovesProfiles) {
                 })
         .message("Please enter a name for the person").expect_caption("Error").answer(ui::IDOK)
         .message("Please enter a name for the person").expect_caption("Error").answer(ui::IDOK)
-        .message("Name already exists, please choose another one").expect_caption("Error").answer(ui::IDOK)
+        .message("Name already exists, please choose another one\nThe list holds \"R\".")
+        .expect_caption("Error")
+        .answer(ui::IDOK)
         .message(kMatchesDropped).answer(ui::IDOK)
         .message("No profiles selected").expect_caption("Error").answer(ui::IDOK);
     EXPECT_EQ(RunOptionsPage(*project, page), 0);
@@ -573,6 +577,26 @@ TEST(FamilialOptionsPage, EditDnaOfAProfileMovedFromTheDatabaseReachesItsTypings
     host.Finish();
 }
 
+// The page opens with Male ticked, as the database page and known contributors do, and a profile
+// added without touching Gender is male, as shown.
+TEST(FamilialOptionsPage, AddsTheMaleProfileItShowsWithoutTouchingGender) {
+    HeadlessHost host;
+    auto project = Project();
+    CDatabaseSearchProfileDlg page;
+    host.script().dialog("Familial searching - Options", [](Driver& d) {
+        EXPECT_EQ(d.checked(IDC_FSP_MALE), 1);
+        EXPECT_EQ(d.checked(IDC_FSP_FEMALE), 0);
+        d.type(IDC_FSP_NAME, "Stain");
+        d.click(IDC_FSP_ADD);
+        EXPECT_EQ(d.cell(IDC_FSP_LIST, 0, 1), "Male");
+        d.click(IDC_FSP_CLOSE);
+    });
+    RunOptionsPage(*project, page);
+    ASSERT_EQ(project->fs_profiles.GetCount(), 1);
+    EXPECT_EQ(project->fs_profiles.GetAt(1)->sex, 1);
+    host.Finish();
+}
+
 // Profiles compare as written (letter case counts), but a name written with its accent apart (e,
 // U+0301) is the one written with é: refused as the same name.
 TEST(FamilialOptionsPage, AProfileWrittenWithItsAccentApartIsRefusedAsTheSame) {
@@ -589,7 +613,9 @@ TEST(FamilialOptionsPage, AProfileWrittenWithItsAccentApartIsRefusedAsTheSame) {
                     d.click(IDC_FSP_ADD);
                     d.click(IDC_FSP_CLOSE);
                 })
-        .message("Name already exists, please choose another one").expect_caption("Error").answer(ui::IDOK);
+        .message(NameExistsMessage(project->fs_profiles, 1, "Rene\xCC\x81" "e"))
+        .expect_caption("Error")
+        .answer(ui::IDOK);
     RunOptionsPage(*project, page);
     EXPECT_EQ(NamesOf(project->fs_profiles), (std::vector<std::string>{"Ren\xC3\xA9" "e", "RENE\xCC\x81" "E"}));
     host.Finish();
@@ -635,7 +661,9 @@ TEST(KnownContributors, AreAddedRenamedRemovedAndShownAgainOnReopening) {
                 })
         .message("Please enter a name for the person").expect_caption("Error").answer(ui::IDOK)
         .message("Please enter a name for the person").expect_caption("Error").answer(ui::IDOK)
-        .message("Name already exists, please choose another one").expect_caption("Error").answer(ui::IDOK);
+        .message("Name already exists, please choose another one\nThe list holds \"Husband\".")
+        .expect_caption("Error")
+        .answer(ui::IDOK);
     first.DoModal();
     CKnownProfilesDlg again(project.get(), &profile, &project->databases, nullptr);
     host.script().dialog("Known contributors", [](Driver& d) {
@@ -663,7 +691,9 @@ TEST(KnownContributors, AContributorWrittenWithItsAccentApartIsRefusedAsTheSame)
                     d.click(IDC_KP_ADD);  // refused
                     d.click(IDC_KP_CLOSE);
                 })
-        .message("Name already exists, please choose another one").expect_caption("Error").answer(ui::IDOK);
+        .message(NameExistsMessage(profile.known_contributors, 1, "Rene\xCC\x81" "e"))
+        .expect_caption("Error")
+        .answer(ui::IDOK);
     dialog.DoModal();
     EXPECT_EQ(NamesOf(profile.known_contributors), (std::vector<std::string>{"Ren\xC3\xA9" "e"}));
     host.Finish();

@@ -3,7 +3,8 @@
 // combining acute accent (U+0301), the Hangul syllable "한" as one character or as its three jamo.
 // Written either way a name looks the same and says the same, so where the program asks whether two
 // names are one name it compares them in one of these forms. Each stretch of well-formed UTF-8 is
-// brought into the form on its own; a byte that is not UTF-8 stays as it is, where it is.
+// brought into the form on its own; a byte that is not UTF-8 stays as it is, where it is. Either form
+// takes time linear in the length of the text, however long a run of combining marks it holds.
 
 #include <string>
 #include <string_view>

@@ -35,10 +35,11 @@ void HashMatrix(DataHasher& hasher, const SharedMatrix& matrix) {
 
 void HashPerson(DataHasher& hasher, const PersonRecord& person, PersonDatabase database_position) {
     // Not read by any result that keeps a stamp: where the person sits in the case engine, the
-    // simulation's choice of persons and the typings it drew for them.
+    // simulation's choice of persons and the typings it drew for them; nor the keys of the name, which
+    // the name gives.
     [[maybe_unused]] const auto& [name, category, database, year_of_birth, sex, engine_index, is_child,
                                   include_in_simulation, consider_dropout, mixture, packed, dna, simulated_dna,
-                                  known_contributors, packed_entries] = person;
+                                  known_contributors, packed_entries, name_keys] = person;
     hasher.Text(name);
     hasher.Text(category);
     if (database_position == PersonDatabase::kHashed) hasher.Int(database);

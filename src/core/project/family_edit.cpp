@@ -61,6 +61,16 @@ FamilyEdit::Person FamilyEdit::PersonAt(const Draft& pedigree, int position) con
     return {Kind::kNone, position};
 }
 
+const std::string& FamilyEdit::MemberKey(std::size_t i) const {
+    if (keys_.size() < names_.size()) keys_.resize(names_.size());
+    auto& [name, key] = keys_[i];
+    if (!key || name != names_[i]) {
+        name = names_[i];
+        key = PersonNameKey(name);
+    }
+    return *key;
+}
+
 std::string FamilyEdit::FreeName(const std::string& wanted, int skip) const {
     MemberNames held;
     for (std::size_t i = 0; i < names_.size(); ++i)
@@ -234,8 +244,9 @@ std::string FamilyEdit::Check() const {
         if (i >= names_before_.size() && added_[i - names_before_.size()] == nullptr) continue;  // reserved
         if (!IsUsablePersonName(names_[i])) return kPersonNameMissing;
         if (std::string refusal = FixedEntryNameRefusal(names_[i]); !refusal.empty()) return refusal;
+        const std::string key = MemberKey(i);
         for (std::size_t j = 0; j < names_.size(); ++j)
-            if (j != i && SameName(names_[i], names_[j])) {
+            if (j != i && MemberKey(j) == key) {
                 const auto [first, second] = QuotedMessageNames(names_[i], names_[j]);
                 return "Members of a reference family must differ in more than letter case: " + first + " and " +
                        second + " in family " + Quoted(family_name_);

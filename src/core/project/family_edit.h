@@ -24,6 +24,7 @@
 // person.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -113,11 +114,17 @@ private:
     std::string PedigreeProblem(const std::vector<Draft>& drafts, const std::vector<int>& sexes, int members,
                                 std::size_t k, bool names) const;
 
+    // The key (PersonNameKey) of the name of member i (0-based), worked out once per name, so that
+    // naming many new members of a large family compares each name with every member without
+    // working their keys out again.
+    const std::string& MemberKey(std::size_t i) const;
+
     std::string family_name_;
     ItemList<PersonRecord>& members_;
     ItemList<PedigreeRecord>& pedigrees_;
     bool with_reference_ = true;
     std::vector<std::string> names_;
+    mutable std::vector<std::pair<std::string, std::optional<std::string>>> keys_;  // name, its key
     std::vector<int> sexes_;
     std::vector<int> years_;         // of birth, -1 not known; no edit changes them
     std::vector<bool> child_marks_;  // no edit changes them

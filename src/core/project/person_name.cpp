@@ -2,6 +2,7 @@
 
 #include "core/project/canonical_form.h"
 #include "core/project/item_list.h"
+#include "core/project/message_name.h"
 #include "core/project/person_record.h"
 
 namespace {
@@ -13,6 +14,24 @@ std::string_view Trimmed(std::string_view name) {
   if (first == std::string_view::npos) return {};
   const std::size_t last = name.find_last_not_of(kBlanks);
   return name.substr(first, last - first + 1);
+}
+
+bool IsAscii(std::string_view text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Whether the ASCII name `name` has the key `key` by SameName: its letters in lower case, without the
+// blanks around it.
+bool AsciiHasPersonNameKey(std::string_view name, const std::string& key) {
+  const std::string_view trimmed = Trimmed(name);
+  if (trimmed.size() != key.size()) return false;
+  for (std::size_t i = 0; i < trimmed.size(); ++i)
+    if (AsciiLower(trimmed[i]) != key[i]) return false;
+  return true;
 }
 
 }  // namespace
@@ -39,12 +58,76 @@ bool SameWrittenName(std::string_view a, std::string_view b) { return WrittenNam
 
 std::string WrittenNameKey(std::string_view name) { return ComposedForm(name); }
 
+std::string PersonNameKey(const PersonRecord& person) {
+  return IsAscii(person.name) ? PersonNameKey(person.name) : std::string(person.name_keys.PersonKey(person.name));
+}
+
+std::string WrittenNameKey(const PersonRecord& person) {
+  return IsAscii(person.name) ? person.name : std::string(person.name_keys.WrittenKey(person.name));
+}
+
+std::string NameKey(std::string_view name, NameRule rule) {
+  return rule == NameRule::kSame ? PersonNameKey(name) : WrittenNameKey(name);
+}
+
+bool HasNameKey(const PersonRecord& person, const std::string& key, NameRule rule) {
+  const std::string& name = person.name;
+  if (!IsAscii(name))
+    return key == (rule == NameRule::kSame ? person.name_keys.PersonKey(name) : person.name_keys.WrittenKey(name));
+  return rule == NameRule::kSame ? AsciiHasPersonNameKey(name, key) : key == name;
+}
+
+bool HasPersonNameKey(std::string_view name, const std::string& key) {
+  return IsAscii(name) ? AsciiHasPersonNameKey(name, key) : PersonNameKey(name) == key;
+}
+
 int FindSameName(const ItemList<PersonRecord>& persons, std::string_view name, int skip) {
-  const std::string key = PersonNameKey(name);
+  return FindSameName(persons, name, NameRule::kSame, skip);
+}
+
+int FindSameName(const ItemList<PersonRecord>& persons, std::string_view name, NameRule rule, int skip) {
+  const std::string key = NameKey(name, rule);
   int position = 1;
   for (const PersonRecord& person : persons) {
-    if (position != skip && PersonNameKey(person.name) == key) return position;
+    if (position != skip && HasNameKey(person, key, rule)) return position;
     ++position;
   }
   return 0;
+}
+
+bool KeepsName(std::string_view held, std::string_view typed) { return Trimmed(held) == Trimmed(typed); }
+
+std::string TypedNameRefusal(const ItemList<PersonRecord>& persons, std::string& typed, NameRule rule, int edited) {
+  if (const PersonRecord* person = persons.GetAt(edited); person != nullptr && KeepsName(person->name, typed)) {
+    typed = person->name;
+    return {};
+  }
+  if (!IsUsablePersonName(typed)) return kPersonNameMissing;
+  typed = TrimmedName(typed);
+  // Of two spellings a list holds (older versions allowed both), the one written as typed is named.
+  const std::string key = NameKey(typed, rule);
+  int held = 0;
+  int position = 1;
+  for (const PersonRecord& person : persons) {
+    if (position != edited && HasNameKey(person, key, rule)) {
+      if (KeepsName(person.name, typed)) return NameExistsMessage(persons, position, typed);
+      if (held == 0) held = position;
+    }
+    ++position;
+  }
+  return held != 0 ? NameExistsMessage(persons, held, typed) : std::string();
+}
+
+std::string NameExistsMessage(const ItemList<PersonRecord>& persons, int held, std::string_view typed) {
+  const PersonRecord* person = persons.GetAt(held);
+  std::string message = "Name already exists, please choose another one";
+  if (person == nullptr) return message;
+  // Both names as a list of them all would show them, so that the held one reads as its row does and
+  // the typed one apart from it, though the two may look alike.
+  std::vector<std::string> names = NamesOf(persons);
+  names.emplace_back(typed);
+  const std::vector<std::string> shown = MessageNameList(names);
+  const std::string& held_shown = shown[static_cast<std::size_t>(held - 1)];
+  if (KeepsName(person->name, typed)) return message + "\nThe list holds \"" + held_shown + "\".";
+  return message + "\n\"" + shown.back() + "\" is another spelling of \"" + held_shown + "\", which the list holds.";
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/project/dna_observation.h"
+#include "core/project/held_name_keys.h"
 #include "core/project/item_list.h"
 #include "core/project/packed_typings.h"
 
@@ -65,4 +66,6 @@ struct PersonRecord {
     ItemList<DnaObservation> simulated_dna;
     ItemList<PersonRecord> known_contributors;
     PackedTypings packed_entries;     // {system, allele count, alleles...} per typing
+    // The keys the name rules find `name` by, worked out once for a name that needs work (person_name.h).
+    HeldNameKeys name_keys;
 };

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <unordered_map>
 
 #include "core/project/allele_system.h"
 #include "core/project/family_edit.h"
@@ -22,6 +23,7 @@
 #include "io/imports/dna_import_stage.h"
 #include "io/imports/dna_import_systems.h"
 #include "io/imports/dna_import_text.h"
+#include "io/imports/held_family_names.h"
 #include "io/imports/import_notes.h"
 #include "io/imports/imported_person_names.h"
 #include "io/text/file_names.h"
@@ -149,34 +151,49 @@ void StageRelation(StagedFamily& family, int specimen, const std::string& catego
     family.pedigrees.push_back(std::move(pedigree));
 }
 
-// The staged family of a specimen: the project's first family of that name, or the family this
-// import creates for it.
-StagedFamily& FamilyNamed(std::deque<StagedFamily>& families, ProjectData& project, const std::string& name) {
-    ReferenceFamily* existing = nullptr;
-    for (ReferenceFamily& f : project.reference_families)
-        if (SameWrittenName(f.name, name)) { existing = &f; break; }
-    for (StagedFamily& f : families)
-        if (f.existing == existing && SameWrittenName(f.name, name)) return f;
-    families.emplace_back();
-    families.back().existing = existing;
-    families.back().name = name;
-    return families.back();
-}
+// The families of the specimens: the project's first family of a specimen's name, or the family
+// this import creates for it; every look-up by HeldFamilyNames' key.
+class SpecimenFamilies {
+public:
+    explicit SpecimenFamilies(ProjectData& project) : held_(project.reference_families) {}
 
-// Whether the project's family named after the specimen (the one FamilyNamed takes) holds a member of
-// the specimen's name.
-bool HoldsMemberNamed(const ProjectData& project, const std::string& name) {
-    for (const ReferenceFamily& f : project.reference_families)
-        if (f.name == name) return FindMemberIgnoringCase(f.persons, name) != 0;
-    return false;
-}
+    StagedFamily& Named(const std::string& name) {
+        const std::string key = HeldFamilyNames::Key(name);
+        ReferenceFamily* existing = held_.First(key);
+        auto& index = existing != nullptr ? by_family_[existing] : by_new_name_[key];
+        if (index == 0) {
+            staged.emplace_back();
+            staged.back().existing = existing;
+            staged.back().name = name;
+            index = staged.size();
+        }
+        return staged[index - 1];
+    }
+
+    // Whether the project's family named after the specimen (the one Named takes) holds a member of
+    // the specimen's name.
+    bool HoldsMemberNamed(const std::string& name) const {
+        const ReferenceFamily* family = held_.First(HeldFamilyNames::Key(name));
+        return family != nullptr && FindMemberIgnoringCase(family->persons, name) != 0;
+    }
+
+    std::deque<StagedFamily> staged;  // a deque keeps a family valid while families are added
+
+private:
+    HeldFamilyNames held_;
+    std::unordered_map<const ReferenceFamily*, std::size_t> by_family_;  // 1-based place in `staged`
+    std::unordered_map<std::string, std::size_t> by_new_name_;
+};
 
 // The specimen's position in its family: the first member of its name, found ignoring letter case as
 // project files find members; a family without one (a new family) gets it as a new member.
 int SpecimenPosition(StagedFamily& family, const std::string& name) {
+    if (family.existing != nullptr)
+        if (const int held = FindMemberIgnoringCase(family.existing->persons, name); held != 0) return held;
+    const std::string key = PersonNameKey(name);
     const int count = family.PresentCount() + static_cast<int>(family.new_members.size());
-    for (int p = 1; p <= count; ++p)
-        if (SameName(family.MemberName(p), name)) return p;
+    for (std::size_t k = 0; k < family.new_members.size(); ++k)
+        if (PersonNameKey(family.new_members[k].name) == key) return family.PresentCount() + static_cast<int>(k) + 1;
     std::string member_name = FreeStagedName(family, name);  // the name without the blanks around it
     family.new_members.emplace_back();
     family.new_members.back().name = std::move(member_name);
@@ -243,7 +260,7 @@ int ReadCodisReferenceFamilies(const std::string& path, ImportQuestions& questio
     const std::string file_name = FileNameOfPath(path);
     DnaImportStage stage;
     stage.samples = ListedMessageNames(CodisSpecimenIds(lines));
-    std::deque<StagedFamily> families;  // a deque keeps `family` valid while families are added
+    SpecimenFamilies families(project);
     StagedFamily* family = nullptr;
     int specimen = 0;  // 1-based position of the specimen in its family
     std::string specimen_id;
@@ -270,12 +287,12 @@ int ReadCodisReferenceFamilies(const std::string& path, ImportQuestions& questio
             // Nor does a specimen named like "Missing person" become a member, which would read as
             // that entry; a member that holds such a name already (an older file's) is asked about.
             const std::string fixed_name_note = FixedEntryNameNote(line.value);
-            if (!nameless && !fixed_name_note.empty() && !HoldsMemberNamed(project, line.value)) {
+            if (!nameless && !fixed_name_note.empty() && !families.HoldsMemberNamed(line.value)) {
                 notes.Note(fixed_name_note, line_number);
                 family = nullptr;
                 continue;
             }
-            family = nameless ? nullptr : &FamilyNamed(families, project, line.value);
+            family = nameless ? nullptr : &families.Named(line.value);
             if (family != nullptr) specimen = SpecimenPosition(*family, line.value);
             // A member the family held before takes new data only once the user agrees, as every import
             // asks before it appends to a member; refused, the specimen is left out whole.
@@ -329,7 +346,7 @@ int ReadCodisReferenceFamilies(const std::string& path, ImportQuestions& questio
     // Commit: the new alleles first (shifting what the project holds), then per family the
     // typings of present members, the new members in order, the pedigrees, and new families.
     if (CommitStagedAlleles(project, stage, MessagesOf(questions))) project.SetModified();
-    for (StagedFamily& staged : families) {
+    for (StagedFamily& staged : families.staged) {
         if (staged.existing != nullptr && staged.member_updates.empty() && staged.new_members.empty() &&
             staged.pedigrees.empty())
             continue;  // every specimen of it refused: the family is as it was
@@ -343,7 +360,7 @@ int ReadCodisReferenceFamilies(const std::string& path, ImportQuestions& questio
         for (StagedPerson& p : staged.member_updates) members.persons.push_back(std::move(p));
         // New members move the pedigrees' extra persons up as they join (the family's edit).
         for (StagedPerson& p : staged.new_members) members.persons.push_back(std::move(p));
-        CommitDnaImport(project, target->persons, members, false, MessagesOf(questions));
+        CommitFamilyDnaImport(project, staged.existing, target->persons, members, MessagesOf(questions));
         for (const StagedPedigree& pedigree : staged.pedigrees)
             if (const std::string refusal = AppendPedigree(*target, pedigree.relations); !refusal.empty())
                 questions.Tell(refusal);

@@ -187,18 +187,14 @@ bool CommitStagedAlleles(ProjectData& project, DnaImportStage& stage, const User
     return changed;
 }
 
-void CommitDnaImport(ProjectData& project, ItemList<PersonRecord>& target, DnaImportStage& stage, bool pack,
-                     const UserMessages& user) {
+namespace {
+
+void CommitInto(ProjectData& project, ItemList<PersonRecord>& target, bool members, ReferenceFamily* family,
+                DnaImportStage& stage, bool pack, const UserMessages& user) {
     ItemList<AlleleSystem>* systems = project.GetActiveSystems();
     if (systems == nullptr) return;
     std::vector<std::string> replaced;  // existing persons whose stored typing of a system differed
     std::vector<std::string> renamed;   // new members named otherwise, as "where: read -> held"
-    const bool members = IsMemberList(project, target);
-    // A reference family's members change through the family's edit: a new member moves the
-    // pedigrees' extra persons up, and a sex change that a pedigree cannot take is refused.
-    ReferenceFamily* family = nullptr;
-    for (ReferenceFamily& f : project.reference_families)
-        if (&f.persons == &target) family = &f;
     auto position_of = [&target](const PersonRecord* person) {
         int p = 0;
         for (const PersonRecord& member : target) {
@@ -207,7 +203,10 @@ void CommitDnaImport(ProjectData& project, ItemList<PersonRecord>& target, DnaIm
         }
         return 0;
     };
-    bool changed = CommitStagedAlleles(project, stage, user, ProjectWalksList(project, target) ? nullptr : &target);
+    // Only new alleles shift what is stored; the walk over the project's persons is made only then.
+    const bool shifts = !stage.new_alleles.empty();
+    ItemList<PersonRecord>* extra = !shifts || ProjectWalksList(project, target) ? nullptr : &target;
+    bool changed = CommitStagedAlleles(project, stage, user, extra);
 
     for (StagedPerson& staged : stage.persons) {
         std::unique_ptr<PersonRecord> created;
@@ -294,4 +293,19 @@ void CommitDnaImport(ProjectData& project, ItemList<PersonRecord>& target, DnaIm
         if (renamed.size() > kListedRenames) text += "\n... and " + std::to_string(renamed.size() - kListedRenames) + " more";
         user.Tell(text);
     }
+}
+
+}  // namespace
+
+void CommitDnaImport(ProjectData& project, ItemList<PersonRecord>& target, DnaImportStage& stage, bool pack,
+                     const UserMessages& user) {
+    ReferenceFamily* family = nullptr;
+    for (ReferenceFamily& f : project.reference_families)
+        if (&f.persons == &target) family = &f;
+    CommitInto(project, target, IsMemberList(project, target), family, stage, pack, user);
+}
+
+void CommitFamilyDnaImport(ProjectData& project, ReferenceFamily* family, ItemList<PersonRecord>& target,
+                           DnaImportStage& stage, const UserMessages& user) {
+    CommitInto(project, target, family != nullptr, family, stage, false, user);
 }

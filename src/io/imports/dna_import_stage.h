@@ -20,6 +20,7 @@
 class ImportQuestions;
 class ProjectData;
 struct AlleleSystem;
+struct ReferenceFamily;
 
 // An allele of a staged typing: its name in the system, or nothing for "no allele" (position 0).
 using StagedAlleleName = std::optional<std::string>;
@@ -100,6 +101,11 @@ inline constexpr const char* kMembersRenamedNotice =
 
 void CommitDnaImport(ProjectData& project, ItemList<PersonRecord>& target, DnaImportStage& stage, bool pack,
                      const UserMessages& user = {});
+// The same into the members `target` of the project's reference family `family`, or of a family the
+// import makes (`family` null, not yet in the project), for the readers that know which: the family is
+// not looked for among the project's, so that committing thousands of families costs what they hold.
+void CommitFamilyDnaImport(ProjectData& project, ReferenceFamily* family, ItemList<PersonRecord>& target,
+                           DnaImportStage& stage, const UserMessages& user = {});
 
 // The allele part of CommitDnaImport, for the readers that place their persons on their own (the
 // reference families): tells the allele names the stage changed and inserts its new alleles, then

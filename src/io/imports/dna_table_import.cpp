@@ -1,5 +1,6 @@
 #include "io/imports/dna_table_import.h"
 
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 
@@ -14,6 +15,7 @@
 #include "io/text/file_place.h"
 #include "io/imports/import_notes.h"
 #include "io/imports/imported_person_names.h"
+#include "io/imports/left_out_typing.h"
 #include "io/imports/system_columns.h"
 
 namespace {
@@ -58,6 +60,11 @@ public:
 private:
     // The new-allele question for one text; nothing when cancelled.
     bool ResolveAllele(int s, const std::string& text, const std::string& sample, StagedAlleleName& out);
+    // Notes the cell's typing of system `s` (the column `column`) as not imported, as the person
+    // `person` keeps the typing `kept` of that system, which she holds or (`earlier_row`) an earlier
+    // row of the file gave her; nothing when the cell names the same alleles.
+    void NoteKeptTyping(const std::string& column, int s, const DnaTableCell& cell, const std::string& person,
+                        const TypingNames& kept, bool earlier_row);
     // False when the row states another sex for the held person than the one it keeps: the user
     // refused the change now or on an earlier row of that person. Asks at most once per person.
     bool TakesStatedSex(PersonRecord& held, const std::string& sample, const std::vector<std::string>& fields,
@@ -89,6 +96,12 @@ bool TableReader::ResolveAllele(int s, const std::string& read, const std::strin
     if (!stage.AskAndStageAllele(system, s, text, sample, questions_)) return false;
     out = text;
     return true;
+}
+
+void TableReader::NoteKeptTyping(const std::string& column, int s, const DnaTableCell& cell, const std::string& person,
+                                 const TypingNames& kept, bool earlier_row) {
+    const std::string note = LeftOutTypingNote(*systems_.GetAt(s), column, cell, person, kept, earlier_row);
+    if (!note.empty()) notes.Note(note, line_number_);
 }
 
 bool TableReader::TakesStatedSex(PersonRecord& held, const std::string& sample,
@@ -183,8 +196,17 @@ bool TableReader::StageRow(const std::vector<std::string>& fields, int line_numb
                            " holds one allele only; that typing was not imported",
                        line_number);
         if (IsSkippedDnaTableCell(cell)) continue;
-        if (s > 0 && existing != nullptr && StoredTypingOf(*existing, s)) continue;
-        if (s > 0 && append && person->HasTypingOf(s)) continue;
+        // A person keeps the typing of a system she holds, or that an earlier row gave her; the file's
+        // other typing of the system is named as left out.
+        if (s > 0 && existing != nullptr && StoredTypingOf(*existing, s)) {
+            NoteKeptTyping(layout.column_names[k], s, cell, person->name,
+                           StoredTyping(*existing, s, *systems_.GetAt(s)), false);
+            continue;
+        }
+        if (s > 0 && append && person->HasTypingOf(s)) {
+            NoteKeptTyping(layout.column_names[k], s, cell, person->name, StagedTypingNames(*person, s), true);
+            continue;
+        }
 
         if (s > 0) {
             StagedTyping typing;

@@ -21,7 +21,11 @@ ImportedNames::ImportedNames(ItemList<PersonRecord>& held, int kind)
       blanks_name_no_one_(case_rule_ || kind >= kFirstFamilyImportKind),
       asks_before_appending_(case_rule_ || kind >= kFirstFamilyImportKind),
       family_members_(kind >= kFirstFamilyImportKind) {
-    for (PersonRecord& person : held) held_[Key(person.name)].push_back(&person);
+    const bool kept_keys = kind != kFamilialDatabaseImportKind;
+    for (PersonRecord& person : held) {
+        std::string key = !kept_keys ? Key(person.name) : case_rule_ ? PersonNameKey(person) : WrittenNameKey(person);
+        held_[std::move(key)].push_back(&person);
+    }
 }
 
 std::string ImportedNames::Key(const std::string& read) const {
@@ -30,10 +34,14 @@ std::string ImportedNames::Key(const std::string& read) const {
 
 std::string ImportedNames::NewName(const std::string& read) const { return case_rule_ ? TrimmedName(read) : read; }
 
-const std::vector<PersonRecord*>& ImportedNames::Held(const std::string& read) const {
-    static const std::vector<PersonRecord*> kNone;
+std::vector<PersonRecord*> ImportedNames::Held(const std::string& read) const {
     const auto found = held_.find(Key(read));
-    return found != held_.end() ? found->second : kNone;
+    if (found == held_.end()) return {};
+    const std::string as_new = NewName(read);
+    std::vector<PersonRecord*> exact;
+    for (PersonRecord* person : found->second)
+        if (person->name == read || person->name == as_new) exact.push_back(person);
+    return exact.empty() ? found->second : exact;
 }
 
 bool ImportedNames::NamesNoOne(const std::string& read) const {
@@ -75,16 +83,13 @@ PersonRecord* AskHeldPerson(const ImportedNames& names, const std::string& read,
 PersonRecord* AskHeldPerson(const ImportedNames& names, const std::string& read,
                             const std::vector<PersonRecord*>& offered, const std::string& file_name, int line,
                             ImportQuestions& questions, ImportNotes& notes, bool& refused) {
-    refused = !offered.empty();
-    for (PersonRecord* person : offered)
-        if (questions.AskOkCancel(AppendDataQuestion(names, read, *person, file_name, line))) {
-            refused = false;
-            return person;
-        }
-    if (refused) {
-        const auto [read_shown, held_shown] = names.Shown(read, *offered.front());
-        notes.Note("\"" + read_shown + "\" was not imported: no new data were appended to " + held_shown, line);
-    }
+    refused = false;
+    if (offered.empty()) return nullptr;
+    PersonRecord* person = offered.front();
+    if (questions.AskOkCancel(AppendDataQuestion(names, read, *person, file_name, line))) return person;
+    refused = true;
+    const auto [read_shown, held_shown] = names.Shown(read, *person);
+    notes.Note("\"" + read_shown + "\" was not imported: no new data were appended to " + held_shown, line);
     return nullptr;
 }
 

@@ -24,6 +24,7 @@ class ProjectData;
 struct PersonRecord;
 
 inline constexpr int kCaseImportKind = 1;  // target kind of the case persons
+inline constexpr int kFamilialDatabaseImportKind = 4;  // target kind of the familial-search database
 inline constexpr int kFirstFamilyImportKind = 8;  // target kind of the first reference family's members
 
 class ImportedNames {
@@ -40,8 +41,11 @@ public:
     std::string Key(const std::string& read) const;
     // The name a new person read as `read` is given: into the case without the blanks around it.
     std::string NewName(const std::string& read) const;
-    // The held persons that `read` names, in list order; empty when none.
-    const std::vector<PersonRecord*>& Held(const std::string& read) const;
+    // The held persons that `read` names, in list order; empty when none. A name written exactly as a
+    // held person's (as read, or as a new person would be named) names those so written alone: only a
+    // name that no one bears as written is found by the wider rule of the list, so that of two
+    // spellings a list holds (older versions allowed both) a sample finds the one it writes.
+    std::vector<PersonRecord*> Held(const std::string& read) const;
     // True when `read` names no one: it is empty, or blanks only where the blanks around a name are
     // no part of it (the case, and the reference families, whose members are named by that rule).
     // Such a sample is left out of the import and listed.
@@ -61,6 +65,8 @@ private:
     bool blanks_name_no_one_;
     bool asks_before_appending_;
     bool family_members_;
+    // The held persons by the key of their names, each key worked out once (kept with the person,
+    // except in the familial-search database, held by the million, where it is worked out per import).
     std::unordered_map<std::string, std::vector<PersonRecord*>> held_;
     // The held names by how the text a message shows for them looks; made on the first question.
     mutable std::unordered_map<std::string, std::vector<std::string>> alike_;
@@ -72,13 +78,13 @@ private:
 std::string AppendDataQuestion(const ImportedNames& names, const std::string& read, const PersonRecord& held,
                                const std::string& file_name, int line);
 
-// The held person the sample read as `read` (at `line` of `file_name`) is: the held persons of its
-// name are offered in list order with the append question until the user takes one. Null when none
-// is held (`refused` false) or every one was refused (`refused` true; the sample is noted as not
-// imported).
+// The held person the sample read as `read` (at `line` of `file_name`) is: the first held person of
+// its name (Held) is offered with the append question. Null when none is held (`refused` false) or
+// the user refused (`refused` true): Cancel leaves the sample out, and it is noted as not imported.
 PersonRecord* AskHeldPerson(const ImportedNames& names, const std::string& read, const std::string& file_name,
                             int line, ImportQuestions& questions, ImportNotes& notes, bool& refused);
-// The same, offering the held persons `offered` (those of the name that a reader can take).
+// The same, offering the first of the held persons `offered` (those of the name that a reader can
+// take).
 PersonRecord* AskHeldPerson(const ImportedNames& names, const std::string& read,
                             const std::vector<PersonRecord*>& offered, const std::string& file_name, int line,
                             ImportQuestions& questions, ImportNotes& notes, bool& refused);

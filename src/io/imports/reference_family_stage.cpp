@@ -61,7 +61,7 @@ void CommitReferenceFamilies(ProjectData& project, DnaImportStage& alleles, std:
         }
         DnaImportStage members;
         members.persons = std::move(staged.members);
-        CommitDnaImport(project, target->persons, members, false, MessagesOf(questions));
+        CommitFamilyDnaImport(project, staged.existing, target->persons, members, MessagesOf(questions));
 
         int k = 0;
         for (PedigreeRecord& pedigree : staged.work->pedigrees) {

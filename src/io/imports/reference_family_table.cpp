@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
 
 #include "core/project/allele_system.h"
 #include "core/project/fixed_person_entries.h"
@@ -15,8 +16,10 @@
 #include "io/imports/dna_import_text.h"
 #include "io/imports/dna_table_import.h"
 #include "io/imports/dna_table_parser.h"
+#include "io/imports/held_family_names.h"
 #include "io/text/file_place.h"
 #include "io/imports/import_notes.h"
+#include "io/imports/left_out_typing.h"
 #include "io/imports/reference_family_stage.h"
 #include "io/imports/relation_keyword.h"
 #include "io/imports/system_columns.h"
@@ -61,7 +64,7 @@ class FamilyTableReader {
 public:
     FamilyTableReader(ProjectData& project, ImportQuestions& questions, std::string file_name, bool relations)
         : notes(file_name), project_(project), systems_(*project.GetActiveSystems()), questions_(questions),
-          file_name_(std::move(file_name)), relations_(relations) {
+          file_name_(std::move(file_name)), relations_(relations), held_families_(project.reference_families) {
         layout_.leading = relations ? 3 : 2;
     }
 
@@ -82,10 +85,16 @@ public:
     ImportNotes notes;
 
 private:
+    // The family of a row: the family this import made for the name, else the staged copy of the
+    // project's last family of that name, else a new one. Names are found by HeldFamilyNames' key.
     StagedFamily& FamilyNamed(const std::string& name);
     // The family FamilyNamed would give, as it stands (its working copy once staged); null when the
     // import would make it. Nothing is staged.
     const ReferenceFamily* FamilyAsItStands(const std::string& name) const;
+    // Where in `families` the family of the name of key `key` is staged (`existing` the project's
+    // family of that name, or null), kNotStaged when it is not yet.
+    static constexpr std::size_t kNotStaged = static_cast<std::size_t>(-1);
+    std::size_t StagedIndex(const std::string& key, const ReferenceFamily* existing) const;
     // The allele a cell names (staged when new); nothing for a no-allele mark; `cancelled` when
     // the user refused to add it.
     std::optional<std::string> Allele(int s, const std::string& text, const std::string& sample, bool& cancelled);
@@ -100,6 +109,9 @@ private:
     int gender_ = kNoGender;
     std::vector<int> column_map_;
     std::vector<std::string> column_names_;
+    HeldFamilyNames held_families_;
+    std::unordered_map<std::string, std::size_t> new_families_;                // key -> new family in `families`
+    std::unordered_map<const ReferenceFamily*, std::size_t> staged_existing_;  // project family -> its copy
 };
 
 bool FamilyTableReader::ReadHeader(const std::vector<std::string>& lines) {
@@ -147,26 +159,29 @@ bool FamilyTableReader::ReadHeader(const std::vector<std::string>& lines) {
     return true;
 }
 
+std::size_t FamilyTableReader::StagedIndex(const std::string& key, const ReferenceFamily* existing) const {
+    if (existing == nullptr) {
+        const auto found = new_families_.find(key);
+        return found != new_families_.end() ? found->second : kNotStaged;
+    }
+    const auto found = staged_existing_.find(existing);
+    return found != staged_existing_.end() ? found->second : kNotStaged;
+}
+
 StagedFamily& FamilyTableReader::FamilyNamed(const std::string& name) {
-    for (StagedFamily& f : families)
-        if (f.existing == nullptr && SameWrittenName(f.work->name, name)) return f;
-    ReferenceFamily* existing = nullptr;
-    for (ReferenceFamily& f : project_.reference_families)
-        if (SameWrittenName(f.name, name)) existing = &f;  // the last family of that name
-    for (StagedFamily& f : families)
-        if (existing != nullptr && f.existing == existing) return f;
+    const std::string key = HeldFamilyNames::Key(name);
+    ReferenceFamily* existing = held_families_.Last(key);  // the last family of that name
+    if (const std::size_t staged = StagedIndex(key, existing); staged != kNotStaged) return families[staged];
     families.push_back(StageFamily(existing, name));
+    if (existing == nullptr) new_families_.emplace(key, families.size() - 1);
+    else staged_existing_.emplace(existing, families.size() - 1);
     return families.back();
 }
 
 const ReferenceFamily* FamilyTableReader::FamilyAsItStands(const std::string& name) const {
-    for (const StagedFamily& f : families)
-        if (f.existing == nullptr && f.work->name == name) return f.work.get();
-    const ReferenceFamily* existing = nullptr;
-    for (const ReferenceFamily& f : project_.reference_families)
-        if (f.name == name) existing = &f;  // the last family of that name
-    for (const StagedFamily& f : families)
-        if (existing != nullptr && f.existing == existing) return f.work.get();
+    const std::string key = HeldFamilyNames::Key(name);
+    const ReferenceFamily* existing = held_families_.Last(key);
+    if (const std::size_t staged = StagedIndex(key, existing); staged != kNotStaged) return families[staged].work.get();
     return existing;
 }
 
@@ -233,8 +248,18 @@ bool FamilyTableReader::StageRow(const std::vector<std::string>& cells, int line
     StagedPerson fresh;
     fresh.name = sample;
     StagedPerson& person = found != 0 ? family.members[static_cast<std::size_t>(found - 1)] : fresh;
-    auto held = [&](int s) {
-        return found != 0 && (person.HasTypingOf(s) || (person.existing && StoredTypingOf(*person.existing, s)));
+    // A member keeps the typing of a system she holds, or that an earlier row gave her; the row's other
+    // typing of the system is named as left out.
+    auto held = [&](int s, std::size_t k, const DnaTableCell& pair) {
+        if (found == 0) return false;
+        const bool earlier_row = person.HasTypingOf(s);
+        if (!earlier_row && !(person.existing && StoredTypingOf(*person.existing, s))) return false;
+        const TypingNames kept = earlier_row ? StagedTypingNames(person, s)
+                                             : StoredTyping(*person.existing, s, *systems_.GetAt(s));
+        const std::string note = LeftOutTypingNote(*systems_.GetAt(s), column_names_[k], pair, person.name, kept,
+                                                   earlier_row);
+        if (!note.empty()) notes.Note(note, line_number);
+        return true;
     };
 
     for (std::size_t k = 0; k < column_map_.size(); ++k) {
@@ -251,7 +276,7 @@ bool FamilyTableReader::StageRow(const std::vector<std::string>& cells, int line
         if (IsSkippedDnaTableCell(pair)) continue;
         const int s = column_map_[k];
         if (s > 0) {
-            if (held(s)) continue;
+            if (held(s, k, pair)) continue;
             bool cancelled = false;
             StagedTyping typing;
             typing.system = s;

@@ -1,5 +1,7 @@
 #include "io/project_file/project_file_parser_parts.h"
 
+#include <unordered_set>
+
 #include "core/project/person_name.h"
 #include "core/project/template_rule.h"
 #include "io/project_file/project_file_parser.h"
@@ -74,21 +76,23 @@ Observation Parser::NamedObservation(const std::vector<std::string>& names, cons
 void Parser::HoldMemberNamesApart(Family& family, const std::vector<int>& lines) {
     // Members are looked up ignoring letter case and the blanks around a name (imports, the family
     // editor): a later member whose name an earlier one holds in that sense (WrittenAlike) gets the
-    // first free "name 2", "name 3", ..., free by the rule of those look-ups (SameName).
+    // first free "name 2", "name 3", ..., free by the rule of those look-ups (SameName). Each name is
+    // found among those before it by its WrittenAlike form, not compared with each of them.
     auto taken = [&family](const std::string& name, std::size_t before) {
+        const std::string key = PersonNameKey(name);
         for (std::size_t i = 0; i < family.persons.size(); ++i)
-            if (i != before && SameName(family.persons[i].name, name)) return true;
+            if (i != before && HasPersonNameKey(family.persons[i].name, key)) return true;
         return false;
     };
-    for (std::size_t j = 1; j < family.persons.size(); ++j) {
-        bool repeated = false;
-        for (std::size_t i = 0; i < j && !repeated; ++i)
-            repeated = WrittenAlike(family.persons[i].name, family.persons[j].name);
+    std::unordered_set<std::string> earlier;
+    for (std::size_t j = 0; j < family.persons.size(); ++j) {
+        const bool repeated = !earlier.insert(LowerText(TrimmedName(family.persons[j].name))).second;
         if (!repeated) continue;
         const std::string read = family.persons[j].name;
         std::string held;
         for (long long n = 2; held.empty() || taken(held, j); ++n) held = TrimmedName(read) + " " + std::to_string(n);
         family.persons[j].name = held;
+        earlier.insert(LowerText(TrimmedName(held)));
         const auto [read_shown, held_shown] = QuotedMessageNames(read, held);
         NoteMemberName(FileLine(dialogs_.file_name, lines[j]) + ": member " + read_shown + " of family \"" +
                        Shorten(family.name) + "\" is held as " + held_shown +

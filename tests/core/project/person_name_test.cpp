@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <memory>
 #include <string>
+
+#include "core/project/item_list.h"
+#include "core/project/person_record.h"
 
 namespace {
 
@@ -63,4 +68,98 @@ TEST(PersonName, WrittenNamesDifferOnlyInWhatTheySay) {
         EXPECT_EQ(SameWrittenName(p.a, p.b), p.same);
         EXPECT_EQ(WrittenNameKey(p.a) == WrittenNameKey(p.b), p.same);
     }
+}
+
+namespace {
+
+constexpr char kComposed[] = "Ren\xC3\xA9" "e";    // é as one character
+constexpr char kDecomposed[] = "Rene\xCC\x81" "e";  // e and U+0301
+constexpr char kExists[] = "Name already exists, please choose another one";
+
+ItemList<PersonRecord> ListOf(std::initializer_list<const char*> names) {
+    ItemList<PersonRecord> list;
+    for (const char* name : names) list.Append(std::make_unique<PersonRecord>(name));
+    return list;
+}
+
+}  // namespace
+
+// A held name's keys are kept with the person and follow every change of the name, however it is
+// made: a look-up never finds a person by a name it no longer bears.
+TEST(PersonName, HeldNamesAreFoundByTheirKeysAsTheyStandNow) {
+    ItemList<PersonRecord> list = ListOf({"Anna", kComposed, "\xC3\x98le"});
+    EXPECT_EQ(FindSameName(list, kDecomposed), 2);
+    EXPECT_EQ(FindSameName(list, "REN\xC3\x89" "E"), 2);
+    EXPECT_EQ(FindSameName(list, "REN\xC3\x89" "E", NameRule::kWritten), 0);  // letter case counts there
+    EXPECT_EQ(FindSameName(list, kDecomposed, NameRule::kWritten), 2);
+    EXPECT_EQ(FindSameName(list, " ren\xC3\xA9" "e"), 2);  // both keys kept, each by its rule
+    EXPECT_EQ(FindSameName(list, "ren\xC3\xA9" "e", NameRule::kWritten), 0);
+    EXPECT_EQ(FindSameName(list, kDecomposed, NameRule::kSame, 2), 0);
+    list.GetAt(2)->name = "Dora";
+    EXPECT_EQ(FindSameName(list, kDecomposed), 0);
+    EXPECT_EQ(FindSameName(list, " dora "), 2);
+    list.GetAt(1)->name = "\xC3\x84nna";
+    EXPECT_EQ(FindSameName(list, "A\xCC\x88NNA"), 1);
+    EXPECT_EQ(FindSameName(list, "\xC3\xB8le"), 0);
+    EXPECT_EQ(PersonNameKey(*list.GetAt(3)), PersonNameKey(list.GetAt(3)->name));
+    EXPECT_EQ(WrittenNameKey(*list.GetAt(1)), WrittenNameKey(list.GetAt(1)->name));
+}
+
+// A name typed into a window is checked only when the user changes it: in a list holding both
+// spellings of one name (older versions allowed it) either person can be edited with its name left
+// as it is, which keeps the held bytes; a name changed into another spelling of a held one is refused,
+// naming the person written as typed where the list holds one.
+TEST(PersonName, ATypedNameIsRefusedOnlyWhenTheUserChangesIt) {
+    const ItemList<PersonRecord> list = ListOf({kComposed, kDecomposed, "Mother", " Dora "});
+    struct Case {
+        const char* what;
+        const char* typed;
+        int edited;
+        NameRule rule;
+        const char* stored;  // the name given, when not refused
+        int held;            // the person the refusal names (0: refused as no name; -1: not refused)
+    };
+    const Case cases[] = {
+        {"an edit of the composed spelling keeping it", kComposed, 1, NameRule::kSame, kComposed, -1},
+        {"an edit of the decomposed spelling keeping it", kDecomposed, 2, NameRule::kWritten, kDecomposed, -1},
+        {"an edit keeping a name written with blanks around", "Dora", 4, NameRule::kSame, " Dora ", -1},
+        {"an edit changing one spelling into the other", kDecomposed, 1, NameRule::kSame, nullptr, 2},
+        {"an edit changing the letter case", "REN\xC3\x89" "E", 1, NameRule::kSame, nullptr, 2},
+        {"an edit changing the letter case, compared as written", "REN\xC3\x89" "E", 1, NameRule::kWritten,
+         "REN\xC3\x89" "E", -1},
+        {"a new person written as the second spelling", kDecomposed, 0, NameRule::kSame, nullptr, 2},
+        {"a new person in another letter case", " mother ", 0, NameRule::kSame, nullptr, 3},
+        {"a new person with a new name", " Anna ", 0, NameRule::kSame, "Anna", -1},
+        {"an edit into no name", "Enter name...", 3, NameRule::kSame, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string typed = c.typed;
+        const std::string refusal = TypedNameRefusal(list, typed, c.rule, c.edited);
+        if (c.held < 0) {
+            EXPECT_EQ(refusal, "");
+            EXPECT_EQ(typed, c.stored);
+        } else if (c.held == 0) {
+            EXPECT_EQ(refusal, kPersonNameMissing);
+        } else {
+            EXPECT_EQ(refusal, NameExistsMessage(list, c.held, TrimmedName(c.typed)));
+        }
+    }
+}
+
+// The refusal names the held person, and says when the typed name is another spelling of it.
+TEST(PersonName, TheRefusalNamesTheHeldPerson) {
+    const ItemList<PersonRecord> list = ListOf({"Mother", kComposed});
+    EXPECT_EQ(NameExistsMessage(list, 1, "Mother"), std::string(kExists) + "\nThe list holds \"Mother\".");
+    EXPECT_EQ(NameExistsMessage(list, 1, "mother"),
+              std::string(kExists) + "\n\"mother\" is another spelling of \"Mother\", which the list holds.");
+    // Two spellings that look alike are shown apart.
+    const std::string spelling = NameExistsMessage(list, 2, kDecomposed);
+    const std::string lead = std::string(kExists) + "\n\"";
+    ASSERT_EQ(spelling.rfind(lead, 0), 0u) << spelling;
+    const std::size_t middle = spelling.find("\" is another spelling of \"");
+    ASSERT_NE(middle, std::string::npos) << spelling;
+    const std::string typed_shown = spelling.substr(lead.size(), middle - lead.size());
+    const std::string held_shown = spelling.substr(middle + 26, spelling.find("\", which") - middle - 26);
+    EXPECT_NE(typed_shown, held_shown);
 }

@@ -83,9 +83,42 @@ TEST(DnaTableImport, ExistingPersonTakesOnlyTheSystemsItLacks) {
     ImportDnaFile(file.path(), q, 1, *project);
     q.ExpectDone();
     EXPECT_EQ(DescribeList(*project, project->persons), V{"Anna M: D3S1358 14/15, vWA 17/18"});
-    // The refused row is listed after the import.
+    // The typing left out and the refused row are listed after the import.
     EXPECT_EQ(q.told, V{std::string(kImportNotesLead) +
+                        "\nThe typing 15, 16 of \"D3S1358\" was not imported: \"Anna\" already holds the typing 14, 15 "
+                        "of that system (file anna.txt, line 2)"
                         "\n\"Anna\" was not imported: no new data were appended to Anna (file anna.txt, line 3)"});
+}
+
+// Every typing the import leaves out because the person keeps the one of that system she holds, or
+// that an earlier row gave her, is named; one that names the alleles kept (in either order, a
+// homozygote with its second allele left out) loses nothing and is not.
+TEST(DnaTableImport, ATypingLeftOutIsNamed) {
+    auto project = StandardProject();
+    auto anna = std::make_unique<PersonRecord>("Anna", 0, false, 1, 0, -1);
+    anna->dna.Append(std::make_unique<DnaObservation>(1, 1, 2));  // D3S1358 14/15
+    anna->dna.Append(std::make_unique<DnaObservation>(2, 2, 2));  // vWA 17/17
+    project->persons.Append(std::move(anna));
+    TempFile file("Sample id\tAMEL 1\tAMEL 2\tD3S1358 1\tD3S1358 2\tvWA 1\tvWA 2\t\n"
+                  "Anna\tX\tX\t15\t16\t17\t0\t\n"
+                  "Bert\tX\tY\t14\t14\t18\t19\t\n"
+                  "Bert\tX\tY\t14\t15\t19\t18\t\n"
+                  "Anna\tX\tX\t15\t14\t\t\t\n",
+                  "left.txt");
+    ScriptedQuestions q;
+    q.Answer("Person already exists, append new data?\nThe sample \"Anna\" (file left.txt, line 2) is Anna.", true)
+        .Answer("Person already exists, append new data?\nThe sample \"Anna\" (file left.txt, line 5) is Anna.", true);
+    ImportDnaFile(file.path(), q, 1, *project);
+    q.ExpectDone();
+    EXPECT_EQ(DescribeList(*project, project->persons),
+              (V{"Anna F: D3S1358 14/15, vWA 17/17", "Bert M: D3S1358 14/14, vWA 18/19"}));
+    EXPECT_EQ(q.told, V{std::string(kImportNotesLead) +
+                        "\nThe typing 15, 16 of \"D3S1358\" was not imported: \"Anna\" already holds the typing 14, 15 "
+                        "of that system (file left.txt, line 2)"
+                        "\n\"Bert\" is the person \"Bert\" of line 3; only the systems that person lacks were imported "
+                        "from this row (file left.txt, line 4)"
+                        "\nThe typing 14, 15 of \"D3S1358\" was not imported: an earlier row gave \"Bert\" the "
+                        "typing 14, 14 of that system (file left.txt, line 4)"});
 }
 
 // The lists that find a person by the name as written (the unidentified persons, a reference

@@ -113,7 +113,10 @@ TEST(ReferenceFamilyTable, RepeatedSampleAddsOnlyMissingSystems) {
                   "F\tA\t15\t16\t\t\tX\tX\t8\t9\n"
                   "F\ta\t17\t17\t18\t19\tX\tY\t8\t9\n");
     ASSERT_TRUE(ReadReferenceFamilyTable(*project, file.path(), q));
-    EXPECT_EQ(q.told, (V{"Warning: System TPOX is not in database (file import.txt, line 1)", "Person already exists, overwrite?"}));
+    EXPECT_EQ(q.told, (V{"Warning: System TPOX is not in database (file import.txt, line 1)",
+                         "Person already exists, overwrite?",
+                         "Not understood or not imported:\nThe typing 17, 17 of \"D3S1358\" was not imported: an "
+                         "earlier row gave \"A\" the typing 15, 16 of that system (file import.txt, line 3)"}));
     EXPECT_EQ(DescribeList(*project, project->reference_families.GetAt(1)->persons),
               (V{"A F: D3S1358 15/16, vWA 18/19"}));
 }
@@ -198,7 +201,10 @@ TEST(ReferenceFamilyRelationTable, ExistingFamilyGrowsInPlace) {
                  "F1\t[Brother]\tB1\t15\t17\n"
                  "F1\t[Father]\tP1\t14\t14\n");
     ASSERT_TRUE(ReadReferenceFamilyRelationTable(*project, two.path(), second));
-    EXPECT_EQ(second.told, (V{"Person already exists, overwrite?"}));
+    // P1 keeps the typing it holds; the file's other one is named.
+    EXPECT_EQ(second.told, (V{"Person already exists, overwrite?",
+                              "Not understood or not imported:\nThe typing 14, 14 of \"D3S1358\" was not imported: "
+                              "\"P1\" already holds the typing 15, 16 of that system (file import.txt, line 3)"}));
     EXPECT_EQ(project->reference_families.GetCount(), 1);
     EXPECT_EQ(FamilyText(*project),
               "family F1\n"
