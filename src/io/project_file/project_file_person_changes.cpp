@@ -95,21 +95,22 @@ void CompareTypings(const PersonRecord& person, const PersonRecord& reopened, co
         std::size_t found = then.size();
         for (std::size_t i = 0; i < then.size() && found == then.size(); ++i)
             if (!matched[i] && then[i].system == typing.system) found = i;
-        const std::string at = words.one(person) + " at " + MessageName(typing.system);
+        // Worded only for a typing that differs: a case holds thousands of persons.
+        auto at = [&] { return words.one(person) + " at " + MessageName(typing.system); };
         if (found == then.size()) {
             changes.Add(Kind("", words, "typings of"),
-                        [&] { return "the typing " + typing.Alleles() + " of " + at + " (the file gives none)"; });
+                        [&] { return "the typing " + typing.Alleles() + " of " + at() + " (the file gives none)"; });
             continue;
         }
         matched[found] = true;
         const TypingText& back = then[found];
         if (!typing.SameAlleles(back)) {
             changes.Add(Kind("", words, "typings of"), [&] {
-                return "the typing " + typing.Alleles() + " of " + at + " (the file gives " + back.Alleles() + ")";
+                return "the typing " + typing.Alleles() + " of " + at() + " (the file gives " + back.Alleles() + ")";
             });
         } else if (peaks && typing.Peaks() != back.Peaks()) {
             changes.Add(Kind("the peak heights of", words, "typings of"), [&] {
-                return "the peak heights " + typing.Peaks() + " of " + at + " (the file gives " + back.Peaks() + ")";
+                return "the peak heights " + typing.Peaks() + " of " + at() + " (the file gives " + back.Peaks() + ")";
             });
         }
     }
