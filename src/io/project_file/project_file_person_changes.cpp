@@ -51,6 +51,7 @@ TypingText TextOf(const DnaObservation& o, const ItemList<AlleleSystem>* systems
     TypingText t;
     const AlleleSystem* s = systems != nullptr ? systems->GetAt(o.system) : nullptr;
     t.system = s != nullptr ? s->name : "system " + std::to_string(o.system);
+    t.alleles.reserve(std::max<std::size_t>(o.alleles.size(), 2));
     if (o.alleles.size() > 2) {
         for (int a : o.alleles) t.alleles.emplace_back(NameAt(systems, o.system, a), 0.0);
     } else {
@@ -63,8 +64,12 @@ TypingText TextOf(const DnaObservation& o, const ItemList<AlleleSystem>* systems
 
 std::vector<TypingText> TypingsOf(const PersonRecord& person, const ItemList<AlleleSystem>* systems) {
     std::vector<TypingText> typings;
-    const std::unique_ptr<ItemList<DnaObservation>> list = person.CopyDnaList();
-    for (const DnaObservation& o : *list) typings.push_back(TextOf(o, systems));
+    // Only a packed person's typings need a list of their own; the others are read where they stand
+    // (the question reads every typing of a case of thousands of persons).
+    const std::unique_ptr<ItemList<DnaObservation>> list = person.packed ? person.CopyDnaList() : nullptr;
+    const ItemList<DnaObservation>& observations = list ? *list : person.dna;
+    typings.reserve(static_cast<std::size_t>(observations.GetCount()));
+    for (const DnaObservation& o : observations) typings.push_back(TextOf(o, systems));
     return typings;
 }
 
