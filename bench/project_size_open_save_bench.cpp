@@ -8,14 +8,18 @@
 //     of up to three extra females and one extra male: 15,268 pedigrees;
 //   Generated/1: four persons (woman, man, woman, man) with up to two extra females and one extra
 //     male: 62,869 pedigrees, 4.1 times as many;
+//   Generated/2: the three persons of Generated/0 without birth years, with up to two extra females
+//     and two extra males: 323,807 pedigrees, a file of hundreds of thousands (opened, not asked);
 //   LargeCase: 4,000 case persons in families of four (father, mother, two children, the parents
 //     known), every person typed at 20 markers, three pedigrees;
 //   LargeDvi: 20,000 unidentified persons and 2,000 reference families of three typed members with
 //     a reference pedigree and a template pedigree.
-// The counters give the pedigrees or persons and, for the generated cases, the time per pedigree.
+// The counters give the pedigrees or persons and the time per pedigree or person; opening gives
+// open_peak_MB, the peak resident size during the opening less what the process held before it.
 // Generation itself (the engine's and the records') is timed by BM_GenerateCasePedigrees.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -27,6 +31,7 @@
 #include "core/project/project_data.h"
 #include "io/project_file/project_file_scope.h"
 #include "io/project_file/project_file_writer.h"
+#include "process_memory.h"
 #include "ui/headless/headless_host.h"
 
 namespace {
@@ -38,8 +43,9 @@ struct GeneratedShape {
     const char* sexes;  // 'f' or 'm' per named person
     int extra_females;
     int extra_males;
+    bool years;         // born 15 years apart, or no years given
 };
-constexpr GeneratedShape kShapes[] = {{"fmf", 3, 1}, {"fmfm", 2, 1}};
+constexpr GeneratedShape kShapes[] = {{"fmf", 3, 1, true}, {"fmfm", 2, 1, true}, {"fmf", 2, 2, false}};
 
 // A project as opening its file gives it back, so that the save asks nothing: kSystems systems of
 // kAlleles alleles of frequency 0.1, equal-probability mutation, the settings a file opens with.
@@ -72,8 +78,8 @@ std::unique_ptr<ProjectData> GeneratedCase(const GeneratedShape& shape) {
     const std::string sexes = shape.sexes;
     for (std::size_t i = 0; i < sexes.size(); ++i) {
         const int p = static_cast<int>(i) + 1;
-        if (AddCasePerson(*project, "P" + std::to_string(p), sexes[i] == 'm' ? 1 : 0, 1950 + 15 * static_cast<int>(i),
-                          false) != 0)
+        if (AddCasePerson(*project, "P" + std::to_string(p), sexes[i] == 'm' ? 1 : 0,
+                          shape.years ? 1950 + 15 * static_cast<int>(i) : -1, false) != 0)
             std::abort();
         TypeCasePerson(*project, p);
     }
@@ -183,15 +189,19 @@ void OpenLoop(benchmark::State& state, const ProjectData& written) {
     std::string reason;
     if (WriteProjectFile(written, file.string(), &reason) != 0) state.SkipWithError(reason.c_str());
     const int expected = PedigreesOrPersons(written);
+    double peak = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         ui::headless::HeadlessHost host;
         auto app = std::make_unique<CGenariumApp>();
         app->SetProgramDir(file.parent_path().string());
         if (!app->InitInstance()) state.SkipWithError("the program did not start");
+        const double held = process_memory::StatusMegabytes("VmRSS:");
+        process_memory::ResetPeak();
         state.ResumeTiming();
         if (app->OpenProjectPath(file.string()) != 1) state.SkipWithError("the file was not opened");
         state.PauseTiming();
+        peak = std::max(peak, process_memory::StatusMegabytes("VmHWM:") - held);
         if (PedigreesOrPersons(app->Project()) != expected) state.SkipWithError("the file gave back another project");
         app->Project().modified = false;
         app->ExitInstance();
@@ -199,6 +209,7 @@ void OpenLoop(benchmark::State& state, const ProjectData& written) {
         state.ResumeTiming();
     }
     Count(state, Unit(written), expected);
+    state.counters["open_peak_MB"] = peak;
     std::error_code ec;
     std::filesystem::remove(file, ec);
 }
@@ -229,7 +240,7 @@ void BM_GenerateCasePedigrees(benchmark::State& state) {
         const std::string sexes = shape.sexes;
         for (std::size_t i = 0; i < sexes.size(); ++i)
             AddCasePerson(*project, "P" + std::to_string(i + 1), sexes[i] == 'm' ? 1 : 0,
-                          1950 + 15 * static_cast<int>(i), false);
+                          shape.years ? 1950 + 15 * static_cast<int>(i) : -1, false);
         state.ResumeTiming();
         if (GenerateCasePedigrees(*project, shape.extra_females, shape.extra_males) != 0)
             state.SkipWithError("generation refused");
@@ -243,7 +254,7 @@ void BM_GenerateCasePedigrees(benchmark::State& state) {
 BENCHMARK(BM_GenerateCasePedigrees)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_OpenGeneratedPedigrees(benchmark::State& state) { OpenLoop(state, Generated(static_cast<int>(state.range(0)))); }
-BENCHMARK(BM_OpenGeneratedPedigrees)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenGeneratedPedigrees)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_SaveQuestionGeneratedPedigrees(benchmark::State& state) {
     QuestionLoop(state, Generated(static_cast<int>(state.range(0))));
