@@ -410,5 +410,12 @@ void pedigree_set_remove_pedigree(int n, pedigree_set* set) {
         }
     }
     set->owned.erase(set->owned.begin() + n);
-    relink(set);
+    // Only the link into the gap changes: removing pedigrees one by one from the end (Remove all)
+    // stays linear.
+    const std::size_t at = static_cast<std::size_t>(n);
+    Pedigree* after = at < set->owned.size() ? set->owned[at].get() : nullptr;
+    if (at > 0) set->owned[at - 1]->next = after;
+    set->first = set->owned.empty() ? nullptr : set->owned.front().get();
+    set->last = set->owned.empty() ? nullptr : set->owned.back().get();
+    set->pedigree_count = static_cast<int>(set->owned.size());
 }
