@@ -27,11 +27,14 @@
 #include <string>
 
 #include "app/genarium_app.h"
+#include "case/pedigrees_dlg.h"
 #include "core/project/case_edits.h"
 #include "core/project/project_data.h"
 #include "io/project_file/project_file_scope.h"
 #include "io/project_file/project_file_writer.h"
 #include "process_memory.h"
+#include "resources/pedigree_templates.h"
+#include "ui/headless/driver.h"
 #include "ui/headless/headless_host.h"
 
 namespace {
@@ -265,6 +268,54 @@ void BM_WriteGeneratedPedigrees(benchmark::State& state) {
     WriteLoop(state, Generated(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_WriteGeneratedPedigrees)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The pedigrees window opened on the generated pedigrees: its list filled, one row per pedigree.
+void BM_PedigreesWindowGeneratedPedigrees(benchmark::State& state) {
+    ProjectData& project = const_cast<ProjectData&>(Generated(static_cast<int>(state.range(0))));
+    ui::headless::HeadlessHost host;
+    int rows = 0;
+    for (auto _ : state) {
+        host.script().dialog("Pedigrees", [&rows](ui::headless::Driver& d) {
+            rows = d.row_count(res::IDC_PEDS_LIST);
+            d.escape();
+        });
+        CPedigreesDlg window(&project, {});
+        window.DoModal();
+    }
+    if (rows != project.pedigrees.GetCount()) state.SkipWithError("the list does not show every pedigree");
+    Count(state, "pedigrees", rows);
+}
+BENCHMARK(BM_PedigreesWindowGeneratedPedigrees)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Calculate in the pedigrees window over the generated pedigrees (the question whether to save first
+// answered No), then Sort by posterior: the likelihoods of every pedigree at every marker, the list
+// refilled with the results, and the pedigrees reordered.
+void BM_CalculateGeneratedPedigrees(benchmark::State& state) {
+    const GeneratedShape& shape = kShapes[static_cast<std::size_t>(state.range(0))];
+    ui::headless::HeadlessHost host;
+    host.message_pilot = [](const std::string&, unsigned) { return ui::IDNO; };
+    int rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto project = GeneratedCase(shape);  // Calculate and Sort change the project
+        state.ResumeTiming();
+        host.script().dialog("Pedigrees", [&rows](ui::headless::Driver& d) {
+            d.click(res::IDC_PEDS_CALCULATE);
+            d.click(res::IDC_PEDS_SORT);
+            rows = d.row_count(res::IDC_PEDS_LIST);
+            if (d.cell(res::IDC_PEDS_LIST, 0, 3).empty()) rows = -1;
+            d.escape();
+        });
+        CPedigreesDlg window(project.get(), {});
+        window.DoModal();
+        state.PauseTiming();
+        project.reset();
+        state.ResumeTiming();
+    }
+    if (rows < 0) state.SkipWithError("no results in the list");
+    Count(state, "pedigrees", rows);
+}
+BENCHMARK(BM_CalculateGeneratedPedigrees)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_OpenLargeCase(benchmark::State& state) { OpenLoop(state, Large()); }
 BENCHMARK(BM_OpenLargeCase)->Unit(benchmark::kMillisecond);
