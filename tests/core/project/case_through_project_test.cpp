@@ -167,14 +167,19 @@ TEST(CaseThroughProject, ASwitchToTheSameSystemsKeepsTheLikelihoods) {
     host.Finish();
 }
 
-TEST(CaseEdits, AKnownRelationDeletesThePedigreesThatRefuseIt) {
-    ui::headless::HeadlessHost host;
-    ProjectData project;
+// Two men F1 and F2 and a girl C, without years, over MakeDatabase.
+void TwoMenAndAChild(ProjectData& project) {
     project.databases.Append(MakeDatabase("DB", "S1", "S2"));
     ASSERT_TRUE(project.SwitchDatabase(1, [](const NewAlleleQuestion&) { return NewAlleleAnswer{}; }));
     ASSERT_EQ(AddCasePerson(project, "F1", 1, -1, false), 0);
     ASSERT_EQ(AddCasePerson(project, "F2", 1, -1, false), 0);
     ASSERT_EQ(AddCasePerson(project, "C", 0, -1, false), 0);
+}
+
+TEST(CaseEdits, AKnownRelationDeletesThePedigreesThatRefuseIt) {
+    ui::headless::HeadlessHost host;
+    ProjectData project;
+    TwoMenAndAChild(project);
     ASSERT_EQ(AddCasePedigree(project, "A", 0, 0), 0);
     ASSERT_EQ(AddCasePedigree(project, "B", 0, 0), 0);
     ASSERT_EQ(AddCasePedigree(project, "C", 0, 0), 0);
@@ -229,11 +234,7 @@ void ExpectRecordsMirrorTheEngine(const ProjectData& project) {
 TEST(CaseEdits, PedigreeRecordsKeepTheEngineNumbering) {
     ui::headless::HeadlessHost host;
     ProjectData project;
-    project.databases.Append(MakeDatabase("DB", "S1", "S2"));
-    ASSERT_TRUE(project.SwitchDatabase(1, [](const NewAlleleQuestion&) { return NewAlleleAnswer{}; }));
-    ASSERT_EQ(AddCasePerson(project, "F1", 1, -1, false), 0);
-    ASSERT_EQ(AddCasePerson(project, "F2", 1, -1, false), 0);
-    ASSERT_EQ(AddCasePerson(project, "C", 0, -1, false), 0);
+    TwoMenAndAChild(project);
     for (const char* name : {"P1", "P2", "P3", "P4", "P5", "P6"}) ASSERT_EQ(AddCasePedigree(project, name, 0, 1), 0);
     ASSERT_EQ(AddPedigreeRelation(project, 2, 0, 2, false), 0);  // P2: F1 fathers C
     ASSERT_EQ(AddPedigreeRelation(project, 5, 0, 2, false), 0);  // P5 too
