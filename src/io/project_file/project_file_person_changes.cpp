@@ -8,6 +8,7 @@
 #include "io/project_file/project_file_change_list.h"
 #include "io/project_file/project_file_changes_parts.h"
 #include "io/project_file/project_file_number.h"
+#include "io/project_file/project_file_stored_alike.h"
 
 namespace project_file {
 namespace {
@@ -166,6 +167,8 @@ void ComparePersonFields(const PersonRecord& person, const PersonFields& back, c
 void ComparePersons(const ItemList<PersonRecord>& persons, const ItemList<PersonRecord>& reopened,
                     const PersonWords& words, const ProjectData& project, const ProjectData& reopened_project,
                     ChangeList& changes) {
+    // Typings stored alike against systems named alike read alike: only the others are read by name.
+    const bool same_names = SameSystemNames(project.GetActiveSystems(), reopened_project.GetActiveSystems());
     auto back = reopened.begin();
     for (const PersonRecord& person : persons) {
         if (back == reopened.end()) {
@@ -173,7 +176,8 @@ void ComparePersons(const ItemList<PersonRecord>& persons, const ItemList<Person
             continue;
         }
         ComparePersonFields(person, PersonFields::Of(*back), words, changes);
-        CompareTypings(person, *back, words, project, reopened_project, changes);
+        if (!same_names || !SameStoredTypings(person, *back))
+            CompareTypings(person, *back, words, project, reopened_project, changes);
         ++back;
     }
     for (; back != reopened.end(); ++back) {
