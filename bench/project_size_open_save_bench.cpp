@@ -19,6 +19,8 @@
 // Generation itself (the engine's and the records') is timed by BM_GenerateCasePedigrees.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -164,9 +166,20 @@ const char* Unit(const ProjectData& project) {
     return project.GetMode() != 2 && project.pedigrees.GetCount() > 100 ? "pedigrees" : "persons";
 }
 
+// Every opening and every question starts from a heap that holds nothing of the last one (given back
+// to the system), as a user's opening or save does: memory the process already holds would spare
+// them the system's work of handing out fresh pages, which on a virtual machine costs as much as the
+// reading itself and would make the figures depend on what ran before.
+void GiveHeapBack(benchmark::State& state) {
+    state.PauseTiming();
+    malloc_trim(0);
+    state.ResumeTiming();
+}
+
 // The save question: what the file would not hold or give back otherwise (nothing here).
 void QuestionLoop(benchmark::State& state, const ProjectData& project) {
     for (auto _ : state) {
+        GiveHeapBack(state);
         const std::string question = LeftOutOfProjectFileQuestion(project);
         if (!question.empty()) state.SkipWithError(("the save asks: " + question.substr(0, 500)).c_str());
         benchmark::DoNotOptimize(question.data());
@@ -199,6 +212,7 @@ void OpenLoop(benchmark::State& state, const ProjectData& written) {
         auto app = std::make_unique<CGenariumApp>();
         app->SetProgramDir(file.parent_path().string());
         if (!app->InitInstance()) state.SkipWithError("the program did not start");
+        malloc_trim(0);
         const double held = process_memory::StatusMegabytes("VmRSS:");
         process_memory::ResetPeak();
         state.ResumeTiming();
