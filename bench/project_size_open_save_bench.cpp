@@ -16,7 +16,11 @@
 //     a reference pedigree and a template pedigree.
 // The counters give the pedigrees or persons and the time per pedigree or person; opening gives
 // open_peak_MB, the peak resident size during the opening less what the process held before it.
-// Generation itself (the engine's and the records') is timed by BM_GenerateCasePedigrees.
+// Generation itself (the engine's and the records') is timed by BM_GenerateCasePedigrees, the
+// pedigrees window's fill by BM_PedigreesWindowGeneratedPedigrees, Calculate with Sort by
+// BM_CalculateGeneratedPedigrees (read its wall time: Calculate works on several threads). On a
+// shared or virtual machine the figures vary from run to run: compare medians of a few repetitions
+// (--benchmark_repetitions=3).
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
