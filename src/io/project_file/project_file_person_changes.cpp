@@ -52,7 +52,6 @@ TypingText TextOf(const DnaObservation& o, const ItemList<AlleleSystem>* systems
     TypingText t;
     const AlleleSystem* s = systems != nullptr ? systems->GetAt(o.system) : nullptr;
     t.system = s != nullptr ? s->name : "system " + std::to_string(o.system);
-    t.alleles.reserve(std::max<std::size_t>(o.alleles.size(), 2));
     if (o.alleles.size() > 2) {
         for (int a : o.alleles) t.alleles.emplace_back(NameAt(systems, o.system, a), 0.0);
     } else {
@@ -101,22 +100,21 @@ void CompareTypings(const PersonRecord& person, const PersonRecord& reopened, co
         std::size_t found = then.size();
         for (std::size_t i = 0; i < then.size() && found == then.size(); ++i)
             if (!matched[i] && then[i].system == typing.system) found = i;
-        // Worded only for a typing that differs: a case holds thousands of persons.
-        auto at = [&] { return words.one(person) + " at " + MessageName(typing.system); };
+        const std::string at = words.one(person) + " at " + MessageName(typing.system);
         if (found == then.size()) {
             changes.Add(Kind("", words, "typings of"),
-                        [&] { return "the typing " + typing.Alleles() + " of " + at() + " (the file gives none)"; });
+                        [&] { return "the typing " + typing.Alleles() + " of " + at + " (the file gives none)"; });
             continue;
         }
         matched[found] = true;
         const TypingText& back = then[found];
         if (!typing.SameAlleles(back)) {
             changes.Add(Kind("", words, "typings of"), [&] {
-                return "the typing " + typing.Alleles() + " of " + at() + " (the file gives " + back.Alleles() + ")";
+                return "the typing " + typing.Alleles() + " of " + at + " (the file gives " + back.Alleles() + ")";
             });
         } else if (peaks && typing.Peaks() != back.Peaks()) {
             changes.Add(Kind("the peak heights of", words, "typings of"), [&] {
-                return "the peak heights " + typing.Peaks() + " of " + at() + " (the file gives " + back.Peaks() + ")";
+                return "the peak heights " + typing.Peaks() + " of " + at + " (the file gives " + back.Peaks() + ")";
             });
         }
     }
@@ -176,7 +174,7 @@ void ComparePersons(const ItemList<PersonRecord>& persons, const ItemList<Person
             continue;
         }
         ComparePersonFields(person, PersonFields::Of(*back), words, changes);
-        if (!same_names || !SameStoredTypings(person, *back))
+        if (!same_names || !SameStoredTypings(person, *back, project.GetActiveSystems()))
             CompareTypings(person, *back, words, project, reopened_project, changes);
         ++back;
     }

@@ -21,10 +21,18 @@ bool SameSystemNames(const ItemList<AlleleSystem>* a, const ItemList<AlleleSyste
     return true;
 }
 
-bool SameStoredTypings(const PersonRecord& a, const PersonRecord& b) {
-    if (a.packed || b.packed || a.dna.GetCount() != b.dna.GetCount()) return false;
+bool SameStoredTypings(const PersonRecord& a, const PersonRecord& b, const ItemList<AlleleSystem>* systems) {
+    if (systems == nullptr || a.packed || b.packed || a.dna.GetCount() != b.dna.GetCount()) return false;
     auto other = b.dna.begin();
     for (const DnaObservation& o : a.dna) {
+        const AlleleSystem* system = systems->GetAt(o.system);
+        if (system == nullptr) return false;
+        const int alleles = system->alleles.GetCount();
+        auto named = [alleles](int allele) { return allele >= 1 && allele <= alleles; };
+        if (!named(o.allele1) || !named(o.allele2)) return false;
+        if (o.alleles.size() > 2)
+            for (int allele : o.alleles)
+                if (!named(allele)) return false;
         if (o.system != other->system || o.allele1 != other->allele1 || o.allele2 != other->allele2 ||
             o.alleles != other->alleles || o.peak_height1 != other->peak_height1 ||
             o.peak_height2 != other->peak_height2)

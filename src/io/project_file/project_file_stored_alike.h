@@ -15,8 +15,9 @@ namespace project_file {
 // names in the same order (null for no list: alike only to another null).
 bool SameSystemNames(const ItemList<AlleleSystem>* a, const ItemList<AlleleSystem>* b);
 
-// Whether the two persons hold the same typings in the same order: system and allele positions, every
-// allele of a mixture and both peak heights. Packed persons are never alike here.
-bool SameStoredTypings(const PersonRecord& a, const PersonRecord& b);
+// Whether the two persons hold the same typings in the same order (system and allele positions, every
+// allele of a mixture and both peak heights), each naming alleles of its system in `systems`, so that
+// the file holds it. Packed persons are never alike here.
+bool SameStoredTypings(const PersonRecord& a, const PersonRecord& b, const ItemList<AlleleSystem>* systems);
 
 }  // namespace project_file

@@ -54,8 +54,10 @@ TEST(StoredAlike, SystemNames) {
 }
 
 TEST(StoredAlike, Typings) {
+    const auto systems = Systems();
     const auto a = Typed();
-    EXPECT_TRUE(SameStoredTypings(*a, *Typed()));
+    EXPECT_TRUE(SameStoredTypings(*a, *Typed(), systems.get()));
+    EXPECT_FALSE(SameStoredTypings(*a, *Typed(), nullptr));
     const std::function<void(PersonRecord&)> changes[] = {
         [](PersonRecord& p) { p.dna.GetAt(1)->allele2 = 3; },
         [](PersonRecord& p) { p.dna.GetAt(1)->system = 2; },
@@ -68,8 +70,23 @@ TEST(StoredAlike, Typings) {
     for (const auto& change : changes) {
         auto b = Typed();
         change(*b);
-        EXPECT_FALSE(SameStoredTypings(*a, *b));
-        EXPECT_FALSE(SameStoredTypings(*b, *a));
+        EXPECT_FALSE(SameStoredTypings(*a, *b, systems.get()));
+        EXPECT_FALSE(SameStoredTypings(*b, *a, systems.get()));
+    }
+    // Alike, but naming no allele of its system (0: none given), or a system the list lacks: the file
+    // cannot hold such a typing, which the comparison by name must tell.
+    const std::function<void(PersonRecord&)> unwritten[] = {
+        [](PersonRecord& p) { p.dna.GetAt(1)->allele2 = 0; },
+        [](PersonRecord& p) { p.dna.GetAt(1)->allele1 = 4; },
+        [](PersonRecord& p) { p.dna.GetAt(2)->SetAlleles({1, 2, 4}); },
+        [](PersonRecord& p) { p.dna.GetAt(2)->system = 3; },
+    };
+    for (const auto& change : unwritten) {
+        auto b = Typed();
+        auto c = Typed();
+        change(*b);
+        change(*c);
+        EXPECT_FALSE(SameStoredTypings(*b, *c, systems.get()));
     }
 }
 
