@@ -10,7 +10,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <random>
@@ -25,10 +24,12 @@
 #include "io/project_file/project_file_scope.h"
 #include "io/project_file/project_file_writer.h"
 #include "ui/headless/headless_host.h"
+#include "process_memory.h"
 #include "uniform_database.h"
 
 namespace {
 
+using process_memory::StatusMegabytes;
 using uniform_database::kAlleles;
 using uniform_database::kSystems;
 
@@ -55,22 +56,6 @@ std::filesystem::path BenchPath(const char* what) {
            ("genarium_" + std::string(what) + "_bench_" + std::to_string(std::random_device{}()) + ".gnr");
 }
 
-void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-double StatusMegabytes(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == field) {
-            double kilobytes = -1.0;
-            status >> kilobytes;
-            return kilobytes / 1024.0;
-        }
-        status.ignore(1 << 20, '\n');
-    }
-    return -1.0;
-}
-
 void Report(benchmark::State& state, double held, const std::filesystem::path& file) {
     state.counters["peak_MB"] = StatusMegabytes("VmHWM:");
     state.counters["held_MB"] = held;
@@ -88,7 +73,7 @@ void SaveLoop(benchmark::State& state, bool ask) {
     for (auto _ : state) {
         state.PauseTiming();
         const double held = StatusMegabytes("VmRSS:");
-        ResetPeakMemory();
+        process_memory::ResetPeak();
         state.ResumeTiming();
         if (ask) benchmark::DoNotOptimize(LeftOutOfProjectFileQuestion(*project));
         std::string reason;
@@ -132,7 +117,7 @@ void BM_OpenFamilialProject(benchmark::State& state) {
         // The heap the written project left is given back, so that held_MB is what is in use.
         malloc_trim(0);
         const double held = StatusMegabytes("VmRSS:");
-        ResetPeakMemory();
+        process_memory::ResetPeak();
         state.ResumeTiming();
         if (app->OpenProjectPath(file.string()) != 1) state.SkipWithError("the file was not opened");
         state.PauseTiming();
@@ -177,7 +162,7 @@ void BM_ImportFamilialProjectDatabases(benchmark::State& state) {
         // The heap the written project left is given back, so that held_MB is what is in use.
         malloc_trim(0);
         const double held = StatusMegabytes("VmRSS:");
-        ResetPeakMemory();
+        process_memory::ResetPeak();
         state.ResumeTiming();
         const int result = ImportDatabaseFile(DefaultMutationSettings{}, *project, file.string(), 1, questions);
         state.PauseTiming();

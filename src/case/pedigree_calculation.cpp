@@ -467,12 +467,28 @@ bool ScaleToPedigree(ProjectData& project, int selected) {
 
 void SortByPosterior(ProjectData& project) {
   if (!ResultsAvailable(project)) return;
+  // The order is that of placing each record, in list order, before the first one placed that is not
+  // higher. Taken from the last to the first (each release from the end costs nothing), the records
+  // stand in reverse list order; without a posterior that is not a number, a stable sort from the
+  // highest down then gives that order (of equal posteriors the later in the list first) in
+  // O(n log n), where placing one by one would cost the square of tens of thousands of pedigrees.
   std::vector<std::unique_ptr<PedigreeRecord>> sorted;
-  while (!project.pedigrees.IsEmpty()) {
-    std::unique_ptr<PedigreeRecord> record = project.pedigrees.Release(1);
-    auto at = sorted.begin();
-    while (at != sorted.end() && (*at)->posterior > record->posterior) ++at;
-    sorted.insert(at, std::move(record));
+  sorted.reserve(static_cast<std::size_t>(project.pedigrees.GetCount()));
+  while (!project.pedigrees.IsEmpty()) sorted.push_back(project.pedigrees.Release(project.pedigrees.GetCount()));
+  const auto higher = [](const std::unique_ptr<PedigreeRecord>& a, const std::unique_ptr<PedigreeRecord>& b) {
+    return a->posterior > b->posterior;
+  };
+  if (std::none_of(sorted.begin(), sorted.end(), [](const auto& r) { return std::isnan(r->posterior); })) {
+    std::stable_sort(sorted.begin(), sorted.end(), higher);
+  } else {
+    // A posterior that is not a number is neither higher nor lower than any: placed one by one.
+    std::vector<std::unique_ptr<PedigreeRecord>> placed;
+    for (auto record = sorted.rbegin(); record != sorted.rend(); ++record) {
+      auto at = placed.begin();
+      while (at != placed.end() && higher(*at, *record)) ++at;
+      placed.insert(at, std::move(*record));
+    }
+    sorted = std::move(placed);
   }
   kinship_engine* engine = project.GetEngine(0);
   for (int n = engine->pedigrees.pedigree_count - 1; n >= 0; --n) pedigree_set_remove_pedigree(n, &engine->pedigrees);

@@ -1,5 +1,7 @@
 #include "case/pedigrees_dlg.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <vector>
 
@@ -115,18 +117,20 @@ void CPedigreesDlg::RefreshPedigreeList() {
   records.reserve(count);
   for (const PedigreeRecord& record : project_->pedigrees) records.push_back(&record);
   const std::vector<std::string> names = ShownNames(project_->pedigrees);
-  for (int i = count - 1; i >= 0; --i) {
+  // Rows are appended in list order: each goes where the list ends, so that filling costs no more
+  // than the rows (tens of thousands of generated pedigrees).
+  for (int i = 0; i < count; ++i) {
     const PedigreeRecord& record = *records[i];
-    list.InsertItem(0, names[static_cast<std::size_t>(i)]);
+    const int row = list.InsertItem(i, names[static_cast<std::size_t>(i)]);
     if (!results_available) continue;
-    if (prior) list.SetItemText(0, 1, Shown(record.prior, 4));
+    if (prior) list.SetItemText(row, 1, Shown(record.prior, 4));
     if (posterior)
-      list.SetItemText(0, prior + 1, record.posterior > 0.999999 ? ">0.999999" : Shown(record.posterior, 7));
-    if (lr) list.SetItemText(0, prior + posterior + 1, ShownLr(record, project_->decimals));
+      list.SetItemText(row, prior + 1, record.posterior > 0.999999 ? ">0.999999" : Shown(record.posterior, 7));
+    if (lr) list.SetItemText(row, prior + posterior + 1, ShownLr(record, project_->decimals));
     if (p.display_likelihood) {
       // A zero likelihood is stored as ln 0.0; its logarithm is minus infinity.
       const std::string ln = IsZeroLikelihood(record, used) ? kMinusInfinityText : Shown(record.ln_likelihood, 7);
-      list.SetItemText(0, prior + posterior + lr + 1, ln);
+      list.SetItemText(row, prior + posterior + lr + 1, ln);
     }
   }
   SetDlgItemText(res::IDC_PEDS_COUNT, "Number of pedigrees: " + std::to_string(count));
@@ -227,19 +231,22 @@ void CPedigreesDlg::OnRemove() {
     MessageBox("No pedigrees to remove", "Error");
     return;
   }
-  ui::ListView list = ResultList();
-  const std::vector<int> rows = list.GetSelectedRows();
+  const std::vector<int> rows = ResultList().GetSelectedRows();
   pedigree_set& set = project_->GetEngine(0)->pedigrees;
+  std::vector<int> removed;  // the engine indices the removed records held
   for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
     const PedigreeRecord* record = project_->pedigrees.GetAt(*row + 1);
     if (record == nullptr) continue;
     const int k = record->index;
-    list.DeleteItem(*row);
     if (k >= 0 && k < set.pedigree_count) pedigree_set_remove_pedigree(k, &set);
-    for (PedigreeRecord& other : project_->pedigrees)
-      if (other.index > k) --other.index;
+    removed.push_back(k);
     project_->pedigrees.RemoveAt(*row + 1);
   }
+  // Every later engine index moves down by one per pedigree removed before it: counted once for each
+  // record, not walked again for every row removed (a list of tens of thousands of pedigrees).
+  std::sort(removed.begin(), removed.end());
+  for (PedigreeRecord& other : project_->pedigrees)
+    other.index -= static_cast<int>(std::lower_bound(removed.begin(), removed.end(), other.index) - removed.begin());
   RefreshPedigreeList();
   project_->InvalidateResults();
 }

@@ -49,6 +49,61 @@ std::unique_ptr<ProjectData> PaternityAtOneMarker(bool child_typed_at_vwa) {
   return project;
 }
 
+// Sort's order, worked out as the rule says: each pedigree, in list order, goes before the first one
+// placed that does not have a higher posterior.
+std::vector<std::string> PlacedOneByOne(const std::vector<std::pair<std::string, double>>& pedigrees) {
+  std::vector<std::pair<std::string, double>> placed;
+  for (const auto& pedigree : pedigrees) {
+    auto at = placed.begin();
+    while (at != placed.end() && at->second > pedigree.second) ++at;
+    placed.insert(at, pedigree);
+  }
+  std::vector<std::string> names;
+  for (const auto& pedigree : placed) names.push_back(pedigree.first);
+  return names;
+}
+
+// Ties, zeros and a posterior that is not a number: Sort gives the order of the rule, the records
+// keep the engine's numbering and every engine pedigree is its record's.
+TEST(SortByPosterior, OrderOfPlacingEachBeforeTheFirstThatIsNotHigher) {
+  const double nan = std::nan("");
+  for (const std::vector<double>& posteriors :
+       {std::vector<double>{0.1, 0.3, 0.1, 0.5, 0.3, 0.0, 0.5, 0.1},
+        std::vector<double>{0.2, 0.2, 0.2, 0.2, 0.2, 0.2, 0.2, 0.2},
+        std::vector<double>{0.1, nan, 0.3, 0.1, nan, 0.5, 0.0, 0.3}}) {
+    auto project = PaternityAtOneMarker(false);
+    std::vector<std::pair<std::string, double>> expected_input;
+    for (int i = 0; i < 8; ++i) {
+      const std::string name = "P" + std::to_string(i + 1);
+      ASSERT_EQ(AddCasePedigree(*project, name, 0, i % 2), 0);
+      if (i % 2 == 1) {  // the extra man fathers the child
+        ASSERT_EQ(AddPedigreeRelation(*project, project->pedigrees.GetCount(), 2, 1, false), 0);
+      }
+    }
+    CalculateDirectly(*project);
+    int k = 0;
+    for (PedigreeRecord& record : project->pedigrees) {
+      record.posterior = k < 2 ? 0.05 : posteriors[static_cast<std::size_t>(k - 2)];
+      expected_input.emplace_back(record.name, record.posterior);
+      ++k;
+    }
+    SortByPosterior(*project);
+    std::vector<std::string> names;
+    for (const PedigreeRecord& record : project->pedigrees) names.push_back(record.name);
+    EXPECT_EQ(names, PlacedOneByOne(expected_input));
+    int position = 0;
+    for (const PedigreeRecord& record : project->pedigrees) {
+      SCOPED_TRACE(record.name);
+      EXPECT_EQ(record.index, position);
+      const Pedigree* pedigree = pedigree_set_at(&project->GetEngine(0)->pedigrees, position++);
+      ASSERT_NE(pedigree, nullptr);
+      EXPECT_EQ(pedigree_extra_males(pedigree), record.extra_males);
+      const bool extra_father = record.name != "Father-child" && record.name != "Unrelated" && record.extra_males == 1;
+      EXPECT_EQ(pedigree->father[1], record.name == "Father-child" ? 0 : extra_father ? 2 : -1);
+    }
+  }
+}
+
 TEST(IncludedSystemsRecompute, AMarkerNobodyIsTypedAtLeavesTheLrsAsCalculated) {
   auto project = PaternityAtOneMarker(false);  // vWA: nobody typed, included
   CalculateDirectly(*project);

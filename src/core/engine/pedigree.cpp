@@ -40,13 +40,48 @@ std::vector<int>& slot_for(Pedigree* p, int parent) {
     return p->sex[parent] == 1 ? p->father : p->mother;
 }
 
-// Walks up from b; `seen` keeps a malformed (cyclic) link set from looping forever.
-bool is_ancestor_from(const Pedigree* p, int a, int b, walk_marks<char>& seen) {
+// The persons a walk up from one person has met: a short list while they are few (a walk meets a
+// person's ancestors, a handful in casework), marks over the whole pedigree beyond. Every relation
+// entered asks for such a walk in every pedigree, so that it must cost what it meets and not the
+// pedigree's size: a case of thousands of persons would otherwise read in quadratic time.
+class met_persons {
+public:
+    explicit met_persons(int total) : total_(total) {}
+    met_persons(const met_persons&) = delete;
+    met_persons& operator=(const met_persons&) = delete;
+
+    // Whether x was met before; marks it met.
+    bool meet(int x) {
+        if (marks_.empty()) {
+            const auto end = listed_.begin() + count_;
+            if (std::find(listed_.begin(), end, x) != end) return true;
+            if (count_ < listed_.size()) {
+                listed_[count_++] = x;
+                return false;
+            }
+            marks_.assign(static_cast<std::size_t>(total_), 0);
+            for (int y : listed_) marks_[static_cast<std::size_t>(y)] = 1;
+        }
+        char& mark = marks_[static_cast<std::size_t>(x)];
+        if (mark != 0) return true;
+        mark = 1;
+        return false;
+    }
+
+private:
+    int total_;
+    std::array<int, 32> listed_{};
+    std::size_t count_ = 0;
+    std::vector<char> marks_;  // empty while the list holds every person met
+};
+
+// Walks up from b; `met` keeps a malformed (cyclic) link set from looping forever and a walk from
+// climbing the same ancestors twice.
+bool is_ancestor_from(const Pedigree* p, int a, int b, met_persons& met) {
     if (b < 0 || b >= p->total) return false;
     if (a == b) return true;
-    if (seen[b]) return false;
-    seen[b] = 1;
-    return is_ancestor_from(p, a, p->father[b], seen) || is_ancestor_from(p, a, p->mother[b], seen);
+    if (met.meet(b)) return false;
+    return is_ancestor_from(p, a, p->father[b], met) || is_ancestor_from(p, a, p->mother[b], met);
 }
 
 void collect_ancestors(const Pedigree* p, int x, walk_marks<char>& mark) {
@@ -214,8 +249,8 @@ void pedigree_remove_parent(Pedigree* p, int child, int parent) {
 
 bool pedigree_is_ancestor(const Pedigree* p, int a, int b) {
     if (!in_range(p, a) || !in_range(p, b)) return false;
-    walk_marks<char> seen(p->total, 0);
-    return is_ancestor_from(p, a, b, seen);
+    met_persons met(p->total);
+    return is_ancestor_from(p, a, b, met);
 }
 
 bool pedigree_related(const Pedigree* p, int x, int y) {
@@ -375,5 +410,12 @@ void pedigree_set_remove_pedigree(int n, pedigree_set* set) {
         }
     }
     set->owned.erase(set->owned.begin() + n);
-    relink(set);
+    // Only the link into the gap changes: removing pedigrees one by one from the end (Remove all)
+    // stays linear.
+    const std::size_t at = static_cast<std::size_t>(n);
+    Pedigree* after = at < set->owned.size() ? set->owned[at].get() : nullptr;
+    if (at > 0) set->owned[at - 1]->next = after;
+    set->first = set->owned.empty() ? nullptr : set->owned.front().get();
+    set->last = set->owned.empty() ? nullptr : set->owned.back().get();
+    set->pedigree_count = static_cast<int>(set->owned.size());
 }

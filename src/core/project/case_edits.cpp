@@ -1,5 +1,6 @@
 #include "core/project/case_edits.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -10,10 +11,11 @@
 
 namespace {
 
-// Records and the engine's pedigree set stand in the same order.
-void RenumberPedigrees(ProjectData& project) {
-    int index = 0;
-    for (PedigreeRecord& pedigree : project.pedigrees) pedigree.index = index++;
+// Records and the engine's pedigree set stand in the same order: the records from position `from`
+// on (1-based) take their engine indices from their positions. Only the records behind a change
+// are walked, so that a file of many pedigrees, added one by one, opens in linear time.
+void RenumberPedigrees(ProjectData& project, int from = 1) {
+    for (int k = std::max(from, 1); k <= project.pedigrees.GetCount(); ++k) project.pedigrees.GetAt(k)->index = k - 1;
 }
 
 // After a named person was inserted at engine position `named` (the first extra position until
@@ -70,20 +72,30 @@ int RemoveCasePerson(ProjectData& project, int n) {
     return 0;
 }
 
-int AddKnownRelation(ProjectData& project, int parent_pos, int child_pos) {
+int AddKnownRelation(ProjectData& project, int parent_pos, int child_pos, std::vector<std::string>* removed) {
+    if (removed != nullptr) removed->clear();
     // The engine accepts a known relation twice and holds it once; a second record of it would
-    // outlive the link when one of the two is removed.
-    for (const RelationRecord& r : project.known_relations)
-        if (r.parent == parent_pos - 1 && r.child == child_pos - 1) return 3;
+    // outlive the link when one of the two is removed. The engine holds the known relations the
+    // records hold, and answers without a walk over them.
     kinship_engine* engine = project.GetEngine(0);
+    if (pedigree_set_is_known_relation(&engine->pedigrees, parent_pos - 1, child_pos - 1)) return 3;
     std::vector<int> refused(engine->pedigrees.pedigree_count + 1, 0);
     int code = 1;
     engine_add_relation(engine, parent_pos - 1, child_pos - 1, refused.data(), &code);
     if (code != 0) return code;
-    // Refusal entries count pedigrees in set order before the deletion; delete from the end.
-    for (int i = project.pedigrees.GetCount(); i >= 1; --i)
-        if (i - 1 < static_cast<int>(refused.size()) && refused[i - 1] != 0) project.pedigrees.RemoveAt(i);
-    RenumberPedigrees(project);
+    // Refusal entries count pedigrees in set order before the deletion; the kept records close up
+    // in one pass and the later ones take their new engine indices.
+    int at = 0;
+    int first_removed = 0;
+    project.pedigrees.RemoveIf([&](const PedigreeRecord& pedigree) {
+        ++at;
+        const bool gone = at - 1 < static_cast<int>(refused.size()) && refused[at - 1] != 0;
+        if (!gone) return false;
+        if (first_removed == 0) first_removed = at;
+        if (removed != nullptr) removed->push_back(pedigree.GetName());
+        return true;
+    });
+    if (first_removed != 0) RenumberPedigrees(project, first_removed);
     // The relation now belongs to every pedigree: a pedigree's own copy (or its reverse) goes, or
     // removing the known relation later would clear the link in the engine but not in the record.
     const int parent = parent_pos - 1;
@@ -177,8 +189,8 @@ int AddCasePedigree(ProjectData& project, const std::string& name, int extra_fem
     if (index < 0) return 1;
     auto* record = new PedigreeRecord(name, index);
     SetExtraPersons(*record, extra_females, extra_males);
+    // Appended to both: its index is its position, the others keep theirs.
     project.pedigrees.Append(record);
-    RenumberPedigrees(project);
     project.InvalidateResults();
     return 0;
 }
@@ -187,7 +199,7 @@ int RemoveCasePedigree(ProjectData& project, int k) {
     if (project.pedigrees.GetAt(k) == nullptr) return 1;
     pedigree_set_remove_pedigree(k - 1, &project.GetEngine(0)->pedigrees);
     project.pedigrees.RemoveAt(k);
-    RenumberPedigrees(project);
+    RenumberPedigrees(project, k);
     project.InvalidateResults();
     return 0;
 }
@@ -228,8 +240,7 @@ int AddPedigreeRelation(ProjectData& project, int k, int parent, int child, bool
     auto same = [parent, child](const RelationRecord& r) { return r.parent == parent && r.child == child; };
     for (const RelationRecord& r : record->relations)
         if (same(r)) return 3;
-    for (const RelationRecord& r : project.known_relations)
-        if (same(r)) return 3;
+    if (pedigree_set_is_known_relation(&project.GetEngine(0)->pedigrees, parent, child)) return 3;
     if (!direct) {
         int code = 1;
         engine_add_pedigree_relation(project.GetEngine(0), record->index, parent, child, &code);

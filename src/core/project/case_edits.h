@@ -33,8 +33,10 @@ int RemoveCasePerson(ProjectData& project, int n);
 // Adds the known relation parent -> child (1-based person positions). The engine deletes the
 // pedigrees that cannot hold it; their records are deleted too and the later ones renumbered.
 // Every remaining record loses its own copy of the relation (or of its reverse). A relation the
-// known relations already hold gives code 3 and changes nothing.
-int AddKnownRelation(ProjectData& project, int parent_pos, int child_pos);
+// known relations already hold gives code 3 and changes nothing. `removed`, when given, receives the
+// names of the deleted pedigrees in list order.
+int AddKnownRelation(ProjectData& project, int parent_pos, int child_pos,
+                     std::vector<std::string>* removed = nullptr);
 // The names, in list order, of the pedigrees that adding the known relation parent -> child would
 // delete; the project and its engine are left as they are (the question is put to a trial engine
 // holding the same persons and relations). Returns the engine's code for the relation itself.

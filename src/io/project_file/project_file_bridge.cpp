@@ -170,10 +170,11 @@ std::unique_ptr<PedigreeRecord> PedigreeRecordFrom(const Pedigree& p, int offset
 }
 
 // Whether the known relations (or, given a pedigree, that pedigree's relations) hold parent -> child:
-// a file that gives a link twice holds it once.
+// a file that gives a link twice holds it once. The case engine holds the known relations the
+// records hold and answers without a walk over them, which would make reading a case of many
+// relations quadratic.
 bool HoldsRelation(const ProjectData& project, const PedigreeRecord* pedigree, int parent, int child) {
-    for (const RelationRecord& r : project.known_relations)
-        if (r.parent == parent && r.child == child) return true;
+    if (pedigree_set_is_known_relation(&project.GetEngine(0)->pedigrees, parent, child)) return true;
     if (pedigree != nullptr)
         for (const RelationRecord& r : pedigree->relations)
             if (r.parent == parent && r.child == child) return true;
@@ -493,28 +494,18 @@ bool AddFileKnownRelations(const Content& content, ProjectData& project, Refusal
         const std::string link = std::to_string(rel.parent) + " -> " + std::to_string(rel.child);
         const int parent = rel.parent >= 0 && rel.parent < persons.Count() ? persons.At(rel.parent) : -1;
         const int child = rel.child >= 0 && rel.child < persons.Count() ? persons.At(rel.child) : -1;
-        std::vector<std::string> before;
-        for (const PedigreeRecord& r : project.pedigrees) before.push_back(r.name);
         if (parent >= 0 && child >= 0 && HoldsRelation(project, nullptr, parent, child)) continue;  // merged
-        const int code = parent < 0 || child < 0 ? 1 : AddKnownRelation(project, parent + 1, child + 1);
+        // The engine deletes the pedigrees that cannot hold the relation; their records go too.
+        std::vector<std::string> removed;
+        const int code = parent < 0 || child < 0 ? 1 : AddKnownRelation(project, parent + 1, child + 1, &removed);
         if (code != 0) {
             if (refuse("the known relation " + link + " cannot be entered", rel.line)) return false;
             continue;
         }
-        if (project.pedigrees.GetCount() == static_cast<int>(before.size())) continue;
-        // The engine deleted the pedigrees that cannot hold the relation; their records went too.
-        std::vector<std::string> after;
-        for (const PedigreeRecord& r : project.pedigrees) after.push_back(r.name);
-        std::size_t kept = 0;
-        for (const std::string& name : before) {
-            if (kept < after.size() && after[kept] == name) {
-                ++kept;
-                continue;
-            }
+        for (const std::string& name : removed)
             if (refuse("pedigree " + Quote(name) + " contradicts the known relation " + link + " and is left out",
                        rel.line))
                 return false;
-        }
     }
     return true;
 }

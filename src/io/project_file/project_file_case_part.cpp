@@ -70,6 +70,10 @@ void Parser::Pedigrees() {
     const long long p = NeedCountLine("the number of pedigrees");
     pedigrees_read_ = p;
     const long long persons = static_cast<long long>(content_.persons.size());
+    // The known relations as sorted keys, once: every relation of every pedigree is looked up.
+    std::vector<std::pair<long long, long long>> known_links;
+    for (const Relation& r : content_.known_relations) known_links.emplace_back(r.parent, r.child);
+    std::sort(known_links.begin(), known_links.end());
     for (long long i = 0; i < p; ++i) {
         Pedigree pedigree;
         pedigree.line = in_.LineNumber();
@@ -100,10 +104,7 @@ void Parser::Pedigrees() {
                             "a relation between two different persons of the " + std::to_string(total) +
                                 " persons of the pedigree",
                             std::to_string(parent) + " " + std::to_string(child));
-            bool known = false;
-            for (const Relation& r : content_.known_relations)
-                if (r.parent == parent && r.child == child) known = true;
-            if (!known)
+            if (!std::binary_search(known_links.begin(), known_links.end(), std::make_pair(parent, child)))
                 pedigree.relations.push_back({static_cast<int>(parent), static_cast<int>(child), direct, line});
         }
         if (!is_dvi_) content_.pedigrees.push_back(std::move(pedigree));

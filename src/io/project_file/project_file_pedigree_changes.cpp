@@ -46,6 +46,13 @@ void CompareLinks(const std::vector<Link>& now, const std::vector<Link>& then, c
 
 void ComparePedigree(const PedigreeRecord& pedigree, const PedigreeRecord& reopened, const PedigreeWords& words,
                      ChangeList& changes) {
+    const std::vector<Link> links = LinksOf(pedigree.relations);
+    const std::vector<Link> links_back = LinksOf(reopened.relations);
+    // A pedigree given back as it stands is not worded: a case holds tens of thousands of them.
+    if (pedigree.name == reopened.name && pedigree.extra_females == reopened.extra_females &&
+        pedigree.extra_males == reopened.extra_males && pedigree.relationship == reopened.relationship &&
+        pedigree.confirmed_template == reopened.confirmed_template && links == links_back)
+        return;
     const std::string of = words.one(pedigree);
     if (pedigree.name != reopened.name)
         changes.Add({"the name of", words.many},
@@ -66,7 +73,7 @@ void ComparePedigree(const PedigreeRecord& pedigree, const PedigreeRecord& reope
             return std::string("the mark of a confirmed match of ") + of + " (the file gives " +
                    (reopened.confirmed_template ? "it" : "none") + ")";
         });
-    CompareLinks(LinksOf(pedigree.relations), LinksOf(reopened.relations), of, words.many,
+    CompareLinks(links, links_back, of, words.many,
                  [&](int position) { return words.person(pedigree, position); }, changes);
 }
 

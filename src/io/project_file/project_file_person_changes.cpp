@@ -8,6 +8,7 @@
 #include "io/project_file/project_file_change_list.h"
 #include "io/project_file/project_file_changes_parts.h"
 #include "io/project_file/project_file_number.h"
+#include "io/project_file/project_file_stored_alike.h"
 
 namespace project_file {
 namespace {
@@ -80,8 +81,12 @@ TypingText TextOf(const DnaObservation& o, const ItemList<AlleleSystem>* systems
 
 std::vector<TypingText> TypingsOf(const PersonRecord& person, const ItemList<AlleleSystem>* systems) {
     std::vector<TypingText> typings;
-    const std::unique_ptr<ItemList<DnaObservation>> list = person.CopyDnaList();
-    for (const DnaObservation& o : *list) typings.push_back(TextOf(o, systems));
+    // Only a packed person's typings need a list of their own; the others are read where they stand
+    // (the question reads every typing of a case of thousands of persons).
+    const std::unique_ptr<ItemList<DnaObservation>> list = person.packed ? person.CopyDnaList() : nullptr;
+    const ItemList<DnaObservation>& observations = list ? *list : person.dna;
+    typings.reserve(static_cast<std::size_t>(observations.GetCount()));
+    for (const DnaObservation& o : observations) typings.push_back(TextOf(o, systems));
     return typings;
 }
 
@@ -199,6 +204,8 @@ void ComparePersonFields(const PersonRecord& person, const PersonFields& back, c
 void ComparePersons(const ItemList<PersonRecord>& persons, const ItemList<PersonRecord>& reopened,
                     const PersonWords& words, const ProjectData& project, const ProjectData& reopened_project,
                     ChangeList& changes) {
+    // Typings stored alike against systems named alike read alike: only the others are read by name.
+    const bool same_names = SameSystemNames(project.GetActiveSystems(), reopened_project.GetActiveSystems());
     auto back = reopened.begin();
     for (const PersonRecord& person : persons) {
         if (back == reopened.end()) {
@@ -206,7 +213,8 @@ void ComparePersons(const ItemList<PersonRecord>& persons, const ItemList<Person
             continue;
         }
         ComparePersonFields(person, PersonFields::Of(*back), words, changes);
-        CompareTypings(person, *back, words, project, reopened_project, changes);
+        if (!same_names || !SameStoredTypings(person, *back, project.GetActiveSystems()))
+            CompareTypings(person, *back, words, project, reopened_project, changes);
         ++back;
     }
     for (; back != reopened.end(); ++back) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <istream>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,11 +31,8 @@ std::size_t RemainingSize(std::istream& in) {
     return end > start ? static_cast<std::size_t>(end - start) : 0;
 }
 
-}  // namespace
-
-int ReadProjectFile(std::istream& in, bool& is_dvi_file, ProjectData& project, const std::string& file_name,
-                    std::size_t size_hint, NewAlleleAsker ask_new_allele) {
-    is_dvi_file = false;
+int ReadWholeFile(std::istream& in, bool& is_dvi_file, ProjectData& project, const std::string& file_name,
+                  std::size_t size_hint, NewAlleleAsker ask_new_allele) {
     if (size_hint == 0) size_hint = RemainingSize(in);
 
     project_file::ReaderDialogs dialogs;
@@ -111,4 +109,22 @@ int ReadProjectFile(std::istream& in, bool& is_dvi_file, ProjectData& project, c
     }
     is_dvi_file = parsed.is_dvi_file;
     return 1;
+}
+
+}  // namespace
+
+int ReadProjectFile(std::istream& in, bool& is_dvi_file, ProjectData& project, const std::string& file_name,
+                    std::size_t size_hint, NewAlleleAsker ask_new_allele) {
+    is_dvi_file = false;
+    try {
+        return ReadWholeFile(in, is_dvi_file, project, file_name, size_hint, std::move(ask_new_allele));
+    } catch (const std::bad_alloc&) {
+        // A file larger than the memory can hold (hundreds of thousands of pedigrees, say) is refused
+        // with a word, instead of ending the program with the user's work unsaved.
+        is_dvi_file = false;
+        ui::MessageBox((file_name.empty() ? std::string("The project file") : file_name) +
+                       " cannot be opened: there is not enough memory to hold what it contains. Nothing of it was "
+                       "read.");
+        return -1;
+    }
 }

@@ -19,6 +19,9 @@ class ProjectData;
 // Otherwise the file's first database becomes the active one and enters both engines.
 // Returns 1 when read; -1 for a file that is not a project file, is malformed or holds an allele system
 // the engines refuse; -2 when an allele name occurs twice in an allele system of the case part.
+// A file larger than the memory can hold is refused (-1) with a message; should the memory run out
+// only while the file enters `project` itself, part of it stays there (the callers read into a
+// project of their own and drop it on failure).
 // is_dvi_file: true for a file marked as a DVI file (its persons went to the unidentified persons).
 // file_name: names the file in the messages. The text is read from `in` in pieces, never held whole;
 // size_hint: its size when known (0: asked of the stream where it can tell), so that the arrays of a

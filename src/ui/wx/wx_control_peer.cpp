@@ -311,14 +311,16 @@ void WxControlPeer::WidenToFit(int column, const wxString& text) {
 }
 
 void WxControlPeer::ApplyRowStates() {
+  for (int r = 0; r < static_cast<int>(model_->rows.size()); ++r) ApplyRowState(r);
+}
+
+void WxControlPeer::ApplyRowState(int row) {
   auto* list = static_cast<wxListCtrl*>(widget_);
   const ControlModel& m = *model_;
-  for (int r = 0; r < static_cast<int>(m.rows.size()) && r < list->GetItemCount(); ++r) {
-    long want = (m.rows[r].selected ? wxLIST_STATE_SELECTED : 0) |
-                (m.rows[r].focused ? wxLIST_STATE_FOCUSED : 0);
-    long have = list->GetItemState(r, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-    if (want != have) list->SetItemState(r, want, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-  }
+  if (row < 0 || row >= static_cast<int>(m.rows.size()) || row >= list->GetItemCount()) return;
+  long want = (m.rows[row].selected ? wxLIST_STATE_SELECTED : 0) | (m.rows[row].focused ? wxLIST_STATE_FOCUSED : 0);
+  long have = list->GetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+  if (want != have) list->SetItemState(row, want, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
 }
 
 void WxControlPeer::ApplyProgress() {
@@ -374,16 +376,17 @@ void WxControlPeer::Changed(Aspect what, int index) {
     case Aspect::Rows:
       if (m.kind == ControlKind::ListView) FillList();
       break;
+    // The widget moves the later rows' selection and focus with them, as the model does: only the
+    // row inserted needs its state, so that filling a list row by row costs no more than its rows.
     case Aspect::RowInserted: {
       auto* list = static_cast<wxListCtrl*>(widget_);
       list->InsertItem(index, wxString());
       FillRow(index);
-      ApplyRowStates();
+      ApplyRowState(index);
       break;
     }
     case Aspect::RowDeleted:
       static_cast<wxListCtrl*>(widget_)->DeleteItem(index);
-      ApplyRowStates();
       break;
     case Aspect::Cell:
       FillRow(index);

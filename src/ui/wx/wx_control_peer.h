@@ -29,6 +29,7 @@ class WxControlPeer : public ControlPeer {
   void FillRow(int row);
   void WidenToFit(int column, const wxString& text);
   void ApplyRowStates();
+  void ApplyRowState(int row);
   void ApplyProgress();
   void SyncListFromWidget();
   void WrapStatic();

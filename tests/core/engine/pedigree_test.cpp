@@ -154,6 +154,35 @@ TEST(Pedigree, AncestryRelatednessAndDepth) {
     for (int x = 0; x < 7; ++x) EXPECT_EQ(pedigree_ancestry_depth(&p, x), depth[x]) << x;
 }
 
+// Walks that meet more ancestors than a short list holds, and a malformed link set that loops: the
+// answers are those of a walk over the whole pedigree.
+TEST(Pedigree, AncestorWalkOverManyAncestorsAndALoop) {
+    // Person i's father is 2i + 1 and mother 2i + 2: six generations above person 0, 126 ancestors.
+    const int total = 127;
+    std::vector<int> sex(total), father(total, -1), mother(total, -1);
+    for (int i = 0; i < total; ++i) {
+        sex[i] = i % 2;  // odd positions are fathers
+        if (2 * i + 2 < total) father[i] = 2 * i + 1, mother[i] = 2 * i + 2;
+    }
+    Pedigree tree = make(total, sex, father, mother);
+    EXPECT_TRUE(pedigree_is_ancestor(&tree, 126, 0));
+    EXPECT_TRUE(pedigree_is_ancestor(&tree, 63, 0));
+    EXPECT_TRUE(pedigree_is_ancestor(&tree, 125, 2));
+    EXPECT_FALSE(pedigree_is_ancestor(&tree, 125, 1));  // on the mother's side of 0 only
+    EXPECT_FALSE(pedigree_is_ancestor(&tree, 0, 126));
+
+    // A chain 0 <- 1 <- ... <- 99 whose top names the bottom as its father: every walk ends, and a
+    // person outside the loop is nobody's ancestor.
+    const int chain = 101;
+    std::vector<int> chain_sex(chain, 1), chain_father(chain, -1), chain_mother(chain, -1);
+    for (int i = 0; i + 1 < chain - 1; ++i) chain_father[i] = i + 1;
+    chain_father[chain - 2] = 0;
+    Pedigree loop = make(chain, chain_sex, chain_father, chain_mother);
+    EXPECT_TRUE(pedigree_is_ancestor(&loop, 99, 0));
+    EXPECT_TRUE(pedigree_is_ancestor(&loop, 0, 99));
+    EXPECT_FALSE(pedigree_is_ancestor(&loop, 100, 0));
+}
+
 TEST(PedigreeSet, AddPersonsRelationsAndPedigrees) {
     pedigree_set set;
     pedigree_set_init(&set);

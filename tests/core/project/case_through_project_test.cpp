@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "core/engine/engine.h"
@@ -166,14 +167,19 @@ TEST(CaseThroughProject, ASwitchToTheSameSystemsKeepsTheLikelihoods) {
     host.Finish();
 }
 
-TEST(CaseEdits, AKnownRelationDeletesThePedigreesThatRefuseIt) {
-    ui::headless::HeadlessHost host;
-    ProjectData project;
+// Two men F1 and F2 and a girl C, without years, over MakeDatabase.
+void TwoMenAndAChild(ProjectData& project) {
     project.databases.Append(MakeDatabase("DB", "S1", "S2"));
     ASSERT_TRUE(project.SwitchDatabase(1, [](const NewAlleleQuestion&) { return NewAlleleAnswer{}; }));
     ASSERT_EQ(AddCasePerson(project, "F1", 1, -1, false), 0);
     ASSERT_EQ(AddCasePerson(project, "F2", 1, -1, false), 0);
     ASSERT_EQ(AddCasePerson(project, "C", 0, -1, false), 0);
+}
+
+TEST(CaseEdits, AKnownRelationDeletesThePedigreesThatRefuseIt) {
+    ui::headless::HeadlessHost host;
+    ProjectData project;
+    TwoMenAndAChild(project);
     ASSERT_EQ(AddCasePedigree(project, "A", 0, 0), 0);
     ASSERT_EQ(AddCasePedigree(project, "B", 0, 0), 0);
     ASSERT_EQ(AddCasePedigree(project, "C", 0, 0), 0);
@@ -188,6 +194,73 @@ TEST(CaseEdits, AKnownRelationDeletesThePedigreesThatRefuseIt) {
     // The same person cannot be its own parent: nothing changes.
     EXPECT_NE(AddKnownRelation(project, 3, 3), 0);
     EXPECT_EQ(project.known_relations.GetCount(), 1);
+    host.Finish();
+}
+
+// Every record in list order names the engine pedigree at its position, and that pedigree holds
+// exactly the record's links (identity links aside) and the known relations.
+void ExpectRecordsMirrorTheEngine(const ProjectData& project) {
+    const pedigree_set& set = project.GetEngine(0)->pedigrees;
+    ASSERT_EQ(set.pedigree_count, project.pedigrees.GetCount());
+    int position = 0;
+    for (const PedigreeRecord& record : project.pedigrees) {
+        SCOPED_TRACE(record.name);
+        EXPECT_EQ(record.index, position);
+        const Pedigree* pedigree = pedigree_set_at(&set, position++);
+        ASSERT_NE(pedigree, nullptr);
+        EXPECT_EQ(pedigree_extra_females(pedigree), record.extra_females);
+        EXPECT_EQ(pedigree_extra_males(pedigree), record.extra_males);
+        int expected_links = 0;
+        auto holds = [pedigree](const RelationRecord& r) {
+            return (pedigree->sex[r.parent] == 1 ? pedigree->father : pedigree->mother)[r.child] == r.parent;
+        };
+        for (const RelationRecord& r : record.relations) {
+            if (r.direct != 0) continue;
+            EXPECT_TRUE(holds(r)) << r.parent << " -> " << r.child;
+            ++expected_links;
+        }
+        for (const RelationRecord& r : project.known_relations) {
+            EXPECT_TRUE(holds(r)) << r.parent << " -> " << r.child;
+            ++expected_links;
+        }
+        int links = 0;
+        for (int x = 0; x < pedigree->total; ++x) links += (pedigree->father[x] >= 0) + (pedigree->mother[x] >= 0);
+        EXPECT_EQ(links, expected_links);
+    }
+}
+
+// Records keep the engine's numbering through pedigrees added, one removed in the middle, and a known
+// relation that deletes some and takes over another's own copy; the deleted ones are named in order.
+TEST(CaseEdits, PedigreeRecordsKeepTheEngineNumbering) {
+    ui::headless::HeadlessHost host;
+    ProjectData project;
+    TwoMenAndAChild(project);
+    for (const char* name : {"P1", "P2", "P3", "P4", "P5", "P6"}) ASSERT_EQ(AddCasePedigree(project, name, 0, 1), 0);
+    ASSERT_EQ(AddPedigreeRelation(project, 2, 0, 2, false), 0);  // P2: F1 fathers C
+    ASSERT_EQ(AddPedigreeRelation(project, 5, 0, 2, false), 0);  // P5 too
+    ASSERT_EQ(AddPedigreeRelation(project, 4, 1, 2, false), 0);  // P4: F2 fathers C
+    ASSERT_EQ(AddPedigreeRelation(project, 6, 3, 0, false), 0);  // P6: the extra man fathers F1
+    ExpectRecordsMirrorTheEngine(project);
+
+    ASSERT_EQ(RemoveCasePedigree(project, 3), 0);
+    ExpectRecordsMirrorTheEngine(project);
+
+    std::vector<std::string> removed{"left over"};
+    ASSERT_EQ(AddKnownRelation(project, 2, 3, &removed), 0);  // F2 -> C: P2 and P5 name another father
+    EXPECT_EQ(removed, (std::vector<std::string>{"P2", "P5"}));
+    std::vector<std::string> names;
+    for (const PedigreeRecord& r : project.pedigrees) names.push_back(r.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"P1", "P4", "P6"}));
+    EXPECT_EQ(project.pedigrees.GetAt(2)->relations.GetCount(), 0);  // P4's own copy went to the known ones
+    ExpectRecordsMirrorTheEngine(project);
+
+    // The known relation again is refused and changes nothing; once removed, a pedigree may hold it.
+    EXPECT_EQ(AddKnownRelation(project, 2, 3, &removed), 3);
+    EXPECT_TRUE(removed.empty());
+    EXPECT_EQ(AddPedigreeRelation(project, 1, 1, 2, false), 3);
+    ASSERT_EQ(RemoveKnownRelation(project, 1), 0);
+    EXPECT_EQ(AddPedigreeRelation(project, 1, 1, 2, false), 0);
+    ExpectRecordsMirrorTheEngine(project);
     host.Finish();
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/engine/engine.h"
+#include "core/project/case_edits.h"
 #include "core/project/project_data.h"
 #include "io/project_file/project_file_bridge.h"
 #include "io/project_file/project_file_parser.h"
@@ -283,6 +284,72 @@ TEST(ProjectFileRoundTrip, CaseProjectIsEqualAndComputesTheSame) {
         EXPECT_NEAR(cb.likelihoods[i], ca.likelihoods[i], 1e-8 * ca.likelihoods[i]);
     }
     for (int i = 1; i <= b->pedigrees.GetCount(); ++i) EXPECT_EQ(b->pedigrees.GetAt(i)->index, i - 1);
+}
+
+// Mother, alleged father and child typed at two systems, the mother known; every pedigree with up
+// to one extra female and one extra male, less one from the middle.
+std::unique_ptr<ProjectData> GeneratedCase() {
+    auto project = std::make_unique<ProjectData>();
+    auto* db = new FrequencyDatabase("DB");
+    for (const char* name : {"S1", "S2"}) {
+        auto* system = new AlleleSystem(name);
+        for (const auto& [allele, frequency] : {std::pair{"10", 0.125}, {"11", 0.25}, {"12", 0.5}, {"13", 0.125}})
+            system->alleles.Append(new AlleleRecord(allele, frequency));
+        system->female_model = 1;
+        system->male_model = 1;
+        system->male_rate = 0.002;
+        db->systems.Append(system);
+    }
+    project->databases.Append(db);
+    project->active_database = 1;
+    EXPECT_TRUE(project->ReloadSystems());
+    project->SetMode(1);
+    EXPECT_EQ(AddCasePerson(*project, "Mother", 0, 1960, false), 0);
+    EXPECT_EQ(AddCasePerson(*project, "Alleged father", 1, 1958, false), 0);
+    EXPECT_EQ(AddCasePerson(*project, "Child", 0, 1990, false), 0);
+    const int typings[3][2][2] = {{{1, 2}, {3, 3}}, {{3, 4}, {1, 2}}, {{2, 3}, {3, 1}}};
+    for (int p = 0; p < 3; ++p)
+        for (int s = 0; s < 2; ++s) EXPECT_EQ(SetCaseGenotype(*project, p + 1, s + 1, typings[p][s][0], typings[p][s][1]), 0);
+    EXPECT_EQ(AddKnownRelation(*project, 1, 3), 0);
+    EXPECT_EQ(GenerateCasePedigrees(*project, 1, 1), 0);
+    EXPECT_EQ(RemoveCasePedigree(*project, 7), 0);
+    return project;
+}
+
+// Opening adds the pedigrees one by one and enters the known relations after them; neither may move
+// a pedigree or its number: the same file byte for byte, every record at the engine pedigree of its
+// position holding the same persons and links, and the same priors and likelihoods bit for bit.
+TEST(ProjectFileRoundTrip, GeneratedPedigreesKeepTheirFileNumberingAndLikelihoods) {
+    ui::headless::HeadlessHost host;
+    const std::unique_ptr<ProjectData> project = GeneratedCase();
+    ASSERT_GT(project->pedigrees.GetCount(), 50);
+    const std::string text = ToText(*project);
+    const std::unique_ptr<ProjectData> opened = ReadBack(text);
+    host.Finish();
+    EXPECT_EQ(ToText(*opened), text);
+
+    const pedigree_set& before = project->GetEngine(0)->pedigrees;
+    const pedigree_set& after = opened->GetEngine(0)->pedigrees;
+    ASSERT_EQ(opened->pedigrees.GetCount(), project->pedigrees.GetCount());
+    ASSERT_EQ(after.pedigree_count, before.pedigree_count);
+    auto record = opened->pedigrees.begin();
+    int position = 0;
+    for (const PedigreeRecord& original : project->pedigrees) {
+        SCOPED_TRACE(original.name);
+        EXPECT_EQ(record->name, original.name);
+        EXPECT_EQ(original.index, position);
+        EXPECT_EQ(record->index, position);
+        EXPECT_TRUE(pedigree_equal(pedigree_set_at(&after, position), pedigree_set_at(&before, position)));
+        ++record;
+        ++position;
+    }
+
+    const Computed a = Compute(*project);
+    const Computed b = Compute(*opened);
+    ASSERT_EQ(a.code, 0);
+    ASSERT_EQ(b.code, 0);
+    EXPECT_EQ(b.priors, a.priors);
+    EXPECT_EQ(b.likelihoods, a.likelihoods);
 }
 
 std::unique_ptr<ProjectData> DviProject() {
