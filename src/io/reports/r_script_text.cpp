@@ -4,16 +4,13 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/project/message_name.h"
+#include "core/project/shown_name.h"
 #include "core/project/utf8_sequence.h"
 
 namespace {
 
 // How a literal writes what is not printable ASCII (see RStringLiteral).
 enum class Form { kAsWritten, kCodes, kBytes };
-
-// Stands for a byte that is not UTF-8 among a name's characters.
-constexpr char32_t kNoCharacter = 0xFFFFFFFF;
 
 std::string Escape(const char* format, unsigned value) {
     char text[16];
