@@ -68,6 +68,17 @@ std::pair<std::string, std::string> ImportedNames::Shown(const std::string& read
     return {texts[0], family_members_ ? MarkedMemberName(texts[1], held.name) : texts[1]};
 }
 
+std::size_t SamplePlaces::Of(const std::string& read) {
+    if (const auto known = by_read_.find(read); known != by_read_.end()) return known->second;
+    const std::vector<PersonRecord*> held = names_.Held(read);
+    PersonRecord* person = held.empty() ? nullptr : held.front();
+    const std::size_t place = person != nullptr ? by_held_.try_emplace(person, held_.size()).first->second
+                                                : by_new_key_.try_emplace(names_.Key(read), held_.size()).first->second;
+    if (place == held_.size()) held_.push_back(person);
+    by_read_.emplace(read, place);
+    return place;
+}
+
 std::string AppendDataQuestion(const ImportedNames& names, const std::string& read, const PersonRecord& held,
                                const std::string& file_name, int line) {
     const auto [read_shown, held_shown] = names.Shown(read, held);
