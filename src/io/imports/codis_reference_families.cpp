@@ -265,7 +265,7 @@ int ReadCodisReferenceFamilies(const std::string& path, ImportQuestions& questio
     }
     const std::string file_name = FileNameOfPath(path);
     DnaImportStage stage;
-    stage.samples = ListedMessageNames(CodisSpecimenIds(lines));
+    stage.SetSamples(CodisSpecimenIds(lines));
     SpecimenFamilies families(project);
     StagedFamily* family = nullptr;
     int specimen = 0;  // 1-based position of the specimen in its family

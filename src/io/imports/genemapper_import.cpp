@@ -235,7 +235,7 @@ int ReadGenemapperExport(int kind, ItemList<PersonRecord>* samples, ProjectData&
     }
 
     DnaImportStage stage;
-    stage.samples = ListedMessageNames(table.samples);
+    stage.SetSamples(table.samples, &names);
     std::vector<StagedPerson> read;  // one per place of the picked samples, in the order of its first line
     std::vector<std::size_t> place_of_read;
     constexpr std::size_t kNotRead = static_cast<std::size_t>(-1);

@@ -60,8 +60,14 @@ public:
     // cut), the sample from both; a member of a family named like an entry of its person lists
     // followed by " (member)", as the family's lists show it (MarkedMemberName).
     std::pair<std::string, std::string> Shown(const std::string& read, const PersonRecord& held) const;
+    // The held names that a message would show alike to one of `reads` (MessageNameLook), each once:
+    // the names a list of the samples must tell them apart from.
+    std::vector<std::string> HeldAlike(const std::vector<std::string>& reads) const;
 
 private:
+    // The held names by their MessageNameLook, worked out on the first call.
+    const std::unordered_map<std::string, std::vector<std::string>>& Alike() const;
+
     bool case_rule_;
     bool blanks_name_no_one_;
     bool asks_before_appending_;

@@ -76,7 +76,7 @@ public:
     bool StageRow(const std::vector<std::string>& cells, int line_number);
     // The sample ids of the table's rows, for the new-allele question to tell apart.
     void SetSamples(const std::vector<std::string>& lines) {
-        alleles.samples = ListedMessageNames(ColumnOfLines(lines, 1, layout_.leading - 1, true));
+        alleles.SetSamples(ColumnOfLines(lines, 1, layout_.leading - 1, true));
     }
 
     DnaImportStage alleles;
