@@ -13,6 +13,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "agreeing_questions.h"
 #include "core/project/allele_system.h"
 #include "core/project/person_record.h"
 #include "database/marker_statistics.h"
@@ -26,15 +27,6 @@ namespace {
 constexpr int kSamples = 100000;
 constexpr int kMarkers = 24;
 constexpr int kAlleles = 15;
-
-class NoQuestions : public ImportQuestions {
-public:
-    bool AskYesNo(const std::string&) override { return false; }
-    bool AskOkCancel(const std::string&) override { return false; }
-    void Tell(const std::string&) override {}
-    std::optional<double> NewAllele(const NewAlleleQuery&) override { return std::nullopt; }
-    std::vector<int> PickSamples(const std::vector<std::string>&) override { return {}; }
-};
 
 // One column per marker, "a,b" cells; allele names 6 .. 20 with a few ".3" variants.
 const std::string& Table() {
@@ -79,7 +71,7 @@ long PeakResidentKb() {
 }
 
 void Import(Lists& l) {
-    NoQuestions questions;
+    AgreeingQuestions questions({.yes = false, .ok = false});
     if (ReadTypedSampleTable(Table(), "bench.txt", l.samples, l.markers, questions, &l.ledger) != kTypedImportRead)
         std::abort();
 }

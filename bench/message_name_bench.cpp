@@ -1,7 +1,8 @@
 // How names show on screen, at the sizes the windows meet: the rows of a list of 50,000 persons
 // (ASCII names, accented names, names of other scripts, and a list where every name has a look-alike
 // twin), a question's one name told apart from such a list, and the bad input of a 200 KB name and a
-// name of 100,000 marks.
+// name of 100,000 marks; and the same lists as a report writes them, whole and in a 20-column table
+// column, by the same rule.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "core/project/message_name.h"
+#include "core/project/written_name.h"
 
 namespace {
 
@@ -61,15 +63,33 @@ const std::vector<std::string>& Twins() {
     return names;
 }
 
-void BM_ListRows(benchmark::State& state, const std::vector<std::string>& (*names)()) {
+using NameList = const std::vector<std::string>& (*)();
+using ListRule = std::vector<std::string> (*)(const std::vector<std::string>&);
+
+// Every name of the list as `rule` shows it.
+void ShowEach(benchmark::State& state, ListRule rule, NameList names) {
     const std::vector<std::string>& list = names();
-    for (auto _ : state) benchmark::DoNotOptimize(MessageNameList(list));
+    for (auto _ : state) benchmark::DoNotOptimize(rule(list));
     state.SetItemsProcessed(state.iterations() * static_cast<long long>(list.size()));
 }
+
+std::vector<std::string> ReportColumn(const std::vector<std::string>& names) { return ColumnNameList(names, 20); }
+
+void BM_ListRows(benchmark::State& state, NameList names) { ShowEach(state, MessageNameList, names); }
 BENCHMARK_CAPTURE(BM_ListRows, ascii, Ascii)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ListRows, accented, Accented)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ListRows, scripts, Scripts)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ListRows, twins, Twins)->Unit(benchmark::kMillisecond);
+
+// A report's 20-column table of the same names, and its lines that write them whole.
+void BM_ReportColumn(benchmark::State& state, NameList names) { ShowEach(state, ReportColumn, names); }
+BENCHMARK_CAPTURE(BM_ReportColumn, ascii, Ascii)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReportColumn, accented, Accented)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReportColumn, twins, Twins)->Unit(benchmark::kMillisecond);
+
+void BM_WrittenList(benchmark::State& state, NameList names) { ShowEach(state, WrittenNameList, names); }
+BENCHMARK_CAPTURE(BM_WrittenList, accented, Accented)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WrittenList, twins, Twins)->Unit(benchmark::kMillisecond);
 
 // A question that names one person of the list, told apart from the others.
 void BM_ListedName(benchmark::State& state) {

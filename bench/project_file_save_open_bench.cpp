@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "agreeing_questions.h"
 #include "app/genarium_app.h"
 #include "core/project/import_options.h"
 #include "core/project/project_data.h"
@@ -133,16 +134,6 @@ void BM_OpenFamilialProject(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenFamilialProject)->Arg(300000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The import asks nothing of a file that enters; what it tells is not shown.
-class SilentQuestions : public ImportQuestions {
-public:
-    bool AskYesNo(const std::string&) override { return false; }
-    bool AskOkCancel(const std::string&) override { return true; }
-    void Tell(const std::string&) override {}
-    std::optional<double> NewAllele(const NewAlleleQuery&) override { return std::nullopt; }
-    std::vector<int> PickSamples(const std::vector<std::string>&) override { return {}; }
-};
-
 void BM_ImportFamilialProjectDatabases(benchmark::State& state) {
     const std::filesystem::path file = BenchPath("import");
     {
@@ -158,7 +149,7 @@ void BM_ImportFamilialProjectDatabases(benchmark::State& state) {
         auto project = std::make_unique<ProjectData>();
         project->databases.Append(std::make_unique<FrequencyDatabase>("Database"));
         project->active_database = 1;
-        SilentQuestions questions;
+        AgreeingQuestions questions({.yes = false, .ok = true});
         // The heap the written project left is given back, so that held_MB is what is in use.
         malloc_trim(0);
         const double held = StatusMegabytes("VmRSS:");

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "agreeing_questions.h"
 #include "app/case_import_mirror.h"
 #include "core/project/case_edits.h"
 #include "core/project/project_data.h"
@@ -117,16 +118,6 @@ std::string TypedTable(int persons) {
     return text;
 }
 
-// The import asks nothing of a table whose alleles and systems the database holds.
-class SilentQuestions : public ImportQuestions {
-public:
-    bool AskYesNo(const std::string&) override { return false; }
-    bool AskOkCancel(const std::string&) override { return true; }
-    void Tell(const std::string&) override {}
-    std::optional<double> NewAllele(const NewAlleleQuery&) override { return std::nullopt; }
-    std::vector<int> PickSamples(const std::vector<std::string>&) override { return {}; }
-};
-
 void ImportTypedTable(benchmark::State& state) {
     const int persons = static_cast<int>(state.range(0));
     const std::filesystem::path file = std::filesystem::temp_directory_path() /
@@ -142,7 +133,7 @@ void ImportTypedTable(benchmark::State& state) {
         project->databases.Append(uniform_database::Make("Case"));
         project->active_database = 1;
         if (!project->ReloadSystems()) state.SkipWithError("the database was not entered");
-        SilentQuestions questions;
+        AgreeingQuestions questions({.yes = false, .ok = true});
         state.ResumeTiming();
         ImportDnaFile(file.string(), questions, 1, *project);
         const std::vector<std::string> problems = MirrorCaseImport(*project, 0);
@@ -174,7 +165,7 @@ void ImportIntoTypedCase(benchmark::State& state) {
         state.PauseTiming();
         std::unique_ptr<ProjectData> project = OpenTypedCase(text);
         if (project == nullptr) state.SkipWithError("the case was not read");
-        SilentQuestions questions;
+        AgreeingQuestions questions({.yes = false, .ok = true});
         state.ResumeTiming();
         ImportDnaFile(file.string(), questions, 1, *project);
         state.PauseTiming();

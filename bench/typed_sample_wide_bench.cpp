@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "agreeing_questions.h"
 #include "core/project/allele_system.h"
 #include "core/project/person_record.h"
 #include "io/imports/dna_import_questions.h"
@@ -15,15 +16,6 @@
 namespace {
 
 constexpr int kSamples = 3;
-
-class NoQuestions : public ImportQuestions {
-public:
-    bool AskYesNo(const std::string&) override { return false; }
-    bool AskOkCancel(const std::string&) override { return false; }
-    void Tell(const std::string&) override {}
-    std::optional<double> NewAllele(const NewAlleleQuery&) override { return std::nullopt; }
-    std::vector<int> PickSamples(const std::vector<std::string>&) override { return {}; }
-};
 
 // One column per marker, "a,b" cells; sample names start with `prefix`.
 std::string WideTable(int markers, const std::string& prefix) {
@@ -39,7 +31,7 @@ std::string WideTable(int markers, const std::string& prefix) {
 }
 
 void Read(const std::string& table, ItemList<PersonRecord>& samples, ItemList<AlleleSystem>& markers) {
-    NoQuestions questions;
+    AgreeingQuestions questions({.yes = false, .ok = false});
     if (ReadTypedSampleTable(table, "wide.txt", samples, markers, questions) != kTypedImportRead) std::abort();
 }
 

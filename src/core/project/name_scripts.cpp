@@ -74,14 +74,9 @@ struct Reader {
     std::size_t at = 0;
     bool Done() const { return at >= text.size(); }
     char32_t Next() {
-        char32_t code = static_cast<unsigned char>(text[at]);
-        const std::size_t length = code < 0x80 ? 1 : Utf8SequenceAt(text, at, &code);
-        if (length == 0) {
-            ++at;
-            return kNoCharacter;
-        }
-        at += length;
-        return code;
+        const Utf8Character character = Utf8CharacterAt(text, at);
+        at += character.length;
+        return character.code;
     }
 };
 

@@ -7,9 +7,6 @@
 #include <string_view>
 #include <vector>
 
-// Stands for a byte that is not UTF-8 among a name's characters.
-inline constexpr char32_t kNoCharacter = 0xFFFFFFFF;
-
 // True when the two characters belong to one script, counting every script a character is used in
 // (Unicode's Script_Extensions: the Arabic tatweel is Arabic and Syriac, the Devanagari danda is of
 // every script that uses it); the scripts common to all (digits, punctuation: Common) and those a

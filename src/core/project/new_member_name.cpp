@@ -5,7 +5,8 @@
 #include "core/project/person_record.h"
 
 MemberNames::MemberNames(const ItemList<PersonRecord>& members) {
-    for (const PersonRecord& member : members) Add(member.name);
+    // Each member's key as kept with it: no held name is normalised again.
+    for (const PersonRecord& member : members) keys_.insert(PersonNameKey(member));
 }
 
 MemberNames::MemberNames(const std::vector<std::string>& names) {

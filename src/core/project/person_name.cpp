@@ -87,12 +87,17 @@ int FindSameName(const ItemList<PersonRecord>& persons, std::string_view name, i
 
 int FindSameName(const ItemList<PersonRecord>& persons, std::string_view name, NameRule rule, int skip) {
   const std::string key = NameKey(name, rule);
+  int first = 0;
   int position = 1;
   for (const PersonRecord& person : persons) {
-    if (position != skip && HasNameKey(person, key, rule)) return position;
+    if (position != skip && HasNameKey(person, key, rule)) {
+      // Of two spellings a list holds (older versions allowed both), the one written as `name` is meant.
+      if (KeepsName(person.name, name)) return position;
+      if (first == 0) first = position;
+    }
     ++position;
   }
-  return 0;
+  return first;
 }
 
 bool KeepsName(std::string_view held, std::string_view typed) { return Trimmed(held) == Trimmed(typed); }
@@ -104,17 +109,7 @@ std::string TypedNameRefusal(const ItemList<PersonRecord>& persons, std::string&
   }
   if (!IsUsablePersonName(typed)) return kPersonNameMissing;
   typed = TrimmedName(typed);
-  // Of two spellings a list holds (older versions allowed both), the one written as typed is named.
-  const std::string key = NameKey(typed, rule);
-  int held = 0;
-  int position = 1;
-  for (const PersonRecord& person : persons) {
-    if (position != edited && HasNameKey(person, key, rule)) {
-      if (KeepsName(person.name, typed)) return NameExistsMessage(persons, position, typed);
-      if (held == 0) held = position;
-    }
-    ++position;
-  }
+  const int held = FindSameName(persons, typed, rule, edited);
   return held != 0 ? NameExistsMessage(persons, held, typed) : std::string();
 }
 

@@ -60,9 +60,12 @@ bool HasNameKey(const PersonRecord& person, const std::string& key, NameRule rul
 // stands, without a copy.
 bool HasPersonNameKey(std::string_view name, const std::string& key);
 
-// The 1-based position of the first person of the list whose name is the same name as `name`
-// (above), 0 when there is none; the person at position `skip` (1-based, 0 none) is passed over.
-// Costs one comparison of bytes per person: no held name's key is worked out again.
+// The 1-based position of the person of the list whose name is the same name as `name` (above), 0
+// when there is none; the person at position `skip` (1-based, 0 none) is passed over. Of two spellings
+// of one name a list holds (older versions allowed both: "Renée" with é as one character and as e and
+// an accent), the one written as `name` (KeepsName) is that person; only a name written as none of
+// them finds the first. Costs one comparison of bytes per person: no held name's key is worked out
+// again.
 int FindSameName(const ItemList<PersonRecord>& persons, std::string_view name, int skip = 0);
 // The same by the rule `rule`.
 int FindSameName(const ItemList<PersonRecord>& persons, std::string_view name, NameRule rule, int skip = 0);

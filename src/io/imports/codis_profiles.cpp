@@ -201,11 +201,11 @@ int ReadCodisProfiles(ProjectData& project, const std::string& path, ImportQuest
         questions.Tell(problem);
         return kCodisRefused;
     }
+    const ImportedNames names(*target, kind);
     DnaImportStage stage;
-    stage.samples = ListedMessageNames(CodisSpecimenIds(lines));
+    stage.SetSamples(CodisSpecimenIds(lines), &names);
     UnimportedSystems not_imported;
     ImportNotes notes(file_name);
-    const ImportedNames names(*target, kind);
 
     if (names.AsksBeforeAppending()) {
         // Every specimen is looked for among the held persons, by name, so that the cost does not grow

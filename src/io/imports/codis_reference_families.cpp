@@ -48,12 +48,37 @@ struct StagedFamily {
     std::vector<StagedPerson> member_updates;
 
     int PresentCount() const { return existing ? existing->persons.GetCount() : 0; }
+    // Appends a new member, named as every new member is named (new_member_name.h: a second "Father"
+    // becomes "Father 2"), and gives its position. The family's names are gathered once and each new
+    // name added, so that no member's name is gone over again for the next one.
+    int AddNewMember(const std::string& wanted, int sex) {
+        if (!names_gathered_ && existing != nullptr) names_ = MemberNames(existing->persons);
+        names_gathered_ = true;
+        new_members.emplace_back();
+        StagedPerson& member = new_members.back();
+        member.name = names_.NewName(wanted);
+        member.sex = sex;
+        names_.Add(member.name);
+        const int position = PresentCount() + static_cast<int>(new_members.size());
+        new_positions_.try_emplace(PersonNameKey(member.name), position);
+        return position;
+    }
+    // The position of the first new member whose name has the key `key` (PersonNameKey); 0 when none.
+    int NewMemberWithKey(const std::string& key) const {
+        const auto found = new_positions_.find(key);
+        return found != new_positions_.end() ? found->second : 0;
+    }
     std::string MemberName(int position) const {
         if (position == -1) return std::string("\x01missing");
         if (existing && position <= existing->persons.GetCount()) return existing->persons.GetAt(position)->name;
         const int k = position - PresentCount() - 1;
         return k >= 0 && k < static_cast<int>(new_members.size()) ? new_members[k].name : std::string();
     }
+
+private:
+    MemberNames names_;  // the names of the present and the new members
+    bool names_gathered_ = false;
+    std::unordered_map<std::string, int> new_positions_;  // PersonNameKey of a new member's name -> position
 };
 
 // The staged person that takes the typings of family member `position`.
@@ -106,15 +131,6 @@ std::string AppendPedigree(ReferenceFamily& family, const std::vector<std::pair<
     return edit.Apply();
 }
 
-// The name a new member of the staged family takes, as every new member is named (new_member_name.h):
-// a second "Father" becomes "Father 2".
-std::string FreeStagedName(const StagedFamily& family, const std::string& wanted) {
-    const int count = family.PresentCount() + static_cast<int>(family.new_members.size());
-    MemberNames held;
-    for (int p = 1; p <= count; ++p) held.Add(family.MemberName(p));
-    return held.NewName(wanted);
-}
-
 // Stages the relation pedigree of one category for the specimen at `specimen` (1-based).
 void StageRelation(StagedFamily& family, int specimen, const std::string& category, ImportQuestions& questions) {
     const CodisRelation relation = CodisRelationFor(category);
@@ -140,12 +156,8 @@ void StageRelation(StagedFamily& family, int specimen, const std::string& catego
         if (Sorted(have) == wanted) return;
     }
 
-    for (std::size_t k = 0; k < relation.new_persons.size(); ++k) {
-        const std::string name = FreeStagedName(family, relation.new_persons[k]);
-        family.new_members.emplace_back();
-        family.new_members.back().name = name;
-        family.new_members.back().sex = relation.new_person_sexes[k];
-    }
+    for (std::size_t k = 0; k < relation.new_persons.size(); ++k)
+        family.AddNewMember(relation.new_persons[k], relation.new_person_sexes[k]);
     StagedPedigree pedigree;
     for (auto [parent, child] : relation.relations) pedigree.relations.emplace_back(position_of(parent), position_of(child));
     family.pedigrees.push_back(std::move(pedigree));
@@ -190,14 +202,8 @@ private:
 int SpecimenPosition(StagedFamily& family, const std::string& name) {
     if (family.existing != nullptr)
         if (const int held = FindMemberIgnoringCase(family.existing->persons, name); held != 0) return held;
-    const std::string key = PersonNameKey(name);
-    const int count = family.PresentCount() + static_cast<int>(family.new_members.size());
-    for (std::size_t k = 0; k < family.new_members.size(); ++k)
-        if (PersonNameKey(family.new_members[k].name) == key) return family.PresentCount() + static_cast<int>(k) + 1;
-    std::string member_name = FreeStagedName(family, name);  // the name without the blanks around it
-    family.new_members.emplace_back();
-    family.new_members.back().name = std::move(member_name);
-    return count + 1;
+    if (const int made = family.NewMemberWithKey(PersonNameKey(name)); made != 0) return made;
+    return family.AddNewMember(name, 0);  // named without the blanks around it
 }
 
 }  // namespace
@@ -259,7 +265,7 @@ int ReadCodisReferenceFamilies(const std::string& path, ImportQuestions& questio
     }
     const std::string file_name = FileNameOfPath(path);
     DnaImportStage stage;
-    stage.samples = ListedMessageNames(CodisSpecimenIds(lines));
+    stage.SetSamples(CodisSpecimenIds(lines));
     SpecimenFamilies families(project);
     StagedFamily* family = nullptr;
     int specimen = 0;  // 1-based position of the specimen in its family

@@ -13,6 +13,7 @@
 #include "core/project/text_compare.h"
 #include "io/imports/dna_import_questions.h"
 #include "io/imports/dna_import_text.h"
+#include "io/imports/imported_person_names.h"
 
 bool StagedPerson::HasTypingOf(int system) const {
     return std::any_of(typings.begin(), typings.end(), [system](const StagedTyping& t) { return t.system == system; });
@@ -48,10 +49,28 @@ void DnaImportStage::StageAllele(int system_position, const std::string& name, d
     new_alleles.push_back({system_position, name, frequency});
 }
 
+void DnaImportStage::SetSamples(std::vector<std::string> ids, const ImportedNames* held) {
+    sample_ids_ = std::move(ids);
+    held_ = held;
+    shown_samples_.reset();
+}
+
+std::string DnaImportStage::ShownSample(const std::string& sample) {
+    if (!shown_samples_) {
+        std::vector<std::string> together = sample_ids_;
+        if (held_ != nullptr) {
+            const std::vector<std::string> alike = held_->HeldAlike(sample_ids_);
+            together.insert(together.end(), alike.begin(), alike.end());
+        }
+        shown_samples_.emplace(together);
+    }
+    return shown_samples_->Shown(sample);
+}
+
 bool DnaImportStage::AskAndStageAllele(const AlleleSystem& system, int system_position, const std::string& name,
                                        const std::string& sample, ImportQuestions& questions) {
     NewAlleleQuery query{system.database_size, system.minor_allele_frequency, sample, name, system.name,
-                         samples.Shown(sample)};
+                         ShownSample(sample)};
     const std::optional<double> frequency = questions.NewAllele(query);
     if (!frequency || !(*frequency > 0.0)) return false;
     StageAllele(system_position, name, *frequency);

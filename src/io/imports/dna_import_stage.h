@@ -18,6 +18,7 @@
 #include "core/project/user_messages.h"
 
 class ImportQuestions;
+class ImportedNames;
 class ProjectData;
 struct AlleleSystem;
 struct ReferenceFamily;
@@ -67,13 +68,22 @@ struct DnaImportStage {
     // True when the system holds the allele or this import has already staged it.
     bool KnowsAllele(const AlleleSystem& system, int system_position, const std::string& name) const;
     void StageAllele(int system_position, const std::string& name, double frequency);
-    // The sample ids of the file, as the new-allele question names them: told apart where two are
-    // alike up to the cut.
-    ListedMessageNames samples;
+    // The sample ids of the file, which the new-allele question names: each told apart from the
+    // file's other samples and, given `held` (which must outlive the stage), from the names of the
+    // persons the import goes into, where they would look alike (a name held without the invisible
+    // joiner the sample holds). Which names look alike is worked out at the first question.
+    void SetSamples(std::vector<std::string> ids, const ImportedNames* held = nullptr);
+    // The sample as the new-allele question names it.
+    std::string ShownSample(const std::string& sample);
     // Asks for the frequency of an allele the system lacks (found in `sample`) and stages it; false
     // when the user gave none, or one that is not positive (it cannot be stored).
     bool AskAndStageAllele(const AlleleSystem& system, int system_position, const std::string& name,
                            const std::string& sample, ImportQuestions& questions);
+
+private:
+    std::vector<std::string> sample_ids_;
+    const ImportedNames* held_ = nullptr;
+    std::optional<ListedMessageNames> shown_samples_;  // made at the first question
 };
 
 // The target list of a DNA import kind: 1 case persons, 2 unidentified persons, 4 familial-search

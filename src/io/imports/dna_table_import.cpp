@@ -321,7 +321,7 @@ int ReadDnaTable(const std::vector<std::string>& lines, const std::string& file_
     const ImportedNames names(*target, kind);
 
     TableReader reader(project, kind, *systems, questions, file_name);
-    reader.stage.samples = ListedMessageNames(ColumnOfLines(lines, 1, 0, true));
+    reader.stage.SetSamples(ColumnOfLines(lines, 1, 0, true), &names);
     for (std::size_t n = 1; n < lines.size(); ++n) {
         if (lines[n].empty()) {  // an empty line ends the table
             NoteLinesAfterEnd(reader.notes, FindLinesAfterEnd(lines, n));

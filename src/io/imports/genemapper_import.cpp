@@ -24,31 +24,19 @@
 
 namespace {
 
-// The staged person of that name key, made at the end when there is none yet; `index` maps the keys
-// to their positions, so that every line is looked up in constant time.
-StagedPerson& PersonNamed(std::vector<StagedPerson>& persons, std::unordered_map<std::string, std::size_t>& index,
-                          const std::string& key, const std::string& name) {
-    const auto [at, added] = index.try_emplace(key, persons.size());
-    if (added) {
-        persons.emplace_back();
-        persons.back().name = name;
-    }
-    return persons[at->second];
-}
-
-// The sex each picked sample's amelogenin lines state (the last such line holds) and that line, by
-// the sample's name key.
+// The sex the amelogenin lines of each place's samples state (the last such line holds) and that
+// line, by place (SamplePlaces); line 0 where none does.
 struct StatedSex {
     int sex = 0;
     int line = 0;
 };
-std::unordered_map<std::string, StatedSex> StatedSexes(const GenemapperExport& table, const std::set<std::string>& picked,
-                                                       ItemList<AlleleSystem>& systems, const ImportedNames& names) {
-    std::unordered_map<std::string, StatedSex> stated;
+std::vector<StatedSex> StatedSexes(const GenemapperExport& table, const std::set<std::string>& picked,
+                                   ItemList<AlleleSystem>& systems, SamplePlaces& places) {
+    std::vector<StatedSex> stated(places.Count());
     for (const GenemapperLine& line : table.lines) {
         if (picked.count(line.sample) == 0 || !(line.allele1 == "X" || line.allele1 == "x")) continue;
         if (FindSystemIgnoringCase(systems, line.marker) >= 0) continue;
-        stated[names.Key(line.sample)] = {(line.allele2 == "Y" || line.allele2 == "y") ? 1 : 0, line.line};
+        stated[places.Of(line.sample)] = {(line.allele2 == "Y" || line.allele2 == "y") ? 1 : 0, line.line};
     }
     return stated;
 }
@@ -199,59 +187,72 @@ int ReadGenemapperExport(int kind, ItemList<PersonRecord>* samples, ProjectData&
     // reference family the user is asked before new data are appended to a person, naming the person;
     // a held person whose amelogenin line gives another sex changes only after a question. A sample
     // refused at either question is left out whole (none of its lines is read) and listed after the
-    // import.
+    // import. Samples are decided by the person they go to (SamplePlaces): the spellings of one held
+    // person once, two spellings held as two persons each for its own.
     const std::string file_name = std::filesystem::path(path).filename().string();
     ImportNotes notes(file_name);
     const ImportedNames names(*target, kind);
-    const std::unordered_map<std::string, StatedSex> stated = StatedSexes(table, picked, *marker_list, names);
+    SamplePlaces places(names);
+    for (const std::string& sample : table.samples)
+        if (picked.count(sample) != 0) places.Of(sample);
+    const std::vector<StatedSex> stated = StatedSexes(table, picked, *marker_list, places);
     const std::unordered_map<std::string, int> first_lines = FirstLines(table);
-    std::unordered_map<std::string, PersonRecord*> existing;  // name key -> the held person it is
-    std::set<std::string> refused;                            // name keys left out
+    std::vector<PersonRecord*> existing(places.Count(), nullptr);  // by place: the held person it adds to
+    std::vector<bool> decided(places.Count(), false);
+    std::vector<bool> refused(places.Count(), false);  // by place: left out
     for (const std::string& sample : table.samples) {
         if (picked.count(sample) == 0) continue;
-        const std::string key = names.Key(sample);
+        const std::size_t place = places.Of(sample);
         const int line = first_lines.at(sample);
         if (names.NamesNoOne(sample)) {  // no person to go to: none of its lines is read
             notes.Note("The sample has no name; none of its lines was imported", line);
-            refused.insert(key);
+            refused[place] = true;
             continue;
         }
         // Nor for a sample a new member of a reference family cannot be named like ("Missing person").
         if (const std::string note = names.NewMemberNameNote(sample); !note.empty()) {
             notes.Note(note, line);
-            refused.insert(key);
+            refused[place] = true;
             continue;
         }
-        if (existing.count(key) != 0 || refused.count(key) != 0) continue;  // decided for an earlier spelling
-        PersonRecord* held = nullptr;
+        if (decided[place]) continue;  // decided for an earlier spelling
+        decided[place] = true;
+        PersonRecord* held = places.Held(place);
+        if (held == nullptr) continue;
         if (names.AsksBeforeAppending()) {
             bool declined = false;
             held = AskHeldPerson(names, sample, file_name, line, questions, notes, declined);
-            if (declined) refused.insert(key);
-        } else if (!names.Held(sample).empty()) {
-            held = names.Held(sample).front();
+            if (declined) refused[place] = true;
         }
         if (held == nullptr) continue;
-        const auto sex = stated.find(key);
-        if (sex != stated.end() &&
-            !AcceptImportedSex(project, kind, *held, sample, sex->second.sex, file_name, sex->second.line, questions, notes)) {
-            refused.insert(key);
+        const StatedSex& sex = stated[place];
+        if (sex.line != 0 &&
+            !AcceptImportedSex(project, kind, *held, sample, sex.sex, file_name, sex.line, questions, notes)) {
+            refused[place] = true;
             continue;
         }
-        existing.emplace(key, held);
+        existing[place] = held;
     }
 
     DnaImportStage stage;
-    stage.samples = ListedMessageNames(table.samples);
-    std::vector<StagedPerson> read;  // one per picked sample, in the order of its first line
+    stage.SetSamples(table.samples, &names);
+    std::vector<StagedPerson> read;  // one per place of the picked samples, in the order of its first line
+    std::vector<std::size_t> place_of_read;
+    constexpr std::size_t kNotRead = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> read_at(places.Count(), kNotRead);  // by place: its person in `read`
     UnimportedSystems not_imported;
-    std::unordered_map<std::string, std::size_t> read_index;
-    KeptTypings<std::pair<std::string, int>> kept;  // by name key and system
+    KeptTypings<std::pair<std::size_t, int>> kept;  // by place and system
     for (const GenemapperLine& line : table.lines) {
         if (picked.count(line.sample) == 0) continue;
-        const std::string key = names.Key(line.sample);
-        if (refused.count(key) != 0) continue;
-        StagedPerson& person = PersonNamed(read, read_index, key, names.NewName(line.sample));
+        const std::size_t place = places.Of(line.sample);
+        if (refused[place]) continue;
+        if (read_at[place] == kNotRead) {
+            read_at[place] = read.size();
+            place_of_read.push_back(place);
+            read.emplace_back();
+            read.back().name = names.NewName(line.sample);
+        }
+        StagedPerson& person = read[read_at[place]];
         if (person.where.empty()) {
             person.where = FileLine(file_name, line.line);
             person.line = line.line;
@@ -291,14 +292,15 @@ int ReadGenemapperExport(int kind, ItemList<PersonRecord>* samples, ProjectData&
         if (cancelled) continue;
         if (!typing.allele2) typing.allele2 = typing.allele1;
         // A person holds one typing of a system: of two lines typing it, the later holds.
-        kept.Keep({key, s}, line.line, line.marker, line.sample, &notes);
+        kept.Keep({place, s}, line.line, line.marker, line.sample, &notes);
         person.typings.push_back(std::move(typing));
     }
 
-    for (StagedPerson& person : read) {
-        if (const auto found = existing.find(names.Key(person.name)); found != existing.end()) {
-            person.existing = found->second;
-            person.name = found->second->name;
+    for (std::size_t k = 0; k < read.size(); ++k) {
+        StagedPerson& person = read[k];
+        if (PersonRecord* held = existing[place_of_read[k]]) {
+            person.existing = held;
+            person.name = held->name;
         }
         stage.persons.push_back(std::move(person));
     }

@@ -1,5 +1,7 @@
 #include "io/imports/imported_person_names.h"
 
+#include <unordered_set>
+
 #include "core/project/fixed_person_entries.h"
 #include "core/project/message_name.h"
 #include "core/project/person_name.h"
@@ -53,19 +55,48 @@ std::string ImportedNames::NewMemberNameNote(const std::string& read) const {
     return FixedEntryNameNote(read);
 }
 
-std::pair<std::string, std::string> ImportedNames::Shown(const std::string& read, const PersonRecord& held) const {
+const std::unordered_map<std::string, std::vector<std::string>>& ImportedNames::Alike() const {
     if (!alike_made_) {
         for (const auto& [key, persons] : held_)
             for (const PersonRecord* person : persons) alike_[MessageNameLook(person->name)].push_back(person->name);
         alike_made_ = true;
     }
+    return alike_;
+}
+
+std::pair<std::string, std::string> ImportedNames::Shown(const std::string& read, const PersonRecord& held) const {
+    const auto& alike = Alike();
     std::vector<std::string> together{read, held.name};
     for (const std::string& look : {MessageNameLook(read), MessageNameLook(held.name)})
-        if (const auto found = alike_.find(look); found != alike_.end())
+        if (const auto found = alike.find(look); found != alike.end())
             together.insert(together.end(), found->second.begin(), found->second.end());
     const std::vector<std::string> texts = MessageNameList(together);
     // A member named like an entry of the family's person lists shows as the lists show it.
     return {texts[0], family_members_ ? MarkedMemberName(texts[1], held.name) : texts[1]};
+}
+
+std::vector<std::string> ImportedNames::HeldAlike(const std::vector<std::string>& reads) const {
+    const auto& alike = Alike();
+    std::vector<std::string> names;
+    std::unordered_set<std::string> looks;
+    for (const std::string& read : reads) {
+        std::string look = MessageNameLook(read);
+        const auto found = alike.find(look);
+        if (found != alike.end() && looks.insert(std::move(look)).second)
+            names.insert(names.end(), found->second.begin(), found->second.end());
+    }
+    return names;
+}
+
+std::size_t SamplePlaces::Of(const std::string& read) {
+    if (const auto known = by_read_.find(read); known != by_read_.end()) return known->second;
+    const std::vector<PersonRecord*> held = names_.Held(read);
+    PersonRecord* person = held.empty() ? nullptr : held.front();
+    const std::size_t place = person != nullptr ? by_held_.try_emplace(person, held_.size()).first->second
+                                                : by_new_key_.try_emplace(names_.Key(read), held_.size()).first->second;
+    if (place == held_.size()) held_.push_back(person);
+    by_read_.emplace(read, place);
+    return place;
 }
 
 std::string AppendDataQuestion(const ImportedNames& names, const std::string& read, const PersonRecord& held,

@@ -11,6 +11,7 @@
 // does not). Before new data are appended to a case person or to a member of a reference family
 // (the members the family editor shows) every reader asks; the DNA table asks for every list.
 
+#include <cstddef>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -59,8 +60,14 @@ public:
     // cut), the sample from both; a member of a family named like an entry of its person lists
     // followed by " (member)", as the family's lists show it (MarkedMemberName).
     std::pair<std::string, std::string> Shown(const std::string& read, const PersonRecord& held) const;
+    // The held names that a message would show alike to one of `reads` (MessageNameLook), each once:
+    // the names a list of the samples must tell them apart from.
+    std::vector<std::string> HeldAlike(const std::vector<std::string>& reads) const;
 
 private:
+    // The held names by their MessageNameLook, worked out on the first call.
+    const std::unordered_map<std::string, std::vector<std::string>>& Alike() const;
+
     bool case_rule_;
     bool blanks_name_no_one_;
     bool asks_before_appending_;
@@ -71,6 +78,27 @@ private:
     // The held names by how the text a message shows for them looks; made on the first question.
     mutable std::unordered_map<std::string, std::vector<std::string>> alike_;
     mutable bool alike_made_ = false;
+};
+
+// Where the samples of one file go, each by the name it is read as: to the held person that name finds
+// (ImportedNames::Held: the exact spelling first), or, for a name that no one holds, to a new person,
+// one for every spelling of one name key. A file that writes two spellings which the list holds as two
+// persons ("Renée" with é as one character and as e and an accent) adds to each its own.
+class SamplePlaces {
+public:
+    explicit SamplePlaces(const ImportedNames& names) : names_(names) {}
+    // The place of the sample read as `read`, numbered from 0 in the order first met.
+    std::size_t Of(const std::string& read);
+    // The held person of a place; null for a new person.
+    PersonRecord* Held(std::size_t place) const { return held_[place]; }
+    std::size_t Count() const { return held_.size(); }
+
+private:
+    const ImportedNames& names_;
+    std::unordered_map<std::string, std::size_t> by_read_;
+    std::unordered_map<const PersonRecord*, std::size_t> by_held_;
+    std::unordered_map<std::string, std::size_t> by_new_key_;
+    std::vector<PersonRecord*> held_;  // by place
 };
 
 // "Person already exists, append new data?" with the sample and the held person it names, among the

@@ -209,7 +209,7 @@ bool ReadReferenceFamilyKeywordFile(ProjectData& project, const std::string& pat
     PedigreeRecord& pedigree = *family.work->pedigrees.GetAt(family.work->pedigrees.GetCount());
 
     KeywordFileReader reader(project, questions, file_name);
-    reader.alleles.samples = ListedMessageNames(ColumnOfLines(lines, 1, 0, false));
+    reader.alleles.SetSamples(ColumnOfLines(lines, 1, 0, false));
     if (!reader.ReadHeader(lines[0])) {
         questions.Tell(reader.error);
         return false;

@@ -76,7 +76,7 @@ public:
     bool StageRow(const std::vector<std::string>& cells, int line_number);
     // The sample ids of the table's rows, for the new-allele question to tell apart.
     void SetSamples(const std::vector<std::string>& lines) {
-        alleles.samples = ListedMessageNames(ColumnOfLines(lines, 1, layout_.leading - 1, true));
+        alleles.SetSamples(ColumnOfLines(lines, 1, layout_.leading - 1, true));
     }
 
     DnaImportStage alleles;
@@ -313,16 +313,20 @@ bool FamilyTableReader::StageRow(const std::vector<std::string>& cells, int line
     }
     fresh.name = NewMemberName(family.work->persons, fresh.name);
     // The user finds the member by the name it is held under: a name the relation or a namesake
-    // changed is told with the name it became.
-    const auto [sample_shown, held_shown] = QuotedMessageNames(sample, fresh.name);
-    const std::string held_as = fresh.name != TrimmedName(sample) ? " is held as " + held_shown : std::string();
-    if (unplaced)
-        notes.Note("The relation " + QuoteForMessage(relation) + " of " + sample_shown +
-                       " is not understood or cannot be placed; the sample has no relation" +
-                       (held_as.empty() ? std::string() : " and" + held_as),
-                   line_number);
-    else if (!held_as.empty())
-        notes.Note("The sample " + sample_shown + held_as, line_number);
+    // changed is told with the name it became. The two names are shown only for a note: most rows
+    // make none, and telling two names apart is not free.
+    const bool renamed = fresh.name != TrimmedName(sample);
+    if (unplaced || renamed) {
+        const auto [sample_shown, held_shown] = QuotedMessageNames(sample, fresh.name);
+        const std::string held_as = renamed ? " is held as " + held_shown : std::string();
+        if (unplaced)
+            notes.Note("The relation " + QuoteForMessage(relation) + " of " + sample_shown +
+                           " is not understood or cannot be placed; the sample has no relation" +
+                           (held_as.empty() ? std::string() : " and" + held_as),
+                       line_number);
+        else
+            notes.Note("The sample " + sample_shown + held_as, line_number);
+    }
     // A new member takes the number the pedigrees gave their first extra person, who moves up.
     if (!reserved) MakeRoomForMember(family.work->pedigrees, family.work->persons.GetCount());
     family.work->persons.Append(std::make_unique<PersonRecord>(fresh.name, fresh.sex, false, 1, 0, -1));

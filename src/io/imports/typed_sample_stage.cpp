@@ -6,7 +6,6 @@
 #include <tuple>
 
 #include "core/project/allele_system.h"
-#include "core/project/person_name.h"
 #include "core/project/person_record.h"
 #include "io/imports/dna_import_text.h"
 #include "io/imports/dna_table_parser.h"
@@ -67,14 +66,13 @@ std::string TypedMarkerKey(std::string_view name) {
 // ---- TypedSampleStage ----
 
 TypedSampleStage::TypedSampleStage(ItemList<PersonRecord>& samples, ItemList<AlleleSystem>& markers)
-    : sample_list_(samples), marker_list_(markers) {
+    : sample_list_(samples), marker_list_(markers), listed_(samples, kFamilialDatabaseImportKind), places_(listed_) {
     int position = 0;
     for (AlleleSystem& marker : markers) {
         marker_keys_.try_emplace(TypedMarkerKey(marker.name), ++position);
         listed_markers_.push_back(&marker);
     }
     marker_count_ = position;
-    for (PersonRecord& sample : samples) listed_.try_emplace(WrittenNameKey(sample.name), &sample);
 }
 
 int TypedSampleStage::MarkerFor(const std::string& name) {
@@ -173,23 +171,18 @@ int TypedSampleStage::AlleleId(Marker& marker, std::string_view text, int line) 
 }
 
 int TypedSampleStage::SampleFor(const std::string& name, bool rows_are_samples) {
-    const std::string key = WrittenNameKey(name);
-    if (!name.empty()) {
-        auto it = sample_names_.find(key);
-        if (it != sample_names_.end()) {
-            if (rows_are_samples) samples_[it->second].append = true;
-            return it->second;
-        }
-    }
     Sample sample;
     sample.name = name;
     if (!name.empty()) {
-        auto listed = listed_.find(key);
-        if (listed != listed_.end()) {
-            sample.existing = listed->second;
-            sample.append = true;
+        const std::size_t place = places_.Of(name);
+        staged_at_.resize(places_.Count(), -1);
+        if (const int staged = staged_at_[place]; staged >= 0) {
+            if (rows_are_samples) samples_[static_cast<std::size_t>(staged)].append = true;
+            return staged;
         }
-        sample_names_.emplace(key, static_cast<int>(samples_.size()));
+        sample.existing = places_.Held(place);
+        sample.append = sample.existing != nullptr;
+        staged_at_[place] = static_cast<int>(samples_.size());
     }
     samples_.push_back(std::move(sample));
     return static_cast<int>(samples_.size()) - 1;

@@ -20,6 +20,7 @@
 #include "core/project/allele_record.h"
 #include "core/project/item_list.h"
 #include "core/project/packed_typings.h"
+#include "io/imports/imported_person_names.h"
 
 struct AlleleSystem;
 struct PersonRecord;
@@ -55,13 +56,16 @@ std::string TypedMarkerKey(std::string_view name);
 class TypedSampleStage {
 public:
     TypedSampleStage(ItemList<PersonRecord>& samples, ItemList<AlleleSystem>& markers);
+    TypedSampleStage(const TypedSampleStage&) = delete;
+    TypedSampleStage& operator=(const TypedSampleStage&) = delete;
 
     // The 1-based position the named marker has (or will have, when new) in the marker list.
     int MarkerFor(const std::string& name);
     // The same without making a new marker: -1 when the name is not known.
     int FindMarker(const std::string& name) const;
 
-    // The staged sample of a name (one name by SameWrittenName). A name already in the sample list,
+    // The staged sample of a name (one name by SameWrittenName; of two spellings the sample list holds,
+    // the one written as the name is that sample: SamplePlaces). A name already in the sample list,
     // or met on an earlier row when rows_are_samples is true (the table: one row per sample), puts
     // the sample in append mode: only markers it has no typing of are added. An empty name gives a
     // sample that is counted but never added. The index stays valid for the life of the stage.
@@ -139,9 +143,11 @@ private:
     std::unordered_map<int, std::size_t> marker_index_;     // position -> index in markers_
     std::unordered_map<std::string, int> marker_keys_;      // key -> position
     std::vector<Sample> samples_;
-    // Samples by their names' WrittenNameKey: a name written with an accent apart is the same sample.
-    std::unordered_map<std::string, int> sample_names_;     // key -> index in samples_
-    std::unordered_map<std::string, PersonRecord*> listed_; // keys of the names in the sample list
+    // The samples of the list by their names, as the familial-search database's profiles are named (as
+    // written; a name written with an accent apart is the same sample), and where each name read goes.
+    ImportedNames listed_;
+    SamplePlaces places_;
+    std::vector<int> staged_at_;  // by place: the index in samples_, -1 while none
     std::string file_name_;
     AlleleNameChanges name_changes_;
 };

@@ -4,16 +4,13 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/project/message_name.h"
+#include "core/project/shown_name.h"
 #include "core/project/utf8_sequence.h"
 
 namespace {
 
 // How a literal writes what is not printable ASCII (see RStringLiteral).
 enum class Form { kAsWritten, kCodes, kBytes };
-
-// Stands for a byte that is not UTF-8 among a name's characters.
-constexpr char32_t kNoCharacter = 0xFFFFFFFF;
 
 std::string Escape(const char* format, unsigned value) {
     char text[16];
@@ -68,16 +65,11 @@ std::optional<std::string> RStringLiteral(std::string_view text) {
     std::vector<std::size_t> starts;
     bool well_formed = true;
     for (std::size_t i = 0; i < text.size();) {
-        char32_t code = 0;
-        std::size_t length = Utf8SequenceAt(text, i, &code);
-        if (length == 0) {
-            code = kNoCharacter;
-            length = 1;
-            well_formed = false;
-        }
-        codes.push_back(code);
+        const Utf8Character character = Utf8CharacterAt(text, i);
+        well_formed = well_formed && character.code != kNoCharacter;
+        codes.push_back(character.code);
         starts.push_back(i);
-        i += length;
+        i += character.length;
     }
     starts.push_back(text.size());
 

@@ -105,6 +105,34 @@ TEST(PersonName, HeldNamesAreFoundByTheirKeysAsTheyStandNow) {
     EXPECT_EQ(WrittenNameKey(*list.GetAt(1)), WrittenNameKey(list.GetAt(1)->name));
 }
 
+// Of two spellings of one name a list holds (older versions allowed both), a look-up finds the one
+// written as the name, by either rule and wherever it stands; a name written as neither finds the
+// first. Every door that finds a person by name (a family import's member, a typed name) does so.
+TEST(PersonName, ALookUpFindsTheSpellingWrittenAsTheName) {
+    const ItemList<PersonRecord> list = ListOf({"Anna", kComposed, " Dora", "REN\xC3\x89" "E", kDecomposed});
+    struct Case {
+        const char* what;
+        const char* name;
+        NameRule rule;
+        int skip;
+        int found;
+    };
+    const Case cases[] = {
+        {"the composed spelling", kComposed, NameRule::kSame, 0, 2},
+        {"the decomposed spelling, held after it", kDecomposed, NameRule::kSame, 0, 5},
+        {"the decomposed spelling, compared as written", kDecomposed, NameRule::kWritten, 0, 5},
+        {"the capitals, held between them", "REN\xC3\x89" "E", NameRule::kSame, 0, 4},
+        {"the exact spelling with blanks around", " Rene\xCC\x81" "e ", NameRule::kSame, 0, 5},
+        {"a spelling held by none: the first", "rene\xCC\x81" "e", NameRule::kSame, 0, 2},
+        {"the exact spelling passed over: the first other", kDecomposed, NameRule::kSame, 5, 2},
+        {"a name with blanks held without them", "Dora", NameRule::kSame, 0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(FindSameName(list, c.name, c.rule, c.skip), c.found);
+    }
+}
+
 // A name typed into a window is checked only when the user changes it: in a list holding both
 // spellings of one name (older versions allowed it) either person can be edited with its name left
 // as it is, which keeps the held bytes; a name changed into another spelling of a held one is refused,

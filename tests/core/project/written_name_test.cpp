@@ -29,6 +29,14 @@ const std::string kReplacement = "\xEF\xBF\xBD";
 // Persian "mikhaham" written with the zero-width non-joiner after its prefix.
 const std::string kPersian = "\xD9\x85\xDB\x8C" + kZwnj + "\xD8\xAE\xD9\x88\xD8\xA7\xD9\x87\xD9\x85";
 
+// A message's text without the marks that set a right-to-left name apart from the message around it.
+std::string WithoutIsolateMarks(const std::string& text) {
+    const std::string start = "\xE2\x80\x8E\xE2\x81\xA8";  // U+200E, U+2068
+    const std::string end = "\xE2\x81\xA9";                  // U+2069
+    if (!text.starts_with(start) || !text.ends_with(end)) return text;
+    return text.substr(start.size(), text.size() - start.size() - end.size());
+}
+
 }  // namespace
 
 TEST(TextColumns, CountsCharactersAsTheyShow) {
@@ -145,4 +153,64 @@ TEST(ColumnNameList, NamesAlikeAfterTheCutAreToldApart) {
     EXPECT_EQ(apart[1], "aaaaa...aaa2");
     EXPECT_EQ(std::set<std::string>(apart.begin(), apart.end()).size(), apart.size());
     for (const std::string& text : apart) EXPECT_EQ(text.find_first_of("\t\r\n"), std::string::npos);
+}
+
+// A window and a file tell the same two names apart by the same difference: a message, a whole
+// written name and a report's column each show what tells them apart as the same escape, and what the
+// two names share as written, not every look-alike letter or mark of both; short, a message's text
+// and a file's are one.
+TEST(WrittenNameList, TellsNamesApartByTheDifferenceTheWindowsShow) {
+    const std::string zwj = "\xE2\x80\x8D";
+    const std::string ka_virama = "\xE0\xA4\x95\xE0\xA5\x8D";        // Devanagari ka, virama
+    const std::string ssa_ma_aa = "\xE0\xA4\xB7\xE0\xA4\xAE\xE0\xA4\xBE";  // ssa, ma, vowel sign aa
+    const std::string ksha_plain = ka_virama + ssa_ma_aa;
+    const std::string ksha = ka_virama + zwj + ssa_ma_aa;
+    const std::string alireza_plain = "\xD8\xB9\xD9\x84\xDB\x8C\xD8\xB1\xD8\xB6\xD8\xA7";
+    const std::string alireza = "\xD8\xB9\xD9\x84\xDB\x8C" + kZwnj + "\xD8\xB1\xD8\xB6\xD8\xA7";
+    // Cyrillic "Saira" with its short i as one character and as i and a breve; its С, а and р look
+    // like Latin letters.
+    const std::string saira = "\xD0\xA1\xD0\xB0\xD0\xB9\xD1\x80\xD0\xB0";
+    const std::string saira_apart = "\xD0\xA1\xD0\xB0\xD0\xB8\xCC\x86\xD1\x80\xD0\xB0";
+    struct Case {
+        const char* what;
+        std::string first;
+        std::string second;
+        std::string second_shown;  // whole, by a message and a file alike; empty for a name past the cut
+        std::string difference;    // what shows in every text of the second name
+        std::string never;         // what no text of either name shows
+    };
+    const Case cases[] = {
+        {"an accent written apart from its letter", "Ren\xC3\xA9" "e", "Rene" + kAcute + "e", "Rene\\u0301e",
+         "\\u0301", "\\u00E9"},
+        {"Hindi with and without a joiner", ksha_plain, ksha, ka_virama + "\\u200D" + ssa_ma_aa, "\\u200D",
+         "\\u094D"},
+        {"Persian with and without a non-joiner", alireza_plain, alireza,
+         "\xD8\xB9\xD9\x84\xDB\x8C\\u200C\xD8\xB1\xD8\xB6\xD8\xA7", "\\u200C", "\\u06CC"},
+        {"a Cyrillic letter written in two ways beside look-alikes", saira, saira_apart,
+         "\xD0\xA1\xD0\xB0\xD0\xB8\\u0306\xD1\x80\xD0\xB0", "\\u0306", "\\u0421"},
+        {"bytes that are not UTF-8", "Father\xFF", "Father\xFE", "Father\\xFE", "\\xFE", kReplacement},
+        {"a backslash written before x1B, and the escape", "a\x1B", "a\\x1B", "a\\\\x1B", "\\\\", kReplacement},
+        {"past the cut, a joiner", std::string(45, 'a') + " " + ksha_plain, std::string(45, 'a') + " " + ksha, "",
+         "\\u200D", "\\u094D"},
+        {"past the cut, a letter written in two ways", std::string(45, 'b') + " " + saira,
+         std::string(45, 'b') + " " + saira_apart, "", "\\u0306", "\\u0421"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> names = {c.first, c.second};
+        std::vector<std::string> message = MessageNameList(names);
+        for (std::string& text : message) text = WithoutIsolateMarks(text);
+        const std::vector<std::vector<std::string>> texts = {message, WrittenNameList(names),
+                                                             ColumnNameList(names, 20)};
+        for (const std::vector<std::string>& shown : texts) {
+            EXPECT_NE(shown[0], shown[1]);
+            EXPECT_NE(shown[1].find(c.difference), std::string::npos) << shown[1];
+            for (const std::string& text : shown) EXPECT_EQ(text.find(c.never), std::string::npos) << text;
+        }
+        if (!c.second_shown.empty()) {
+            EXPECT_EQ(message[1], c.second_shown);
+            EXPECT_EQ(texts[1], message);
+            EXPECT_EQ(texts[2], message);
+        }
+    }
 }

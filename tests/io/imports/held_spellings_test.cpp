@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/project/reference_family.h"
 #include "import_temp_file.h"
 #include "import_test_support.h"
 #include "io/imports/codis_profiles.h"
+#include "io/imports/codis_reference_families.h"
 #include "io/imports/dna_import.h"
 #include "io/imports/import_notes.h"
 #include "io/imports/reference_family_table.h"
@@ -53,11 +55,14 @@ ItemList<PersonRecord>& TargetOf(ProjectData& project, int kind) {
 
 }  // namespace
 
-// Into the case, the unidentified persons and a family's members, by the DNA table and by CODIS: each
-// sample goes to the person written as it is, whichever of the two spellings comes first in the list.
+// Into the case, the unidentified persons and a family's members, by the DNA table, Genemapper and
+// CODIS: each sample goes to the person written as it is, whichever of the two spellings comes first
+// in the list, also where one file names both.
 TEST(HeldSpellings, ASampleWrittenAsOneOfTwoHeldSpellingsIsThatOne) {
     const std::string table = std::string("Sample id\tAMEL 1\tAMEL 2\tvWA 1\tvWA 2\t\n") + kDecomposed +
                               "\tX\tX\t17\t18\t\n" + kComposed + "\tX\tX\t16\t16\t\n";
+    const std::string genemapper = std::string("Sample\tMarker\tAllele 1\tAllele 2\n") + kDecomposed +
+                                   "\tvWA\t17\t18\n" + kComposed + "\tvWA\t16\t16\n";
     const std::string codis = std::string("<?xml version=\"1.0\"?>\n<CODISIMPORTFILE>\n") +
                               "<SPECIMEN>\n<SPECIMENID>" + kDecomposed + "</SPECIMENID>\n"
                               "<LOCUS>\n<LOCUSNAME>vWA</LOCUSNAME>\n<ALLELEVALUE>17</ALLELEVALUE>\n"
@@ -65,16 +70,23 @@ TEST(HeldSpellings, ASampleWrittenAsOneOfTwoHeldSpellingsIsThatOne) {
                               "<SPECIMEN>\n<SPECIMENID>" + kComposed + "</SPECIMENID>\n"
                               "<LOCUS>\n<LOCUSNAME>vWA</LOCUSNAME>\n<ALLELEVALUE>16</ALLELEVALUE>\n"
                               "<ALLELEVALUE>16</ALLELEVALUE>\n</LOCUS>\n</SPECIMEN>\n</CODISIMPORTFILE>\n";
-    for (const bool xml : {false, true})
+    const struct {
+        const char* route;
+        const std::string& text;
+        const char* file_name;
+    } routes[] = {{"DNA table", table, "spellings.txt"}, {"Genemapper", genemapper, "spellings.txt"},
+                  {"CODIS", codis, "spellings.xml"}};
+    for (const auto& route : routes)
         for (const int kind : {1, 2, 8}) {
-            SCOPED_TRACE(std::string(xml ? "CODIS, kind " : "DNA table, kind ") + std::to_string(kind));
+            SCOPED_TRACE(std::string(route.route) + ", kind " + std::to_string(kind));
             auto project = StandardProject();
             project->reference_families.Append(std::make_unique<ReferenceFamily>("Fam"));
             ItemList<PersonRecord>& list = TargetOf(*project, kind);
             list.Append(std::make_unique<PersonRecord>(kComposed, 0, false, 1, 0, -1));
             list.Append(std::make_unique<PersonRecord>(kDecomposed, 0, false, 1, 0, -1));
-            TempFile file(xml ? codis : table, xml ? "spellings.xml" : "spellings.txt");
+            TempFile file(route.text, route.file_name);
             AnswerAll q(true);
+            q.Pick({1, 2});
             ImportDnaFile(file.path(), q, kind, *project);
             EXPECT_EQ(DescribeList(*project, list),
                       (V{std::string(kComposed) + " F: vWA 16/16", std::string(kDecomposed) + " F: vWA 17/18"}));
@@ -120,5 +132,36 @@ TEST(HeldSpellings, TheFamilyTableFindsAFamilyByOneRuleInEveryLookUp) {
         ASSERT_EQ(project->reference_families.GetCount(), 1);
         EXPECT_EQ(DescribeList(*project, project->reference_families.GetAt(1)->persons),
                   V{"Missing person F: D3S1358 15/16"});
+    }
+}
+
+// The family imports find a member as the case imports find a person: a row or specimen written as
+// one of two spellings a family holds (an older file's) adds to that member.
+TEST(HeldSpellings, TheFamilyImportsFindTheMemberWrittenAsTheSample) {
+    const std::string table = std::string("Family id\tSample id\tvWA 1\tvWA 2\n") + kComposed + "\t" +
+                              kDecomposed + "\t17\t18\n" + kComposed + "\t" + kComposed + "\t16\t16\n";
+    std::string codis = "<?xml version=\"1.0\"?>\n<CODISIMPORTFILE>\n";
+    for (const auto& [id, a, b] : {std::tuple{kDecomposed, "17", "18"}, std::tuple{kComposed, "16", "16"}})
+        codis += std::string("<SPECIMEN>\n<SPECIMENID>") + id +
+                 "</SPECIMENID>\n<SPECIMENCATEGORY>Biological Child</SPECIMENCATEGORY>\n<LOCUS>\n"
+                 "<LOCUSNAME>vWA</LOCUSNAME>\n<ALLELEVALUE>" + a + "</ALLELEVALUE>\n<ALLELEVALUE>" + b +
+                 "</ALLELEVALUE>\n</LOCUS>\n</SPECIMEN>\n";
+    codis += "</CODISIMPORTFILE>\n";
+    for (const bool xml : {false, true}) {
+        SCOPED_TRACE(xml ? "CODIS families" : "family table");
+        auto project = StandardProject();
+        auto family = std::make_unique<ReferenceFamily>(kComposed);
+        family->persons.Append(std::make_unique<PersonRecord>(kComposed, 0, false, 1, 0, -1));
+        family->persons.Append(std::make_unique<PersonRecord>(kDecomposed, 0, false, 1, 0, -1));
+        project->reference_families.Append(std::move(family));
+        TempFile file(xml ? codis : table, xml ? "families.xml" : "families.txt");
+        AnswerAll q(true);
+        if (xml) ReadCodisReferenceFamilies(file.path(), q, *project);
+        else ASSERT_TRUE(ReadReferenceFamilyTable(*project, file.path(), q));
+        ASSERT_EQ(project->reference_families.GetCount(), 1);
+        const V members = DescribeList(*project, project->reference_families.GetAt(1)->persons);
+        ASSERT_GE(members.size(), 2u);
+        EXPECT_EQ(V(members.begin(), members.begin() + 2),
+                  (V{std::string(kComposed) + " F: vWA 16/16", std::string(kDecomposed) + " F: vWA 17/18"}));
     }
 }

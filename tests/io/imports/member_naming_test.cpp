@@ -14,46 +14,14 @@
 #include "core/project/fixed_person_entries.h"
 #include "core/project/message_name.h"
 #include "core/project/person_record.h"
+#include "import_readers.h"
 #include "import_temp_file.h"
 #include "import_test_support.h"
-#include "io/imports/codis_reference_families.h"
-#include "io/imports/dna_import.h"
-#include "io/imports/reference_family_keyword.h"
-#include "io/imports/reference_family_table.h"
 
 using namespace import_test;
 using V = std::vector<std::string>;
 
 namespace {
-
-// Yes to the format questions, OK to the questions about held members, every sample picked; no new
-// allele is asked about.
-class Answers : public ImportQuestions {
-public:
-    bool AskYesNo(const std::string& text) override {
-        if (text == "Is the file in CODIS xml format?" || text == "Is the file exported from Genemapper?") return true;
-        ADD_FAILURE() << "unexpected question: " << text;
-        return false;
-    }
-    bool AskOkCancel(const std::string& text) override {
-        asked.push_back(text);
-        return true;
-    }
-    void Tell(const std::string& text) override { told.push_back(text); }
-    std::optional<double> NewAllele(const NewAlleleQuery& query) override {
-        ADD_FAILURE() << "unexpected new allele " << query.allele_name << " of " << query.sample_id;
-        return std::nullopt;
-    }
-    std::vector<int> PickSamples(const std::vector<std::string>& names) override {
-        std::vector<int> all;
-        for (std::size_t i = 1; i <= names.size(); ++i) all.push_back(static_cast<int>(i));
-        return all;
-    }
-    V told;
-    V asked;
-};
-
-enum class Reader { kDnaFile, kCodisFamilies, kFamilyTable, kFamilyRelationTable, kKeywordFile };
 
 struct Case {
     const char* name;
@@ -68,7 +36,6 @@ const std::string kTable = "Sample id\tD3S1358 1\tD3S1358 2\n";
 const std::string kGenemapper = "Sample\tMarker\tAllele 1\tAllele 2\n";
 const std::string kFamilies = "Family id\tSample id\tD3S1358 1\tD3S1358 2\n";
 const std::string kRelations = "Family id\t[Relation]\tSample id\tD3S1358 1\tD3S1358 2\n";
-const std::string kXml = "<?xml version=\"1.0\"?>\n<CODISIMPORTFILE>\n";
 
 std::string Specimen(const std::string& id, const std::string& category) {
     return "<SPECIMEN>\n<SPECIMENID>" + id + "</SPECIMENID>\n<SPECIMENCATEGORY>" + category +
@@ -116,7 +83,7 @@ TEST(MemberNaming, NoImportMakesAMemberNamedLikeAnEntryAndEachNoticeNamesTheMemb
          {Renamed({"names.txt, line 2: \"extra male\" is held as \"extra male (2)\""}),
           Notes({EntryNote("Missing Person", "Missing person", kForMissing) + kAt3})}},
         {"CODIS profiles into a family", Reader::kDnaFile,
-         kXml + Specimen("extra male", "Biological Child") + Specimen("Virtual person", "Biological Child") +
+         kCodisXmlStart + Specimen("extra male", "Biological Child") + Specimen("Virtual person", "Biological Child") +
              "</CODISIMPORTFILE>\n",
          {"Extra Male F", "extra male (2) F"},
          {Renamed({"names.xml, line 4: \"extra male\" is held as \"extra male (2)\""}),
@@ -158,7 +125,7 @@ TEST(MemberNaming, NoImportMakesAMemberNamedLikeAnEntryAndEachNoticeNamesTheMemb
                      " (file names.txt, line 4)"})}},
         // A CODIS family is named after its specimen; a sibling's linking parents are named freely.
         {"CODIS families", Reader::kCodisFamilies,
-         kXml + Specimen("Missing person", "Biological Child") + Specimen(" Father ", "Biological Sibling") +
+         kCodisXmlStart + Specimen("Missing person", "Biological Child") + Specimen(" Father ", "Biological Sibling") +
              "</CODISIMPORTFILE>\n",
          {"Father F", "Father 2 M", "Mother F"},
          {Notes({EntryNote("Missing person", "Missing person", kForMissing) + " (file names.xml, line 4)"})}},
@@ -171,14 +138,9 @@ TEST(MemberNaming, NoImportMakesAMemberNamedLikeAnEntryAndEachNoticeNamesTheMemb
         project->reference_families.Append(std::move(family));
         const bool xml = c.file.rfind("<?xml", 0) == 0;
         TempFile file(c.file, xml ? "names.xml" : "names.txt");
-        Answers q;
-        switch (c.reader) {
-            case Reader::kDnaFile: ImportDnaFile(file.path(), q, 8, *project); break;
-            case Reader::kCodisFamilies: ReadCodisReferenceFamilies(file.path(), q, *project); break;
-            case Reader::kFamilyTable: ReadReferenceFamilyTable(*project, file.path(), q); break;
-            case Reader::kFamilyRelationTable: ReadReferenceFamilyRelationTable(*project, file.path(), q); break;
-            case Reader::kKeywordFile: ReadReferenceFamilyKeywordFile(*project, file.path(), q); break;
-        }
+        FormatAnswers q;
+        TypedSampleLists unused;
+        ReadWith(c.reader, file.path(), q, *project, 8, unused);
         EXPECT_EQ(q.told, c.told);
         EXPECT_EQ(q.asked, V{});
         // The family the samples went to: "Fam", or the one the import made.

@@ -9,51 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "core/project/allele_system.h"
-#include "core/project/import_options.h"
-#include "core/project/person_record.h"
+#include "import_readers.h"
 #include "import_temp_file.h"
 #include "import_test_support.h"
-#include "io/imports/codis_reference_families.h"
-#include "io/imports/dna_import.h"
-#include "io/imports/frequency_table.h"
 #include "io/imports/import_notes.h"
-#include "io/imports/reference_family_keyword.h"
-#include "io/imports/reference_family_table.h"
-#include "io/imports/typed_sample_import.h"
 
 using namespace import_test;
 using V = std::vector<std::string>;
 
 namespace {
-
-// Yes to the format questions, every sample picked; anything else asked fails the test (no row of
-// these files asks about an allele: a row left out asks nothing).
-class FormatAnswers : public ImportQuestions {
-public:
-    bool AskYesNo(const std::string& text) override {
-        if (text == "Is the file in CODIS xml format?" || text == "Is the file exported from Genemapper?") return true;
-        ADD_FAILURE() << "unexpected question: " << text;
-        return false;
-    }
-    bool AskOkCancel(const std::string& text) override {
-        ADD_FAILURE() << "unexpected question: " << text;
-        return false;
-    }
-    void Tell(const std::string& text) override { told.push_back(text); }
-    std::optional<double> NewAllele(const NewAlleleQuery& query) override {
-        ADD_FAILURE() << "unexpected new allele " << query.allele_name << " of " << query.sample_id;
-        return std::nullopt;
-    }
-    std::vector<int> PickSamples(const std::vector<std::string>& names) override {
-        std::vector<int> all;
-        for (std::size_t i = 1; i <= names.size(); ++i) all.push_back(static_cast<int>(i));
-        return all;
-    }
-    std::vector<std::string> told;
-};
-
-enum class Reader { kDnaFile, kCodisFamilies, kFamilyTable, kFamilyRelationTable, kKeywordFile, kTypedSamples, kFrequencyTable };
 
 struct Case {
     const char* name;
@@ -94,21 +58,12 @@ Outcome Import(const Case& c, const std::string& content) {
     const bool xml = content.rfind("<?xml", 0) == 0;
     TempFile file(content, xml ? "rows.xml" : "rows.txt");
     FormatAnswers q;
-    ItemList<PersonRecord> samples;
-    ItemList<AlleleSystem> markers;
-    switch (c.reader) {
-        case Reader::kDnaFile: ImportDnaFile(file.path(), q, c.kind, *project); break;
-        case Reader::kCodisFamilies: ReadCodisReferenceFamilies(file.path(), q, *project); break;
-        case Reader::kFamilyTable: ReadReferenceFamilyTable(*project, file.path(), q); break;
-        case Reader::kFamilyRelationTable: ReadReferenceFamilyRelationTable(*project, file.path(), q); break;
-        case Reader::kKeywordFile: ReadReferenceFamilyKeywordFile(*project, file.path(), q); break;
-        case Reader::kTypedSamples: ImportDatabaseSamples(*project, file.path(), samples, markers, q); break;
-        case Reader::kFrequencyTable: ImportDatabaseFile(DefaultMutationSettings{}, *project, file.path(), 1, q); break;
-    }
-    return {Snapshot(*project) + TypedLists(markers, samples), q.told};
+    TypedSampleLists typed;
+    ReadWith(c.reader, file.path(), q, *project, c.kind, typed);
+    EXPECT_EQ(q.asked, V{});  // a row left out asks nothing
+    return {Snapshot(*project) + TypedLists(typed.markers, typed.samples), q.told};
 }
 
-const std::string kXml = "<?xml version=\"1.0\"?>\n<CODISIMPORTFILE>\n";  // lines 1 and 2
 const std::string kXmlEnd = "</CODISIMPORTFILE>\n";
 
 // One element a line: <LOCUS>, the name, one line per value, </LOCUS>.
@@ -178,31 +133,31 @@ TEST(RowsLeftOut, AreListedWithTheirLinesAndChangeNothingElse) {
          At(3, "An empty line ends the import; line 4 after it was not imported")},
         // CODIS profiles
         {"CODIS: a specimen without a name", Reader::kDnaFile, 2,
-         kXml + Specimen("", Locus("vWA", {"20"})) + Specimen("B", Locus("vWA", {"16", "17"})) + kXmlEnd,
-         kXml + Specimen("B", Locus("vWA", {"16", "17"})) + kXmlEnd,
+         kCodisXmlStart + Specimen("", Locus("vWA", {"20"})) + Specimen("B", Locus("vWA", {"16", "17"})) + kXmlEnd,
+         kCodisXmlStart + Specimen("B", Locus("vWA", {"16", "17"})) + kXmlEnd,
          AtXml(4, "The specimen has no name; it was not imported")},
         {"CODIS: an allele value outside a locus", Reader::kDnaFile, 2,
-         kXml + Specimen("A", "<ALLELEVALUE>15</ALLELEVALUE>\n" + Locus("vWA", {"17", "18"})) + kXmlEnd,
-         kXml + Specimen("A", Locus("vWA", {"17", "18"})) + kXmlEnd,
+         kCodisXmlStart + Specimen("A", "<ALLELEVALUE>15</ALLELEVALUE>\n" + Locus("vWA", {"17", "18"})) + kXmlEnd,
+         kCodisXmlStart + Specimen("A", Locus("vWA", {"17", "18"})) + kXmlEnd,
          AtXml(5, "The allele value \"15\" stands outside a locus; it was not imported")},
         {"CODIS: a system typed by two loci of one specimen", Reader::kDnaFile, 2,
-         kXml + Specimen("A", Locus("D3S1358", {"15", "16"}) + Locus("vWA", {"16", "17"}) + Locus("vWA", {"17", "18"})) +
+         kCodisXmlStart + Specimen("A", Locus("D3S1358", {"15", "16"}) + Locus("vWA", {"16", "17"}) + Locus("vWA", {"17", "18"})) +
              kXmlEnd,
-         kXml + Specimen("A", Locus("D3S1358", {"15", "16"}) + Locus("vWA", {"17", "18"})) + kXmlEnd,
+         kCodisXmlStart + Specimen("A", Locus("D3S1358", {"15", "16"}) + Locus("vWA", {"17", "18"})) + kXmlEnd,
          AtXml(11, "A second typing of \"vWA\" for \"A\" follows on line 16; the typing of this line was replaced by it")},
         // CODIS reference families
         {"CODIS families: a specimen without a name", Reader::kCodisFamilies, 0,
-         kXml + Specimen("", kChild + Locus("vWA", {"20"})) + Specimen("F1", Locus("vWA", {"16", "17"})) + kXmlEnd,
-         kXml + Specimen("F1", Locus("vWA", {"16", "17"})) + kXmlEnd,
+         kCodisXmlStart + Specimen("", kChild + Locus("vWA", {"20"})) + Specimen("F1", Locus("vWA", {"16", "17"})) + kXmlEnd,
+         kCodisXmlStart + Specimen("F1", Locus("vWA", {"16", "17"})) + kXmlEnd,
          AtXml(4, "The specimen has no name; it was not imported")},
         {"CODIS families: the lines after the empty line", Reader::kCodisFamilies, 0,
-         kXml + Specimen("F1", Locus("vWA", {"16", "17"})) + "\n" + Specimen("F2", Locus("vWA", {"17", "18"})) + kXmlEnd,
-         kXml + Specimen("F1", Locus("vWA", {"16", "17"})) + kXmlEnd,
+         kCodisXmlStart + Specimen("F1", Locus("vWA", {"16", "17"})) + "\n" + Specimen("F2", Locus("vWA", {"17", "18"})) + kXmlEnd,
+         kCodisXmlStart + Specimen("F1", Locus("vWA", {"16", "17"})) + kXmlEnd,
          AtXml(11, "An empty line ends the import; lines 12 to 20 after it were not imported")},
         {"CODIS families: a specimen repeated with a system typed again", Reader::kCodisFamilies, 0,
-         kXml + Specimen("F1", kChild + Locus("D3S1358", {"15", "16"}) + Locus("vWA", {"16", "17"})) +
+         kCodisXmlStart + Specimen("F1", kChild + Locus("D3S1358", {"15", "16"}) + Locus("vWA", {"16", "17"})) +
              Specimen("F1", Locus("vWA", {"17", "18"})) + kXmlEnd,
-         kXml + Specimen("F1", kChild + Locus("D3S1358", {"15", "16"})) + Specimen("F1", Locus("vWA", {"17", "18"})) +
+         kCodisXmlStart + Specimen("F1", kChild + Locus("D3S1358", {"15", "16"})) + Specimen("F1", Locus("vWA", {"17", "18"})) +
              kXmlEnd,
          AtXml(12, "A second typing of \"vWA\" for \"F1\" follows on line 20; the typing of this line was replaced by it")},
         // Reference-family tables and the keyword file
@@ -233,14 +188,14 @@ TEST(RowsLeftOut, AreListedWithTheirLinesAndChangeNothingElse) {
          At(3, "\"extra male 2\" was not imported: a member cannot be named so, as it is the same name as \"Extra "
                "Male 2\", which the pedigrees show for an extra person")},
         {"CODIS into a reference family: a specimen named like a prompt", Reader::kDnaFile, 8,
-         kXml + Specimen("Select parent...", Locus("vWA", {"20"})) + Specimen("B", Locus("vWA", {"16", "17"})) + kXmlEnd,
-         kXml + Specimen("B", Locus("vWA", {"16", "17"})) + kXmlEnd,
+         kCodisXmlStart + Specimen("Select parent...", Locus("vWA", {"20"})) + Specimen("B", Locus("vWA", {"16", "17"})) + kXmlEnd,
+         kCodisXmlStart + Specimen("B", Locus("vWA", {"16", "17"})) + kXmlEnd,
          AtXml(4, "\"Select parent...\" was not imported: a member cannot be named so, as it is the same name as "
                   "\"Select parent...\", which the parent list shows before a person is chosen")},
         {"CODIS families: a specimen named like the missing person", Reader::kCodisFamilies, 0,
-         kXml + Specimen("Missing person", kChild + Locus("vWA", {"20"})) + Specimen("F1", Locus("vWA", {"16", "17"})) +
+         kCodisXmlStart + Specimen("Missing person", kChild + Locus("vWA", {"20"})) + Specimen("F1", Locus("vWA", {"16", "17"})) +
              kXmlEnd,
-         kXml + Specimen("F1", Locus("vWA", {"16", "17"})) + kXmlEnd, AtXml(4, MissingPersonNote("Missing person"))},
+         kCodisXmlStart + Specimen("F1", Locus("vWA", {"16", "17"})) + kXmlEnd, AtXml(4, MissingPersonNote("Missing person"))},
         {"family table: a sample named like the missing person", Reader::kFamilyTable, 0,
          kFamilies + "F1\tA\t15\t16\nFam\t missing person\t14\t20\n", kFamilies + "F1\tA\t15\t16\n",
          At(3, MissingPersonNote(" missing person"))},

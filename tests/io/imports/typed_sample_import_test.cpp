@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,27 @@ TEST(TypedSampleImport, ASampleWrittenInAnotherNormalFormIsTheSameSample) {
               "Ren\xC3\xA9" "e F: TH01 1/2 TPOX 5/6; RENE\xCC\x81" "E F: TH01 3/3; ");
     EXPECT_EQ(l.questions.told.back(), "samples.txt: 1 sample already exists, new data are appended (existing data "
                                        "will not be replaced)");
+}
+
+// Of two spellings a sample list holds (an older file's), a sample written as one of them is that
+// one, in a table and from Genemapper, also where one file names both.
+TEST(TypedSampleImport, ASampleWrittenAsOneOfTwoHeldSpellingsIsThatOne) {
+    const std::string composed = "Ren\xC3\xA9" "e";
+    const std::string decomposed = "Rene\xCC\x81" "e";
+    const std::string table = "id\tTH01\n" + decomposed + "\t3,4\n" + composed + "\t1,2\n";
+    const std::string genemapper = "Sample\tMarker\tAllele 1\tAllele 2\n" + decomposed + "\tTH01\t3\t4\n" +
+                                   composed + "\tTH01\t1\t2\n";
+    for (const bool from_genemapper : {false, true}) {
+        SCOPED_TRACE(from_genemapper ? "Genemapper" : "table");
+        Lists l;
+        for (const std::string& name : {composed, decomposed}) {
+            l.samples.Append(std::make_unique<PersonRecord>(name, 0, false, 1, 0, -1));
+            l.samples.GetAt(l.samples.GetCount())->packed = true;
+        }
+        if (from_genemapper) l.questions.Answer("Is the file exported from Genemapper?", true).Pick({1, 2});
+        ASSERT_EQ(l.ImportText(from_genemapper ? genemapper : table), kTypedImportRead);
+        EXPECT_EQ(DescribeSamples(l.samples, l.markers), composed + " F: TH01 1/2; " + decomposed + " F: TH01 3/4; ");
+    }
 }
 
 TEST(TypedSampleImport, GenderColumn) {
