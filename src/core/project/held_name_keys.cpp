@@ -3,7 +3,7 @@
 #include <cstring>
 #include <limits>
 
-#include "core/project/person_name.h"
+#include "core/project/name_keys.h"
 
 namespace {
 

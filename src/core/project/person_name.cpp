@@ -1,20 +1,10 @@
 #include "core/project/person_name.h"
 
-#include "core/project/canonical_form.h"
 #include "core/project/item_list.h"
 #include "core/project/message_name.h"
 #include "core/project/person_record.h"
 
 namespace {
-
-constexpr char kBlanks[] = " \t\r\n";
-
-std::string_view Trimmed(std::string_view name) {
-  const std::size_t first = name.find_first_not_of(kBlanks);
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = name.find_last_not_of(kBlanks);
-  return name.substr(first, last - first + 1);
-}
 
 bool IsAscii(std::string_view text) {
   for (const char c : text)
@@ -27,7 +17,7 @@ char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A
 // Whether the ASCII name `name` has the key `key` by SameName: its letters in lower case, without the
 // blanks around it.
 bool AsciiHasPersonNameKey(std::string_view name, const std::string& key) {
-  const std::string_view trimmed = Trimmed(name);
+  const std::string_view trimmed = WithoutBlanksAround(name);
   if (trimmed.size() != key.size()) return false;
   for (std::size_t i = 0; i < trimmed.size(); ++i)
     if (AsciiLower(trimmed[i]) != key[i]) return false;
@@ -37,26 +27,9 @@ bool AsciiHasPersonNameKey(std::string_view name, const std::string& key) {
 }  // namespace
 
 bool IsUsablePersonName(const std::string& name) {
-  const std::string_view trimmed = Trimmed(name);
+  const std::string_view trimmed = WithoutBlanksAround(name);
   return !trimmed.empty() && trimmed != kPersonNamePrompt;
 }
-
-std::string TrimmedName(std::string_view name) { return std::string(Trimmed(name)); }
-
-bool SameName(std::string_view a, std::string_view b) { return PersonNameKey(a) == PersonNameKey(b); }
-
-std::string PersonNameKey(std::string_view name) {
-  // Letter case folds in the decomposed form, where every accented letter shows its base: a
-  // composed É would stay apart from é although "E" and "e" with the same accent are one name.
-  std::string key = DecomposedForm(Trimmed(name));
-  for (char& c : key)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return key;
-}
-
-bool SameWrittenName(std::string_view a, std::string_view b) { return WrittenNameKey(a) == WrittenNameKey(b); }
-
-std::string WrittenNameKey(std::string_view name) { return ComposedForm(name); }
 
 std::string PersonNameKey(const PersonRecord& person) {
   return IsAscii(person.name) ? PersonNameKey(person.name) : std::string(person.name_keys.PersonKey(person.name));
@@ -100,7 +73,7 @@ int FindSameName(const ItemList<PersonRecord>& persons, std::string_view name, N
   return first;
 }
 
-bool KeepsName(std::string_view held, std::string_view typed) { return Trimmed(held) == Trimmed(typed); }
+bool KeepsName(std::string_view held, std::string_view typed) { return WithoutBlanksAround(held) == WithoutBlanksAround(typed); }
 
 std::string TypedNameRefusal(const ItemList<PersonRecord>& persons, std::string& typed, NameRule rule, int edited) {
   if (const PersonRecord* person = persons.GetAt(edited); person != nullptr && KeepsName(person->name, typed)) {
