@@ -64,7 +64,7 @@ inline std::unique_ptr<ProjectData> NamedPersons(const Shape& shape) {
 // The named persons with every pedigree Generate makes over them.
 inline std::unique_ptr<ProjectData> Generated(const Shape& shape) {
     auto project = NamedPersons(shape);
-    if (GenerateCasePedigrees(*project, shape.extra_females, shape.extra_males) != 0) std::abort();
+    if (GenerateCasePedigrees(*project, shape.extra_females, shape.extra_males).outcome != GenerationOutcome::kDone) std::abort();
     return project;
 }
 

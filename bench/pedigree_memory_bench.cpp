@@ -152,7 +152,7 @@ void BM_Generated(benchmark::State& state) {
     std::unique_ptr<ProjectData> project = generated_case::NamedPersons(shape);
     const double before = HeldMegabytes();
     const double generated = PeakOf([&] {
-        if (GenerateCasePedigrees(*project, shape.extra_females, shape.extra_males) != 0) std::abort();
+        if (GenerateCasePedigrees(*project, shape.extra_females, shape.extra_males).outcome != GenerationOutcome::kDone) std::abort();
     });
     Measure(state, *project, HeldMegabytes() - before, generated);
 }

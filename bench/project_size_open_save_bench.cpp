@@ -219,7 +219,7 @@ void BM_GenerateCasePedigrees(benchmark::State& state) {
         state.PauseTiming();
         auto project = generated_case::NamedPersons(shape);
         state.ResumeTiming();
-        if (GenerateCasePedigrees(*project, shape.extra_females, shape.extra_males) != 0)
+        if (GenerateCasePedigrees(*project, shape.extra_females, shape.extra_males).outcome != GenerationOutcome::kDone)
             state.SkipWithError("generation refused");
         state.PauseTiming();
         pedigrees = project->pedigrees.GetCount();

@@ -11,9 +11,9 @@
 #include "case/parameters_dlg.h"
 #include "case/progress_dlg.h"
 #include "case/ratio_text.h"
-#include "case/pedigree_generation.h"
 #include "case/pedigree_calculation.h"
 #include "core/engine/engine.h"
+#include "core/project/case_edits.h"
 #include "core/project/message_name.h"
 #include "core/project/pedigree_results.h"
 #include "core/project/project_data.h"
@@ -148,16 +148,14 @@ void CPedigreesDlg::OnGenerate() {
 }
 
 void CPedigreesDlg::GeneratePedigrees(int extra_females, int extra_males) {
-  kinship_engine* engine = project_->GetEngine(0);
-  const int old_count = project_->pedigrees.GetCount();
   if (extra_females < 0 || extra_males < 0) {
     MessageBox("Error");
   } else {
     // How many candidates a run meets is not known beforehand: the bar runs round while it works.
     CProgressDlg progress("Generating pedigrees", 1, 20, this, true);
     progress.Open();
-    const GenerationResult result = GeneratePedigreesInto(
-        engine, extra_females, extra_males, [&progress](long candidates, int found) {
+    const GenerationResult result = GenerateCasePedigrees(
+        *project_, extra_females, extra_males, [&progress](long candidates, int found) {
           progress.SetStatusText("Pedigrees found: " + std::to_string(found) +
                                  " (candidates examined: " + std::to_string(candidates) + ")");
           progress.StepIt();
@@ -171,27 +169,6 @@ void CPedigreesDlg::GeneratePedigrees(int extra_females, int extra_males) {
                  "memory.\nNo pedigree was added. Use fewer extra persons, or add the pedigrees by hand.",
                  "Error");
     }
-  }
-  for (int n = old_count; n < engine->pedigrees.pedigree_count; ++n) {
-    auto* record = new PedigreeRecord("Ped " + std::to_string(n + 1), n);
-    project_->pedigrees.Append(record);
-    const Pedigree* pedigree = pedigree_set_at(&engine->pedigrees, n);
-    if (pedigree == nullptr) {
-      MessageBox("Error when generating pedigree");
-      continue;
-    }
-    const int total = pedigree->total;
-    std::vector<int> matrix(static_cast<size_t>(total) * total, 0);
-    pedigree_to_matrix(pedigree, matrix.data());
-    record->SetExtraFemaleCount(pedigree_extra_females(pedigree));
-    record->SetExtraMaleCount(pedigree_extra_males(pedigree));
-    for (int t = 0; t < total; ++t)
-      for (int w = 0; w < total; ++w) {
-        if (matrix[t + static_cast<size_t>(w) * total] != 1) continue;
-        bool known = false;
-        for (const RelationRecord& r : project_->known_relations) known = known || (r.parent == t && r.child == w);
-        if (!known) record->relations.Append(new RelationRecord{t, w, 0});
-      }
   }
   project_->InvalidateResults();
   RefreshPedigreeList();

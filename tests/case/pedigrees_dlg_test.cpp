@@ -156,6 +156,40 @@ TEST(PedigreesDlgTest, GenerateKeepsExistingRecordsAndNamesNewOnesAfterThem) {
   EXPECT_EQ(project->pedigrees.GetAt(2)->index, 1);
 }
 
+// The window's Generate and the project's give the same records: names, extra persons, relations.
+TEST(PedigreesDlgTest, GenerateGivesThePedigreesOfTheProjectsGenerate) {
+  HeadlessHost host;
+  auto by_window = case_test::TwoSystemProject();
+  auto by_project = case_test::TwoSystemProject();
+  for (ProjectData* project : {by_window.get(), by_project.get()}) {
+    case_test::AddPerson(*project, "X", 0, {}, 1950);
+    case_test::AddPerson(*project, "Y", 1, {}, 1975);
+    case_test::AddPerson(*project, "Z", 0, {}, 2000);
+    ASSERT_EQ(AddKnownRelation(*project, 1, 2), 0);
+  }
+  RunWindow(host, *by_window, [&](Driver& d) {
+    host.script().dialog("Generate Pedigrees", [](Driver& g) {
+      g.type(res::IDC_GEN_FEMALES, "1");
+      g.type(res::IDC_GEN_MALES, "1");
+      g.click(ui::IDOK);
+    });
+    d.click(res::IDC_PEDS_GENERATE);
+  });
+  host.Finish();
+  ASSERT_EQ(GenerateCasePedigrees(*by_project, 1, 1).outcome, GenerationOutcome::kDone);
+  auto records = [](const ProjectData& project) {
+    std::ostringstream text;
+    for (const PedigreeRecord& record : project.pedigrees) {
+      text << record.name << " " << record.index << " " << record.extra_females << " " << record.extra_males << ":";
+      for (const RelationRecord& r : record.relations) text << " " << r.parent << ">" << r.child;
+      text << "\n";
+    }
+    return text.str();
+  };
+  EXPECT_GT(by_project->pedigrees.GetCount(), 10);
+  EXPECT_EQ(records(*by_window), records(*by_project));
+}
+
 TEST(PedigreesDlgTest, RemoveRenumbersEngineIndicesAndRemoveAllEmptiesWithoutModifying) {
   HeadlessHost host;
   auto project = case_test::TwoSystemProject();

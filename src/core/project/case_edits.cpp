@@ -7,6 +7,7 @@
 
 #include "core/engine/engine.h"
 #include "core/project/engine_wrappers.h"
+#include "core/project/pedigree_memory.h"
 #include "core/project/project_data.h"
 
 namespace {
@@ -204,32 +205,40 @@ int RemoveCasePedigree(ProjectData& project, int k) {
     return 0;
 }
 
-int GenerateCasePedigrees(ProjectData& project, int extra_females, int extra_males, const std::string& name_prefix) {
+GenerationResult GenerateCasePedigrees(ProjectData& project, int extra_females, int extra_males,
+                                       const std::function<bool(long, int)>& progress) {
     kinship_engine* engine = project.GetEngine(0);
+    // The project's own pedigrees take their share of the memory first.
+    const int named = project.persons.GetCount();
+    double held = 0.0;
+    for (const PedigreeRecord& record : project.pedigrees)
+        held += GeneratedPedigreeBytes({named, record.extra_females + record.extra_males,
+                                        record.relations.GetCount(), static_cast<int>(record.name.size())});
     const int before = engine->pedigrees.pedigree_count;
-    int code = 1;
-    engine_generate_pedigrees(engine, extra_females, extra_males, &code);
-    if (code != 0) return code;
+    const GenerationResult result =
+        GeneratePedigreesInto(engine, extra_females, extra_males, progress, PedigreeMemoryBudget() - held);
+    if (result.outcome != GenerationOutcome::kDone) return result;
+    std::vector<std::pair<int, int>> links;  // (parent, child)
     for (int i = before; i < engine->pedigrees.pedigree_count; ++i) {
         const Pedigree* pedigree = pedigree_set_at(&engine->pedigrees, i);
-        auto* record = new PedigreeRecord(name_prefix + std::to_string(i + 1), i);
+        auto record = std::make_unique<PedigreeRecord>("Ped " + std::to_string(i + 1), i);
         SetExtraPersons(*record, pedigree_extra_females(pedigree), pedigree_extra_males(pedigree));
-        // The record lists the links that the known relations do not already give.
-        const int total = pedigree->total;
-        for (int child = 0; child < total; ++child) {
+        links.clear();
+        for (int child = 0; child < pedigree->total; ++child) {
             for (int parent : {pedigree->father[child], pedigree->mother[child]}) {
                 if (parent < 0) continue;
                 if (parent < engine->person_count && child < engine->person_count &&
                     pedigree_set_is_known_relation(&engine->pedigrees, parent, child))
                     continue;
-                record->relations.Append(new RelationRecord{parent, child, 0});
+                links.emplace_back(parent, child);
             }
         }
-        project.pedigrees.Append(record);
+        std::sort(links.begin(), links.end());
+        for (const auto& [parent, child] : links) record->relations.Append(new RelationRecord{parent, child, 0});
+        project.pedigrees.Append(std::move(record));
     }
-    RenumberPedigrees(project);
     project.InvalidateResults();
-    return 0;
+    return result;
 }
 
 int AddPedigreeRelation(ProjectData& project, int k, int parent, int child, bool direct) {
