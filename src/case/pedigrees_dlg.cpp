@@ -1,7 +1,5 @@
 #include "case/pedigrees_dlg.h"
 
-#include <algorithm>
-
 #include <cmath>
 #include <vector>
 
@@ -208,22 +206,10 @@ void CPedigreesDlg::OnRemove() {
     MessageBox("No pedigrees to remove", "Error");
     return;
   }
-  const std::vector<int> rows = ResultList().GetSelectedRows();
-  pedigree_set& set = project_->GetEngine(0)->pedigrees;
-  std::vector<int> removed;  // the engine indices the removed records held
-  for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
-    const PedigreeRecord* record = project_->pedigrees.GetAt(*row + 1);
-    if (record == nullptr) continue;
-    const int k = record->index;
-    if (k >= 0 && k < set.pedigree_count) pedigree_set_remove_pedigree(k, &set);
-    removed.push_back(k);
-    project_->pedigrees.RemoveAt(*row + 1);
-  }
-  // Every later engine index moves down by one per pedigree removed before it: counted once for each
-  // record, not walked again for every row removed (a list of tens of thousands of pedigrees).
-  std::sort(removed.begin(), removed.end());
-  for (PedigreeRecord& other : project_->pedigrees)
-    other.index -= static_cast<int>(std::lower_bound(removed.begin(), removed.end(), other.index) - removed.begin());
+  // Every selected pedigree goes in one pass over the list, however many are selected.
+  std::vector<int> positions = ResultList().GetSelectedRows();
+  for (int& row : positions) ++row;
+  RemoveCasePedigrees(*project_, positions);
   RefreshPedigreeList();
   project_->InvalidateResults();
 }

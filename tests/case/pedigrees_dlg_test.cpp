@@ -217,6 +217,32 @@ TEST(PedigreesDlgTest, RemoveRenumbersEngineIndicesAndRemoveAllEmptiesWithoutMod
   EXPECT_EQ(project->GetEngine(0)->pedigrees.pedigree_count, 0);
 }
 
+TEST(PedigreesDlgTest, RemoveTakesEverySelectedPedigreeAndKeepsTheOthersInStep) {
+  HeadlessHost host;
+  auto project = case_test::TwoSystemProject();
+  case_test::AddPerson(*project, "X", 0);
+  case_test::AddPerson(*project, "Y", 1);
+  for (const char* name : {"A", "B", "C", "D", "E"}) ASSERT_EQ(AddCasePedigree(*project, name, 0, 0), 0);
+  ASSERT_EQ(AddPedigreeRelation(*project, 4, 0, 1, false), 0);  // D: X mother of Y
+  RunWindow(host, *project, [&](Driver& d) {
+    ui::ListView list = d.dialog().GetListView(kList);
+    for (int row : {0, 2, 4}) list.SetItemState(row, true, row == 0);
+    d.click(res::IDC_PEDS_REMOVE);
+    ASSERT_EQ(d.row_count(kList), 2);
+    EXPECT_EQ(d.cell(kList, 0, 0), "B");
+    EXPECT_EQ(d.cell(kList, 1, 0), "D");
+    EXPECT_EQ(project->pedigrees.GetAt(1)->index, 0);
+    EXPECT_EQ(project->pedigrees.GetAt(2)->index, 1);
+    const pedigree_set& set = project->GetEngine(0)->pedigrees;
+    ASSERT_EQ(set.pedigree_count, 2);
+    EXPECT_EQ(pedigree_set_at(&set, 0)->mother[1], -1);
+    EXPECT_EQ(pedigree_set_at(&set, 1)->mother[1], 0);  // D's
+    EXPECT_EQ(d.text(res::IDC_PEDS_COUNT), "Number of pedigrees: 2");
+  });
+  host.Finish();
+  EXPECT_TRUE(project->IsModified());
+}
+
 TEST(PedigreesDlgTest, AddProposesAFreeNameAndEditMarksResultsStaleOnlyWhenRelationsChange) {
   HeadlessHost host;
   auto project = ReadCase(ExamplePath());

@@ -197,12 +197,39 @@ int AddCasePedigree(ProjectData& project, const std::string& name, int extra_fem
 }
 
 int RemoveCasePedigree(ProjectData& project, int k) {
-    if (project.pedigrees.GetAt(k) == nullptr) return 1;
-    pedigree_set_remove_pedigree(k - 1, &project.GetEngine(0)->pedigrees);
-    project.pedigrees.RemoveAt(k);
-    RenumberPedigrees(project, k);
-    project.InvalidateResults();
-    return 0;
+    return RemoveCasePedigrees(project, {k}) == 1 ? 0 : 1;
+}
+
+int RemoveCasePedigrees(ProjectData& project, const std::vector<int>& positions) {
+    const int count = project.pedigrees.GetCount();
+    std::vector<char> chosen(static_cast<std::size_t>(count) + 1, 0);
+    for (int k : positions)
+        if (k >= 1 && k <= count) chosen[static_cast<std::size_t>(k)] = 1;
+    pedigree_set& set = project.GetEngine(0)->pedigrees;
+    // gone[i]: engine pedigree i goes with its record; a record's engine index need not be its
+    // position less one, so the engine's pedigrees are named by the records' indices.
+    std::vector<char> gone(static_cast<std::size_t>(set.pedigree_count), 0);
+    std::vector<int> engine_positions;
+    int at = 0;
+    for (const PedigreeRecord& record : project.pedigrees) {
+        if (!chosen[static_cast<std::size_t>(++at)]) continue;
+        if (record.index >= 0 && record.index < set.pedigree_count) {
+            gone[static_cast<std::size_t>(record.index)] = 1;
+            engine_positions.push_back(record.index);
+        }
+    }
+    // below[i]: the engine pedigrees removed before index i, by which a kept record's index moves down.
+    std::vector<int> below(gone.size() + 1, 0);
+    for (std::size_t i = 0; i < gone.size(); ++i) below[i + 1] = below[i] + gone[i];
+    pedigree_set_remove_pedigrees(&set, engine_positions);
+    at = 0;
+    const int removed =
+        project.pedigrees.RemoveIf([&](const PedigreeRecord&) { return chosen[static_cast<std::size_t>(++at)] != 0; });
+    for (PedigreeRecord& record : project.pedigrees)
+        if (record.index >= 0 && record.index < static_cast<int>(gone.size()))
+            record.index -= below[static_cast<std::size_t>(record.index)];
+    if (removed > 0) project.InvalidateResults();
+    return removed;
 }
 
 GenerationResult GenerateCasePedigrees(ProjectData& project, int extra_females, int extra_males,

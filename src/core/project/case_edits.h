@@ -58,6 +58,10 @@ int RemoveCaseGenotype(ProjectData& project, int n, int s);
 int AddCasePedigree(ProjectData& project, const std::string& name, int extra_females, int extra_males);
 // Removes pedigree k; the later records' engine indices move down by one.
 int RemoveCasePedigree(ProjectData& project, int k);
+// Removes the pedigrees at the given record positions (1-based, any order; positions out of range or
+// given twice count once) with their engine pedigrees, in one pass over the list however many go;
+// the others keep their order and take their new engine indices. Returns the number removed.
+int RemoveCasePedigrees(ProjectData& project, const std::vector<int>& positions);
 // Generates every admissible pedigree with up to the given extra persons that the set does not
 // hold yet (into a copy of the engine's set: see pedigree_generation.h) and appends one record per
 // new pedigree, named "Ped " followed by its number, listing the links that the known relations
