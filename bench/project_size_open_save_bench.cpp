@@ -16,8 +16,10 @@
 //     a reference pedigree and a template pedigree.
 // The counters give the pedigrees or persons and the time per pedigree or person; opening gives
 // open_peak_MB, the peak resident size during the opening less what the process held before it.
-// Generation itself (the engine's and the records') is timed by BM_GenerateCasePedigrees, the
-// pedigrees window's fill by BM_PedigreesWindowGeneratedPedigrees, Calculate with Sort by
+// Generation itself (the engine's and the records') is timed by BM_GenerateCasePedigrees, and in
+// the pedigrees window by BM_PedigreesWindowGenerate; the window's fill by
+// BM_PedigreesWindowGeneratedPedigrees, its Remove of every other pedigree by
+// BM_PedigreesWindowRemoveSelected, Calculate with Sort by
 // BM_CalculateGeneratedPedigrees (read its wall time: Calculate works on several threads). On a
 // shared or virtual machine the figures vary from run to run: compare medians of a few repetitions
 // (--benchmark_repetitions=3).
@@ -34,10 +36,12 @@
 
 #include "app/genarium_app.h"
 #include "case/pedigrees_dlg.h"
+#include "core/engine/engine.h"
 #include "core/project/case_edits.h"
 #include "core/project/project_data.h"
 #include "io/project_file/project_file_scope.h"
 #include "io/project_file/project_file_writer.h"
+#include "generated_case.h"
 #include "process_memory.h"
 #include "resources/pedigree_templates.h"
 #include "ui/headless/driver.h"
@@ -45,56 +49,12 @@
 
 namespace {
 
-constexpr int kSystems = 20;
-constexpr int kAlleles = 10;
+using generated_case::EmptyCase;
+using generated_case::kAlleles;
+using generated_case::kSystems;
+using generated_case::TypeCasePerson;
 
-struct GeneratedShape {
-    const char* sexes;  // 'f' or 'm' per named person
-    int extra_females;
-    int extra_males;
-    bool years;         // born 15 years apart, or no years given
-};
-constexpr GeneratedShape kShapes[] = {{"fmf", 3, 1, true}, {"fmfm", 2, 1, true}, {"fmf", 2, 2, false}};
-
-// A project as opening its file gives it back, so that the save asks nothing: kSystems systems of
-// kAlleles alleles of frequency 0.1, equal-probability mutation, the settings a file opens with.
-std::unique_ptr<ProjectData> EmptyCase(int mode) {
-    auto project = std::make_unique<ProjectData>();
-    auto* db = new FrequencyDatabase("Uniform");
-    for (int s = 0; s < kSystems; ++s) {
-        auto* system = new AlleleSystem("sys" + std::to_string(s));
-        for (int a = 0; a < kAlleles; ++a) system->alleles.Append(new AlleleRecord(std::to_string(8 + a), 0.1));
-        system->female_model = 1;
-        system->male_model = 1;
-        db->systems.Append(system);
-    }
-    project->databases.Append(db);
-    project->active_database = 1;
-    *project->GetParameters() = project->opening_parameters;
-    if (!project->ReloadSystems()) std::abort();
-    project->SetMode(mode);
-    return project;
-}
-
-// Genotype of person p at system s (1-based allele positions).
-void TypeCasePerson(ProjectData& project, int p) {
-    for (int s = 1; s <= kSystems; ++s)
-        if (SetCaseGenotype(project, p, s, 1 + (p + s) % kAlleles, 1 + (p * 7 + s) % kAlleles) != 0) std::abort();
-}
-
-std::unique_ptr<ProjectData> GeneratedCase(const GeneratedShape& shape) {
-    auto project = EmptyCase(1);
-    const std::string sexes = shape.sexes;
-    for (std::size_t i = 0; i < sexes.size(); ++i) {
-        const int p = static_cast<int>(i) + 1;
-        if (AddCasePerson(*project, "P" + std::to_string(p), sexes[i] == 'm' ? 1 : 0,
-                          shape.years ? 1950 + 15 * static_cast<int>(i) : -1, false) != 0)
-            std::abort();
-        TypeCasePerson(*project, p);
-    }
-    if (GenerateCasePedigrees(*project, shape.extra_females, shape.extra_males) != 0) std::abort();
-    return project;
-}
+constexpr generated_case::Shape kShapes[] = {{"fmf", 3, 1, true}, {"fmfm", 2, 1, true}, {"fmf", 2, 2, false}};
 
 std::unique_ptr<ProjectData> LargeCase(int persons) {
     auto project = EmptyCase(1);
@@ -238,7 +198,7 @@ void OpenLoop(benchmark::State& state, const ProjectData& written) {
 const ProjectData& Generated(int shape) {
     static std::unique_ptr<ProjectData> projects[std::size(kShapes)];
     auto& project = projects[static_cast<std::size_t>(shape)];
-    if (!project) project = GeneratedCase(kShapes[static_cast<std::size_t>(shape)]);
+    if (!project) project = generated_case::Generated(kShapes[static_cast<std::size_t>(shape)]);
     return *project;
 }
 
@@ -253,17 +213,13 @@ const ProjectData& Dvi() {
 }
 
 void BM_GenerateCasePedigrees(benchmark::State& state) {
-    const GeneratedShape& shape = kShapes[static_cast<std::size_t>(state.range(0))];
+    const generated_case::Shape& shape = kShapes[static_cast<std::size_t>(state.range(0))];
     int pedigrees = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto project = EmptyCase(1);
-        const std::string sexes = shape.sexes;
-        for (std::size_t i = 0; i < sexes.size(); ++i)
-            AddCasePerson(*project, "P" + std::to_string(i + 1), sexes[i] == 'm' ? 1 : 0,
-                          shape.years ? 1950 + 15 * static_cast<int>(i) : -1, false);
+        auto project = generated_case::NamedPersons(shape);
         state.ResumeTiming();
-        if (GenerateCasePedigrees(*project, shape.extra_females, shape.extra_males) != 0)
+        if (GenerateCasePedigrees(*project, shape.extra_females, shape.extra_males).outcome != GenerationOutcome::kDone)
             state.SkipWithError("generation refused");
         state.PauseTiming();
         pedigrees = project->pedigrees.GetCount();
@@ -305,17 +261,79 @@ void BM_PedigreesWindowGeneratedPedigrees(benchmark::State& state) {
 }
 BENCHMARK(BM_PedigreesWindowGeneratedPedigrees)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// Generate in the pedigrees window on the named persons alone, the extra persons typed into its
+// dialog: the pedigrees, their records and the list refilled with them.
+void BM_PedigreesWindowGenerate(benchmark::State& state) {
+    const generated_case::Shape& shape = kShapes[static_cast<std::size_t>(state.range(0))];
+    std::unique_ptr<ProjectData> project = generated_case::NamedPersons(shape);
+    ui::headless::HeadlessHost host;
+    int rows = 0;
+    host.script().dialog("Pedigrees", [&](ui::headless::Driver& d) {
+        for (auto _ : state) {
+            host.script().dialog("Generate Pedigrees", [&shape](ui::headless::Driver& g) {
+                g.type(res::IDC_GEN_FEMALES, std::to_string(shape.extra_females));
+                g.type(res::IDC_GEN_MALES, std::to_string(shape.extra_males));
+                g.click(ui::IDOK);
+            });
+            d.click(res::IDC_PEDS_GENERATE);
+            state.PauseTiming();
+            rows = d.row_count(res::IDC_PEDS_LIST);
+            d.click(res::IDC_PEDS_REMOVE_ALL);
+            state.ResumeTiming();
+        }
+        d.escape();
+    });
+    CPedigreesDlg window(project.get(), {});
+    window.DoModal();
+    if (rows != Generated(static_cast<int>(state.range(0))).pedigrees.GetCount())
+        state.SkipWithError("the window generated other pedigrees");
+    Count(state, "pedigrees", rows);
+}
+BENCHMARK(BM_PedigreesWindowGenerate)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Remove in the pedigrees window with every other row of the generated pedigrees selected: the
+// records and the engine's pedigrees removed, the others renumbered, the list refilled.
+void BM_PedigreesWindowRemoveSelected(benchmark::State& state) {
+    const generated_case::Shape& shape = kShapes[static_cast<std::size_t>(state.range(0))];
+    ui::headless::HeadlessHost host;
+    int removed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<ProjectData> project = generated_case::Generated(shape);
+        const int before = project->pedigrees.GetCount();
+        host.script().dialog("Pedigrees", [&](ui::headless::Driver& d) {
+            ui::ListView list = d.dialog().GetListView(res::IDC_PEDS_LIST);
+            // The first row selected with the focus, so that each further row is selected in
+            // constant time.
+            for (int row = 0; row < list.GetItemCount(); row += 2) list.SetItemState(row, true, row == 0);
+            state.ResumeTiming();
+            d.click(res::IDC_PEDS_REMOVE);
+            state.PauseTiming();
+            removed = before - d.row_count(res::IDC_PEDS_LIST);
+            d.escape();
+        });
+        CPedigreesDlg window(project.get(), {});
+        window.DoModal();
+        if (removed != (before + 1) / 2 || project->GetEngine(0)->pedigrees.pedigree_count != before - removed)
+            state.SkipWithError("Remove did not remove the selected pedigrees");
+        project.reset();
+        state.ResumeTiming();
+    }
+    Count(state, "pedigrees", removed);
+}
+BENCHMARK(BM_PedigreesWindowRemoveSelected)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // Calculate in the pedigrees window over the generated pedigrees (the question whether to save first
 // answered No), then Sort by posterior: the likelihoods of every pedigree at every marker, the list
 // refilled with the results, and the pedigrees reordered.
 void BM_CalculateGeneratedPedigrees(benchmark::State& state) {
-    const GeneratedShape& shape = kShapes[static_cast<std::size_t>(state.range(0))];
+    const generated_case::Shape& shape = kShapes[static_cast<std::size_t>(state.range(0))];
     ui::headless::HeadlessHost host;
     host.message_pilot = [](const std::string&, unsigned) { return ui::IDNO; };
     int rows = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto project = GeneratedCase(shape);  // Calculate and Sort change the project
+        auto project = generated_case::Generated(shape);  // Calculate and Sort change the project
         state.ResumeTiming();
         host.script().dialog("Pedigrees", [&rows](ui::headless::Driver& d) {
             d.click(res::IDC_PEDS_CALCULATE);

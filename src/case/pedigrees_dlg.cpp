@@ -1,7 +1,5 @@
 #include "case/pedigrees_dlg.h"
 
-#include <algorithm>
-
 #include <cmath>
 #include <vector>
 
@@ -11,9 +9,9 @@
 #include "case/parameters_dlg.h"
 #include "case/progress_dlg.h"
 #include "case/ratio_text.h"
-#include "case/pedigree_generation.h"
 #include "case/pedigree_calculation.h"
 #include "core/engine/engine.h"
+#include "core/project/case_edits.h"
 #include "core/project/message_name.h"
 #include "core/project/pedigree_results.h"
 #include "core/project/project_data.h"
@@ -148,16 +146,14 @@ void CPedigreesDlg::OnGenerate() {
 }
 
 void CPedigreesDlg::GeneratePedigrees(int extra_females, int extra_males) {
-  kinship_engine* engine = project_->GetEngine(0);
-  const int old_count = project_->pedigrees.GetCount();
   if (extra_females < 0 || extra_males < 0) {
     MessageBox("Error");
   } else {
     // How many candidates a run meets is not known beforehand: the bar runs round while it works.
     CProgressDlg progress("Generating pedigrees", 1, 20, this, true);
     progress.Open();
-    const GenerationResult result = GeneratePedigreesInto(
-        engine, extra_females, extra_males, [&progress](long candidates, int found) {
+    const GenerationResult result = GenerateCasePedigrees(
+        *project_, extra_females, extra_males, [&progress](long candidates, int found) {
           progress.SetStatusText("Pedigrees found: " + std::to_string(found) +
                                  " (candidates examined: " + std::to_string(candidates) + ")");
           progress.StepIt();
@@ -171,27 +167,6 @@ void CPedigreesDlg::GeneratePedigrees(int extra_females, int extra_males) {
                  "memory.\nNo pedigree was added. Use fewer extra persons, or add the pedigrees by hand.",
                  "Error");
     }
-  }
-  for (int n = old_count; n < engine->pedigrees.pedigree_count; ++n) {
-    auto* record = new PedigreeRecord("Ped " + std::to_string(n + 1), n);
-    project_->pedigrees.Append(record);
-    const Pedigree* pedigree = pedigree_set_at(&engine->pedigrees, n);
-    if (pedigree == nullptr) {
-      MessageBox("Error when generating pedigree");
-      continue;
-    }
-    const int total = pedigree->total;
-    std::vector<int> matrix(static_cast<size_t>(total) * total, 0);
-    pedigree_to_matrix(pedigree, matrix.data());
-    record->SetExtraFemaleCount(pedigree_extra_females(pedigree));
-    record->SetExtraMaleCount(pedigree_extra_males(pedigree));
-    for (int t = 0; t < total; ++t)
-      for (int w = 0; w < total; ++w) {
-        if (matrix[t + static_cast<size_t>(w) * total] != 1) continue;
-        bool known = false;
-        for (const RelationRecord& r : project_->known_relations) known = known || (r.parent == t && r.child == w);
-        if (!known) record->relations.Append(new RelationRecord{t, w, 0});
-      }
   }
   project_->InvalidateResults();
   RefreshPedigreeList();
@@ -231,22 +206,10 @@ void CPedigreesDlg::OnRemove() {
     MessageBox("No pedigrees to remove", "Error");
     return;
   }
-  const std::vector<int> rows = ResultList().GetSelectedRows();
-  pedigree_set& set = project_->GetEngine(0)->pedigrees;
-  std::vector<int> removed;  // the engine indices the removed records held
-  for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
-    const PedigreeRecord* record = project_->pedigrees.GetAt(*row + 1);
-    if (record == nullptr) continue;
-    const int k = record->index;
-    if (k >= 0 && k < set.pedigree_count) pedigree_set_remove_pedigree(k, &set);
-    removed.push_back(k);
-    project_->pedigrees.RemoveAt(*row + 1);
-  }
-  // Every later engine index moves down by one per pedigree removed before it: counted once for each
-  // record, not walked again for every row removed (a list of tens of thousands of pedigrees).
-  std::sort(removed.begin(), removed.end());
-  for (PedigreeRecord& other : project_->pedigrees)
-    other.index -= static_cast<int>(std::lower_bound(removed.begin(), removed.end(), other.index) - removed.begin());
+  // Every selected pedigree goes in one pass over the list, however many are selected.
+  std::vector<int> positions = ResultList().GetSelectedRows();
+  for (int& row : positions) ++row;
+  RemoveCasePedigrees(*project_, positions);
   RefreshPedigreeList();
   project_->InvalidateResults();
 }

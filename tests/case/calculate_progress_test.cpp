@@ -64,7 +64,7 @@ std::unique_ptr<ProjectData> GeneratedCase(double theta) {
   case_test::AddPerson(*project, "Mother", 0, {{1, 2, 3}, {2, 1, 2}, {3, 1, 4}}, 1960);
   case_test::AddPerson(*project, "Child", 1, {{1, 2, 4}, {2, 1, 4}, {3, 2, 4}}, 1990);
   case_test::AddPerson(*project, "Alleged father", 1, {{1, 4, 5}, {2, 4, 4}, {3, 2, 3}}, 1958);
-  EXPECT_EQ(GenerateCasePedigrees(*project, 1, 1), 0);
+  EXPECT_EQ(GenerateCasePedigrees(*project, 1, 1).outcome, GenerationOutcome::kDone);
   project->GetParameters()->theta = theta;
   return project;
 }

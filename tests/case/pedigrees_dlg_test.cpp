@@ -156,6 +156,40 @@ TEST(PedigreesDlgTest, GenerateKeepsExistingRecordsAndNamesNewOnesAfterThem) {
   EXPECT_EQ(project->pedigrees.GetAt(2)->index, 1);
 }
 
+// The window's Generate and the project's give the same records: names, extra persons, relations.
+TEST(PedigreesDlgTest, GenerateGivesThePedigreesOfTheProjectsGenerate) {
+  HeadlessHost host;
+  auto by_window = case_test::TwoSystemProject();
+  auto by_project = case_test::TwoSystemProject();
+  for (ProjectData* project : {by_window.get(), by_project.get()}) {
+    case_test::AddPerson(*project, "X", 0, {}, 1950);
+    case_test::AddPerson(*project, "Y", 1, {}, 1975);
+    case_test::AddPerson(*project, "Z", 0, {}, 2000);
+    ASSERT_EQ(AddKnownRelation(*project, 1, 2), 0);
+  }
+  RunWindow(host, *by_window, [&](Driver& d) {
+    host.script().dialog("Generate Pedigrees", [](Driver& g) {
+      g.type(res::IDC_GEN_FEMALES, "1");
+      g.type(res::IDC_GEN_MALES, "1");
+      g.click(ui::IDOK);
+    });
+    d.click(res::IDC_PEDS_GENERATE);
+  });
+  host.Finish();
+  ASSERT_EQ(GenerateCasePedigrees(*by_project, 1, 1).outcome, GenerationOutcome::kDone);
+  auto records = [](const ProjectData& project) {
+    std::ostringstream text;
+    for (const PedigreeRecord& record : project.pedigrees) {
+      text << record.name << " " << record.index << " " << record.extra_females << " " << record.extra_males << ":";
+      for (const RelationRecord& r : record.relations) text << " " << r.parent << ">" << r.child;
+      text << "\n";
+    }
+    return text.str();
+  };
+  EXPECT_GT(by_project->pedigrees.GetCount(), 10);
+  EXPECT_EQ(records(*by_window), records(*by_project));
+}
+
 TEST(PedigreesDlgTest, RemoveRenumbersEngineIndicesAndRemoveAllEmptiesWithoutModifying) {
   HeadlessHost host;
   auto project = case_test::TwoSystemProject();
@@ -181,6 +215,32 @@ TEST(PedigreesDlgTest, RemoveRenumbersEngineIndicesAndRemoveAllEmptiesWithoutMod
   host.Finish();
   EXPECT_FALSE(project->IsModified());
   EXPECT_EQ(project->GetEngine(0)->pedigrees.pedigree_count, 0);
+}
+
+TEST(PedigreesDlgTest, RemoveTakesEverySelectedPedigreeAndKeepsTheOthersInStep) {
+  HeadlessHost host;
+  auto project = case_test::TwoSystemProject();
+  case_test::AddPerson(*project, "X", 0);
+  case_test::AddPerson(*project, "Y", 1);
+  for (const char* name : {"A", "B", "C", "D", "E"}) ASSERT_EQ(AddCasePedigree(*project, name, 0, 0), 0);
+  ASSERT_EQ(AddPedigreeRelation(*project, 4, 0, 1, false), 0);  // D: X mother of Y
+  RunWindow(host, *project, [&](Driver& d) {
+    ui::ListView list = d.dialog().GetListView(kList);
+    for (int row : {0, 2, 4}) list.SetItemState(row, true, row == 0);
+    d.click(res::IDC_PEDS_REMOVE);
+    ASSERT_EQ(d.row_count(kList), 2);
+    EXPECT_EQ(d.cell(kList, 0, 0), "B");
+    EXPECT_EQ(d.cell(kList, 1, 0), "D");
+    EXPECT_EQ(project->pedigrees.GetAt(1)->index, 0);
+    EXPECT_EQ(project->pedigrees.GetAt(2)->index, 1);
+    const pedigree_set& set = project->GetEngine(0)->pedigrees;
+    ASSERT_EQ(set.pedigree_count, 2);
+    EXPECT_EQ(pedigree_set_at(&set, 0)->mother[1], -1);
+    EXPECT_EQ(pedigree_set_at(&set, 1)->mother[1], 0);  // D's
+    EXPECT_EQ(d.text(res::IDC_PEDS_COUNT), "Number of pedigrees: 2");
+  });
+  host.Finish();
+  EXPECT_TRUE(project->IsModified());
 }
 
 TEST(PedigreesDlgTest, AddProposesAFreeNameAndEditMarksResultsStaleOnlyWhenRelationsChange) {

@@ -129,6 +129,9 @@ void reserve_one_more(std::vector<T>& v) {
     v.reserve(v.size() + v.size() / 2 + 1);
 }
 
+// How many removed pedigrees a set keeps for the next ones added.
+constexpr std::size_t kSpareKept = 4;
+
 void relink(pedigree_set* set) {
     set->pedigree_count = static_cast<int>(set->owned.size());
     set->first = set->owned.empty() ? nullptr : set->owned.front().get();
@@ -401,7 +404,6 @@ int pedigree_set_append(pedigree_set* set, std::unique_ptr<Pedigree> pedigree) {
 
 void pedigree_set_remove_pedigree(int n, pedigree_set* set) {
     if (n < 0 || n >= static_cast<int>(set->owned.size())) return;
-    constexpr std::size_t kSpareKept = 4;
     if (set->spare.size() < kSpareKept) {
         try {
             set->spare.push_back(std::move(set->owned[static_cast<std::size_t>(n)]));
@@ -418,4 +420,27 @@ void pedigree_set_remove_pedigree(int n, pedigree_set* set) {
     set->first = set->owned.empty() ? nullptr : set->owned.front().get();
     set->last = set->owned.empty() ? nullptr : set->owned.back().get();
     set->pedigree_count = static_cast<int>(set->owned.size());
+}
+
+int pedigree_set_remove_pedigrees(pedigree_set* set, const std::vector<int>& positions) {
+    const std::size_t count = set->owned.size();
+    // Every allocation comes before the first change, so running out of memory changes nothing.
+    std::vector<char> gone(count, 0);
+    set->spare.reserve(kSpareKept);
+    for (int n : positions)
+        if (n >= 0 && static_cast<std::size_t>(n) < count) gone[static_cast<std::size_t>(n)] = 1;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!gone[i]) {
+            if (kept != i) set->owned[kept] = std::move(set->owned[i]);
+            ++kept;
+        } else if (set->spare.size() < kSpareKept) {
+            set->spare.push_back(std::move(set->owned[i]));
+        } else {
+            set->owned[i].reset();
+        }
+    }
+    set->owned.resize(kept);
+    relink(set);
+    return static_cast<int>(count - kept);
 }

@@ -145,3 +145,8 @@ int pedigree_set_append(pedigree_set* set, std::unique_ptr<Pedigree> pedigree);
 
 // Deletes pedigree n (0-based); nothing when n is out of range.
 void pedigree_set_remove_pedigree(int n, pedigree_set* set);
+
+// Deletes the pedigrees at the given positions (0-based, any order; a position out of range or
+// given twice counts once) in one pass: the others close up in their order. Returns the number
+// deleted.
+int pedigree_set_remove_pedigrees(pedigree_set* set, const std::vector<int>& positions);

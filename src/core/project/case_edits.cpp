@@ -7,6 +7,7 @@
 
 #include "core/engine/engine.h"
 #include "core/project/engine_wrappers.h"
+#include "core/project/pedigree_memory.h"
 #include "core/project/project_data.h"
 
 namespace {
@@ -196,40 +197,75 @@ int AddCasePedigree(ProjectData& project, const std::string& name, int extra_fem
 }
 
 int RemoveCasePedigree(ProjectData& project, int k) {
-    if (project.pedigrees.GetAt(k) == nullptr) return 1;
-    pedigree_set_remove_pedigree(k - 1, &project.GetEngine(0)->pedigrees);
-    project.pedigrees.RemoveAt(k);
-    RenumberPedigrees(project, k);
-    project.InvalidateResults();
-    return 0;
+    return RemoveCasePedigrees(project, {k}) == 1 ? 0 : 1;
 }
 
-int GenerateCasePedigrees(ProjectData& project, int extra_females, int extra_males, const std::string& name_prefix) {
+int RemoveCasePedigrees(ProjectData& project, const std::vector<int>& positions) {
+    const int count = project.pedigrees.GetCount();
+    std::vector<char> chosen(static_cast<std::size_t>(count) + 1, 0);
+    for (int k : positions)
+        if (k >= 1 && k <= count) chosen[static_cast<std::size_t>(k)] = 1;
+    pedigree_set& set = project.GetEngine(0)->pedigrees;
+    // gone[i]: engine pedigree i goes with its record; a record's engine index need not be its
+    // position less one, so the engine's pedigrees are named by the records' indices.
+    std::vector<char> gone(static_cast<std::size_t>(set.pedigree_count), 0);
+    std::vector<int> engine_positions;
+    int at = 0;
+    for (const PedigreeRecord& record : project.pedigrees) {
+        if (!chosen[static_cast<std::size_t>(++at)]) continue;
+        if (record.index >= 0 && record.index < set.pedigree_count) {
+            gone[static_cast<std::size_t>(record.index)] = 1;
+            engine_positions.push_back(record.index);
+        }
+    }
+    // below[i]: the engine pedigrees removed before index i, by which a kept record's index moves down.
+    std::vector<int> below(gone.size() + 1, 0);
+    for (std::size_t i = 0; i < gone.size(); ++i) below[i + 1] = below[i] + gone[i];
+    pedigree_set_remove_pedigrees(&set, engine_positions);
+    at = 0;
+    const int removed =
+        project.pedigrees.RemoveIf([&](const PedigreeRecord&) { return chosen[static_cast<std::size_t>(++at)] != 0; });
+    for (PedigreeRecord& record : project.pedigrees)
+        if (record.index >= 0 && record.index < static_cast<int>(gone.size()))
+            record.index -= below[static_cast<std::size_t>(record.index)];
+    if (removed > 0) project.InvalidateResults();
+    return removed;
+}
+
+GenerationResult GenerateCasePedigrees(ProjectData& project, int extra_females, int extra_males,
+                                       const std::function<bool(long, int)>& progress) {
     kinship_engine* engine = project.GetEngine(0);
+    // The project's own pedigrees take their share of the memory first.
+    const int named = project.persons.GetCount();
+    double held = 0.0;
+    for (const PedigreeRecord& record : project.pedigrees)
+        held += GeneratedPedigreeBytes({named, record.extra_females + record.extra_males,
+                                        record.relations.GetCount(), static_cast<int>(record.name.size())});
     const int before = engine->pedigrees.pedigree_count;
-    int code = 1;
-    engine_generate_pedigrees(engine, extra_females, extra_males, &code);
-    if (code != 0) return code;
+    const GenerationResult result =
+        GeneratePedigreesInto(engine, extra_females, extra_males, progress, PedigreeMemoryBudget() - held);
+    if (result.outcome != GenerationOutcome::kDone) return result;
+    std::vector<std::pair<int, int>> links;  // (parent, child)
     for (int i = before; i < engine->pedigrees.pedigree_count; ++i) {
         const Pedigree* pedigree = pedigree_set_at(&engine->pedigrees, i);
-        auto* record = new PedigreeRecord(name_prefix + std::to_string(i + 1), i);
+        auto record = std::make_unique<PedigreeRecord>("Ped " + std::to_string(i + 1), i);
         SetExtraPersons(*record, pedigree_extra_females(pedigree), pedigree_extra_males(pedigree));
-        // The record lists the links that the known relations do not already give.
-        const int total = pedigree->total;
-        for (int child = 0; child < total; ++child) {
+        links.clear();
+        for (int child = 0; child < pedigree->total; ++child) {
             for (int parent : {pedigree->father[child], pedigree->mother[child]}) {
                 if (parent < 0) continue;
                 if (parent < engine->person_count && child < engine->person_count &&
                     pedigree_set_is_known_relation(&engine->pedigrees, parent, child))
                     continue;
-                record->relations.Append(new RelationRecord{parent, child, 0});
+                links.emplace_back(parent, child);
             }
         }
-        project.pedigrees.Append(record);
+        std::sort(links.begin(), links.end());
+        for (const auto& [parent, child] : links) record->relations.Append(new RelationRecord{parent, child, 0});
+        project.pedigrees.Append(std::move(record));
     }
-    RenumberPedigrees(project);
     project.InvalidateResults();
-    return 0;
+    return result;
 }
 
 int AddPedigreeRelation(ProjectData& project, int k, int parent, int child, bool direct) {

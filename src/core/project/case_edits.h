@@ -9,9 +9,12 @@
 // positions; relation ends inside a pedigree by engine person positions (0-based: named persons
 // first, then the pedigree's extra females, then its extra males).
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "core/project/pedigree_generation.h"
 
 class ProjectData;
 struct PersonRecord;
@@ -55,10 +58,20 @@ int RemoveCaseGenotype(ProjectData& project, int n, int s);
 int AddCasePedigree(ProjectData& project, const std::string& name, int extra_females, int extra_males);
 // Removes pedigree k; the later records' engine indices move down by one.
 int RemoveCasePedigree(ProjectData& project, int k);
+// Removes the pedigrees at the given record positions (1-based, any order; positions out of range or
+// given twice count once) with their engine pedigrees, in one pass over the list however many go;
+// the others keep their order and take their new engine indices. Returns the number removed.
+int RemoveCasePedigrees(ProjectData& project, const std::vector<int>& positions);
 // Generates every admissible pedigree with up to the given extra persons that the set does not
-// hold yet and appends one record per new pedigree, named name_prefix followed by its number.
-int GenerateCasePedigrees(ProjectData& project, int extra_females, int extra_males,
-                          const std::string& name_prefix = "Pedigree ");
+// hold yet (into a copy of the engine's set: see pedigree_generation.h) and appends one record per
+// new pedigree, named "Ped " followed by its number, listing the links that the known relations
+// do not give parent by parent, each parent's children in order. The new pedigrees must fit in
+// PedigreeMemoryBudget beside the project's own, each weighed held and while its file is read again;
+// else nothing is added (kTooLarge). progress: called now and then with the candidates met and the
+// pedigrees found; false stops the run and adds nothing (kCancelled). A negative count adds nothing
+// (kRefused). Unlike the other edits it returns the run's outcome, not an engine code.
+GenerationResult GenerateCasePedigrees(ProjectData& project, int extra_females, int extra_males,
+                                       const std::function<bool(long candidates, int found)>& progress = {});
 
 // Adds parent -> child to pedigree k. A direct (identity) link stays in the record only. A link
 // that the record or the known relations already hold gives code 3 and changes nothing.

@@ -1,5 +1,7 @@
 #include "io/project_file/project_file_parser_parts.h"
 
+#include "core/project/memory_budget.h"
+#include "core/project/pedigree_memory.h"
 #include "core/project/written_number.h"
 
 namespace project_file::parsing {
@@ -74,6 +76,11 @@ void Parser::Pedigrees() {
     std::vector<std::pair<long long, long long>> known_links;
     for (const Relation& r : content_.known_relations) known_links.emplace_back(r.parent, r.child);
     std::sort(known_links.begin(), known_links.end());
+    // Each pedigree is weighed as it is read, at what it takes while the file enters the project: a
+    // file whose pedigrees would not fit is refused before the project is built, rather than ended
+    // by the system once the memory runs out.
+    const double budget = PedigreeMemoryBudget();
+    double needed = 0.0;
     for (long long i = 0; i < p; ++i) {
         Pedigree pedigree;
         pedigree.line = in_.LineNumber();
@@ -107,8 +114,21 @@ void Parser::Pedigrees() {
             if (!std::binary_search(known_links.begin(), known_links.end(), std::make_pair(parent, child)))
                 pedigree.relations.push_back({static_cast<int>(parent), static_cast<int>(child), direct, line});
         }
-        if (!is_dvi_) content_.pedigrees.push_back(std::move(pedigree));
+        if (is_dvi_) continue;
+        needed += PedigreeOpeningBytes({static_cast<int>(persons), pedigree.extra_females + pedigree.extra_males,
+                                        static_cast<int>(pedigree.relations.size()),
+                                        static_cast<int>(pedigree.name.size())});
+        if (needed > budget) RefuseTooLarge(p, needed / static_cast<double>(i + 1) * static_cast<double>(p), budget);
+        content_.pedigrees.push_back(std::move(pedigree));
     }
+}
+
+void Parser::RefuseTooLarge(long long pedigrees, double needed, double budget) const {
+    throw Failure{-1, (dialogs_.file_name.empty() ? std::string("The project file") : dialogs_.file_name) +
+                          " cannot be opened: there is not enough memory for its " + std::to_string(pedigrees) +
+                          " pedigrees, which would take about " + MemoryText(needed) +
+                          " while the file is read, more than the " + MemoryText(budget) +
+                          " this computer can give them. Nothing of it was read."};
 }
 
 void Parser::DatabaseLine() {

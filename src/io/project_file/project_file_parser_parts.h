@@ -190,6 +190,8 @@ private:
                ", line " + std::to_string(line) + ": ";
     }
     [[noreturn]] void RefuseAt(int line, const std::string& what) const { throw Failure{-1, Where(line) + what}; }
+    // The file's pedigrees would need `needed` bytes, more than the `budget` they may take.
+    [[noreturn]] void RefuseTooLarge(long long pedigrees, double needed, double budget) const;
     [[noreturn]] void MalformedAt(int line, const std::string& expected, const std::string& found = {}) const {
         std::string message = "expected " + expected;
         if (!found.empty()) message += ", found \"" + Shorten(found) + "\"";

@@ -271,6 +271,26 @@ TEST(PedigreeSet, RemovePedigreeKeepsTheListRight) {
     expect_consistent(set);
 }
 
+TEST(PedigreeSet, RemovePedigreesClosesUpTheOthersInOrder) {
+    pedigree_set set;
+    pedigree_set_add_person(&set, 0);
+    for (int i = 0; i < 6; ++i) pedigree_set_add_pedigree(&set, i, 0);  // told apart by size: total i + 1
+    // Any order; a position given twice or out of range counts once or not at all.
+    EXPECT_EQ(pedigree_set_remove_pedigrees(&set, {4, 0, 4, 9, -1, 2}), 3);
+    expect_consistent(set);
+    ASSERT_EQ(set.pedigree_count, 3);
+    EXPECT_EQ(pedigree_set_at(&set, 0)->total, 2);
+    EXPECT_EQ(pedigree_set_at(&set, 1)->total, 4);
+    EXPECT_EQ(pedigree_set_at(&set, 2)->total, 6);
+    EXPECT_EQ(pedigree_set_remove_pedigrees(&set, {}), 0);
+    EXPECT_EQ(pedigree_set_remove_pedigrees(&set, {2, 1, 0}), 3);
+    expect_consistent(set);
+    EXPECT_EQ(set.first, nullptr);
+    EXPECT_EQ(set.last, nullptr);
+    EXPECT_EQ(pedigree_set_add_pedigree(&set, 0, 0), 0);
+    expect_consistent(set);
+}
+
 TEST(PedigreeSet, AppendRefusesAPedigreeOfOtherPersons) {
     pedigree_set set;
     pedigree_set_add_person(&set, 1);

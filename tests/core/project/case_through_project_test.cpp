@@ -351,7 +351,7 @@ TEST(CaseEdits, GeneratedPedigreesGetRecordsInSetOrder) {
     ASSERT_TRUE(project.SwitchDatabase(1, [](const NewAlleleQuestion&) { return NewAlleleAnswer{}; }));
     ASSERT_EQ(AddCasePerson(project, "A", 1, 1950, false), 0);
     ASSERT_EQ(AddCasePerson(project, "B", 0, 1980, false), 0);
-    ASSERT_EQ(GenerateCasePedigrees(project, 0, 0), 0);
+    ASSERT_EQ(GenerateCasePedigrees(project, 0, 0).outcome, GenerationOutcome::kDone);
     const int count = project.GetEngine(0)->pedigrees.pedigree_count;
     ASSERT_EQ(project.pedigrees.GetCount(), count);
     ASSERT_GE(count, 2);  // unrelated, and A the father of B
@@ -362,7 +362,7 @@ TEST(CaseEdits, GeneratedPedigreesGetRecordsInSetOrder) {
         with_link += r.relations.GetCount() > 0;
     }
     EXPECT_GE(with_link, 1);
-    EXPECT_EQ(GenerateCasePedigrees(project, -1, 0), 1);
+    EXPECT_EQ(GenerateCasePedigrees(project, -1, 0).outcome, GenerationOutcome::kRefused);
     host.Finish();
 }
 

@@ -311,7 +311,7 @@ std::unique_ptr<ProjectData> GeneratedCase() {
     for (int p = 0; p < 3; ++p)
         for (int s = 0; s < 2; ++s) EXPECT_EQ(SetCaseGenotype(*project, p + 1, s + 1, typings[p][s][0], typings[p][s][1]), 0);
     EXPECT_EQ(AddKnownRelation(*project, 1, 3), 0);
-    EXPECT_EQ(GenerateCasePedigrees(*project, 1, 1), 0);
+    EXPECT_EQ(GenerateCasePedigrees(*project, 1, 1).outcome, GenerationOutcome::kDone);
     EXPECT_EQ(RemoveCasePedigree(*project, 7), 0);
     return project;
 }

@@ -1,6 +1,4 @@
-#include "case/pedigree_generation.h"
-
-#include <unistd.h>
+#include "core/project/pedigree_generation.h"
 
 #include <limits>
 #include <memory>
@@ -31,6 +29,12 @@ long SaturatingProduct(long a, long b) {
 // The remaining check (a cap reached) is only made every so many candidates: the callback costs.
 constexpr long kReportEvery = 256;
 
+// The bound counts candidates before the checks of generations and cycles and before duplicates
+// are dropped, which remove most of them (of 221 million candidates of three persons without birth
+// years and two extra persons of each sex, 323,807 pedigrees remain): only a bound far beyond what
+// the memory holds refuses at once. The watch stops a run that grows beyond it all the same.
+constexpr long kCandidatesPerPedigree = 1024;
+
 }  // namespace
 
 long GenerationCandidateBound(const kinship_engine* engine, int extra_females, int extra_males) {
@@ -52,39 +56,52 @@ long GenerationCandidateBound(const kinship_engine* engine, int extra_females, i
   return bound;
 }
 
-long GenerationPedigreeLimit(int persons) {
-  const long pages = sysconf(_SC_PHYS_PAGES);
-  const long page_size = sysconf(_SC_PAGESIZE);
-  // Without an answer assume 4 GB; more than 64 GB is never taken.
-  double memory = pages > 0 && page_size > 0 ? static_cast<double>(pages) * page_size : 4e9;
-  if (memory > 64e9) memory = 64e9;
-  // A pedigree in the set (three vectors of persons), its key in the generation's seen set, and
-  // its record in the project with a relation per link.
-  const double per_pedigree = 1200.0 + 96.0 * (persons > 0 ? persons : 1);
-  return static_cast<long>(memory / 2 / per_pedigree);
+PedigreeSize GeneratedPedigreeSize(const pedigree_set& set, const Pedigree& pedigree) {
+  PedigreeSize size;
+  size.named = pedigree.named;
+  size.extra = pedigree.total - pedigree.named;
+  for (int child = 0; child < pedigree.total; ++child)
+    for (int parent : {pedigree.father[child], pedigree.mother[child]})
+      if (parent >= 0 && !(child < set.named_count && parent < set.named_count &&
+                           pedigree_set_is_known_relation(&set, parent, child)))
+        ++size.relations;
+  return size;
+}
+
+double GeneratedPedigreeBytes(const PedigreeSize& size) {
+  return PedigreeProjectBytes(size) + PedigreeOpeningBytes(size);
 }
 
 GenerationResult GeneratePedigreesInto(kinship_engine* engine, int extra_females, int extra_males,
-                                       const std::function<bool(long, int)>& progress, long limit) {
+                                       const std::function<bool(long, int)>& progress, double budget) {
   GenerationResult result;
   if (engine == nullptr || extra_females < 0 || extra_males < 0) {
     result.outcome = GenerationOutcome::kRefused;
     return result;
   }
-  const int persons = engine->person_count + extra_females + extra_males;
-  if (limit <= 0) limit = GenerationPedigreeLimit(persons);
-  // The bound counts candidates before the checks of generations and cycles and before duplicates
-  // are dropped, which removes most of them; so only a bound far beyond the limit refuses at once.
-  constexpr long kCandidatesPerPedigree = 64;
-  if (GenerationCandidateBound(engine, extra_females, extra_males) / kCandidatesPerPedigree > limit) {
+  // No pedigree costs less than one over the named persons alone.
+  const double least = GeneratedPedigreeBytes({engine->person_count, 0, 0, 0});
+  const double fitting = budget / least;
+  if (fitting < 1 ||
+      static_cast<double>(GenerationCandidateBound(engine, extra_females, extra_males)) / kCandidatesPerPedigree >
+          fitting) {
     result.outcome = GenerationOutcome::kTooLarge;
     return result;
   }
   std::unique_ptr<pedigree_set> work = CopySet(engine->pedigrees);
   const int before = work->pedigree_count;
+  // Each pedigree found is weighed as it is appended: the run stops once they would not fit.
+  double spent = 0.0;
+  int weighed = 0;
+  auto fits = [&](int found) {
+    for (; weighed < found; ++weighed)
+      spent += GeneratedPedigreeBytes(GeneratedPedigreeSize(*work, *work->owned[before + weighed]));
+    return spent <= budget;
+  };
   bool too_large = false;
+  // Called before each candidate is looked at: the last pedigree found is weighed after the run.
   auto watch = [&](long candidates, int found) {
-    if (found > limit) {
+    if (!fits(found)) {
       too_large = true;
       return false;
     }
@@ -98,8 +115,8 @@ GenerationResult GeneratePedigreesInto(kinship_engine* engine, int extra_females
     result.outcome = GenerationOutcome::kRefused;
     return result;
   }
-  if (code != 0) {
-    result.outcome = too_large ? GenerationOutcome::kTooLarge : GenerationOutcome::kCancelled;
+  if (code != 0 || !fits(work->pedigree_count - before)) {
+    result.outcome = code == 0 || too_large ? GenerationOutcome::kTooLarge : GenerationOutcome::kCancelled;
     return result;
   }
   // Move the new pedigrees over; the copy is discarded, its moved-from slots empty.

@@ -1,11 +1,15 @@
 #pragma once
-// Pedigree generation for the pedigrees window: into a copy of the engine's pedigree set, so
-// that a cancelled or refused run adds nothing, with a bound that refuses before starting a
-// request whose pedigrees would not fit in memory, and a cap that stops one that grows beyond it.
+// Pedigree generation into the case engine: into a copy of the engine's pedigree set, so that a
+// cancelled or refused run adds nothing, with a bound that refuses before starting a request whose
+// pedigrees could not fit in memory, and a watch that stops one whose pedigrees grow beyond it.
 
 #include <functional>
 
+#include "core/project/pedigree_memory.h"
+
 struct kinship_engine;
+struct Pedigree;
+struct pedigree_set;
 
 enum class GenerationOutcome {
   kDone,        // the new pedigrees were appended to the engine's set
@@ -24,12 +28,17 @@ struct GenerationResult {
 // at the largest long.
 long GenerationCandidateBound(const kinship_engine* engine, int extra_females, int extra_males);
 
-// The number of generated pedigrees over `persons` persons each (named and extra) that the program
-// allows itself to hold: half the physical memory over an estimate of one pedigree's cost.
-long GenerationPedigreeLimit(int persons);
+// The size of a pedigree of the set as its record holds it: the extra persons, and the links that the
+// known relations do not give (the name left at 0).
+PedigreeSize GeneratedPedigreeSize(const pedigree_set& set, const Pedigree& pedigree);
+
+// What a generated pedigree costs against the budget: held in the project, and read again while
+// its file is opened or the save question reads it back (the project still held), so that what
+// Generate makes can be saved and opened again.
+double GeneratedPedigreeBytes(const PedigreeSize& size);
 
 // progress: called now and then with the candidates met and the pedigrees found; false stops the run.
-// limit: the most pedigrees allowed (0: GenerationPedigreeLimit).
+// budget: the bytes the new pedigrees may take, each at GeneratedPedigreeBytes.
 GenerationResult GeneratePedigreesInto(kinship_engine* engine, int extra_females, int extra_males,
                                        const std::function<bool(long candidates, int found)>& progress,
-                                       long limit = 0);
+                                       double budget);
