@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 
 #include "core/project/descent_check.h"
 #include "core/project/fixed_person_entries.h"
@@ -72,6 +74,15 @@ const std::string& FamilyEdit::MemberKey(std::size_t i) const {
 }
 
 std::string FamilyEdit::FreeName(const std::string& wanted, int skip) const {
+    if (skip == 0) {
+        // The names of every member, gathered once and grown by AddMember, so that naming many new
+        // members costs the members once.
+        if (!free_names_) {
+            free_names_.emplace();
+            for (std::size_t i = 0; i < names_.size(); ++i) free_names_->Add(names_[i]);
+        }
+        return free_names_->NewName(wanted);
+    }
     MemberNames held;
     for (std::size_t i = 0; i < names_.size(); ++i)
         if (static_cast<int>(i) + 1 != skip) held.Add(names_[i]);
@@ -88,6 +99,7 @@ int FamilyEdit::AddMember(std::unique_ptr<PersonRecord> person) {
         }
     person->name = FreeName(person->name);
     names_.push_back(person->name);
+    if (free_names_) free_names_->Add(person->name);
     sexes_.push_back(person->sex != 0 ? 1 : 0);
     years_.push_back(person->year_of_birth);
     child_marks_.push_back(person->is_child);
@@ -122,7 +134,9 @@ int FamilyEdit::AddPedigree(const std::string& name) {
 }
 
 void FamilyEdit::RenameMember(int p, const std::string& name) {
-    if (p >= 1 && p <= MemberCount()) names_[static_cast<std::size_t>(p - 1)] = TrimmedName(name);
+    if (p < 1 || p > MemberCount()) return;
+    names_[static_cast<std::size_t>(p - 1)] = TrimmedName(name);
+    free_names_.reset();  // the old name is free now
 }
 
 void FamilyEdit::SetMemberSex(int p, int sex) {
@@ -238,15 +252,19 @@ std::string FamilyEdit::PedigreeProblem(const std::vector<Draft>& drafts, const 
 }
 
 std::string FamilyEdit::Check() const {
+    // The members of each key, in order, gathered once when some name is judged: an edit that names
+    // many members compares each with the others through it, not with every member again.
+    std::unordered_map<std::string_view, std::vector<std::size_t>> members_of_key;
     for (std::size_t i = 0; i < names_.size(); ++i) {
         // Only names this edit gives are judged: an older file's stand as they were read.
         if (i < names_before_.size() && names_[i] == names_before_[i]) continue;
         if (i >= names_before_.size() && added_[i - names_before_.size()] == nullptr) continue;  // reserved
         if (!IsUsablePersonName(names_[i])) return kPersonNameMissing;
         if (std::string refusal = FixedEntryNameRefusal(names_[i]); !refusal.empty()) return refusal;
-        const std::string key = MemberKey(i);
-        for (std::size_t j = 0; j < names_.size(); ++j)
-            if (j != i && MemberKey(j) == key) {
+        if (members_of_key.empty())
+            for (std::size_t j = 0; j < names_.size(); ++j) members_of_key[MemberKey(j)].push_back(j);
+        for (const std::size_t j : members_of_key[MemberKey(i)])
+            if (j != i) {
                 const auto [first, second] = QuotedMessageNames(names_[i], names_[j]);
                 return "Members of a reference family must differ in more than letter case: " + first + " and " +
                        second + " in family " + Quoted(family_name_);

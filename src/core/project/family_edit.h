@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "core/project/item_list.h"
+#include "core/project/new_member_name.h"
 #include "core/project/pedigree_record.h"
 #include "core/project/person_record.h"
 #include "core/project/reference_family.h"
@@ -124,6 +125,7 @@ private:
     ItemList<PedigreeRecord>& pedigrees_;
     bool with_reference_ = true;
     std::vector<std::string> names_;
+    mutable std::optional<MemberNames> free_names_;  // of names_, while only AddMember changes them
     mutable std::vector<std::pair<std::string, std::optional<std::string>>> keys_;  // name, its key
     std::vector<int> sexes_;
     std::vector<int> years_;         // of birth, -1 not known; no edit changes them

@@ -1,6 +1,8 @@
 #include "io/imports/dna_import_stage.h"
 
 #include <algorithm>
+#include <optional>
+#include <unordered_map>
 
 #include "core/project/allele_insertion.h"
 #include "core/project/allele_system.h"
@@ -208,20 +210,87 @@ bool CommitStagedAlleles(ProjectData& project, DnaImportStage& stage, const User
 
 namespace {
 
+// What a DNA import changes in a reference family, in the file's order. The changes are made in one
+// edit, checked once: a file of thousands of samples must not check the whole family at each one.
+// Should that edit be refused, each change is made alone, as the rows give them, so that only the
+// change the family cannot take is left out and told.
+class FamilyChanges {
+public:
+    void SetSex(PersonRecord* member, int sex) { steps_.push_back({member, sex, nullptr}); }
+    void AddMember(std::unique_ptr<PersonRecord> person) { steps_.push_back({nullptr, 0, std::move(person)}); }
+
+    // True when the family changed.
+    bool Apply(ReferenceFamily& family, const UserMessages& user) {
+        if (steps_.empty()) return false;
+        std::unordered_map<const PersonRecord*, int> positions;
+        int p = 0;
+        for (const PersonRecord& member : family.persons) positions[&member] = ++p;
+        // The whole edit first tried on stand-ins, which hold what the checks read of a new member.
+        {
+            FamilyEdit trial(family);
+            for (const Step& step : steps_) {
+                if (step.member != nullptr) trial.SetMemberSex(positions[step.member], step.sex);
+                else trial.AddMember(StandIn(*step.person));
+            }
+            if (trial.Check().empty()) {
+                FamilyEdit edit(family);
+                for (Step& step : steps_) {
+                    if (step.member != nullptr) edit.SetMemberSex(positions[step.member], step.sex);
+                    else edit.AddMember(std::move(step.person));
+                }
+                steps_.clear();
+                const std::string refusal = edit.Apply();
+                if (!refusal.empty()) user.Tell(refusal);
+                return refusal.empty();
+            }
+        }
+        bool changed = false;
+        for (Step& step : steps_) {
+            FamilyEdit edit(family);
+            if (step.member != nullptr) {
+                edit.SetMemberSex(positions[step.member], step.sex);
+                if (const std::string refusal = edit.Apply(); !refusal.empty())
+                    user.Tell("The gender of " + QuoteForMessage(step.member->name) + " is kept: " + refusal);
+                else
+                    changed = true;
+            } else {
+                edit.AddMember(std::move(step.person));
+                if (const std::string refusal = edit.Apply(); !refusal.empty()) user.Tell(refusal);
+                else changed = true;
+            }
+        }
+        steps_.clear();
+        return changed;
+    }
+
+private:
+    struct Step {
+        PersonRecord* member;  // a member whose sex the file gives, or null for a new member
+        int sex;
+        std::unique_ptr<PersonRecord> person;
+    };
+
+    static std::unique_ptr<PersonRecord> StandIn(const PersonRecord& person) {
+        return std::make_unique<PersonRecord>(person.name, person.sex, person.is_child, person.database, 0,
+                                              person.year_of_birth);
+    }
+
+    std::vector<Step> steps_;
+};
+
 void CommitInto(ProjectData& project, ItemList<PersonRecord>& target, bool members, ReferenceFamily* family,
                 DnaImportStage& stage, bool pack, const UserMessages& user) {
     ItemList<AlleleSystem>* systems = project.GetActiveSystems();
     if (systems == nullptr) return;
     std::vector<std::string> replaced;  // existing persons whose stored typing of a system differed
     std::vector<std::string> renamed;   // new members named otherwise, as "where: read -> held"
-    auto position_of = [&target](const PersonRecord* person) {
-        int p = 0;
-        for (const PersonRecord& member : target) {
-            ++p;
-            if (&member == person) return p;
-        }
-        return 0;
-    };
+    // The family's changes (sexes of its members, new members), in the file's order: made in one edit
+    // after the rows, so that a file of many samples costs the family once (FamilyChanges).
+    FamilyChanges family_changes;
+    // The names the members hold, and each new member's as it is given: a new member is named as
+    // every new member is (new_member_name.h), so that the family's edit keeps the name the notice gives.
+    std::optional<MemberNames> member_names;
+    if (members) member_names.emplace(target);
     // Only new alleles shift what is stored; the walk over the project's persons is made only then.
     const bool shifts = !stage.new_alleles.empty();
     ItemList<PersonRecord>* extra = !shifts || ProjectWalksList(project, target) ? nullptr : &target;
@@ -233,9 +302,10 @@ void CommitInto(ProjectData& project, ItemList<PersonRecord>& target, bool membe
         if (person == nullptr) {
             if (staged.name.empty()) continue;
             std::string name = staged.name;
-            // A new member is named as every new member is (new_member_name.h), so that the family's
-            // edit below keeps the name this notice gives.
-            if (members) name = NewMemberName(target, staged.name);
+            if (members) {
+                name = member_names->NewName(staged.name);
+                member_names->Add(name);
+            }
             if (members && name != TrimmedName(staged.name)) {
                 const auto [read_shown, held_shown] = QuotedMessageNames(staged.name, name);
                 renamed.push_back((staged.where.empty() ? std::string() : staged.where + ": ") + read_shown +
@@ -245,12 +315,7 @@ void CommitInto(ProjectData& project, ItemList<PersonRecord>& target, bool membe
             person = created.get();
         } else if (staged.sex_stated && person->sex != staged.sex) {
             if (family != nullptr) {
-                FamilyEdit edit(*family);
-                edit.SetMemberSex(position_of(person), staged.sex);
-                if (const std::string refusal = edit.Apply(); !refusal.empty())
-                    user.Tell("The gender of " + QuoteForMessage(person->name) + " is kept: " + refusal);
-                else
-                    changed = true;
+                family_changes.SetSex(person, staged.sex);
             } else {
                 person->sex = staged.sex;
                 changed = true;
@@ -291,15 +356,14 @@ void CommitInto(ProjectData& project, ItemList<PersonRecord>& target, bool membe
         if (created) {
             if (pack) created->PackDnaData();
             if (family != nullptr) {
-                FamilyEdit edit(*family);
-                edit.AddMember(std::move(created));
-                if (const std::string refusal = edit.Apply(); !refusal.empty()) user.Tell(refusal);
+                family_changes.AddMember(std::move(created));
             } else {
                 target.Append(std::move(created));
+                changed = true;
             }
-            changed = true;
         }
     }
+    if (family != nullptr && family_changes.Apply(*family, user)) changed = true;
     if (changed) project.SetModified();
     if (!replaced.empty()) {
         std::string text = kTypingsReplacedNotice;
