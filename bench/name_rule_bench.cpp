@@ -123,6 +123,36 @@ void BM_ReferenceFamilyTableImport(benchmark::State& state) {
 }
 BENCHMARK(BM_ReferenceFamilyTableImport)->ArgName("accented")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// One family of many samples: each row is looked for among the family's members, and a new one is
+// given a free name among them; both must cost the members once, not once a row.
+std::string OneFamilyTable(int samples) {
+    const std::string path = TempPath("genarium-name-bench-one-family.txt");
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << "Family id\tSample id\tAMEL 1\tAMEL 2";
+    for (int s = 0; s < kSystems; ++s) out << "\tsys" << s << " 1\tsys" << s << " 2";
+    out << "\n";
+    for (int m = 0; m < samples; ++m) {
+        out << "Family\t" << NameOf(true, "relative", m) << "\tX\tX";
+        for (int s = 0; s < kSystems; ++s) out << "\t" << Allele(m + s) << "\t" << Allele(m * 3 + s);
+        out << "\n";
+    }
+    return path;
+}
+
+void BM_ReferenceFamilyTableOneLargeFamily(benchmark::State& state) {
+    const int samples = static_cast<int>(state.range(0));
+    const std::string path = OneFamilyTable(samples);
+    TimeImports(state,
+                [&path](ProjectData& project, ImportQuestions& questions) {
+                    ReadReferenceFamilyTable(project, path, questions);
+                },
+                [samples](const ProjectData& project) {
+                    return project.reference_families.GetCount() == 1 &&
+                           project.reference_families.GetAt(1)->persons.GetCount() >= samples;
+                });
+}
+BENCHMARK(BM_ReferenceFamilyTableOneLargeFamily)->ArgName("samples")->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
 void BM_CodisFamilyImport(benchmark::State& state) {
     const std::string path = CodisFamilies(state.range(0) != 0);
     TimeFamilyImport(state, [&path](ProjectData& project, ImportQuestions& questions) {
@@ -202,5 +232,26 @@ void BM_DnaTableLongMarkRun(benchmark::State& state) {
     TimeImports(state, import, [](const ProjectData& project) { return project.persons.GetCount() == 1; });
 }
 BENCHMARK(BM_DnaTableLongMarkRun)->ArgName("marks")->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// A DNA table of many samples into one reference family: each new member is named among the members
+// and added to the family, which must cost the members once, not once a sample.
+void BM_DnaTableIntoOneFamily(benchmark::State& state) {
+    const int samples = static_cast<int>(state.range(0));
+    std::vector<std::string> lines{"Sample id\tAMEL 1\tAMEL 2"};
+    for (int s = 0; s < kSystems; ++s) lines[0] += "\tsys" + std::to_string(s) + " 1\tsys" + std::to_string(s) + " 2";
+    for (int m = 0; m < samples; ++m) {
+        std::string row = NameOf(true, "relative", m) + "\tX\tX";
+        for (int s = 0; s < kSystems; ++s) row += "\t" + std::to_string(Allele(m + s)) + "\t" + std::to_string(Allele(m * 3 + s));
+        lines.push_back(row);
+    }
+    auto import = [&lines](ProjectData& project, ImportQuestions& questions) {
+        project.reference_families.Append(std::make_unique<ReferenceFamily>("Family"));
+        ReadDnaTable(lines, "family.txt", 8, project, questions);
+    };
+    TimeImports(state, import, [samples](const ProjectData& project) {
+        return project.reference_families.GetAt(1)->persons.GetCount() == samples;
+    });
+}
+BENCHMARK(BM_DnaTableIntoOneFamily)->ArgName("samples")->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -172,7 +172,7 @@ bool KeywordFileReader::StageDnaLine(const std::string& line, int line_number, c
     // The sample is held under its name and keyword, as a new member is named; a namesake among the
     // members gives it a number, which the user is told.
     const std::string named = person.name;
-    person.name = NewMemberName(family.work->persons, named);
+    person.name = family.FreeMemberName(named);
     if (person.name != TrimmedName(named)) {
         const auto [sample_shown, held_shown] = QuotedMessageNames(named, person.name);
         notes.Note("The sample " + sample_shown + " is held as " + held_shown, line_number);

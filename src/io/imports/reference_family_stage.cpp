@@ -1,6 +1,7 @@
 #include "io/imports/reference_family_stage.h"
 
 #include "core/project/message_name.h"
+#include "core/project/person_name.h"
 #include "core/project/project_data.h"
 #include "core/project/reference_links.h"
 #include "io/imports/dna_import_questions.h"
@@ -27,6 +28,50 @@ void StagedFamily::SyncMembers() {
         members.back().sex = person->sex;
         if (p <= present_members) members.back().existing = existing->persons.GetAt(p);
     }
+}
+
+void StagedFamily::IndexNewMembers() {
+    const int count = work->persons.GetCount();
+    if (count < indexed_members_) {  // a member was taken out: gather them all again
+        member_names_ = MemberNames();
+        member_positions_.clear();
+        indexed_members_ = 0;
+    }
+    for (int p = indexed_members_ + 1; p <= count; ++p) {
+        const PersonRecord& person = *work->persons.GetAt(p);
+        member_names_.Add(person.name);
+        member_positions_[PersonNameKey(person)].push_back(p);
+    }
+    indexed_members_ = count;
+}
+
+int StagedFamily::FindMember(std::string_view name) {
+    IndexNewMembers();
+    const std::string key = PersonNameKey(name);
+    for (bool again : {false, true}) {
+        const auto found = member_positions_.find(key);
+        if (found == member_positions_.end()) return 0;
+        int first = 0;
+        bool moved = false;
+        for (const int p : found->second) {
+            const PersonRecord* person = work->persons.GetAt(p);
+            if (person == nullptr || !HasNameKey(*person, key, NameRule::kSame)) {
+                moved = true;  // the members were put in another order since they were gathered
+                break;
+            }
+            if (KeepsName(person->name, name)) return p;
+            if (first == 0) first = p;
+        }
+        if (!moved || again) return first;
+        indexed_members_ = work->persons.GetCount() + 1;  // gather them all again
+        IndexNewMembers();
+    }
+    return 0;
+}
+
+std::string StagedFamily::FreeMemberName(std::string_view wanted) {
+    IndexNewMembers();
+    return member_names_.NewName(wanted);
 }
 
 StagedFamily StageFamily(ReferenceFamily* existing, const std::string& name) {

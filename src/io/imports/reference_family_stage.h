@@ -9,8 +9,11 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "core/project/new_member_name.h"
 #include "core/project/reference_family.h"
 #include "io/imports/dna_import_stage.h"
 #include "io/text/file_names.h"  // FileNameOfPath, for the readers' messages
@@ -28,6 +31,20 @@ struct StagedFamily {
     // Adds a staged entry for every member of `work` that has none yet (new samples and the
     // linking persons of the keyword step).
     void SyncMembers();
+
+    // The member of `work` that `name` names, by FindSameName's rule (the spelling written first), 0
+    // when none; and the name a new member asked to be named `wanted` takes among them
+    // (new_member_name.h). Both go through the members' keys gathered once and grown as members
+    // are appended, so that a file of many rows for one family costs its members once.
+    int FindMember(std::string_view name);
+    std::string FreeMemberName(std::string_view wanted);
+
+private:
+    void IndexNewMembers();
+
+    MemberNames member_names_;
+    std::unordered_map<std::string, std::vector<int>> member_positions_;  // by PersonNameKey
+    int indexed_members_ = 0;
 };
 
 // A working copy of the family (or of a new family of that name when `existing` is null).

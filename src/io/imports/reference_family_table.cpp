@@ -242,7 +242,7 @@ bool FamilyTableReader::StageRow(const std::vector<std::string>& cells, int line
 
     // Names are unique in a family ignoring letter case and blanks around them (project files find
     // members that way).
-    const int found = FindMemberIgnoringCase(family.work->persons, sample);
+    const int found = family.FindMember(sample);
     if (found != 0) questions_.Tell("Person already exists, overwrite?");
 
     StagedPerson fresh;
@@ -311,7 +311,7 @@ bool FamilyTableReader::StageRow(const std::vector<std::string>& cells, int line
         unplaced = !taken && !relation.empty();
         family.SyncMembers();
     }
-    fresh.name = NewMemberName(family.work->persons, fresh.name);
+    fresh.name = family.FreeMemberName(fresh.name);
     // The user finds the member by the name it is held under: a name the relation or a namesake
     // changed is told with the name it became. The two names are shown only for a note: most rows
     // make none, and telling two names apart is not free.
