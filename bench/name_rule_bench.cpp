@@ -7,7 +7,9 @@
 //   is refilled after it, as the windows do);
 // - the same-name search over 50,000 case persons;
 // - a one-row DNA table whose sample's name holds a long run of combining marks of two classes
-//   (the canonical ordering of such a run must not cost the square of its length).
+//   (the canonical ordering of such a run must not cost the square of its length);
+// - one family of thousands of samples, by the family table and by the DNA table into the family
+//   (each sample is found and named among the members gathered once, not compared with each again).
 
 #include <benchmark/benchmark.h>
 
