@@ -30,7 +30,3 @@ std::string MemberNames::NewName(std::string_view wanted) const {
         if (!Taken(candidate)) return candidate;
     }
 }
-
-std::string NewMemberName(const ItemList<PersonRecord>& members, std::string_view wanted) {
-    return MemberNames(members).NewName(wanted);
-}

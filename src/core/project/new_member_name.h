@@ -40,5 +40,3 @@ private:
     std::unordered_set<std::string> keys_;  // PersonNameKey of each name held
 };
 
-// MemberNames(members).NewName(wanted).
-std::string NewMemberName(const ItemList<PersonRecord>& members, std::string_view wanted);

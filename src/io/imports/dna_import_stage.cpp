@@ -225,38 +225,22 @@ public:
         std::unordered_map<const PersonRecord*, int> positions;
         int p = 0;
         for (const PersonRecord& member : family.persons) positions[&member] = ++p;
-        // The whole edit first tried on stand-ins, which hold what the checks read of a new member.
-        {
-            FamilyEdit trial(family);
-            for (const Step& step : steps_) {
-                if (step.member != nullptr) trial.SetMemberSex(positions[step.member], step.sex);
-                else trial.AddMember(StandIn(*step.person));
-            }
-            if (trial.Check().empty()) {
-                FamilyEdit edit(family);
-                for (Step& step : steps_) {
-                    if (step.member != nullptr) edit.SetMemberSex(positions[step.member], step.sex);
-                    else edit.AddMember(std::move(step.person));
-                }
-                steps_.clear();
-                const std::string refusal = edit.Apply();
-                if (!refusal.empty()) user.Tell(refusal);
-                return refusal.empty();
-            }
-        }
+        // The whole edit is first tried on stand-ins, which hold what the checks read of a new member.
+        FamilyEdit trial(family);
+        for (Step& step : steps_) Make(trial, step, positions, true);
+        const bool whole = trial.Check().empty();
         bool changed = false;
-        for (Step& step : steps_) {
+        for (std::size_t k = 0; k < steps_.size();) {
             FamilyEdit edit(family);
-            if (step.member != nullptr) {
-                edit.SetMemberSex(positions[step.member], step.sex);
-                if (const std::string refusal = edit.Apply(); !refusal.empty())
-                    user.Tell("The gender of " + QuoteForMessage(step.member->name) + " is kept: " + refusal);
-                else
-                    changed = true;
+            const std::size_t end = whole ? steps_.size() : k + 1;
+            for (; k < end; ++k) Make(edit, steps_[k], positions, false);
+            if (const std::string refusal = edit.Apply(); !refusal.empty()) {
+                const PersonRecord* member = steps_[k - 1].member;
+                user.Tell(whole || member == nullptr
+                              ? refusal
+                              : "The gender of " + QuoteForMessage(member->name) + " is kept: " + refusal);
             } else {
-                edit.AddMember(std::move(step.person));
-                if (const std::string refusal = edit.Apply(); !refusal.empty()) user.Tell(refusal);
-                else changed = true;
+                changed = true;
             }
         }
         steps_.clear();
@@ -270,9 +254,18 @@ private:
         std::unique_ptr<PersonRecord> person;
     };
 
-    static std::unique_ptr<PersonRecord> StandIn(const PersonRecord& person) {
-        return std::make_unique<PersonRecord>(person.name, person.sex, person.is_child, person.database, 0,
-                                              person.year_of_birth);
+    // Puts the step into `edit`: the new member itself, or a stand-in for a trial.
+    static void Make(FamilyEdit& edit, Step& step, std::unordered_map<const PersonRecord*, int>& positions,
+                     bool stand_in) {
+        if (step.member != nullptr) {
+            edit.SetMemberSex(positions[step.member], step.sex);
+        } else if (stand_in) {
+            const PersonRecord& person = *step.person;
+            edit.AddMember(std::make_unique<PersonRecord>(person.name, person.sex, person.is_child, person.database, 0,
+                                                          person.year_of_birth));
+        } else {
+            edit.AddMember(std::move(step.person));
+        }
     }
 
     std::vector<Step> steps_;

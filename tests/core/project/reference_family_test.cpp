@@ -59,11 +59,10 @@ TEST(ReferenceFamilyNames, ANewMemberTakesAFreeNameThatIsNoEntry) {
         SCOPED_TRACE(c.what);
         ReferenceFamily family("F");
         for (const std::string& name : c.held) AddMember(family, name);
-        const std::string name = NewMemberName(family.persons, c.wanted);
+        MemberNames names(family.persons);
+        const std::string name = names.NewName(c.wanted);
         EXPECT_EQ(name, c.name);
         EXPECT_EQ(FixedPersonEntry(name), "");
-        MemberNames names(family.persons);
-        EXPECT_EQ(names.NewName(c.wanted), c.name);
         names.Add(name);
         if (!name.empty()) {
             EXPECT_NE(names.NewName(c.wanted), name);
