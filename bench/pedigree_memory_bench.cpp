@@ -145,6 +145,10 @@ void Measure(benchmark::State& state, const ProjectData& project, double held, d
     state.counters["open_B"] = open * per;
     state.counters["estimate_project_B"] = p.estimate_project / p.count;
     state.counters["estimate_open_B"] = p.estimate_open / p.count;
+    // Generate and File > Open refuse by these estimates: one below what was measured would let a
+    // project be made that cannot be opened again.
+    if (p.estimate_project < held * per * p.count || p.estimate_open < open * per * p.count)
+        state.SkipWithError("an estimate is below the memory measured");
 }
 
 void BM_Generated(benchmark::State& state) {

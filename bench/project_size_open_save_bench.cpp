@@ -20,7 +20,7 @@
 // the pedigrees window by BM_PedigreesWindowGenerate; the window's fill by
 // BM_PedigreesWindowGeneratedPedigrees, its Remove of every other pedigree by
 // BM_PedigreesWindowRemoveSelected, Calculate with Sort by
-// BM_CalculateGeneratedPedigrees (read its wall time: Calculate works on several threads). On a
+// BM_PedigreesWindowCalculateAndSort (its time is the wall's: Calculate works on several threads). On a
 // shared or virtual machine the figures vary from run to run: compare medians of a few repetitions
 // (--benchmark_repetitions=3).
 #include <benchmark/benchmark.h>
@@ -325,8 +325,9 @@ BENCHMARK(BM_PedigreesWindowRemoveSelected)->Arg(0)->Arg(1)->Unit(benchmark::kMi
 
 // Calculate in the pedigrees window over the generated pedigrees (the question whether to save first
 // answered No), then Sort by posterior: the likelihoods of every pedigree at every marker, the list
-// refilled with the results, and the pedigrees reordered.
-void BM_CalculateGeneratedPedigrees(benchmark::State& state) {
+// refilled with the results, and the pedigrees reordered. The window's opening is not timed (see
+// BM_PedigreesWindowGeneratedPedigrees); Calculate runs on several threads, so the time is the wall's.
+void BM_PedigreesWindowCalculateAndSort(benchmark::State& state) {
     const generated_case::Shape& shape = kShapes[static_cast<std::size_t>(state.range(0))];
     ui::headless::HeadlessHost host;
     host.message_pilot = [](const std::string&, unsigned) { return ui::IDNO; };
@@ -334,24 +335,25 @@ void BM_CalculateGeneratedPedigrees(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto project = generated_case::Generated(shape);  // Calculate and Sort change the project
-        state.ResumeTiming();
-        host.script().dialog("Pedigrees", [&rows](ui::headless::Driver& d) {
+        host.script().dialog("Pedigrees", [&state, &rows](ui::headless::Driver& d) {
+            state.ResumeTiming();
             d.click(res::IDC_PEDS_CALCULATE);
             d.click(res::IDC_PEDS_SORT);
+            state.PauseTiming();
             rows = d.row_count(res::IDC_PEDS_LIST);
             if (d.cell(res::IDC_PEDS_LIST, 0, 3).empty()) rows = -1;
             d.escape();
         });
         CPedigreesDlg window(project.get(), {});
         window.DoModal();
-        state.PauseTiming();
         project.reset();
         state.ResumeTiming();
     }
     if (rows < 0) state.SkipWithError("no results in the list");
     Count(state, "pedigrees", rows);
 }
-BENCHMARK(BM_CalculateGeneratedPedigrees)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PedigreesWindowCalculateAndSort)
+    ->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void BM_OpenLargeCase(benchmark::State& state) { OpenLoop(state, Large()); }
 BENCHMARK(BM_OpenLargeCase)->Unit(benchmark::kMillisecond);

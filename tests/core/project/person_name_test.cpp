@@ -181,13 +181,8 @@ TEST(PersonName, TheRefusalNamesTheHeldPerson) {
     EXPECT_EQ(NameExistsMessage(list, 1, "Mother"), std::string(kExists) + "\nThe list holds \"Mother\".");
     EXPECT_EQ(NameExistsMessage(list, 1, "mother"),
               std::string(kExists) + "\n\"mother\" is another spelling of \"Mother\", which the list holds.");
-    // Two spellings that look alike are shown apart.
-    const std::string spelling = NameExistsMessage(list, 2, kDecomposed);
-    const std::string lead = std::string(kExists) + "\n\"";
-    ASSERT_EQ(spelling.rfind(lead, 0), 0u) << spelling;
-    const std::size_t middle = spelling.find("\" is another spelling of \"");
-    ASSERT_NE(middle, std::string::npos) << spelling;
-    const std::string typed_shown = spelling.substr(lead.size(), middle - lead.size());
-    const std::string held_shown = spelling.substr(middle + 26, spelling.find("\", which") - middle - 26);
-    EXPECT_NE(typed_shown, held_shown);
+    // Two spellings that look alike are shown apart: the accent written apart shows as its escape.
+    EXPECT_EQ(NameExistsMessage(list, 2, kDecomposed),
+              std::string(kExists) + "\n\"Rene\\u0301e\" is another spelling of \"" + kComposed +
+                  "\", which the list holds.");
 }
