@@ -223,6 +223,7 @@ bool ReadReferenceFamilyKeywordFile(ProjectData& project, const std::string& pat
     auto drop_pending = [&] {
         if (pending) {
             UndoKeyword(*pending, *family.work, pedigree);
+            family.MembersChanged();
             family.members.resize(static_cast<std::size_t>(family.work->persons.GetCount()));
             notes.Note("No sample follows the relation keyword " + QuoteForMessage(relation_text.substr(1)) +
                            "; the relations it would add were left out",
@@ -269,6 +270,7 @@ bool ReadReferenceFamilyKeywordFile(ProjectData& project, const std::string& pat
             UndoKeyword(*pending, *family.work, pedigree);
             family.members.resize(static_cast<std::size_t>(family.work->persons.GetCount()));
             family.work->persons.Append(std::move(sample));
+            family.MembersChanged();
             family.members.push_back(std::move(staged));
             notes.Note("The relation keyword " + QuoteForMessage(relation_text.substr(1)) +
                            " cannot be placed with the sex of the sample after it; the sample has no relation",

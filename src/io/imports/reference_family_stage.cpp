@@ -30,13 +30,15 @@ void StagedFamily::SyncMembers() {
     }
 }
 
+void StagedFamily::MembersChanged() {
+    member_names_ = MemberNames();
+    member_positions_.clear();
+    indexed_members_ = 0;
+}
+
 void StagedFamily::IndexNewMembers() {
     const int count = work->persons.GetCount();
-    if (count < indexed_members_) {  // a member was taken out: gather them all again
-        member_names_ = MemberNames();
-        member_positions_.clear();
-        indexed_members_ = 0;
-    }
+    if (count < indexed_members_) MembersChanged();  // a member was taken out: gather them all again
     for (int p = indexed_members_ + 1; p <= count; ++p) {
         const PersonRecord& person = *work->persons.GetAt(p);
         member_names_.Add(person.name);
@@ -47,26 +49,12 @@ void StagedFamily::IndexNewMembers() {
 
 int StagedFamily::FindMember(std::string_view name) {
     IndexNewMembers();
-    const std::string key = PersonNameKey(name);
-    for (bool again : {false, true}) {
-        const auto found = member_positions_.find(key);
-        if (found == member_positions_.end()) return 0;
-        int first = 0;
-        bool moved = false;
-        for (const int p : found->second) {
-            const PersonRecord* person = work->persons.GetAt(p);
-            if (person == nullptr || !HasNameKey(*person, key, NameRule::kSame)) {
-                moved = true;  // the members were put in another order since they were gathered
-                break;
-            }
-            if (KeepsName(person->name, name)) return p;
-            if (first == 0) first = p;
-        }
-        if (!moved || again) return first;
-        indexed_members_ = work->persons.GetCount() + 1;  // gather them all again
-        IndexNewMembers();
-    }
-    return 0;
+    const auto found = member_positions_.find(PersonNameKey(name));
+    if (found == member_positions_.end()) return 0;
+    // Of two spellings the family holds (older versions allowed both), the one written as `name`.
+    for (const int p : found->second)
+        if (KeepsName(work->persons.GetAt(p)->name, name)) return p;
+    return found->second.front();
 }
 
 std::string StagedFamily::FreeMemberName(std::string_view wanted) {

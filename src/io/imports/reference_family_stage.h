@@ -38,6 +38,9 @@ struct StagedFamily {
     // are appended, so that a file of many rows for one family costs its members once.
     int FindMember(std::string_view name);
     std::string FreeMemberName(std::string_view wanted);
+    // To be called when members of `work` were taken out or put in another order (appended members
+    // are gathered on their own).
+    void MembersChanged();
 
 private:
     void IndexNewMembers();

@@ -1,6 +1,9 @@
 #include "io/project_file/project_file_parser_parts.h"
 
+#include <string>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "core/project/person_name.h"
 #include "core/project/template_rule.h"
@@ -77,21 +80,23 @@ void Parser::HoldMemberNamesApart(Family& family, const std::vector<int>& lines)
     // Members are looked up ignoring letter case and the blanks around a name (imports, the family
     // editor): a later member whose name an earlier one holds in that sense (WrittenAlike) gets the
     // first free "name 2", "name 3", ..., free by the rule of those look-ups (SameName). Each name is
-    // found among those before it by its WrittenAlike form, not compared with each of them.
-    auto taken = [&family](const std::string& name, std::size_t before) {
-        const std::string key = PersonNameKey(name);
-        for (std::size_t i = 0; i < family.persons.size(); ++i)
-            if (i != before && HasPersonNameKey(family.persons[i].name, key)) return true;
-        return false;
-    };
+    // found among those before it by its WrittenAlike form, and each try among all the members by its
+    // key counted once, not compared with each of them.
     std::unordered_set<std::string> earlier;
+    std::unordered_map<std::string, int> holders;  // of each SameName key, the members holding it
+    std::vector<std::string> keys;
+    for (const Person& person : family.persons) ++holders[keys.emplace_back(PersonNameKey(person.name))];
     for (std::size_t j = 0; j < family.persons.size(); ++j) {
         const bool repeated = !earlier.insert(LowerText(TrimmedName(family.persons[j].name))).second;
         if (!repeated) continue;
         const std::string read = family.persons[j].name;
+        // Free of every member but this one, whose name is the one being replaced.
+        --holders[keys[j]];
         std::string held;
-        for (long long n = 2; held.empty() || taken(held, j); ++n) held = TrimmedName(read) + " " + std::to_string(n);
+        for (long long n = 2; held.empty() || holders[PersonNameKey(held)] > 0; ++n)
+            held = TrimmedName(read) + " " + std::to_string(n);
         family.persons[j].name = held;
+        ++holders[keys[j] = PersonNameKey(held)];
         earlier.insert(LowerText(TrimmedName(held)));
         const auto [read_shown, held_shown] = QuotedMessageNames(read, held);
         NoteMemberName(FileLine(dialogs_.file_name, lines[j]) + ": member " + read_shown + " of family \"" +

@@ -35,6 +35,9 @@ void TakeSystem(AlleleSystem& system, const AlleleSystem& back) {
     system.male_range = back.male_range;
     system.female_second_rate = back.female_second_rate;
     system.male_second_rate = back.male_second_rate;
+    // A user matrix as the file writes it (a matrix held otherwise is the DVI module's, not the file's).
+    if (back.female_model == 6) system.female_matrix = back.female_matrix;
+    if (back.male_model == 6) system.male_matrix = back.male_matrix;
     system.silent_frequency = back.silent_frequency;
     system.database_size = back.database_size;
     system.dropout_probability = back.dropout_probability;

@@ -210,6 +210,11 @@ RScript ComposeRScript(const ProjectData& project, const RScriptOptions& options
         for (const PedigreeRecord& pedigree : project.pedigrees) {
             ++i;
             if (pedigree.extra_males > 0 || pedigree.extra_females > 0) {
+                // The script ends here, but a name already written may still refuse it.
+                if (!quote.Refusal().empty()) {
+                    script.error = quote.Refusal();
+                    return script;
+                }
                 script.text = WrapRLines(out.str());
                 script.complete = false;
                 return script;

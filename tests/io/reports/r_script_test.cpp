@@ -249,6 +249,15 @@ TEST(RScript, NameHoldingNulStopsTheScript) {
         EXPECT_EQ(script.error, c.message) << c.what;
         EXPECT_EQ(script.text, "") << c.what;
     }
+    // A pedigree with extra persons ends the script early; the name written before it still stops it.
+    {
+        auto project = MakeReportCase();
+        project->persons.GetAt(2)->name = nul;
+        project->pedigrees.GetAt(1)->SetExtraMaleCount(1);
+        const RScript script = ComposeRScript(*project, {true, true, false, false, false, false});
+        EXPECT_EQ(script.error, "Cannot export the person \"A\\x00B\": an R text cannot hold its NUL character (\\x00).");
+        EXPECT_EQ(script.text, "");
+    }
     // The pedigree's name is written only in a plot title; a child is never written as a parent.
     auto project = MakeReportCase();
     project->pedigrees.GetAt(1)->name = nul;
