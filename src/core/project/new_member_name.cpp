@@ -9,10 +9,6 @@ MemberNames::MemberNames(const ItemList<PersonRecord>& members) {
     for (const PersonRecord& member : members) keys_.insert(PersonNameKey(member));
 }
 
-MemberNames::MemberNames(const std::vector<std::string>& names) {
-    for (const std::string& name : names) Add(name);
-}
-
 void MemberNames::Add(std::string_view name) { keys_.insert(PersonNameKey(name)); }
 
 bool MemberNames::Taken(const std::string& name) const {

@@ -16,7 +16,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
-#include <vector>
 
 #include "core/project/item_list.h"
 
@@ -27,7 +26,6 @@ public:
     MemberNames() = default;
     // The names the members hold.
     explicit MemberNames(const ItemList<PersonRecord>& members);
-    explicit MemberNames(const std::vector<std::string>& names);
 
     // A member now holds `name`.
     void Add(std::string_view name);

@@ -21,6 +21,11 @@ bool SameSystemNames(const ItemList<AlleleSystem>* a, const ItemList<AlleleSyste
     return true;
 }
 
+bool SameStoredTyping(const DnaObservation& a, const DnaObservation& b) {
+    return a.system == b.system && a.allele1 == b.allele1 && a.allele2 == b.allele2 && a.alleles == b.alleles &&
+           a.peak_height1 == b.peak_height1 && a.peak_height2 == b.peak_height2;
+}
+
 bool SameStoredTypings(const PersonRecord& a, const PersonRecord& b, const ItemList<AlleleSystem>* systems) {
     if (systems == nullptr || a.packed || b.packed || a.dna.GetCount() != b.dna.GetCount()) return false;
     auto other = b.dna.begin();
@@ -33,10 +38,7 @@ bool SameStoredTypings(const PersonRecord& a, const PersonRecord& b, const ItemL
         if (o.alleles.size() > 2)
             for (int allele : o.alleles)
                 if (!named(allele)) return false;
-        if (o.system != other->system || o.allele1 != other->allele1 || o.allele2 != other->allele2 ||
-            o.alleles != other->alleles || o.peak_height1 != other->peak_height1 ||
-            o.peak_height2 != other->peak_height2)
-            return false;
+        if (!SameStoredTyping(o, *other)) return false;
         ++other;
     }
     return true;

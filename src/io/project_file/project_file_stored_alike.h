@@ -7,6 +7,7 @@
 #include "core/project/item_list.h"
 
 struct AlleleSystem;
+struct DnaObservation;
 struct PersonRecord;
 
 namespace project_file {
@@ -14,6 +15,10 @@ namespace project_file {
 // Whether the two system lists hold the same systems under the same names, each with the same allele
 // names in the same order (null for no list: alike only to another null).
 bool SameSystemNames(const ItemList<AlleleSystem>* a, const ItemList<AlleleSystem>* b);
+
+// Whether the two typings are stored alike: system and allele positions, every allele of a mixture and
+// both peak heights.
+bool SameStoredTyping(const DnaObservation& a, const DnaObservation& b);
 
 // Whether the two persons hold the same typings in the same order (system and allele positions, every
 // allele of a mixture and both peak heights), each naming alleles of its system in `systems`, so that

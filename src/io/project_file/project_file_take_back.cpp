@@ -8,6 +8,7 @@
 #include "io/project_file/project_file_changes_parts.h"
 #include "io/project_file/project_file_content.h"
 #include "io/project_file/project_file_reopen.h"
+#include "io/project_file/project_file_stored_alike.h"
 
 namespace project_file {
 namespace {
@@ -70,16 +71,11 @@ void TakeDatabases(ProjectData& project, const ProjectData& back) {
     }
 }
 
-bool SameTyping(const DnaObservation& a, const DnaObservation& b) {
-    return a.system == b.system && a.allele1 == b.allele1 && a.allele2 == b.allele2 && a.alleles == b.alleles &&
-           a.peak_height1 == b.peak_height1 && a.peak_height2 == b.peak_height2;
-}
-
 void TakeTypings(PersonRecord& person, const PersonRecord& back) {
     if (person.packed || back.packed) return;
     bool same = person.dna.GetCount() == back.dna.GetCount();
     auto from = back.dna.begin();
-    for (const DnaObservation& o : person.dna) same = same && SameTyping(o, *from++);
+    for (const DnaObservation& o : person.dna) same = same && SameStoredTyping(o, *from++);
     if (same) return;
     person.dna.RemoveAll();
     for (const DnaObservation& o : back.dna) person.dna.Append(std::make_unique<DnaObservation>(o));
