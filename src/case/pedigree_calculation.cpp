@@ -491,7 +491,7 @@ void SortByPosterior(ProjectData& project) {
     sorted = std::move(placed);
   }
   kinship_engine* engine = project.GetEngine(0);
-  for (int n = engine->pedigrees.pedigree_count - 1; n >= 0; --n) pedigree_set_remove_pedigree(n, &engine->pedigrees);
+  pedigree_set_keep_first(0, &engine->pedigrees);
   for (std::unique_ptr<PedigreeRecord>& record : sorted) {
     if (record->extra_females >= 0 && record->extra_males >= 0) {
       record->index = pedigree_set_add_pedigree(&engine->pedigrees, record->extra_females, record->extra_males);

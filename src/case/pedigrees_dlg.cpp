@@ -218,7 +218,7 @@ void CPedigreesDlg::OnRemoveAll() {
   ResultList().DeleteAllItems();
   for (int k = project_->pedigrees.GetCount(); k >= 1; --k) project_->pedigrees.RemoveAt(k);
   pedigree_set& set = project_->GetEngine(0)->pedigrees;
-  for (int n = set.pedigree_count - 1; n >= 0; --n) pedigree_set_remove_pedigree(n, &set);
+  pedigree_set_keep_first(0, &set);
   RefreshPedigreeList();
 }
 

@@ -425,7 +425,7 @@ void HypothesisSearch::HoldFamily(SearchWorker& worker, const FamilyPlan& family
 
 void HypothesisSearch::DropPedigrees(SearchWorker& worker) {
     for (kinship_engine* e : worker.engines.both)
-        while (e->pedigrees.pedigree_count > 0) pedigree_set_remove_pedigree(0, &e->pedigrees);
+        pedigree_set_keep_first(0, &e->pedigrees);
     worker.built_for_plan = -1;
     worker.reference_held = false;
     worker.reference = nullptr;
@@ -501,7 +501,7 @@ void HypothesisSearch::ComputeReference(SearchWorker& worker, const FamilyPlan& 
                                settings_.theta, -1, priors.data(), search.data(), &code);
     }
     for (kinship_engine* e : worker.engines.both)
-        while (e->pedigrees.pedigree_count > 0) pedigree_set_remove_pedigree(0, &e->pedigrees);
+        pedigree_set_keep_first(0, &e->pedigrees);
     if (!built) {
         out.problem = Where(*family.family, plan.pedigree, nullptr) + " cannot be built (" + why +
                       "): the family is not searched.";
@@ -547,7 +547,7 @@ bool HypothesisSearch::Compute(SearchWorker& worker, const FamilyPlan& family_pl
         int held;
         ~Cleanup() {
             for (kinship_engine* e : engines.both) {
-                while (e->pedigrees.pedigree_count > held) pedigree_set_remove_pedigree(held, &e->pedigrees);
+                pedigree_set_keep_first(held, &e->pedigrees);
                 int code = 0;
                 if (e->person_count > u_position) engine_remove_person(e, u_position, &code);
             }

@@ -216,7 +216,7 @@ void engine_generate_pedigrees(kinship_engine* e, int extra_females, int extra_m
             r = pedigree_set_generate(&e->pedigrees, e->person_birth_year.data(), e->person_is_child.data(),
                                       extra_females, extra_males);
         } catch (...) {
-            while (e->pedigrees.pedigree_count > before) pedigree_set_remove_pedigree(e->pedigrees.pedigree_count - 1, &e->pedigrees);
+            pedigree_set_keep_first(before, &e->pedigrees);
             throw;
         }
         return r == 0 ? Code::Ok : Code::BadArgument;

@@ -402,6 +402,10 @@ int pedigree_set_append(pedigree_set* set, std::unique_ptr<Pedigree> pedigree) {
     return set->pedigree_count - 1;
 }
 
+void pedigree_set_keep_first(int keep, pedigree_set* set) {
+    while (set->pedigree_count > std::max(keep, 0)) pedigree_set_remove_pedigree(set->pedigree_count - 1, set);
+}
+
 void pedigree_set_remove_pedigree(int n, pedigree_set* set) {
     if (n < 0 || n >= static_cast<int>(set->owned.size())) return;
     if (set->spare.size() < kSpareKept) {

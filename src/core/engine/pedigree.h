@@ -146,6 +146,10 @@ int pedigree_set_append(pedigree_set* set, std::unique_ptr<Pedigree> pedigree);
 // Deletes pedigree n (0-based); nothing when n is out of range.
 void pedigree_set_remove_pedigree(int n, pedigree_set* set);
 
+// Deletes every pedigree after the first `keep` (all of them for 0), from the last, so that no
+// removal moves another.
+void pedigree_set_keep_first(int keep, pedigree_set* set);
+
 // Deletes the pedigrees at the given positions (0-based, any order; a position out of range or
 // given twice counts once) in one pass: the others close up in their order. Returns the number
 // deleted.

@@ -45,10 +45,8 @@ int EditCasePerson(ProjectData& project, int n, const std::string& name, int sex
     const int x = n - 1;
     int code = 0;
 
-    // Empty the engine of the case: pedigrees (from the last, so that no removal moves the others),
-    // known relations, persons.
-    while (engine->pedigrees.pedigree_count > 0)
-        pedigree_set_remove_pedigree(engine->pedigrees.pedigree_count - 1, &engine->pedigrees);
+    // Empty the engine of the case: pedigrees, known relations, persons.
+    pedigree_set_keep_first(0, &engine->pedigrees);
     for (const RelationRecord& r : project.known_relations) engine_remove_relation(engine, r.parent, r.child, &code);
     while (engine->person_count > 0) {
         engine_remove_person(engine, 0, &code);

@@ -42,9 +42,7 @@ void engine_add_system_forward(kinship_engine* e, int allele_count, const double
 
 void EmptySearchEngine(kinship_engine* engine) {
     if (engine == nullptr) return;
-    // From the last: each removal then moves no other pedigree.
-    while (engine->pedigrees.pedigree_count > 0)
-        pedigree_set_remove_pedigree(engine->pedigrees.pedigree_count - 1, &engine->pedigrees);
+    pedigree_set_keep_first(0, &engine->pedigrees);
     int code = 0;
     while (engine->person_count > 0) {
         engine_remove_person(engine, 0, &code);
