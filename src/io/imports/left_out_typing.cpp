@@ -63,8 +63,14 @@ TypingNames StoredTyping(const PersonRecord& person, int system, const AlleleSys
             }
         return {};
     }
-    for (const DnaObservation& o : person.dna)
-        if (o.system == system) return Completed(name(o.allele1), name(o.allele2));
+    for (const DnaObservation& o : person.dna) {
+        if (o.system != system) continue;
+        if (o.alleles.size() <= 2) return Completed(name(o.allele1), name(o.allele2));
+        // A mixture is named by every allele it holds, as a packed one is.
+        TypingNames names;
+        for (const int allele : o.alleles) names.push_back(name(allele));
+        return names;
+    }
     return {};
 }
 

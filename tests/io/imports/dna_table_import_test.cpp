@@ -121,6 +121,24 @@ TEST(DnaTableImport, ATypingLeftOutIsNamed) {
                         "typing 14, 14 of that system (file left.txt, line 4)"});
 }
 
+// A held mixture is named by every allele it holds: a row giving two of them is a typing left out.
+TEST(DnaTableImport, ATypingLeftOutBesideAHeldMixtureNamesTheMixture) {
+    auto project = StandardProject();
+    auto anna = std::make_unique<PersonRecord>("Anna", 0, false, 1, 0, -1);
+    auto mixture = std::make_unique<DnaObservation>(1, 1, 2);
+    mixture->alleles = {1, 2, 3};  // D3S1358 14/15/16
+    anna->dna.Append(std::move(mixture));
+    project->persons.Append(std::move(anna));
+    TempFile file("Sample id\tAMEL 1\tAMEL 2\tD3S1358 1\tD3S1358 2\t\nAnna\tX\tX\t14\t15\t\n", "mix.txt");
+    ScriptedQuestions q;
+    q.Answer("Person already exists, append new data?\nThe sample \"Anna\" (file mix.txt, line 2) is Anna.", true);
+    ImportDnaFile(file.path(), q, 1, *project);
+    q.ExpectDone();
+    EXPECT_EQ(q.told, V{std::string(kImportNotesLead) +
+                        "\nThe typing 14, 15 of \"D3S1358\" was not imported: \"Anna\" already holds the typing 14, 15, "
+                        "16 of that system (file mix.txt, line 2)"});
+}
+
 // The lists that find a person by the name as written (the unidentified persons, a reference
 // family's members) find "Renée" written with é for a sample written with e and U+0301, and ask
 // before appending, the two told apart; letter case still tells a new person apart there.
