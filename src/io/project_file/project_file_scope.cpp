@@ -74,6 +74,19 @@ std::string Question(int mode, const std::vector<std::string>& lost) {
     return text;
 }
 
+// The question on what a save would lose, empty when that is nothing or only what `let_go` names
+// (the user let it go at an earlier save). The file's data are compared once.
+std::string QuestionUnless(const ProjectData& project, const std::vector<std::string>& let_go) {
+    std::vector<std::string> lost = ListsLeftOut(project);
+    // The mode decides which data are left out; changed data and settings can be lost in every mode.
+    const bool by_mode = !lost.empty();
+    AddChanges(project, lost);
+    const bool known = std::all_of(lost.begin(), lost.end(), [&let_go](const std::string& item) {
+        return std::find(let_go.begin(), let_go.end(), item) != let_go.end();
+    });
+    return known ? std::string() : Question(by_mode ? project.GetMode() : -1, lost);
+}
+
 }  // namespace
 
 std::vector<std::string> DataLeftOutOfProjectFile(const ProjectData& project) {
@@ -82,24 +95,9 @@ std::vector<std::string> DataLeftOutOfProjectFile(const ProjectData& project) {
     return lost;
 }
 
-std::string LeftOutOfProjectFileQuestion(const ProjectData& project) {
-    std::vector<std::string> lost = ListsLeftOut(project);
-    // The mode decides which data are left out; changed data and settings can be lost in every mode.
-    const bool by_mode = !lost.empty();
-    AddChanges(project, lost);
-    return Question(by_mode ? project.GetMode() : -1, lost);
-}
+std::string LeftOutOfProjectFileQuestion(const ProjectData& project) { return QuestionUnless(project, {}); }
 
-std::string SaveQuestion(const ProjectData& project) {
-    std::vector<std::string> lost = ListsLeftOut(project);
-    const bool by_mode = !lost.empty();
-    AddChanges(project, lost);
-    const std::vector<std::string>& let_go = project.let_go_at_save;
-    const bool known = std::all_of(lost.begin(), lost.end(), [&let_go](const std::string& item) {
-        return std::find(let_go.begin(), let_go.end(), item) != let_go.end();
-    });
-    return known ? std::string() : Question(by_mode ? project.GetMode() : -1, lost);
-}
+std::string SaveQuestion(const ProjectData& project) { return QuestionUnless(project, project.let_go_at_save); }
 
 void SavedAnyway(ProjectData& project) {
     TakeValuesTheFileGivesBack(project);
